@@ -1,0 +1,133 @@
+#pragma once
+// The forms layer's one runtime object: the screen, its settings, the forms in their stacking
+// order, the event loop, and the platform services (message box, clipboard, printer, child
+// programs, speaker). The program creates one and hands it to everything that needs it.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/cell_grid.h"
+#include "ui/input.h"
+
+namespace ui {
+
+class Form;
+
+// Thrown through the event loops when the program must end now (Ctrl+C, a signal).
+struct ProgramExit {};
+
+// Meanings of the 18 screen settings.
+enum ScreenSetting : int {
+  kSetAccessKey = 0,          // colour of a caption's access-key letter
+  kSetDesktopFore = 1,
+  kSetFrameActive = 2,        // frame line colour of the active window
+  kSetFrameInactive = 3,
+  kSetTitleForeActive = 4,
+  kSetDesktopBack = 5,        // desktop background
+  kSetTitleForeInactive = 6,
+  kSetTitleBackInactive = 7,
+  kSetButtonFore = 8,         // caption of a focused button
+  kSetButtonFocusBack = 9,
+  kSetDisabledFore = 10,
+  kSetSelectionBack = 11,     // selected list item and selected text
+  kSetSelectionFore = 12,
+  kSetScrollTrack = 13,
+  kSetScrollThumb = 14,
+  kSetShadow = 15,            // the shadow under windows (0 = none)
+  kSetTitleBackActive = 16,   // title bar background of the active window
+  kSetMessageBack = 17,       // message box background
+  kScreenSettingCount = 18,
+};
+
+class Application {
+ public:
+  explicit Application(Backend& backend);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Backend& GetBackend() { return backend_; }
+
+  // ---- Running ----
+  // Runs `startup`, then events until no form is loaded. Returns when the program should end;
+  // a ProgramExit (Ctrl+C, SIGTERM, SIGHUP) unloads every form and returns too.
+  void Execute(const std::function<void()>& startup);
+  // Processes events until `done()` is true (or no form is loaded).
+  void RunUntil(const std::function<bool()>& done);
+  // Processes the events that are pending now, then returns.
+  void DoEvents();
+
+  // ---- The screen ----
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Setting(int index) const;
+  void SetSetting(int index, int value);
+  const int* Settings() const { return settings_.data(); }
+  // All forms leave the screen (only the desktop shows) or come back.
+  void HideAllForms();
+  void ShowAllForms();
+  bool FormsHidden() const { return formsHidden_; }
+  // The composed screen as it will be sent next.
+  const CellGrid& Screen() const { return screen_; }
+  void Invalidate() { dirty_ = true; }
+  // Composes the screen and sends the changes to the backend now.
+  void Render();
+
+  // ---- Services ----
+  // A modal message box with `text`, `title` and one OK button.
+  void MsgBox(std::string_view text, std::string_view title);
+  void SetClipboardText(std::string text);
+  const std::string& ClipboardText() const { return clipboard_; }
+  // Runs a command line with the terminal handed to it; the screen is restored afterwards.
+  int RunCommandLine(const std::string& commandLine);
+  // Prints `text` and a line end. A failure shows a message box; returns false then.
+  bool PrintLine(std::string_view text);
+  // Plays a tune in the music macro notation; returns when it has ended.
+  void PlayTune(std::string_view music);
+
+  // ---- Forms (for the layer) ----
+  void Register(Form& f);
+  void Unregister(Form& f);
+  void FormLoaded(Form& f);
+  void FormUnloaded(Form& f);
+  void FormShown(Form& f);      // brought to the top
+  void FormHidden(Form& f);
+  int LoadedFormCount() const;
+  Form* ActiveForm() const;
+  void RunModal(Form& f);
+  const std::vector<Form*>& ZOrder() const { return zorder_; }
+
+ private:
+  void Dispatch(const InputEvent& ev);
+  void HandleKey(const KeyEvent& k);
+  void HandleMouse(const MouseEvent& m);
+  void HandleResize(int w, int h);
+  bool HandleWindowKey(Form& f, const KeyEvent& k);
+  Form* FormAt(int x, int y) const;
+  void Activate(Form& f);
+  void UnloadAll();
+  Form* TopModal() const;
+
+  struct Drag;
+  struct SizeMode;
+  Backend& backend_;
+  int width_ = 80, height_ = 25;
+  std::array<int, kScreenSettingCount> settings_{};
+  std::vector<Form*> registered_;
+  std::vector<Form*> zorder_;   // loaded forms, bottom first
+  std::vector<Form*> modalStack_;
+  CellGrid screen_;
+  bool dirty_ = true;
+  bool formsHidden_ = false;
+  std::string clipboard_;
+  std::unique_ptr<Drag> drag_;
+  std::unique_ptr<SizeMode> sizeMode_;
+  int depth_ = 0;
+};
+
+}  // namespace ui

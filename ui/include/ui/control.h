@@ -1,0 +1,157 @@
+#pragma once
+// The base of every control: the properties all controls share, their design values, the events
+// a handler can bind, and the hooks through which the form draws a control and routes input to it.
+//
+// A control belongs to its form for the form's whole life. Loading the form resets it to its
+// design properties; any use of a property loads the form first.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/cell_grid.h"
+#include "ui/input.h"
+
+namespace ui {
+
+class Form;
+class Application;
+
+enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel };
+
+// A control's design: the properties it starts with on every load. One flat record for every kind,
+// so that a window's design reads as a table; a field a kind has no use for is ignored.
+// Designated initializers must follow this order.
+struct ControlDesign {
+  ControlKind kind = ControlKind::kLabel;
+  std::string name;
+  int index = -1;             // element of a control array, -1 when not in one
+  int top = 0, left = 0, height = 1, width = 10;
+  std::string caption;        // buttons, labels ("&" marks the access key)
+  std::string text;           // text boxes
+  bool visible = true;
+  bool enabled = true;
+  int backColor = kWhite, foreColor = kBlack;
+  int borderStyle = 0;        // picture box, text box, list box: 0 none, 1 single frame, 2 framed too
+  bool autoRedraw = false;    // picture box
+  int tabIndex = 0;
+  bool tabStop = true;
+  bool isDefault = false;     // command button: Enter presses it
+  bool isCancel = false;      // command button: Escape presses it
+  bool sorted = false;        // list box
+  bool multiLine = false;     // text box
+  int scrollBars = 0;         // text box: 0 none, 1 horizontal, 2 vertical, 3 both
+  int value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;  // scroll bars
+  bool onFrame = false;       // scroll bar drawn on its form's bottom (horizontal) or right (vertical) frame line
+  std::string container;      // name of the picture box this control sits in; "" = the form
+};
+
+// Colours and state a control needs while it draws.
+struct DrawContext {
+  bool focused = false;       // the control has the focus of the active window
+  bool formActive = false;
+  int accessKeyColor = kRed;  // screen setting 0
+  const int* settings = nullptr;  // the 18 screen settings
+};
+
+class Control {
+ public:
+  Control(Form& form, ControlDesign design);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind Kind() const { return design_.kind; }
+  const std::string& Name() const { return design_.name; }
+  int Index() const { return design_.index; }
+  Form& Parent() const { return form_; }
+  const ControlDesign& Design() const { return design_; }
+
+  // Properties. Every getter and setter loads the form first.
+  int Left();
+  int Top();
+  int Width();
+  int Height();
+  virtual void SetLeft(int v);
+  virtual void SetTop(int v);
+  virtual void SetWidth(int v);
+  virtual void SetHeight(int v);
+  void Move(int left, int top, int width, int height);
+  bool Visible();
+  void SetVisible(bool v);
+  bool Enabled();
+  void SetEnabled(bool v);
+  int BackColor();
+  virtual void SetBackColor(int c);  // out-of-range colours are ignored
+  int ForeColor();
+  void SetForeColor(int c);
+  std::string Caption();
+  void SetCaption(std::string c);
+  std::string Tag();
+  void SetTag(std::string t);
+  int TabIndex();
+  bool TabStop();
+  void SetTabStop(bool v);
+
+  // Gives this control the focus of its form.
+  void SetFocus();
+  // Asks for a repaint (drawing is retained; the screen follows after the current event).
+  void Refresh();
+
+  // Events.
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+  std::function<void()> OnChange;
+  std::function<void(int keyAscii)> OnKeyPress;
+  std::function<void(int keyCode, int shift)> OnKeyUp;
+  std::function<void(int button, int shift, float x, float y)> OnMouseUp;
+
+  // ---- Hooks of the forms layer (not for program code) ----
+
+  // Restores the design properties and empties the content: the start of every load.
+  virtual void Reset();
+  // Draws the whole control into `c`, whose (0, 0) is the control's top-left cell.
+  virtual void Draw(const Canvas& c, const DrawContext& ctx) = 0;
+  // Whether the control can hold the focus at all (labels cannot).
+  virtual bool CanFocus() const { return true; }
+  // Keys the control handles itself (list navigation, editing). Returns true when used.
+  virtual bool HandleKey(const KeyEvent&) { return false; }
+  // Mouse input in the control's own cells (0, 0 = its top-left cell, frame included).
+  virtual void HandleMouse(const MouseEvent&) {}
+  // The wheel over the control: true when the control scrolled itself.
+  virtual bool HandleWheel(int /*steps*/, bool /*horizontal*/) { return false; }
+  // Where the caret stands, in the control's cells, when it has the focus.
+  virtual std::optional<std::pair<int, int>> Caret() const { return std::nullopt; }
+  // Whether a click (press and release on the control) raises OnClick.
+  virtual bool ClicksOnRelease() const { return true; }
+  // The letter after "&" in the caption, upper-cased, or 0.
+  char AccessKey() const;
+  // The inner offset of a framed control: where its content (and its children) start.
+  virtual int InnerInset() const { return 0; }
+
+  // Raw state, for the layer's drawing and routing (no loading).
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true, enabled_ = true;
+  int backColor_ = kWhite, foreColor_ = kBlack;
+  std::string caption_, tag_;
+  int tabIndex_ = 0;
+  bool tabStop_ = true;
+  Control* container_ = nullptr;
+
+ protected:
+  void Load();           // loads the form if needed
+  void Invalidate();     // marks the screen for repainting
+  Application& App() const;
+  // Called after the size changed (a picture box resizes its buffer, a list rescrolls).
+  virtual void SizeChanged() {}
+
+  Form& form_;
+  ControlDesign design_;
+};
+
+// Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&".
+void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor, int maxWidth);
+// The visible length of a caption (without the "&" marks).
+int CaptionLength(std::string_view caption);
+
+}  // namespace ui

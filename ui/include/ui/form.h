@@ -1,0 +1,158 @@
+#pragma once
+// A form: a window with a frame, a title bar and its controls.
+//
+// A form loads at its first use: any property, method or control access loads it, which resets
+// the form and all its controls to their design properties and raises OnLoad. It keeps its
+// properties until it is unloaded. Show makes it visible (and runs a nested event loop when
+// modal, returning when the form is hidden or unloaded); Hide takes it off the screen; Unload
+// raises OnUnload, whose handler may cancel.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/cell_grid.h"
+#include "ui/control.h"
+
+namespace ui {
+
+class Application;
+class PictureBox;
+class CommandButton;
+class ScrollBar;
+class ListBox;
+class TextBox;
+class Label;
+
+struct FormDesign {
+  std::string caption;
+  int top = 0, left = 0, height = 10, width = 40;
+  int borderStyle = 2;        // 0 none, 1 fixed frame, 2 resizable frame
+  bool controlBox = true;     // the close box in the title bar
+  bool minButton = true;
+  bool maxButton = true;
+  int backColor = kWhite, foreColor = kBlack;
+  bool autoRedraw = false;
+  int windowState = 0;        // 0 normal, 1 minimized, 2 maximized
+  std::string tag;
+};
+
+class Form {
+ public:
+  Form(Application& app, FormDesign design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Application& App() const { return app_; }
+
+  // ---- Lifetime ----
+  bool Loaded() const { return loaded_; }
+  // Loads the form if it is not loaded: design properties, then OnLoad.
+  void EnsureLoaded();
+  // Shows the form on top of the others; modal: runs events until it is hidden or unloaded.
+  void Show(bool modal = false);
+  void Hide();
+  // Raises OnUnload; unless cancelled, unloads. Returns false when cancelled.
+  bool Unload();
+  // What the close box and Alt+F4 do: an unload request.
+  void RequestClose() { Unload(); }
+
+  // ---- Properties (each loads the form) ----
+  int Left();
+  int Top();
+  int Width();
+  int Height();
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+  void Move(int left, int top, int width, int height);
+  std::string Caption();
+  void SetCaption(std::string c);
+  bool Visible();
+  void SetVisible(bool v);
+  int BackColor();
+  void SetBackColor(int c);
+  int ForeColor();
+  void SetForeColor(int c);
+  std::string Tag();
+  void SetTag(std::string t);
+  int WindowState();
+  void SetWindowState(int s);
+  int BorderStyle() const { return design_.borderStyle; }
+  bool AutoRedraw() const { return design_.autoRedraw; }
+  // Inner size: the size less the frame.
+  int ScaleWidth();
+  int ScaleHeight();
+  Control* ActiveControl();
+
+  // ---- Controls ----
+  // Controls in their order in the form (position 1 is Controls()[0]).
+  const std::vector<std::unique_ptr<Control>>& Controls() { EnsureLoaded(); return controls_; }
+  Control* FindControl(std::string_view name, int index = -1);
+
+  // ---- Events ----
+  std::function<void()> OnLoad;
+  std::function<void()> OnResize;
+  std::function<void(int& cancel)> OnUnload;
+
+  // ---- For the forms layer ----
+  // Where the form is on the screen now (maximized and minimized states included).
+  Rect ScreenRect() const;
+  bool Shown() const { return loaded_ && visible_; }
+  bool IsModal() const { return modal_; }
+  Control* Focused() const { return focused_; }
+  void SetFocused(Control* c);
+  // Moves the focus to the next (or previous) tab stop; false when there is no other.
+  bool FocusNext(bool backward);
+  // The control under a point given in inner cells (topmost first), or nullptr.
+  Control* ControlAt(int x, int y);
+  // The control's rectangle in inner cells of the form (containers included).
+  Rect ControlRect(Control& c) const;
+  void Draw(CellGrid& grid, bool active, const int* settings);
+  // Routes a key to the form: access keys, default and cancel buttons, Tab, the focused control.
+  void HandleKey(const KeyEvent& k);
+  // Sets the outer rectangle as the user drags or sizes; raises OnResize when the size changes.
+  void UserMoveResize(int left, int top, int width, int height);
+  void Invalidate();
+  // Normal-state rectangle, kept while minimized or maximized.
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+
+ protected:
+  // Adds a control of the design's kind; called by a form's constructor, in the form's order.
+  Control& AddControl(ControlDesign design);
+  template <class T>
+  T& Add(ControlDesign design) { return static_cast<T&>(AddControl(std::move(design))); }
+
+ private:
+  friend class Application;
+  void RaiseResize();
+  void EnsureFocus();
+  bool Focusable(Control& c) const;
+  void DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* settings);
+  void DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* settings);
+  void PressButton(Control& c);
+  void RaiseKeyEvents(Control& target, const KeyEvent& k);
+
+  Application& app_;
+  FormDesign design_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  bool loaded_ = false;
+  bool visible_ = false;
+  bool modal_ = false;
+  bool shownSinceLoad_ = false;
+  std::string caption_, tag_;
+  int backColor_ = kWhite, foreColor_ = kBlack;
+  int windowState_ = 0;
+  Control* focused_ = nullptr;
+  unsigned loadGeneration_ = 0;
+};
+
+// Virtual key codes of the KeyUp event, as the forms layer numbers keys.
+int KeyCodeOf(const KeyEvent& k);
+// The character code of the KeyPress event, or -1 when the key types no character.
+int KeyAsciiOf(const KeyEvent& k);
+
+}  // namespace ui

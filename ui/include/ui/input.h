@@ -1,0 +1,61 @@
+#pragma once
+// Input events, as the backends deliver them to the forms layer.
+
+#include <cstdint>
+#include <functional>
+#include <variant>
+
+namespace ui {
+
+enum class Key : std::uint8_t {
+  kNone, kChar,  // kChar: `ch` holds the CP437 byte typed
+  kEnter, kEscape, kTab, kBackspace, kDelete, kInsert,
+  kLeft, kRight, kUp, kDown, kHome, kEnd, kPageUp, kPageDown,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+};
+
+enum Modifier : std::uint8_t { kModNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
+struct KeyEvent {
+  Key key = Key::kNone;
+  std::uint8_t ch = 0;   // for Key::kChar (with kCtrl, the letter: Ctrl+A is ch 'a', kCtrl)
+  std::uint8_t mods = kModNone;
+  bool Has(Modifier m) const { return (mods & m) != 0; }
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+enum class MouseAction : std::uint8_t { kPress, kRelease, kDrag, kMove, kWheelUp, kWheelDown };
+
+struct MouseEvent {
+  MouseAction action = MouseAction::kPress;
+  int button = 1;          // 1 left, 2 right, 4 middle (the MouseUp numbering)
+  int x = 0, y = 0;        // screen cell, from 0
+  std::uint8_t mods = kModNone;
+  std::int64_t timeMs = 0; // for telling a double click; any monotonic clock
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+struct ResizeEvent {
+  int width = 80, height = 25;
+  friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
+};
+
+// Ctrl+C, SIGINT, SIGTERM, SIGHUP: the program ends cleanly.
+struct QuitEvent {
+  friend bool operator==(const QuitEvent&, const QuitEvent&) = default;
+};
+
+// The terminal came back from a suspension (Ctrl+Z, fg): everything is sent again.
+struct RedrawEvent {
+  friend bool operator==(const RedrawEvent&, const RedrawEvent&) = default;
+};
+
+// A piece of program code to run on the event loop's thread (tests use it to act as the program).
+struct InvokeEvent {
+  std::function<void()> fn;
+  friend bool operator==(const InvokeEvent&, const InvokeEvent&) { return false; }
+};
+
+using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, RedrawEvent, InvokeEvent>;
+
+}  // namespace ui

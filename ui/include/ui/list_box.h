@@ -1,0 +1,54 @@
+#pragma once
+// A list box: a framed column of items, sorted or in the order added, one of them selected.
+// Keyboard: arrows, Page Up/Down, Home/End, a letter jumps to the next item starting with it.
+// Mouse: a click selects, a double click raises DblClick on the item clicked, the wheel scrolls.
+// Click is raised whenever the selection changes, by the user or by the program.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class ListBox : public Control {
+ public:
+  ListBox(Form& form, ControlDesign design);
+
+  // Adds an item: at its place in the sorted order when Sorted (cp437::CompareNoCase; an item
+  // equal to one already there goes after it), otherwise at the end.
+  void AddItem(std::string item);
+  void RemoveItem(int index);
+  void Clear();
+  int ListCount();
+  std::string List(int index);  // "" when out of range
+  // The selected item's number, -1 for none. Setting it out of range (other than -1) is ignored.
+  int ListIndex();
+  void SetListIndex(int index);
+  // The selected item, "" for none.
+  std::string Text();
+  // The first item shown.
+  int TopIndex();
+  void SetTopIndex(int index);
+  bool Sorted() const { return design_.sorted; }
+
+  void Reset() override;
+  void Draw(const Canvas& c, const DrawContext& ctx) override;
+  bool HandleKey(const KeyEvent& k) override;
+  void HandleMouse(const MouseEvent& m) override;
+  bool HandleWheel(int steps, bool horizontal) override;
+  bool ClicksOnRelease() const override { return false; }
+  int InnerInset() const override { return 1; }
+
+ private:
+  int Rows() const;           // items visible at once
+  void Select(int index);     // by the user: scrolls to it, raises Click
+  void ScrollIntoView();
+  std::vector<std::string> items_;
+  int listIndex_ = -1;
+  int topIndex_ = 0;
+  bool draggingThumb_ = false;
+};
+
+}  // namespace ui

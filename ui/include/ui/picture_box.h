@@ -1,0 +1,50 @@
+#pragma once
+// A picture box: a framed or plain rectangle holding a buffer of cells that the program prints
+// into at CurrentX, CurrentY. The buffer is kept, so what was printed survives being covered.
+
+#include <string_view>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class PictureBox : public Control {
+ public:
+  PictureBox(Form& form, ControlDesign design);
+
+  // Inner size in cells: the size less the frame.
+  int ScaleWidth();
+  int ScaleHeight();
+  int CurrentX();
+  int CurrentY();
+  void SetCurrentX(int x);
+  void SetCurrentY(int y);
+  bool AutoRedraw();
+  int BorderStyle();
+  void SetBackColor(int c) override;  // a new background clears the picture
+
+  // Writes `text` at (CurrentX, CurrentY) in the current colours, byte by byte as glyphs, clipped
+  // at the right edge; no wrapping and no scrolling. With `newline`, moves to column 0 of the next
+  // row afterwards; otherwise CurrentX ends after the text.
+  void Print(std::string_view text, bool newline = true);
+  // Empties the picture in its BackColor; the print position goes to (0, 0).
+  void Cls();
+
+  // The content, for drawing and for tests.
+  const CellGrid& Buffer() const { return buffer_; }
+
+  void Reset() override;
+  void Draw(const Canvas& c, const DrawContext& ctx) override;
+  int InnerInset() const override { return design_.borderStyle != 0 ? 1 : 0; }
+
+ protected:
+  void SizeChanged() override;
+
+ private:
+  int InnerWidth() const;
+  int InnerHeight() const;
+  CellGrid buffer_;
+  int curX_ = 0, curY_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,1 @@
+// An empty unit, so a library of the layer can exist before its sources do.

@@ -4,6 +4,7 @@
 // programs, speaker). The program creates one and hands it to everything that needs it.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,7 @@ class Application {
   Form* ActiveForm() const;
   void RunModal(Form& f);
   const std::vector<Form*>& ZOrder() const { return zorder_; }
+  const std::vector<Form*>& Registered() const { return registered_; }
 
  private:
   void Dispatch(const InputEvent& ev);
@@ -128,6 +130,8 @@ class Application {
   std::unique_ptr<Drag> drag_;
   std::unique_ptr<SizeMode> sizeMode_;
   int depth_ = 0;
+  std::int64_t lastPressMs_ = -1000000;
+  int lastPressX_ = -1, lastPressY_ = -1;
 };
 
 }  // namespace ui

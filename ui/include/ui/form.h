@@ -102,6 +102,8 @@ class Form {
   // Where the form is on the screen now (maximized and minimized states included).
   Rect ScreenRect() const;
   bool Shown() const { return loaded_ && visible_; }
+  // Counts loads, so a handler can tell that its form was unloaded (and maybe loaded again) meanwhile.
+  unsigned LoadGeneration() const { return loadGeneration_; }
   bool IsModal() const { return modal_; }
   Control* Focused() const { return focused_; }
   void SetFocused(Control* c);
@@ -148,6 +150,7 @@ class Form {
   int windowState_ = 0;
   Control* focused_ = nullptr;
   unsigned loadGeneration_ = 0;
+  bool screenHidden_ = false;  // taken off the screen by HideAllForms
 };
 
 // Virtual key codes of the KeyUp event, as the forms layer numbers keys.

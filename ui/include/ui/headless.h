@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -122,6 +123,7 @@ class HeadlessDriver {
   HeadlessBackend backend_;
   std::unique_ptr<Application> app_;
   std::thread thread_;
+  std::exception_ptr failure_;  // an exception that ended the program, rethrown on the test's thread
   std::int64_t clockMs_ = 0;
 };
 

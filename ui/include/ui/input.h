@@ -32,6 +32,8 @@ struct MouseEvent {
   int x = 0, y = 0;        // screen cell, from 0
   std::uint8_t mods = kModNone;
   std::int64_t timeMs = 0; // for telling a double click; any monotonic clock
+  int clicks = 0;          // set by the forms layer on a press: 2 for the second press of a double click
+  bool Has(Modifier m) const { return (mods & m) != 0; }
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 

@@ -42,7 +42,9 @@ class ScrollBar : public Control {
   // Steps the value as the user does: by SmallChange (arrows) or LargeChange (the track).
   void Step(int delta);
   // Length of the bar in cells along its direction (for drawing and hit testing).
-  int Length() const { return Horizontal() ? width_ : height_; }
+  int Length() const { return OnFrame() ? frameLength_ : (Horizontal() ? width_ : height_); }
+  // Set by the form: the cells between the corners of the frame line the bar lies on.
+  int frameLength_ = 0;
 
  private:
   int Lo() const { return min_ < max_ ? min_ : max_; }

@@ -1,6 +1,7 @@
 #include "ui/cell_grid.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "ui/cp437.h"
 
@@ -24,8 +25,8 @@ void CellGrid::Resize(int width, int height, Cell fill) {
   std::vector<Cell> next(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
   int w = std::min(width, width_), h = std::min(height, height_);
   for (int y = 0; y < h; ++y)
-    std::copy_n(cells_.begin() + static_cast<ptrdiff_t>(y) * width_, w,
-                next.begin() + static_cast<ptrdiff_t>(y) * width);
+    std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_, w,
+                next.begin() + static_cast<std::ptrdiff_t>(y) * width);
   cells_ = std::move(next);
   width_ = width;
   height_ = height;

@@ -1,0 +1,138 @@
+#include "ui/scroll_bar.h"
+
+#include <algorithm>
+
+#include "ui/application.h"
+
+namespace ui {
+
+ScrollBar::ScrollBar(Form& form, ControlDesign design) : Control(form, std::move(design)) {
+  ScrollBar::Reset();
+}
+
+void ScrollBar::Reset() {
+  Control::Reset();
+  min_ = design_.min;
+  max_ = design_.max;
+  small_ = std::max(1, design_.smallChange);
+  large_ = std::max(1, design_.largeChange);
+  value_ = std::clamp(design_.value, Lo(), Hi());
+  dragging_ = false;
+}
+
+int ScrollBar::Value() { Load(); return value_; }
+void ScrollBar::SetValue(int v) { Load(); Assign(v); }
+int ScrollBar::Min() { Load(); return min_; }
+int ScrollBar::Max() { Load(); return max_; }
+int ScrollBar::SmallChange() { Load(); return small_; }
+int ScrollBar::LargeChange() { Load(); return large_; }
+void ScrollBar::SetSmallChange(int v) { Load(); small_ = std::max(1, v); }
+void ScrollBar::SetLargeChange(int v) { Load(); large_ = std::max(1, v); }
+
+void ScrollBar::SetMin(int v) {
+  Load();
+  min_ = v;
+  Invalidate();
+  Assign(value_);
+}
+
+void ScrollBar::SetMax(int v) {
+  Load();
+  max_ = v;
+  Invalidate();
+  Assign(value_);
+}
+
+void ScrollBar::Assign(int v) {
+  v = std::clamp(v, Lo(), Hi());
+  if (v == value_) return;
+  value_ = v;
+  Invalidate();
+  if (OnChange) OnChange();
+}
+
+void ScrollBar::Step(int delta) {
+  long v = static_cast<long>(value_) + delta;
+  Assign(static_cast<int>(std::clamp<long>(v, Lo(), Hi())));
+}
+
+void ScrollBar::SetLeft(int v) { if (!OnFrame()) Control::SetLeft(v); }
+void ScrollBar::SetTop(int v) { if (!OnFrame()) Control::SetTop(v); }
+void ScrollBar::SetWidth(int v) { if (!OnFrame()) Control::SetWidth(v); }
+void ScrollBar::SetHeight(int v) { if (!OnFrame()) Control::SetHeight(v); }
+
+int ScrollBar::ThumbPos() const {
+  int track = Length() - 2;
+  if (track <= 1 || Hi() == Lo()) return 1;
+  long span = static_cast<long>(Hi()) - Lo();
+  long pos = (static_cast<long>(value_) - Lo()) * (track - 1);
+  return 1 + static_cast<int>((pos + span / 2) / span);
+}
+
+int ScrollBar::ValueAt(int cell) const {
+  int track = Length() - 2;
+  if (track <= 1) return Lo();
+  cell = std::clamp(cell, 1, track);
+  long span = static_cast<long>(Hi()) - Lo();
+  long v = Lo() + ((static_cast<long>(cell) - 1) * span + (track - 1) / 2) / (track - 1);
+  return static_cast<int>(v);
+}
+
+void ScrollBar::Draw(const Canvas& c, const DrawContext& ctx) {
+  int len = Length();
+  if (len <= 0) return;
+  int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
+  int track = ctx.settings[kSetScrollTrack];
+  auto put = [&](int i, std::uint8_t ch, int fg) {
+    if (Horizontal()) c.Put(i, 0, ch, fg, backColor_);
+    else c.Put(0, i, ch, fg, backColor_);
+  };
+  for (int i = 0; i < len; ++i) put(i, 0xB0, track);  // ░
+  if (len >= 2) {
+    put(0, Horizontal() ? 0x11 : 0x1E, arrow);        // ◄ ▲
+    put(len - 1, Horizontal() ? 0x10 : 0x1F, arrow);  // ► ▼
+  }
+  if (len >= 3 && enabled_) put(ThumbPos(), 0xDB, arrow);  // █
+}
+
+bool ScrollBar::HandleKey(const KeyEvent& k) {
+  switch (k.key) {
+    case Key::kLeft: case Key::kUp: Step(-small_); return true;
+    case Key::kRight: case Key::kDown: Step(small_); return true;
+    case Key::kPageUp: Step(-large_); return true;
+    case Key::kPageDown: Step(large_); return true;
+    case Key::kHome: Assign(Lo()); return true;
+    case Key::kEnd: Assign(Hi()); return true;
+    default: return false;
+  }
+}
+
+void ScrollBar::HandleMouse(const MouseEvent& m) {
+  int along = Horizontal() ? m.x : m.y;
+  int len = Length();
+  if (m.action == MouseAction::kRelease) {
+    dragging_ = false;
+    return;
+  }
+  if (m.action == MouseAction::kDrag) {
+    if (dragging_) Assign(ValueAt(along));
+    return;
+  }
+  if (m.action != MouseAction::kPress || len <= 0) return;
+  if (along <= 0) {
+    Step(-small_);
+  } else if (along >= len - 1) {
+    Step(small_);
+  } else {
+    int thumb = ThumbPos();
+    if (along == thumb) dragging_ = true;
+    else Step(along < thumb ? -large_ : large_);
+  }
+}
+
+bool ScrollBar::HandleWheel(int steps, bool) {
+  Step(steps * small_);
+  return true;
+}
+
+}  // namespace ui

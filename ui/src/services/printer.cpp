@@ -1,0 +1,308 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "services/services.h"
+
+extern char** environ;
+
+namespace ui::services {
+namespace {
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A pipe whose ends are close-on-exec and above the standard streams, so that placing them on
+// the child's 0 and 2 never overwrites one another.
+bool MakePipe(Fd& readEnd, Fd& writeEnd) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i] <= 2) {
+      int moved = fcntl(fds[i], F_DUPFD_CLOEXEC, 3);
+      close(fds[i]);
+      fds[i] = moved;
+    }
+  }
+  readEnd.Reset(fds[0]);
+  writeEnd.Reset(fds[1]);
+  return readEnd.valid() && writeEnd.valid();
+}
+
+// Keeps a spooler that stops reading early from killing the program with SIGPIPE: the signal is
+// held while we write, and one we caused is taken off the pending set before it is released.
+class HoldSigpipe {
+ public:
+  HoldSigpipe() {
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &oldMask_);
+  }
+  HoldSigpipe(const HoldSigpipe&) = delete;
+  HoldSigpipe& operator=(const HoldSigpipe&) = delete;
+  ~HoldSigpipe() {
+    if (!wasPending_) {
+      timespec zero = {};
+      while (sigtimedwait(&pipeSignal_, nullptr, &zero) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+  }
+
+ private:
+  sigset_t pipeSignal_;
+  sigset_t oldMask_;
+  bool wasPending_ = false;
+};
+
+std::string FindInPath(const std::string& name) {
+  const char* env = std::getenv("PATH");
+  std::string path = env ? env : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = path.find(':', start);
+    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + name;
+    struct stat st = {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (end == std::string::npos) return {};
+    start = end + 1;
+  }
+}
+
+std::string FirstLine(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+      line.pop_back();
+    }
+    if (!line.empty()) return line;
+    start = end + 1;
+  }
+  return {};
+}
+
+PrintResult Failed(const std::string& reason) { return {false, "Printing failed: " + reason}; }
+
+// Writes `text` to the spooler's stdin while collecting its stderr (a full stderr pipe would
+// otherwise stall it), then waits for it. Returns false in `allWritten` when it stopped reading.
+struct SpoolerRun {
+  std::string errors;
+  bool allWritten = false;
+  int status = 0;
+  bool waited = false;
+};
+
+SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text) {
+  SpoolerRun run;
+  fcntl(input.get(), F_SETFL, fcntl(input.get(), F_GETFL) | O_NONBLOCK);
+  fcntl(errors.get(), F_SETFL, fcntl(errors.get(), F_GETFL) | O_NONBLOCK);
+  std::size_t written = 0;
+  if (text.empty()) input.Close();
+  {
+    HoldSigpipe hold;
+    bool childGone = false;
+    while (input.valid() || errors.valid()) {
+      pollfd fds[2];
+      nfds_t count = 0;
+      int inputSlot = -1;
+      int errorSlot = -1;
+      if (input.valid()) {
+        inputSlot = static_cast<int>(count);
+        fds[count++] = {input.get(), POLLOUT, 0};
+      }
+      if (errors.valid()) {
+        errorSlot = static_cast<int>(count);
+        fds[count++] = {errors.get(), POLLIN, 0};
+      }
+      // A spooler that leaves a descendant holding its stderr open would never give us end of
+      // file; once it has exited we only take what is already there.
+      int ready = poll(fds, count, childGone ? 0 : 200);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (ready == 0) {
+        if (childGone) break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+          run.status = status;
+          run.waited = true;
+          childGone = true;
+        }
+        continue;
+      }
+      if (inputSlot >= 0 && fds[inputSlot].revents != 0) {
+        ssize_t n = write(input.get(), text.data() + written, text.size() - written);
+        if (n > 0) {
+          written += static_cast<std::size_t>(n);
+          if (written == text.size()) input.Close();
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+          input.Close();  // EPIPE: it stopped reading
+        }
+      }
+      if (errorSlot >= 0 && fds[errorSlot].revents != 0) {
+        char buffer[4096];
+        ssize_t n = read(errors.get(), buffer, sizeof buffer);
+        if (n > 0) {
+          if (run.errors.size() < 65536) run.errors.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+          errors.Close();
+        }
+      }
+    }
+  }
+  input.Close();
+  errors.Close();
+  run.allWritten = written == text.size();
+  if (!run.waited) {
+    int status = 0;
+    pid_t got;
+    do {
+      got = waitpid(pid, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    run.waited = got == pid;
+    run.status = status;
+  }
+  return run;
+}
+
+PrintResult RunSpooler(const std::string& program, const std::string& name,
+                       const std::string& text) {
+  Fd inputRead, inputWrite, errorRead, errorWrite;
+  if (!MakePipe(inputRead, inputWrite) || !MakePipe(errorRead, errorWrite)) {
+    return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, inputRead.get(), 0);
+  // Its chatter (a job number) must not land on the screen.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errorWrite.get(), 2);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGHUP, SIGTERM}) {
+    sigaddset(&defaults, s);
+  }
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::string argv0 = name;
+  char* argv[] = {argv0.data(), nullptr};
+  pid_t pid = 0;
+  int spawnError = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  inputRead.Close();
+  errorWrite.Close();
+  if (spawnError != 0) {
+    return Failed("cannot run " + program + ": " + std::strerror(spawnError));
+  }
+
+  SpoolerRun run = FeedAndWait(pid, inputWrite, errorRead, text);
+  std::string complaint = FirstLine(run.errors);
+  if (!run.waited) return Failed(complaint.empty() ? "lost track of " + name : complaint);
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) {
+    if (run.allWritten) return {};
+    return Failed(complaint.empty() ? name + " stopped reading the text" : complaint);
+  }
+  if (!complaint.empty()) return Failed(complaint);
+  if (WIFSIGNALED(run.status)) {
+    return Failed(name + " was killed by signal " + std::to_string(WTERMSIG(run.status)));
+  }
+  return Failed(name + " exited with status " + std::to_string(WEXITSTATUS(run.status)));
+}
+
+PrintResult NoPrinter(const std::string& reason) { return {false, "No printer: " + reason}; }
+
+// Straight to the printer port. The open does not wait for the printer to be ready, and a
+// printer that stops taking bytes is given up on rather than hanging the program.
+PrintResult WriteToDevice(const std::string& device, const std::string& text) {
+  Fd fd(open(device.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
+    return NoPrinter("no lp or lpr, and " + device + ": " + std::strerror(errno));
+  }
+  HoldSigpipe hold;
+  std::size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = write(fd.get(), text.data() + written, text.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p = {fd.get(), POLLOUT, 0};
+      int ready = poll(&p, 1, 10000);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return NoPrinter(device + " is not ready");
+      continue;
+    }
+    return NoPrinter(device + ": " + std::strerror(n < 0 ? errno : EIO));
+  }
+  return {};
+}
+
+}  // namespace
+
+PrintResult SpoolToPrinter(std::string_view cp437Text) {
+  return SpoolToPrinter(cp437Text, "/dev/lp0");
+}
+
+PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice) {
+  std::string text = PrinterText(cp437Text);
+  for (const char* name : {"lp", "lpr"}) {
+    std::string program = FindInPath(name);
+    if (!program.empty()) return RunSpooler(program, name, text);
+  }
+  return WriteToDevice(fallbackDevice, text);
+}
+
+}  // namespace ui::services

@@ -1,0 +1,89 @@
+#pragma once
+// Turns what curses hands over (key codes it recognised, and characters it did not) into the
+// forms layer's input events. Pure: no terminal, no clock, so it is tested on byte strings.
+//
+// Curses recognises the sequences its terminfo entry lists; everything else (the xterm and tmux
+// sequences an older entry lacks, SGR mouse reports, Alt as an ESC prefix) arrives one character
+// at a time and is parsed here.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/input.h"
+
+namespace ui::terminal {
+
+// Ctrl+Z or SIGTSTP: the backend stops the program the way a shell expects.
+struct SuspendRequest {
+  friend bool operator==(const SuspendRequest&, const SuspendRequest&) = default;
+};
+
+using DecodedEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, SuspendRequest>;
+
+// One unit of input as wget_wch returns it.
+struct InputItem {
+  enum class Kind : std::uint8_t { kChar, kKeyCode, kResize };
+  Kind kind = Kind::kChar;
+  int code = 0;               // kChar: a code point (or a byte); kKeyCode: a curses KEY_* code
+  int width = 0, height = 0;  // kResize: the new screen size
+
+  static InputItem Char(int cp) { return {Kind::kChar, cp, 0, 0}; }
+  static InputItem KeyCode(int code) { return {Kind::kKeyCode, code, 0, 0}; }
+  static InputItem Resize(int w, int h) { return {Kind::kResize, 0, w, h}; }
+};
+
+// Key codes curses assigns at run time to the terminfo entry's extended keys (kHOM5, kLFT3, …):
+// code → the key they stand for.
+using ExtendedKeyTable = std::map<int, KeyEvent>;
+
+// The key an extended key name stands for, by the xterm naming: a base (kUP, kDN, kLFT, kRIT,
+// kHOM, kEND, kNXT, kPRV, kIC, kDC) and a modifier digit (none = Shift, 2 Shift, 3 Alt,
+// 4 Shift+Alt, 5 Ctrl, 6 Shift+Ctrl, 7 Alt+Ctrl, 8 all three). Returns Key::kNone otherwise.
+KeyEvent ExtendedKeyFor(const std::string& capName);
+// Every name ExtendedKeyFor knows, for looking them up in the terminfo entry.
+std::vector<std::string> ExtendedKeyNames();
+
+class InputDecoder {
+ public:
+  explicit InputDecoder(ExtendedKeyTable extended = {}) : extended_(std::move(extended)) {}
+
+  void Feed(const InputItem& item, std::int64_t timeMs);
+  // The escape delay passed without more input: a partial sequence is taken as typed (a lone
+  // ESC is the Escape key, ESC x is Alt+x).
+  void Timeout();
+  // A sequence is partly read: the caller waits at most the escape delay, then calls Timeout.
+  bool Pending() const { return !buffer_.empty(); }
+
+  bool HasEvent() const { return !events_.empty(); }
+  DecodedEvent TakeEvent();
+  std::vector<DecodedEvent> TakeAll();
+
+ private:
+  enum class Parse : std::uint8_t { kIncomplete, kDone };
+  void FeedChar(int cp);
+  void FeedKeyCode(int code);
+  void PlainChar(int cp, std::uint8_t mods);
+  // Tries to read an escape sequence at the front of the buffer; on kDone it consumed it.
+  Parse ParseBuffer();
+  // Returns how many items of buffer_ from `pos` (which holds ESC) form a complete sequence,
+  // 0 when more input is needed, and the events it stands for in `out`; -1 when the sequence is
+  // not one at all (ESC followed by an ordinary character).
+  int ParseEscape(size_t pos, std::vector<DecodedEvent>& out, bool& isKey);
+  int ParseCsi(size_t pos, std::vector<DecodedEvent>& out);
+  int ParseSs3(size_t pos, std::vector<DecodedEvent>& out);
+  void Emit(DecodedEvent e) { events_.push_back(std::move(e)); }
+  void EmitKey(Key k, std::uint8_t mods) { Emit(KeyEvent{k, 0, mods}); }
+  void EmitMouse(int b, int x, int y, bool release, bool sgr);
+
+  ExtendedKeyTable extended_;
+  std::vector<int> buffer_;  // characters of a sequence begun by ESC
+  std::deque<DecodedEvent> events_;
+  std::int64_t now_ = 0;
+  int heldButton_ = 0;  // the X10 encoding does not say which button was released
+};
+
+}  // namespace ui::terminal

@@ -124,8 +124,6 @@ std::string FirstLine(const std::string& text) {
 
 PrintResult Failed(const std::string& reason) { return {false, "Printing failed: " + reason}; }
 
-// Writes `text` to the spooler's stdin while collecting its stderr (a full stderr pipe would
-// otherwise stall it), then waits for it. Returns false in `allWritten` when it stopped reading.
 struct SpoolerRun {
   std::string errors;
   bool allWritten = false;
@@ -133,6 +131,8 @@ struct SpoolerRun {
   bool waited = false;
 };
 
+// Writes `text` to the spooler's stdin while collecting its stderr (a full stderr pipe would
+// otherwise stall it), then waits for it.
 SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text) {
   SpoolerRun run;
   fcntl(input.get(), F_SETFL, fcntl(input.get(), F_GETFL) | O_NONBLOCK);

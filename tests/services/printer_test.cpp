@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "services/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::PrintResult;
+using ui::services::SpoolToPrinter;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Each test gets a directory of its own as the whole PATH, holding whichever fake spoolers it
+// writes there.
+class SpoolToPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zavo-print-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    const char* path = std::getenv("PATH");
+    hadPath_ = path != nullptr;
+    if (path) savedPath_ = path;
+    setenv("PATH", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadPath_) {
+      setenv("PATH", savedPath_.c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // A spooler that keeps what it is fed in `received`, then runs `after` (shell commands).
+  void WriteSpooler(const std::string& name, const std::string& after = "") {
+    WriteScript(name, "/bin/cat > '" + Received().string() + "'\n" + after);
+  }
+  void WriteScript(const std::string& name, const std::string& body, bool executable = true) {
+    fs::path script = dir_ / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(script, executable ? fs::perms::owner_all : fs::perms::owner_read);
+  }
+  fs::path Received() const { return dir_ / "received"; }
+
+  fs::path dir_;
+
+ private:
+  bool hadPath_ = false;
+  std::string savedPath_;
+};
+
+TEST_F(SpoolToPrinterTest, LpGetsTheTextExactly) {
+  WriteSpooler("lp");
+  WriteSpooler("lpr", "exit 9");
+  PrintResult result = SpoolToPrinter("\xC9\xCD\xBB Topic\rsecond \x10line");
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadFile(Received()), "\u2554\u2550\u2557 Topic\nsecond \u25BAline\n");
+}
+
+TEST_F(SpoolToPrinterTest, LprIsUsedWhenThereIsNoLp) {
+  WriteSpooler("lpr");
+  PrintResult result = SpoolToPrinter("by lpr");
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadFile(Received()), "by lpr\n");
+}
+
+TEST_F(SpoolToPrinterTest, AnLpThatIsNotExecutableIsPassedOver) {
+  WriteScript("lp", "exit 1", /*executable=*/false);
+  WriteSpooler("lpr");
+  PrintResult result = SpoolToPrinter("x");
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadFile(Received()), "x\n");
+}
+
+TEST_F(SpoolToPrinterTest, FailureCarriesTheFirstLineOfItsComplaint) {
+  WriteSpooler("lp", "echo >&2; echo 'lp: The printer or class does not exist.' >&2; "
+                     "echo 'more detail' >&2; exit 1");
+  PrintResult result = SpoolToPrinter("text");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Printing failed: lp: The printer or class does not exist.");
+}
+
+TEST_F(SpoolToPrinterTest, SilentFailureGivesTheExitStatus) {
+  WriteSpooler("lp", "exit 3");
+  PrintResult result = SpoolToPrinter("text");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Printing failed: lp exited with status 3");
+}
+
+TEST_F(SpoolToPrinterTest, SilentFailureOfLprNamesLpr) {
+  WriteSpooler("lpr", "exit 2");
+  PrintResult result = SpoolToPrinter("text");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Printing failed: lpr exited with status 2");
+}
+
+TEST_F(SpoolToPrinterTest, SpoolerOutputNeverReachesTheScreen) {
+  WriteSpooler("lp", "echo 'request id is PDF-1 (1 file(s))'");
+  fs::path captured = dir_ / "stdout";
+  int saved = dup(1);
+  int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, 1);
+  close(file);
+  PrintResult result = SpoolToPrinter("quiet");
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadFile(captured), "");
+  EXPECT_EQ(ReadFile(Received()), "quiet\n");
+}
+
+TEST_F(SpoolToPrinterTest, SpoolerThatStopsReadingDoesNotKillTheProgram) {
+  WriteScript("lp", "echo 'lp: no default destination' >&2; exit 1");
+  std::string big(1 << 20, 'x');
+  PrintResult result = SpoolToPrinter(big);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Printing failed: lp: no default destination");
+
+  WriteScript("lp", "exit 0");
+  result = SpoolToPrinter(big);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Printing failed: lp stopped reading the text");
+
+  // The SIGPIPE we caused is neither left pending nor has it changed how the signal is handled.
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+  struct sigaction current = {};
+  sigaction(SIGPIPE, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST_F(SpoolToPrinterTest, WithoutSpoolerTheTextGoesToTheDevice) {
+  fs::path device = dir_ / "lp0";
+  std::ofstream(device).flush();
+  PrintResult result = SpoolToPrinter("straight\rto the port", device.string());
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadFile(device), "straight\nto the port\n");
+}
+
+TEST_F(SpoolToPrinterTest, WithoutSpoolerOrDeviceTheReasonIsGiven) {
+  fs::path device = dir_ / "lp0";
+  PrintResult result = SpoolToPrinter("text", device.string());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            "No printer: no lp or lpr, and " + device.string() + ": No such file or directory");
+}
+
+TEST_F(SpoolToPrinterTest, WithoutSpoolerOnThisMachineDevLp0IsTried) {
+  if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/lp0";
+  PrintResult result = SpoolToPrinter("text");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "No printer: no lp or lpr, and /dev/lp0: No such file or directory");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include "engine/help_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "help_file_scan.h"
+
+namespace engine {
+namespace {
+
+constexpr char kEndOfFileByte = 26;  // Ctrl+Z
+constexpr std::size_t kFirstTopicBlock = std::size_t{64} << 10;
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+// Read buffers start on a page: the kernel copies file data into a destination that is only
+// 16-byte aligned several times slower on some processors.
+constexpr std::align_val_t kBufferAlignment{4096};
+struct AlignedDelete {
+  void operator()(char* p) const { ::operator delete[](p, kBufferAlignment); }
+};
+using ReadBuffer = std::unique_ptr<char[], AlignedDelete>;
+ReadBuffer NewReadBuffer(std::size_t size) {
+  return ReadBuffer(static_cast<char*>(::operator new[](size, kBufferAlignment)));
+}
+
+// pread that retries interrupted calls; -1 on a read error.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::int64_t offset) {
+  for (;;) {
+    ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// The end of the readable part of a block: a byte 26 ends the file.
+const char* EndOfText(const char* p, std::size_t size, bool& endOfFile) {
+  const void* z = std::memchr(p, kEndOfFileByte, size);
+  endOfFile = z != nullptr;
+  return endOfFile ? static_cast<const char*>(z) : p + size;
+}
+
+// The index scan as a state machine over blocks, so that no line, marker or name has to fit in
+// one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
+// lines are looked at byte by byte.
+class IndexScanner {
+ public:
+  explicit IndexScanner(TopicIndex& index) : index_(index) {}
+
+  // [p, end) are the next bytes of the file, the first of them at byte `offset`.
+  void Feed(const char* p, const char* end, std::int64_t offset) {
+    const char* const base = p;
+    if (p < end && afterCr_) {
+      if (*p == '\n') {
+        ++p;
+        if (nameEndedAtCr_) ++index_.Topics.back().FilePos;
+      }
+      afterCr_ = false;
+      nameEndedAtCr_ = false;
+    }
+    while (p < end) {
+      switch (mode_) {
+        case Mode::kBody: p = ScanBody(p, end); break;
+        case Mode::kMarker: p = ScanMarker(p, end); break;
+        case Mode::kName: p = ScanName(p, end, offset + (end - base)); break;
+      }
+    }
+  }
+
+  // The file ends at byte `endPos`: close the line, marker or name that is open.
+  void Finish(std::int64_t endPos) {
+    switch (mode_) {
+      case Mode::kBody:
+        if (!atLineStart_) ++count_;
+        break;
+      case Mode::kMarker:
+        if (matched_ == kMarker.size()) {
+          StartTopic();
+          EndName(endPos);
+        } else {
+          ++count_;
+        }
+        break;
+      case Mode::kName: EndName(endPos); break;
+    }
+    EndLines();
+  }
+
+ private:
+  enum class Mode { kBody, kMarker, kName };
+  static constexpr std::string_view kMarker = ".TOPIC:";
+
+  const char* ScanBody(const char* p, const char* end) {
+    scan::BodyScan r = scan::ScanBody(p, end, atLineStart_);
+    count_ += r.LineEnds;
+    atLineStart_ = r.AtLineStart;
+    if (r.Stop == end) {
+      afterCr_ = r.AfterCR;
+      return end;
+    }
+    mode_ = Mode::kMarker;
+    matched_ = 0;
+    return r.Stop;
+  }
+
+  // A line that begins with '.': a marker while it reads ".TOPIC:" and then spaces up to its end.
+  const char* ScanMarker(const char* p, const char* end) {
+    for (; p < end; ++p) {
+      char c = *p;
+      if (matched_ < kMarker.size()) {
+        if (c == kMarker[matched_]) {
+          ++matched_;
+          continue;
+        }
+      } else if (c == ' ') {
+        continue;
+      } else if (c == '\r' || c == '\n') {
+        StartTopic();
+        return PassLineEnd(p, end);
+      }
+      // An ordinary body line; the body scan goes on from this byte, which may be its line end.
+      mode_ = Mode::kBody;
+      atLineStart_ = false;
+      return p;
+    }
+    return p;
+  }
+
+  // The name line, taken whole; `endOffset` is the file offset of `end`.
+  const char* ScanName(const char* p, const char* end, std::int64_t endOffset) {
+    const char* q = scan::FindLineEnd(p, end);
+    name_.append(p, q);
+    if (q == end) return end;
+    bool crEnd = *q == '\r';
+    q = PassLineEnd(q, end);
+    nameEndedAtCr_ = crEnd && afterCr_;
+    EndName(endOffset - (end - q));
+    atLineStart_ = true;
+    return q;
+  }
+
+  // Steps over the line end at p; a CR that ends the block leaves its LF to the next block.
+  const char* PassLineEnd(const char* p, const char* end) {
+    bool cr = *p == '\r';
+    ++p;
+    if (cr) {
+      if (p == end) {
+        afterCr_ = true;
+      } else if (*p == '\n') {
+        ++p;
+      }
+    }
+    return p;
+  }
+
+  void StartTopic() {
+    EndLines();
+    if (index_.Topics.size() > static_cast<std::size_t>(kMaxCount)) throw std::bad_alloc();
+    index_.Topics.push_back({});
+    count_ = 0;
+    name_.clear();
+    mode_ = Mode::kName;
+  }
+
+  void EndName(std::int64_t filePos) {
+    index_.TopicNames.push_back(name_);
+    index_.Topics.back().FilePos = filePos;
+    name_.clear();
+    count_ = 0;
+    mode_ = Mode::kBody;
+  }
+
+  // A topic of more lines than a 32-bit count holds shows its first 2^31 - 1.
+  void EndLines() { index_.Topics.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxCount)); }
+
+  TopicIndex& index_;
+  Mode mode_ = Mode::kBody;
+  bool atLineStart_ = true;
+  bool afterCr_ = false;        // the last byte of the previous block was a CR line end
+  bool nameEndedAtCr_ = false;  // ... of a name line, whose topic then starts after its LF
+  std::size_t matched_ = 0;     // bytes of kMarker matched so far
+  std::int64_t count_ = 0;      // lines of the current topic so far
+  std::string name_;
+};
+
+}  // namespace
+
+HelpFile::HelpFile(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
+
+HelpFile::~HelpFile() { Close(); }
+
+HelpFile::HelpFile(HelpFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), blockSize_(other.blockSize_) {}
+
+HelpFile& HelpFile::operator=(HelpFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    blockSize_ = other.blockSize_;
+  }
+  return *this;
+}
+
+HelpFile::Status HelpFile::Open(const std::string& path) {
+  Close();
+  // Non-blocking so that a FIFO does not wait for a writer before it is turned away.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::kNotFound;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::kNotFound;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  fd_ = fd;
+  return Status::kOk;
+}
+
+void HelpFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
+  if (fd_ < 0) return Status::kReadError;
+  try {
+    TopicIndex index;
+    index.Topics.reserve(101);
+    index.TopicNames.reserve(101);
+    index.Topics.push_back({});
+    index.TopicNames.push_back("");
+    IndexScanner scanner(index);
+    std::int64_t offset = 0;
+    {
+      ReadBuffer buffer = NewReadBuffer(blockSize_);
+      bool endOfFile = false;
+      while (!endOfFile) {
+        ssize_t got = ReadAt(fd_, buffer.get(), blockSize_, offset);
+        if (got < 0) return Status::kReadError;
+        if (got == 0) break;
+        const char* end = EndOfText(buffer.get(), static_cast<std::size_t>(got), endOfFile);
+        scanner.Feed(buffer.get(), end, offset);
+        offset += end - buffer.get();
+      }
+    }
+    scanner.Finish(offset);
+    if (index.Topics.size() < 2) return Status::kNoTopics;
+    index.Topics.shrink_to_fit();
+    index.TopicNames.shrink_to_fit();
+    index.BuildLookup();
+    out = std::move(index);
+    return Status::kOk;
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+}
+
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count,
+                                     std::vector<std::string>& lines, std::int32_t& maxLineLen) {
+  lines.clear();
+  maxLineLen = 0;
+  if (fd_ < 0) return Status::kReadError;
+  if (count <= 0) return Status::kOk;
+  try {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return Status::kReadError;
+    if (pos < 0 || pos >= st.st_size) return Status::kPastEnd;
+    // Every line but the last takes at least its line end's byte, which bounds a bad count.
+    lines.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, st.st_size - pos)));
+
+    auto add = [&](std::string_view line) {
+      lines.push_back(ExpandTabs(line));
+      auto len = static_cast<std::int64_t>(lines.back().size());
+      maxLineLen = std::max(maxLineLen, static_cast<std::int32_t>(std::min(len, kMaxCount)));
+    };
+    auto wanted = static_cast<std::size_t>(count);
+    // Small topics are read with a small block, long ones with ever larger blocks.
+    std::size_t block = std::min(blockSize_, kFirstTopicBlock);
+    ReadBuffer buffer;
+    std::size_t bufferSize = 0;
+    std::string partial;  // a line that runs past the block
+    bool afterCr = false;
+    bool endOfFile = false;
+    std::int64_t offset = pos;
+    while (lines.size() < wanted && !endOfFile) {
+      if (bufferSize < block) {
+        buffer.reset();
+        buffer = NewReadBuffer(block);
+        bufferSize = block;
+      }
+      ssize_t got = ReadAt(fd_, buffer.get(), block, offset);
+      if (got < 0) return Status::kReadError;
+      if (got == 0) break;
+      offset += got;
+      const char* p = buffer.get();
+      const char* end = EndOfText(p, static_cast<std::size_t>(got), endOfFile);
+      if (afterCr && p < end) {
+        if (*p == '\n') ++p;
+        afterCr = false;
+      }
+      while (p < end && lines.size() < wanted) {
+        const char* q = scan::FindLineEnd(p, end);
+        if (q == end) {
+          partial.append(p, q);
+          break;
+        }
+        if (partial.empty()) {
+          add(std::string_view(p, static_cast<std::size_t>(q - p)));
+        } else {
+          partial.append(p, q);
+          add(partial);
+          partial.clear();
+        }
+        bool cr = *q == '\r';
+        p = q + 1;
+        if (cr) {
+          if (p == end) {
+            afterCr = true;
+          } else if (*p == '\n') {
+            ++p;
+          }
+        }
+      }
+      block = std::min(blockSize_, block * 2);
+    }
+    // The end of the file ends the last line.
+    if (lines.size() < wanted && !partial.empty()) add(partial);
+    return lines.size() < wanted ? Status::kPastEnd : Status::kOk;
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+}
+
+}  // namespace engine

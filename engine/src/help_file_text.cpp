@@ -1,0 +1,34 @@
+// The line-level rules of the help-file format: marker lines and tab stops.
+
+#include <cstring>
+
+#include "engine/help_file.h"
+
+namespace engine {
+
+bool IsTopicMarker(std::string_view line) {
+  constexpr std::string_view kMarker = ".TOPIC:";
+  if (line.substr(0, kMarker.size()) != kMarker) return false;
+  return line.find_first_not_of(' ', kMarker.size()) == std::string_view::npos;
+}
+
+std::string ExpandTabs(std::string_view line) {
+  const char* tab = static_cast<const char*>(std::memchr(line.data(), '\t', line.size()));
+  if (tab == nullptr) return std::string(line);
+  std::string out;
+  out.reserve(line.size() + 8);
+  std::size_t from = 0;
+  while (tab != nullptr) {
+    std::size_t at = static_cast<std::size_t>(tab - line.data());
+    out.append(line, from, at - from);
+    // The TAB sits at 1-based position out.size() + 1 of the expanded line.
+    std::size_t position = out.size() + 1;
+    out.append(4 - position % 4, ' ');
+    from = at + 1;
+    tab = static_cast<const char*>(std::memchr(line.data() + from, '\t', line.size() - from));
+  }
+  out.append(line, from, line.size() - from);
+  return out;
+}
+
+}  // namespace engine

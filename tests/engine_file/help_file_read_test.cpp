@@ -1,0 +1,164 @@
+// Reading a topic back from its position: exact line counts, a file cut short, no memory.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/help_file.h"
+#include "index_check.h"
+#include "temp_dir.h"
+
+namespace engine_test {
+namespace {
+
+using engine::HelpFile;
+using engine::TopicIndex;
+
+TEST(ReadTopic, ReadsExactlyTheLinesAskedForAndReplacesTheOldOnes) {
+  TempDir dir;
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nA\r\none\r\ntwo\r\nthree\r\n")), HelpFile::Status::kOk);
+  std::vector<std::string> lines{"old", "old", "old", "old", "old"};
+  std::int32_t maxLen = 99;
+  ASSERT_EQ(file.ReadTopic(12, 2, lines, maxLen), HelpFile::Status::kOk);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(maxLen, 3);
+  ASSERT_EQ(file.ReadTopic(12, 0, lines, maxLen), HelpFile::Status::kOk);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(maxLen, 0);
+}
+
+TEST(ReadTopic, LongestLineIsMeasuredAfterTabExpansion) {
+  TempDir dir;
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nA\r\nabcde\r\n\t\tx\r\n")), HelpFile::Status::kOk);
+  TopicIndex index;
+  ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
+  std::vector<std::string> lines;
+  std::int32_t maxLen = 0;
+  ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen),
+            HelpFile::Status::kOk);
+  EXPECT_EQ(lines, (std::vector<std::string>{"abcde", "       x"}));
+  EXPECT_EQ(maxLen, 8);
+}
+
+TEST(ReadTopic, FileCutShortSinceIndexingIsPastEnd) {
+  TempDir dir;
+  std::string bytes = ".TOPIC:\r\nA\r\none\r\ntwo\r\nthree\r\n.TOPIC:\r\nB\r\nb1\r\nb2\r\n";
+  struct CutCase {
+    const char* Label;
+    std::size_t KeepBytes;
+    std::vector<std::string> LinesLeft;  // what topic A still has
+  };
+  const std::vector<CutCase> cases = {
+      {"cut inside a line", 19, {"one", "tw"}},
+      {"cut after a line end", 22, {"one", "two"}},
+      {"cut before the topic", 5, {}},
+      {"cut to nothing", 0, {}},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::string path = dir.Write("HELP.TXT", bytes);
+    HelpFile file;
+    ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+    TopicIndex index;
+    ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
+    ASSERT_EQ(index.Topics[1].LineCount, 3);
+    std::filesystem::resize_file(path, c.KeepBytes);
+    std::vector<std::string> lines;
+    std::int32_t maxLen = 0;
+    EXPECT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen),
+              HelpFile::Status::kPastEnd);
+    EXPECT_EQ(lines, c.LinesLeft);
+    EXPECT_EQ(file.ReadTopic(index.Topics[2].FilePos, index.Topics[2].LineCount, lines, maxLen),
+              HelpFile::Status::kPastEnd);
+  }
+}
+
+TEST(ReadTopic, ByteTwentySixWrittenIntoATopicEndsItEarly) {
+  TempDir dir;
+  std::string bytes = ".TOPIC:\r\nA\r\none\r\ntwo\r\nthree\r\n";
+  std::string path = dir.Write("HELP.TXT", bytes);
+  HelpFile file;
+  ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+  TopicIndex index;
+  ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
+  bytes[18] = '\x1a';  // the 'w' of "two"
+  dir.Write("HELP.TXT", bytes);
+  std::vector<std::string> lines;
+  std::int32_t maxLen = 0;
+  EXPECT_EQ(file.ReadTopic(index.Topics[1].FilePos, 3, lines, maxLen), HelpFile::Status::kPastEnd);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "t"}));
+}
+
+TEST(ReadTopic, PositionOutsideTheFileIsPastEnd) {
+  TempDir dir;
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nA\r\nx\r\n")), HelpFile::Status::kOk);
+  std::vector<std::string> lines;
+  std::int32_t maxLen = 0;
+  for (std::int64_t pos : {std::int64_t{-1}, std::int64_t{15}, std::int64_t{1} << 40}) {
+    SCOPED_TRACE(pos);
+    EXPECT_EQ(file.ReadTopic(pos, 1, lines, maxLen), HelpFile::Status::kPastEnd);
+  }
+}
+
+// Runs `body` in a child whose address space is capped a few MiB above what it uses now.
+// The child exits with the status it got, as a number.
+template <typename Body>
+void ExitWithStatusUnderMemoryCap(Body body) {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  statm >> pages;
+  rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (24u << 20);
+  rlimit limit{cap, cap};
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(100);
+  ::_exit(static_cast<int>(body()));
+}
+
+TEST(HelpFileMemory, IndexTooBigForMemoryIsNoMemory) {
+  TempDir dir;
+  // Two million topics need far more than 24 MiB of index.
+  std::string bytes;
+  bytes.reserve(2'000'000 * 16);
+  for (int k = 0; k < 2'000'000; ++k) bytes += ".TOPIC:\nT" + std::to_string(k) + "\n";
+  std::string path = dir.Write("HELP.TXT", bytes);
+  bytes.clear();
+  bytes.shrink_to_fit();
+  EXPECT_EXIT(ExitWithStatusUnderMemoryCap([&] {
+                HelpFile file;
+                if (file.Open(path) != HelpFile::Status::kOk) return HelpFile::Status::kNotFound;
+                TopicIndex index;
+                return file.BuildIndex(index);
+              }),
+              ::testing::ExitedWithCode(static_cast<int>(HelpFile::Status::kNoMemory)), "");
+}
+
+TEST(HelpFileMemory, TopicTooBigForMemoryIsNoMemory) {
+  TempDir dir;
+  // One topic of a million 40-byte lines: 40 MB of lines to hold.
+  std::string line(40, 'x');
+  std::string bytes = ".TOPIC:\nBig\n";
+  bytes.reserve(1'000'000 * 41 + 16);
+  for (int k = 0; k < 1'000'000; ++k) bytes += line + "\n";
+  std::string path = dir.Write("HELP.TXT", bytes);
+  bytes.clear();
+  bytes.shrink_to_fit();
+  EXPECT_EXIT(ExitWithStatusUnderMemoryCap([&] {
+                HelpFile file;
+                if (file.Open(path) != HelpFile::Status::kOk) return HelpFile::Status::kNotFound;
+                TopicIndex index;
+                if (file.BuildIndex(index) != HelpFile::Status::kOk) return HelpFile::Status::kReadError;
+                std::vector<std::string> lines;
+                std::int32_t maxLen = 0;
+                return file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen);
+              }),
+              ::testing::ExitedWithCode(static_cast<int>(HelpFile::Status::kNoMemory)), "");
+}
+
+}  // namespace
+}  // namespace engine_test

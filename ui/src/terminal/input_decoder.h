@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -63,21 +64,21 @@ class InputDecoder {
   std::vector<DecodedEvent> TakeAll();
 
  private:
-  enum class Parse : std::uint8_t { kIncomplete, kDone };
   void FeedChar(int cp);
   void FeedKeyCode(int code);
   void PlainChar(int cp, std::uint8_t mods);
-  // Tries to read an escape sequence at the front of the buffer; on kDone it consumed it.
-  Parse ParseBuffer();
-  // Returns how many items of buffer_ from `pos` (which holds ESC) form a complete sequence,
-  // 0 when more input is needed, and the events it stands for in `out`; -1 when the sequence is
-  // not one at all (ESC followed by an ordinary character).
-  int ParseEscape(size_t pos, std::vector<DecodedEvent>& out, bool& isKey);
+  // Reads the escape sequence at the front of the buffer once it is complete.
+  void ParseBuffer();
+  // How many items of buffer_ from `pos` (which holds ESC) form a complete sequence, with the
+  // events it stands for in `out`; 0 when more input is needed; -1 when it is no sequence at all
+  // (ESC followed by an ordinary character: Alt with that character).
+  int ParseEscape(size_t pos, std::vector<DecodedEvent>& out);
   int ParseCsi(size_t pos, std::vector<DecodedEvent>& out);
   int ParseSs3(size_t pos, std::vector<DecodedEvent>& out);
   void Emit(DecodedEvent e) { events_.push_back(std::move(e)); }
   void EmitKey(Key k, std::uint8_t mods) { Emit(KeyEvent{k, 0, mods}); }
-  void EmitMouse(int b, int x, int y, bool release, bool sgr);
+  // A mouse report: b the button byte (less 32), x and y from 0.
+  std::optional<MouseEvent> MouseFromReport(int b, int x, int y, bool release, bool sgr);
 
   ExtendedKeyTable extended_;
   std::vector<int> buffer_;  // characters of a sequence begun by ESC

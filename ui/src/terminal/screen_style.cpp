@@ -1,0 +1,63 @@
+#include "terminal/screen_style.h"
+
+#include <array>
+#include <cstddef>
+
+namespace ui::terminal {
+
+int AnsiColor(int dosColor) {
+  static constexpr std::array<int, 8> kBase = {0, 4, 2, 6, 1, 5, 3, 7};
+  int c = dosColor & 15;
+  return kBase[static_cast<size_t>(c & 7)] + (c & 8);
+}
+
+ColorMode ChooseColorMode(int colors, int colorPairs) {
+  // One pair per foreground and background, besides pair 0 that curses reserves.
+  if (colors >= 16 && colorPairs > 16 * 16) return ColorMode::kSixteen;
+  if (colors >= 8 && colorPairs > 1) return ColorMode::kEight;
+  return ColorMode::kNone;
+}
+
+CellLook LookFor(ColorMode mode, int dosFg, int dosBg) {
+  CellLook look;
+  int fg = AnsiColor(dosFg), bg = AnsiColor(dosBg);
+  switch (mode) {
+    case ColorMode::kSixteen:
+      look.fg = fg;
+      look.bg = bg;
+      break;
+    case ColorMode::kEight:
+      look.fg = fg & 7;
+      look.bg = bg & 7;
+      look.bold = fg >= 8;
+      break;
+    case ColorMode::kNone: {
+      // Light grey and the bright colours except dark grey read as a light background.
+      int b = dosBg & 15;
+      look.reverse = b == 7 || b >= 9;
+      look.bold = (dosFg & 15) >= 8 && !look.reverse;
+      break;
+    }
+  }
+  return look;
+}
+
+LineShape LineShapeOf(std::uint8_t b) {
+  using S = LineShape;
+  // Code page 437's box-drawing block, 0xB3–0xDA, by the shape each byte has.
+  static constexpr std::array<S, 0xDA - 0xB3 + 1> kBox = {
+      S::kVLine,    S::kRTee,     S::kRTee,     S::kRTee,     S::kURCorner, S::kURCorner,  // B3–B8
+      S::kRTee,     S::kVLine,    S::kURCorner, S::kLRCorner, S::kLRCorner, S::kLRCorner,  // B9–BE
+      S::kURCorner, S::kLLCorner, S::kBTee,     S::kTTee,     S::kLTee,     S::kHLine,     // BF–C4
+      S::kPlus,     S::kLTee,     S::kLTee,     S::kLLCorner, S::kULCorner, S::kBTee,      // C5–CA
+      S::kTTee,     S::kLTee,     S::kHLine,    S::kPlus,     S::kBTee,     S::kBTee,      // CB–D0
+      S::kTTee,     S::kTTee,     S::kLLCorner, S::kLLCorner, S::kULCorner, S::kULCorner,  // D1–D6
+      S::kPlus,     S::kPlus,     S::kLRCorner, S::kULCorner,                              // D7–DA
+  };
+  if (b >= 0xB3 && b <= 0xDA) return kBox[static_cast<size_t>(b - 0xB3)];
+  if (b >= 0xB0 && b <= 0xB2) return S::kShade;
+  if (b == 0xDB) return S::kBlock;
+  return S::kNone;
+}
+
+}  // namespace ui::terminal

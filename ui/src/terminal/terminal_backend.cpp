@@ -1,0 +1,516 @@
+#include "terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+
+#include "services/services.h"
+#include "terminal/curses_wide.h"
+#include "terminal/input_decoder.h"
+#include "terminal/screen_style.h"
+#include "terminal/signals.h"
+#include "terminal/terminfo_check.h"
+#include "ui/cp437.h"
+#include "ui/terminal.h"
+
+namespace ui {
+namespace terminal {
+namespace {
+
+// Short, so that Escape answers at once; terminals send a sequence's bytes together.
+constexpr int kEscDelayMs = 25;
+
+// Button press/release (1000), drag (1002) and the SGR encoding (1006): presses, releases,
+// drags and the wheel anywhere on the screen, tmux included.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+const cchar_t* AcsFor(LineShape shape) {
+  switch (shape) {
+    case LineShape::kHLine: return WACS_HLINE;
+    case LineShape::kVLine: return WACS_VLINE;
+    case LineShape::kULCorner: return WACS_ULCORNER;
+    case LineShape::kURCorner: return WACS_URCORNER;
+    case LineShape::kLLCorner: return WACS_LLCORNER;
+    case LineShape::kLRCorner: return WACS_LRCORNER;
+    case LineShape::kLTee: return WACS_LTEE;
+    case LineShape::kRTee: return WACS_RTEE;
+    case LineShape::kTTee: return WACS_TTEE;
+    case LineShape::kBTee: return WACS_BTEE;
+    case LineShape::kPlus: return WACS_PLUS;
+    case LineShape::kBlock: return WACS_BLOCK;
+    case LineShape::kShade: return WACS_CKBOARD;
+    case LineShape::kNone: break;
+  }
+  return nullptr;
+}
+
+// What one CP437 byte is drawn as: a character and the attributes it needs (the alternate
+// character set for line drawing).
+struct Glyph {
+  wchar_t ch = L' ';
+  attr_t attrs = A_NORMAL;
+};
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend() = default;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  ~TerminalBackend() override;
+
+  bool Start(int fd, const std::string& termType, std::string* error);
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Present(const CellGrid& grid, int cursorX, int cursorY) override;
+  std::optional<InputEvent> NextEvent(bool wait) override;
+  int RunCommand(const std::string& commandLine) override;
+  PrintResult Print(std::string_view cp437Text) override;
+  void PlayTune(const std::vector<Tone>& tones) override;
+  void ExportClipboard(std::string_view cp437Text) override;
+  void Beep() override;
+
+ private:
+  void BuildGlyphs();
+  ExtendedKeyTable BuildExtendedKeys();
+  void UpdateRestoreBytes();
+  void PutCell(int x, int y, const Cell& c);
+  short PairFor(const CellLook& look);
+  void WriteTty(std::string_view bytes);
+
+  void ReadCurses();
+  void ReadNotes();
+  void HandleNote(char note);
+  void TakeDecoded();
+  void CheckSize();
+  void Suspend();
+  // After the terminal was handed to someone else (a child, the shell while stopped).
+  void TakeTerminalBack();
+
+  int fd_ = -1;
+  FILE* file_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  termios saved_{};
+  bool signalsInstalled_ = false;
+
+  bool utf8_ = false;
+  ColorMode colorMode_ = ColorMode::kNone;
+  std::array<Glyph, 256> glyphs_{};
+  std::array<short, 256> pairs_{};  // by ANSI foreground * 16 + background; 0 not yet made
+  int nextPair_ = 1;
+
+  int width_ = 0, height_ = 0;
+  CellGrid last_;
+  bool fullRepaint_ = true;
+  bool caretShown_ = false;
+  int caretX_ = -1, caretY_ = -1;
+
+  InputDecoder decoder_;
+  std::int64_t pendingSince_ = -1;
+  std::deque<InputEvent> queue_;
+};
+
+bool TerminalBackend::Start(int fd, const std::string& termType, std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  fd_ = fd;
+  if (tcgetattr(fd_, &saved_) != 0) return fail("zavo: the controlling terminal is not a terminal");
+  std::string reason = CheckTerminalType(termType, fd_);
+  if (!reason.empty()) return fail(reason);
+
+  // Before newterm: curses leaves alone the signals that already have a handler.
+  if (!signals::Install(fd_, saved_, error)) return false;
+  signalsInstalled_ = true;
+
+  file_ = fdopen(fd_, "r+");
+  if (file_ == nullptr) return fail(std::string("zavo: cannot use the terminal: ") + strerror(errno));
+  screen_ = newterm(termType.c_str(), file_, file_);
+  if (screen_ == nullptr) return fail("zavo: cannot start the terminal '" + termType + "'");
+  set_term(screen_);
+
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kEscDelayMs);
+  leaveok(stdscr, TRUE);
+  idlok(stdscr, TRUE);  // lets curses scroll the screen instead of sending every line again
+  typeahead(-1);        // an update always completes: Present sends only what changed
+  curs_set(0);
+  // Mouse reports are decoded here, from the raw bytes; curses must not take them for a key.
+  keyok(KEY_MOUSE, FALSE);
+  wtimeout(stdscr, 0);
+
+  if (has_colors() && start_color() == OK) colorMode_ = ChooseColorMode(COLORS, COLOR_PAIRS);
+  BuildGlyphs();
+  decoder_ = InputDecoder(BuildExtendedKeys());
+
+  width_ = COLS;
+  height_ = LINES;
+  UpdateRestoreBytes();
+  WriteTty(kMouseOn);
+  return true;
+}
+
+TerminalBackend::~TerminalBackend() {
+  if (screen_ != nullptr) {
+    WriteTty(kMouseOff);
+    endwin();
+    delscreen(screen_);
+  }
+  if (signalsInstalled_) signals::Uninstall();
+  if (file_ != nullptr) {
+    fclose(file_);
+  } else if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+void TerminalBackend::BuildGlyphs() {
+  for (int b = 0; b < 256; ++b) {
+    auto byte = static_cast<std::uint8_t>(b);
+    Glyph& g = glyphs_[static_cast<size_t>(b)];
+    if (utf8_) {
+      char32_t cp = ui::cp437::ToCodePoint(byte);
+      if (cp < 0x20) cp = U' ';
+      // A glyph the terminal would draw two cells wide (or not at all) would shift the row.
+      if (wcwidth(static_cast<wchar_t>(cp)) == 1) {
+        g.ch = static_cast<wchar_t>(cp);
+        continue;
+      }
+    } else if (const cchar_t* acs = AcsFor(LineShapeOf(byte))) {
+      wchar_t wch[CCHARW_MAX + 1] = {};
+      attr_t attrs = A_NORMAL;
+      short pair = 0;
+      if (getcchar(acs, wch, &attrs, &pair, nullptr) != ERR && wch[0] != 0) {
+        g.ch = wch[0];
+        g.attrs = attrs;
+        continue;
+      }
+    }
+    char a = ui::cp437::ToAscii(byte);
+    g.ch = (a < 0x20 || a > 0x7E) ? L' ' : static_cast<wchar_t>(a);
+  }
+}
+
+ExtendedKeyTable TerminalBackend::BuildExtendedKeys() {
+  ExtendedKeyTable table;
+  for (const std::string& name : ExtendedKeyNames()) {
+    std::string seq = Capability(name.c_str());
+    if (seq.empty()) continue;
+    int code = key_defined(seq.c_str());
+    if (code > 0) table[code] = ExtendedKeyFor(name);
+  }
+  return table;
+}
+
+void TerminalBackend::UpdateRestoreBytes() {
+  std::string bytes(kMouseOff);
+  bytes += Capability("sgr0");
+  bytes += Capability("cnorm");
+  bytes += Capability("rmkx");
+  std::string cup = Capability("cup");
+  if (!cup.empty()) {
+    if (const char* at = tiparm(cup.c_str(), height_ - 1, 0)) bytes += at;
+    bytes += "\r\n";
+  }
+  bytes += Capability("rmcup");
+  signals::SetRestoreBytes(bytes);
+}
+
+void TerminalBackend::WriteTty(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  while (n > 0) {
+    ssize_t w = write(fd_, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+short TerminalBackend::PairFor(const CellLook& look) {
+  if (look.fg < 0) return 0;
+  short& pair = pairs_[static_cast<size_t>(look.fg * 16 + look.bg)];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 0x7FFF) {
+    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fg),
+                  static_cast<short>(look.bg)) == OK) {
+      pair = static_cast<short>(nextPair_++);
+    }
+  }
+  return pair;
+}
+
+void TerminalBackend::PutCell(int x, int y, const Cell& c) {
+  CellLook look = LookFor(colorMode_, c.fg, c.bg);
+  const Glyph& g = glyphs_[c.ch];
+  attr_t attrs = g.attrs;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  wchar_t text[2] = {g.ch, L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, PairFor(look), nullptr);
+  mvwadd_wch(stdscr, y, x, &cc);
+}
+
+void TerminalBackend::Present(const CellGrid& grid, int cursorX, int cursorY) {
+  const int w = std::min(grid.Width(), width_);
+  const int h = std::min(grid.Height(), height_);
+  const bool full =
+      fullRepaint_ || last_.Width() != grid.Width() || last_.Height() != grid.Height();
+  bool changed = full;
+  if (full) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Cell& c = grid.At(x, y);
+      if (full || !(c == last_.At(x, y))) {
+        PutCell(x, y, c);
+        changed = true;
+      }
+    }
+  }
+  last_ = grid;
+  fullRepaint_ = false;
+
+  const bool show = cursorX >= 0 && cursorY >= 0 && cursorX < w && cursorY < h;
+  if (show) {
+    if (!caretShown_ || cursorX != caretX_ || cursorY != caretY_) changed = true;
+    if (!caretShown_) {
+      leaveok(stdscr, FALSE);
+      curs_set(1);
+    }
+    wmove(stdscr, cursorY, cursorX);
+    caretX_ = cursorX;
+    caretY_ = cursorY;
+  } else if (caretShown_) {
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    changed = true;
+  }
+  caretShown_ = show;
+  if (!changed) return;  // nothing for the terminal
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
+  for (;;) {
+    if (!queue_.empty()) {
+      InputEvent e = std::move(queue_.front());
+      queue_.pop_front();
+      return e;
+    }
+    ReadCurses();
+    ReadNotes();
+    if (decoder_.Pending()) {
+      std::int64_t now = NowMs();
+      if (pendingSince_ < 0) pendingSince_ = now;
+      if (now - pendingSince_ >= kEscDelayMs) {
+        decoder_.Timeout();
+        pendingSince_ = -1;
+      }
+    } else {
+      pendingSince_ = -1;
+    }
+    TakeDecoded();
+    if (!queue_.empty()) continue;
+    if (!wait) return std::nullopt;
+
+    int timeout = -1;
+    if (pendingSince_ >= 0) {
+      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+    }
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      // The terminal went away (its window was closed): nothing more can come from it.
+      queue_.push_back(QuitEvent{});
+    }
+  }
+}
+
+void TerminalBackend::ReadCurses() {
+  for (;;) {
+    wint_t wch = 0;
+    int r = wget_wch(stdscr, &wch);
+    if (r == ERR) return;
+    if (r == KEY_CODE_YES) {
+      if (wch == KEY_RESIZE) {
+        CheckSize();
+      } else {
+        decoder_.Feed(InputItem::KeyCode(static_cast<int>(wch)), NowMs());
+      }
+    } else {
+      decoder_.Feed(InputItem::Char(static_cast<int>(wch)), NowMs());
+    }
+  }
+}
+
+void TerminalBackend::ReadNotes() {
+  while (char note = signals::ReadNote()) HandleNote(note);
+}
+
+void TerminalBackend::HandleNote(char note) {
+  switch (note) {
+    case signals::kQuit:
+      TakeDecoded();
+      queue_.push_back(QuitEvent{});
+      break;
+    case signals::kStop:
+      TakeDecoded();
+      Suspend();
+      break;
+    case signals::kContinue:
+      // Stopped and continued by someone else (SIGSTOP): the shell may have changed the modes.
+      TakeTerminalBack();
+      queue_.push_back(RedrawEvent{});
+      break;
+    case signals::kResize:
+      CheckSize();
+      break;
+    default:
+      break;
+  }
+}
+
+void TerminalBackend::TakeDecoded() {
+  while (decoder_.HasEvent()) {
+    DecodedEvent e = decoder_.TakeEvent();
+    if (std::holds_alternative<SuspendRequest>(e)) {
+      Suspend();
+      continue;
+    }
+    std::visit(
+        [this](auto&& ev) {
+          using T = std::decay_t<decltype(ev)>;
+          if constexpr (!std::is_same_v<T, SuspendRequest>) queue_.push_back(ev);
+        },
+        e);
+  }
+}
+
+void TerminalBackend::CheckSize() {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    resizeterm(ws.ws_row, ws.ws_col);
+  }
+  if (COLS == width_ && LINES == height_) return;
+  width_ = COLS;
+  height_ = LINES;
+  fullRepaint_ = true;
+  UpdateRestoreBytes();
+  decoder_.Feed(InputItem::Resize(width_, height_), NowMs());
+}
+
+void TerminalBackend::Suspend() {
+  WriteTty(kMouseOff);
+  endwin();
+  signals::StopProcess();
+  // Continuing us left a note of its own; the notes that came meanwhile still count.
+  std::string later;
+  while (char note = signals::ReadNote()) {
+    if (note != signals::kContinue && note != signals::kStop) later += note;
+  }
+  TakeTerminalBack();
+  queue_.push_back(RedrawEvent{});
+  for (char note : later) HandleNote(note);
+}
+
+void TerminalBackend::TakeTerminalBack() {
+  reset_prog_mode();
+  WriteTty(kMouseOn);
+  fullRepaint_ = true;
+  CheckSize();
+}
+
+int TerminalBackend::RunCommand(const std::string& commandLine) {
+  WriteTty(kMouseOff);
+  def_prog_mode();
+  endwin();
+  fflush(stdout);
+  fflush(stderr);
+  int status = services::RunShell(commandLine);
+  // A Ctrl+Z typed at the child was the child's; the signals it sent us too are spent.
+  std::string later;
+  while (char note = signals::ReadNote()) {
+    if (note != signals::kContinue && note != signals::kStop) later += note;
+  }
+  TakeTerminalBack();
+  for (char note : later) HandleNote(note);
+  return status;
+}
+
+PrintResult TerminalBackend::Print(std::string_view cp437Text) {
+  return services::SpoolToPrinter(cp437Text);
+}
+
+void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
+
+void TerminalBackend::ExportClipboard(std::string_view cp437Text) {
+  WriteTty(services::ClipboardSequence(cp437Text));
+}
+
+void TerminalBackend::Beep() { beep(); }
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenTerminalOn(int ttyFd, const std::string& termType,
+                                        std::string* error) {
+  auto backend = std::make_unique<TerminalBackend>();
+  if (!backend->Start(ttyFd, termType, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace terminal
+
+std::unique_ptr<Backend> OpenTerminal(std::string* error) {
+  setlocale(LC_ALL, "");
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = std::string("zavo: cannot open the terminal /dev/tty: ") + strerror(errno);
+    return nullptr;
+  }
+  const char* term = getenv("TERM");
+  return terminal::OpenTerminalOn(fd, term != nullptr ? term : "", error);
+}
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#include "terminal/terminfo_check.h"
+
+#include "terminal/curses_wide.h"
+// term.h names every capability as a macro; it stays confined to this file.
+#include <term.h>
+
+namespace ui::terminal {
+namespace {
+
+bool HasString(const char* cap) {
+  const char* s = tigetstr(cap);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+}  // namespace
+
+std::string CheckTerminalType(const std::string& termType, int fd) {
+  if (termType.empty()) return "zavo: the terminal type is not set (TERM)";
+  int err = 0;
+  if (setupterm(termType.c_str(), fd, &err) != OK) {
+    if (err == 0) return "zavo: terminal type '" + termType + "' is not known";
+    return "zavo: no terminal descriptions were found for '" + termType + "'";
+  }
+  std::string reason;
+  if (!HasString("cup") || tigetflag("hc") > 0) {
+    reason = "zavo: terminal type '" + termType + "' cannot position the cursor";
+  }
+  del_curterm(cur_term);
+  return reason;
+}
+
+}  // namespace ui::terminal

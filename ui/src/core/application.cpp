@@ -586,10 +586,16 @@ int Application::RunCommandLine(const std::string& commandLine) {
 
 bool Application::PrintLine(std::string_view text) {
   PrintResult r = backend_.Print(text);
+  // The user reads the complaint over the windows, not over an empty desktop.
+  if (!r.ok && formsHidden_) ShowAllForms();
   if (!r.ok) MsgBox(r.error.empty() ? "The printer is not ready." : r.error, "Print");
   return r.ok;
 }
 
-void Application::PlayTune(std::string_view music) { backend_.PlayTune(ParseMusic(music)); }
+void Application::PlayTune(std::string_view music) {
+  // What the handler drew before the tune is on the screen while it plays.
+  Render();
+  backend_.PlayTune(ParseMusic(music));
+}
 
 }  // namespace ui

@@ -44,11 +44,13 @@ Control& Form::AddControl(ControlDesign d) {
     case ControlKind::kTextBox: c = std::make_unique<TextBox>(*this, d); break;
     case ControlKind::kLabel: c = std::make_unique<Label>(*this, d); break;
   }
-  if (!d.container.empty()) {
-    for (auto& other : controls_)
-      if (other->Name() == d.container) c->container_ = other.get();
-  }
   controls_.push_back(std::move(c));
+  // A control may come before its container in the form's order; link every pending one.
+  for (auto& child : controls_) {
+    if (child->Design().container.empty() || child->container_) continue;
+    for (auto& other : controls_)
+      if (other->Name() == child->Design().container && other.get() != child.get()) child->container_ = other.get();
+  }
   return *controls_.back();
 }
 

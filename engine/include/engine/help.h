@@ -1,0 +1,45 @@
+#pragma once
+// The engine's operations over HelpState.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/help_state.h"
+
+namespace engine {
+
+inline std::int32_t MaxInt(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
+inline std::int32_t MinInt(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
+
+// Opens `fileName` (found in the current directory ignoring letter case, unless it is a path),
+// indexes it and enables Contents and Search. Failures are shown in a message box; returns ok.
+bool HelpRegister(HelpState& s, const std::string& fileName);
+
+// Finds `topic` in the index, reads its lines, sets the scroll bars, caption, history and
+// buttons and paints the first page.
+void HelpShowTopic(HelpState& s, std::string_view topic);
+
+// Paints the page from line `top` and column `col`, highlights the selected link, moves the
+// scroll bars and shows the window.
+void HelpPaintPage(HelpState& s, std::int32_t top, std::int32_t col);
+
+// Colours, the button bar's layout and the closing flags in one call; colours outside 0–15 are
+// left as they are.
+void HelpSetOptions(HelpState& s, int pageBack, int pageFore, int dialogBack, int dialogFore, int barBack,
+                    int linkColor, int flags);
+
+// Lets the user pick any topic from the sorted list of all topics, and shows it.
+void HelpSearch(HelpState& s);
+
+// Shuts the main window for good (its unloading closes the help file).
+void HelpCloseWindow(HelpState& s);
+
+// The start-up of both viewers: screen settings, registration, options, the first topic.
+// Returns false when the registration failed (the program then ends).
+bool HelpStartUp(HelpState& s);
+
+// The current directory, as the full paths of registered files begin.
+std::string CurrentDirectory();
+
+}  // namespace engine

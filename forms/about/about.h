@@ -1,0 +1,35 @@
+#pragma once
+// The About window of viewer 1: a credits banner, and on a click a second box and a short tune.
+
+#include <array>
+#include <string>
+
+#include "ui/command_button.h"
+#include "ui/form.h"
+#include "ui/picture_box.h"
+
+namespace forms {
+
+// A banner box: 16 lines of 56 CP437 characters.
+using BannerBox = std::array<std::string, 16>;
+const BannerBox& FirstBox();
+const BannerBox& SecondBox();
+inline constexpr const char* kAboutTune = "L4C.D.C..";
+
+class About : public ui::Form {
+ public:
+  explicit About(ui::Application& app);
+
+  ui::PictureBox& Picture1() { EnsureLoaded(); return *Picture1_; }
+  ui::CommandButton& Command1() { EnsureLoaded(); return *Command1_; }
+
+  // Start-up's opening: shows the window over the help window and prints the first box.
+  void Open();
+
+ private:
+  void PrintLines(const BannerBox& box, int from, int to);
+  ui::PictureBox* Picture1_;
+  ui::CommandButton* Command1_;
+};
+
+}  // namespace forms

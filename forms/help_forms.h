@@ -1,0 +1,45 @@
+#pragma once
+// The windows of one viewer together, as the engine sees them, with their handlers bound to the
+// engine's state.
+
+#include <functional>
+#include <memory>
+
+#include "engine/help_state.h"
+#include "forms/about/about.h"
+#include "forms/main/frm_help_main.h"
+#include "forms/utils/frm_help_utils.h"
+#include "forms/viewer_config.h"
+
+namespace forms {
+
+class HelpForms : public engine::HelpWindows {
+ public:
+  HelpForms(ui::Application& app, const ViewerConfig& config, engine::HelpState& state);
+
+  ui::Form& frmHelpMain() override { return main_; }
+  ui::PictureBox& pctBackground() override { return main_.pctBackground(); }
+  ui::ScrollBar& hscHelp() override { return main_.hscHelp(); }
+  ui::ScrollBar& vscHelp() override { return main_.vscHelp(); }
+  ui::CommandButton& cmdButtonBar(int index) override { return main_.cmdButtonBar(index); }
+  ui::Form& frmHelpUtils() override { return utils_; }
+  ui::ListBox& lstSearch() override { return utils_.lstSearch(); }
+
+  FrmHelpMain& Main() { return main_; }
+  FrmHelpUtils& Utils() { return utils_; }
+  // Viewer 1's About window; nullptr in viewer 2.
+  About* AboutWindow() { return about_.get(); }
+
+ private:
+  FrmHelpMain main_;
+  FrmHelpUtils utils_;
+  std::unique_ptr<About> about_;
+};
+
+// The whole program of a viewer after its arguments: start-up, then events until no window is
+// loaded. Returns the exit status. `ready`, when given, sees the state and the windows before
+// start-up begins (tests watch the program through it).
+int RunViewer(ui::Application& app, const ViewerConfig& config,
+              const std::function<void(engine::HelpState&, HelpForms&)>& ready = nullptr);
+
+}  // namespace forms

@@ -1,0 +1,27 @@
+#pragma once
+// The handlers of frmHelpMain: loading, sizing and closing; scrolling and link navigation;
+// the button bar and the sibling viewers.
+
+#include "engine/help_state.h"
+#include "forms/main/frm_help_main.h"
+#include "forms/viewer_config.h"
+
+namespace forms {
+
+class HelpForms;
+
+void BindMainWindow(FrmHelpMain& form, engine::HelpState& s);
+void BindNavigation(FrmHelpMain& form, engine::HelpState& s);
+void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config);
+
+// The button bar's command `index` (0 Contents … 4 Copy); others do nothing.
+void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index);
+// What the close box does, run directly (Escape without UnloadOnClose): hides the window.
+void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel);
+
+// Selects the next (or, backward, the previous) link of the topic and shows it on the page.
+void SelectLink(engine::HelpState& s, bool backward);
+// Follows the link under the cell (x, y) of the page, if there is one there.
+void FollowLinkAt(engine::HelpState& s, int x, int y);
+
+}  // namespace forms

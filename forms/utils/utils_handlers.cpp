@@ -1,0 +1,107 @@
+#include "forms/utils/utils_handlers.h"
+
+#include "ui/application.h"
+
+namespace forms {
+
+void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
+  d.OnLoad = [&d, &s] {
+    ui::Application& app = d.App();
+    d.SetLeft((app.Width() - d.Width()) / 2);
+    d.SetTop((app.Height() - d.Height()) / 2);
+    int back = s.DialogBackColor, fore = s.DialogForeColor;
+    d.SetBackColor(back);
+    d.txtCopyArea().SetBackColor(back);
+    d.cmdOK().SetBackColor(back);
+    d.cmdCancel().SetBackColor(back);
+    d.lblSelectText().SetBackColor(back);
+    d.lstSearch().SetBackColor(back);
+    d.lstHistory().SetBackColor(back);
+    d.lblSelectTopic().SetBackColor(back);
+    d.SetForeColor(fore);
+    d.txtCopyArea().SetForeColor(fore);
+    d.lblSelectText().SetForeColor(fore);
+    d.lstSearch().SetForeColor(fore);
+    d.lstHistory().SetForeColor(fore);
+    d.lblSelectTopic().SetForeColor(fore);
+  };
+
+  auto accept = [&d] {
+    std::string mode = d.Caption();
+    if (mode == "Search") {
+      d.SetTag(d.lstSearch().Text());
+    } else if (mode == "History") {
+      d.SetTag(d.lstHistory().Text());
+    } else if (mode == "Copy") {
+      ui::TextBox& t = d.txtCopyArea();
+      if (t.SelLength() == 0) {
+        t.SetSelStart(0);
+        t.SetSelLength(static_cast<int>(t.Text().size()));
+      }
+      d.App().SetClipboardText(t.SelText());
+    } else {
+      return;
+    }
+    d.Hide();
+  };
+  d.cmdOK().OnClick = accept;
+  d.lstSearch().OnDblClick = accept;
+  d.lstHistory().OnDblClick = accept;
+
+  d.cmdCancel().OnClick = [&d] {
+    d.SetTag("");
+    d.Hide();
+  };
+
+  d.Command1().OnClick = [&d] {
+    ui::Application& app = d.App();
+    app.HideAllForms();
+    app.PrintLine(d.txtCopyArea().Text());
+    app.ShowAllForms();
+  };
+}
+
+std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
+  for (int k = s.HistoryCount; k >= 1; --k) d.lstHistory().AddItem(s.History[static_cast<size_t>(k)]);
+  d.SetCaption("History");
+  d.lstHistory().SetListIndex(1);
+  d.lstHistory().SetVisible(true);
+  d.lstSearch().SetVisible(false);
+  d.Show(true);
+  std::string result = d.Tag();
+  d.Unload();
+  return result;
+}
+
+std::string CopyText(const engine::HelpState& s) {
+  size_t total = 0;
+  for (size_t n = 1; n < s.Lines.size(); ++n) total += s.Lines[n].size() + 1;
+  std::string text;
+  text.reserve(total);
+  for (size_t n = 1; n < s.Lines.size(); ++n) {
+    text += s.Lines[n];
+    text += '\r';
+  }
+  return text;
+}
+
+void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
+  d.SetWidth(63);  // the first reference: Load has centred the dialog at its design width
+  d.SetCaption("Copy");
+  d.txtCopyArea().SetVisible(true);
+  d.lstHistory().SetVisible(false);
+  d.lstSearch().SetVisible(false);
+  d.cmdOK().SetCaption("Copy");
+  d.cmdOK().SetLeft(d.cmdOK().Left() + 8);
+  d.cmdCancel().SetLeft(d.cmdOK().Left());
+  d.lblSelectTopic().SetVisible(false);
+  d.lblSelectText().SetVisible(true);
+  ui::Application& app = d.App();
+  d.SetLeft((app.Width() - main.Width()) / 2);
+  d.SetTop((app.Height() - main.Height()) / 2);
+  d.txtCopyArea().SetText(CopyText(s));
+  d.Show(true);
+  d.Unload();
+}
+
+}  // namespace forms

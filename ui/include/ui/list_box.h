@@ -43,12 +43,21 @@ class ListBox : public Control {
 
  private:
   int Rows() const;           // items visible at once
-  void Select(int index);     // by the user: scrolls to it, raises Click
+  int MaxTop() const;         // the largest TopIndex: the last page full
+  bool HasBar() const;        // more items than rows: the scroll bar shows on the right frame line
+  void Select(int index);     // scrolls to it, raises Click when the selection changes
   void ScrollIntoView();
+  void Scroll(int top);       // clamps, repaints
+  // Sorted lists take new items into `pending_` and merge them in at the next read, so that
+  // adding many items in any order costs a sort, not a vector insert per item.
+  void Flush();
+  void SizeChanged() override;
   std::vector<std::string> items_;
+  std::vector<std::string> pending_;
   int listIndex_ = -1;
   int topIndex_ = 0;
   bool draggingThumb_ = false;
+  bool draggingItems_ = false;
 };
 
 }  // namespace ui

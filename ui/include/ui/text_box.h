@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -41,13 +42,47 @@ class TextBox : public Control {
   int InnerInset() const override { return design_.borderStyle != 0 ? 1 : 0; }
 
  private:
-  struct Impl;
-  // Implementation state lives in text_box.cpp.
+  // Where the text and the bars lie, in the control's cells: on the frame lines when framed,
+  // else along the right and bottom edges, taken from the text area.
+  struct Layout {
+    int textX = 0, textY = 0, textW = 0, textH = 0;
+    bool vbar = false, hbar = false;
+    int vx = 0, vy = 0, vlen = 0;
+    int hx = 0, hy = 0, hlen = 0;
+  };
+  Layout GetLayout() const;
+  int Size() const { return static_cast<int>(text_.size()); }
+  int LineCount() const { return static_cast<int>(starts_.size()); }
+  int LineOf(int pos) const;      // the displayed line holding `pos` (a separator belongs to its line)
+  int LineEnd(int line) const;    // offset just past the line's characters, before its separator
+  int MaxTop() const;
+  int MaxLeft() const;
+  // Appends the line starts found in text_[from, to) to `out`.
+  void ScanLines(int from, int to, std::vector<int>& out) const;
+  void RebuildLines();
+  void UpdateLongestLine();
+  // Replaces text_[pos, pos + len) with `with`, keeps the line index, leaves the caret after the
+  // new text with no selection, raises Change.
+  void Replace(int pos, int len, std::string_view with);
+  void MoveCaret(int pos, bool extend);
+  void MoveLines(int delta, bool extend);
+  void EnsureCaretVisible();
+  void ScrollTo(int top, int left);
+  int PosAt(int x, int y) const;  // the offset under a cell of the control, clamped to the text
+  int StepLeft(int pos) const;    // one character back; a whole line separator at once
+  int StepRight(int pos) const;
+  int WordLeft(int pos) const;
+  int WordRight(int pos) const;
+  void SelectWordAt(int pos);
+  void SizeChanged() override;
+
   std::string text_;
+  std::vector<int> starts_{0};  // offset of every displayed line's first character
+  int longestLine_ = 0;         // for the horizontal scroll range
   int anchor_ = 0;   // selection anchor (the end that stays when extending)
   int caret_ = 0;    // the moving end; SelStart = min, SelLength = |caret - anchor|
   int topLine_ = 0, leftCol_ = 0;
-  int desiredCol_ = -1;
+  int desiredCol_ = -1;  // the column Up and Down aim for, -1 = the caret's own
   bool selecting_ = false;
   int dragBar_ = 0;  // 1 horizontal, 2 vertical thumb being dragged
 };

@@ -1,24 +1,319 @@
-// Placeholder until the list box lands: enough to build the layer.
 #include "ui/list_box.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "ui/application.h"
+#include "ui/cp437.h"
+#include "ui/form.h"
+
 namespace ui {
+namespace {
+
+bool ItemLess(const std::string& a, const std::string& b) { return cp437::CompareNoCase(a, b) < 0; }
+
+// The bar on the right frame line maps TopIndex 0..maxTop onto the cells between its arrows, the
+// way a scroll bar control maps its Value.
+int ThumbCell(int value, int maxValue, int len) {
+  int track = len - 2;
+  if (track <= 1 || maxValue <= 0) return 1;
+  long long pos = static_cast<long long>(value) * (track - 1);
+  return 1 + static_cast<int>((pos + maxValue / 2) / maxValue);
+}
+
+int ValueAtCell(int cell, int maxValue, int len) {
+  int track = len - 2;
+  if (track <= 1) return 0;
+  cell = std::clamp(cell, 1, track);
+  return static_cast<int>((static_cast<long long>(cell - 1) * maxValue + (track - 1) / 2) / (track - 1));
+}
+
+}  // namespace
+
 ListBox::ListBox(Form& form, ControlDesign design) : Control(form, std::move(design)) {}
-void ListBox::AddItem(std::string item) { Load(); items_.push_back(std::move(item)); }
-void ListBox::RemoveItem(int) {}
-void ListBox::Clear() { Load(); items_.clear(); listIndex_ = -1; }
-int ListBox::ListCount() { Load(); return static_cast<int>(items_.size()); }
-std::string ListBox::List(int i) { Load(); return i >= 0 && i < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(i)] : ""; }
-int ListBox::ListIndex() { Load(); return listIndex_; }
-void ListBox::SetListIndex(int i) { Load(); listIndex_ = i; }
-std::string ListBox::Text() { return List(listIndex_); }
-int ListBox::TopIndex() { return topIndex_; }
-void ListBox::SetTopIndex(int i) { topIndex_ = i; }
-void ListBox::Reset() { Control::Reset(); items_.clear(); listIndex_ = -1; topIndex_ = 0; }
-void ListBox::Draw(const Canvas&, const DrawContext&) {}
-bool ListBox::HandleKey(const KeyEvent&) { return false; }
-void ListBox::HandleMouse(const MouseEvent&) {}
-bool ListBox::HandleWheel(int, bool) { return false; }
-int ListBox::Rows() const { return 0; }
-void ListBox::Select(int) {}
-void ListBox::ScrollIntoView() {}
+
+void ListBox::Reset() {
+  Control::Reset();
+  items_.clear();
+  pending_.clear();
+  listIndex_ = -1;
+  topIndex_ = 0;
+  draggingThumb_ = draggingItems_ = false;
+}
+
+// ---- Items ----
+
+void ListBox::Flush() {
+  if (pending_.empty()) return;
+  std::stable_sort(pending_.begin(), pending_.end(), ItemLess);
+  if (items_.empty() || !ItemLess(pending_.front(), items_.back())) {
+    items_.insert(items_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+  } else {
+    // On a tie the item already there comes first, so equal names keep the order they came in.
+    std::vector<std::string> merged;
+    merged.reserve(items_.size() + pending_.size());
+    size_t i = 0, j = 0;
+    int selected = -1;
+    while (i < items_.size() || j < pending_.size()) {
+      if (j == pending_.size() || (i < items_.size() && !ItemLess(pending_[j], items_[i]))) {
+        if (static_cast<int>(i) == listIndex_) selected = static_cast<int>(merged.size());
+        merged.push_back(std::move(items_[i++]));
+      } else {
+        merged.push_back(std::move(pending_[j++]));
+      }
+    }
+    items_ = std::move(merged);
+    listIndex_ = selected;
+  }
+  pending_.clear();
+}
+
+void ListBox::AddItem(std::string item) {
+  Load();
+  if (Sorted()) {
+    pending_.push_back(std::move(item));
+  } else {
+    items_.push_back(std::move(item));
+  }
+  Invalidate();
+}
+
+void ListBox::RemoveItem(int index) {
+  Load();
+  Flush();
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  items_.erase(items_.begin() + index);
+  if (index < listIndex_) --listIndex_;
+  else if (index == listIndex_) listIndex_ = -1;
+  Scroll(topIndex_);
+  Invalidate();
+}
+
+void ListBox::Clear() {
+  Load();
+  items_.clear();
+  pending_.clear();
+  listIndex_ = -1;
+  topIndex_ = 0;
+  Invalidate();
+}
+
+int ListBox::ListCount() {
+  Load();
+  Flush();
+  return static_cast<int>(items_.size());
+}
+
+std::string ListBox::List(int index) {
+  Load();
+  Flush();
+  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)] : "";
+}
+
+int ListBox::ListIndex() {
+  Load();
+  Flush();
+  return listIndex_;
+}
+
+void ListBox::SetListIndex(int index) {
+  Load();
+  Flush();
+  Select(index);
+}
+
+std::string ListBox::Text() {
+  Load();
+  Flush();
+  return listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)] : "";
+}
+
+int ListBox::TopIndex() {
+  Load();
+  Flush();
+  return topIndex_;
+}
+
+void ListBox::SetTopIndex(int index) {
+  Load();
+  Flush();
+  Scroll(index);
+}
+
+// ---- Selection and scrolling ----
+
+int ListBox::Rows() const { return std::max(0, height_ - 2); }
+
+int ListBox::MaxTop() const { return std::max(0, static_cast<int>(items_.size()) - Rows()); }
+
+bool ListBox::HasBar() const { return Rows() >= 2 && static_cast<int>(items_.size()) > Rows(); }
+
+void ListBox::Scroll(int top) {
+  top = std::clamp(top, 0, MaxTop());
+  if (top == topIndex_) return;
+  topIndex_ = top;
+  Invalidate();
+}
+
+void ListBox::ScrollIntoView() {
+  int top = topIndex_;
+  if (listIndex_ >= 0) {
+    int rows = std::max(1, Rows());
+    if (listIndex_ < top) top = listIndex_;
+    else if (listIndex_ >= top + rows) top = listIndex_ - rows + 1;
+  }
+  Scroll(top);
+}
+
+void ListBox::Select(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) return;
+  bool changed = index != listIndex_;
+  listIndex_ = index;
+  ScrollIntoView();
+  if (!changed) return;
+  Invalidate();
+  if (OnClick) OnClick();
+}
+
+void ListBox::SizeChanged() {
+  Flush();
+  ScrollIntoView();
+}
+
+// ---- Drawing ----
+
+void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
+  Flush();
+  int fg = enabled_ ? foreColor_ : ctx.settings[kSetDisabledFore];
+  c.Fill(0, 0, width_, height_, ' ', fg, backColor_);
+  c.Box(0, 0, width_, height_, 1, fg, backColor_);
+  int rows = Rows(), inner = std::max(0, width_ - 2);
+  Canvas items = c.Sub(1, 1, inner, rows);
+  for (int r = 0; r < rows; ++r) {
+    int i = topIndex_ + r;
+    if (i >= static_cast<int>(items_.size())) break;
+    int itemFg = fg, itemBg = backColor_;
+    if (i == listIndex_) {
+      // With the focus elsewhere the choice stays visible, in the list's own colours reversed.
+      if (ctx.focused) {
+        itemFg = ctx.settings[kSetSelectionFore];
+        itemBg = ctx.settings[kSetSelectionBack];
+      } else {
+        itemFg = backColor_;
+        itemBg = fg;
+      }
+      items.Fill(0, r, inner, 1, ' ', itemFg, itemBg);
+    }
+    items.Text(0, r, items_[static_cast<size_t>(i)], itemFg, itemBg);
+  }
+  if (!HasBar()) return;
+  int x = width_ - 1;
+  int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
+  c.Fill(x, 1, 1, rows, 0xB0, ctx.settings[kSetScrollTrack], backColor_);  // ░
+  c.Put(x, 1, 0x1E, arrow, backColor_);                                    // ▲
+  c.Put(x, rows, 0x1F, arrow, backColor_);                                 // ▼
+  if (rows >= 3 && enabled_) c.Put(x, 1 + ThumbCell(topIndex_, MaxTop(), rows), 0xDB, arrow, backColor_);  // █
+}
+
+// ---- Input ----
+
+bool ListBox::HandleKey(const KeyEvent& k) {
+  if (k.Has(kAlt)) return false;
+  Flush();
+  int n = static_cast<int>(items_.size());
+  int rows = std::max(1, Rows());
+  int cur = listIndex_;
+  switch (k.key) {
+    case Key::kUp:
+    case Key::kDown:
+    case Key::kPageUp:
+    case Key::kPageDown:
+    case Key::kHome:
+    case Key::kEnd:
+      break;
+    case Key::kChar: {
+      if (k.Has(kCtrl) || k.ch < 0x20) return false;
+      std::uint8_t want = cp437::UpperCp850(k.ch);
+      for (int step = 1; step <= n; ++step) {
+        int i = (cur + step) % n;
+        const std::string& item = items_[static_cast<size_t>(i)];
+        if (!item.empty() && cp437::UpperCp850(static_cast<std::uint8_t>(item[0])) == want) {
+          Select(i);
+          break;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+  if (n == 0) return true;
+  if (cur < 0 && k.key != Key::kHome && k.key != Key::kEnd) {
+    // Nothing chosen yet: the first key picks the first item in view.
+    Select(topIndex_);
+    return true;
+  }
+  switch (k.key) {
+    case Key::kUp: Select(std::max(0, cur - 1)); break;
+    case Key::kDown: Select(std::min(n - 1, cur + 1)); break;
+    case Key::kHome: Select(0); break;
+    case Key::kEnd: Select(n - 1); break;
+    case Key::kPageUp:
+      // The page moves with the selection, which keeps its row when there is room.
+      Scroll(topIndex_ - rows);
+      Select(std::max(0, cur - rows));
+      break;
+    case Key::kPageDown:
+      Scroll(topIndex_ + rows);
+      Select(std::min(n - 1, cur + rows));
+      break;
+    default: break;
+  }
+  return true;
+}
+
+void ListBox::HandleMouse(const MouseEvent& m) {
+  Flush();
+  int n = static_cast<int>(items_.size());
+  int rows = Rows();
+  if (m.action == MouseAction::kRelease) {
+    draggingThumb_ = draggingItems_ = false;
+    return;
+  }
+  if (m.action == MouseAction::kDrag) {
+    if (draggingThumb_) {
+      Scroll(ValueAtCell(m.y - 1, MaxTop(), rows));
+    } else if (draggingItems_ && n > 0) {
+      // Above or below the list the selection moves one item past the edge, which scrolls.
+      int row = std::clamp(m.y - 1, -1, rows);
+      Select(std::clamp(topIndex_ + row, 0, n - 1));
+    }
+    return;
+  }
+  if (m.action != MouseAction::kPress || m.button != 1) return;
+  if (HasBar() && m.x == width_ - 1 && m.y >= 1 && m.y <= rows) {
+    int along = m.y - 1;
+    int thumb = ThumbCell(topIndex_, MaxTop(), rows);
+    if (along == 0) Scroll(topIndex_ - 1);
+    else if (along == rows - 1) Scroll(topIndex_ + 1);
+    else if (along == thumb) draggingThumb_ = true;
+    else Scroll(along < thumb ? topIndex_ - rows : topIndex_ + rows);
+    return;
+  }
+  if (m.y < 1 || m.y > rows || m.x < 1 || m.x > width_ - 2) return;
+  draggingItems_ = true;
+  int index = topIndex_ + m.y - 1;
+  if (index >= n) return;
+  unsigned gen = form_.LoadGeneration();
+  Select(index);
+  if (!form_.Loaded() || gen != form_.LoadGeneration()) return;  // the Click handler unloaded the form
+  if (m.clicks == 2 && listIndex_ == index && OnDblClick) OnDblClick();
+}
+
+bool ListBox::HandleWheel(int steps, bool) {
+  Flush();
+  Scroll(topIndex_ + steps);
+  return true;
+}
+
 }  // namespace ui

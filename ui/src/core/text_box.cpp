@@ -1,20 +1,502 @@
-// Placeholder until the text box lands: enough to build the layer.
 #include "ui/text_box.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "ui/application.h"
+#include "ui/form.h"
+
 namespace ui {
-TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(design)) {}
-std::string TextBox::Text() { Load(); return text_; }
-void TextBox::SetText(std::string t) { Load(); text_ = std::move(t); }
-int TextBox::SelStart() { return 0; }
-void TextBox::SetSelStart(int) {}
-int TextBox::SelLength() { return 0; }
-void TextBox::SetSelLength(int) {}
-std::string TextBox::SelText() { return ""; }
-void TextBox::SetSelText(std::string_view) {}
-void TextBox::Reset() { Control::Reset(); text_ = design_.text; }
-void TextBox::Draw(const Canvas&, const DrawContext&) {}
-bool TextBox::HandleKey(const KeyEvent&) { return false; }
-void TextBox::HandleMouse(const MouseEvent&) {}
-bool TextBox::HandleWheel(int, bool) { return false; }
-std::optional<std::pair<int, int>> TextBox::Caret() const { return std::nullopt; }
+namespace {
+
+// The bars map the first line (or column) shown, 0..maxValue, onto the cells between their
+// arrows, the way a scroll bar control maps its Value.
+int ThumbCell(int value, int maxValue, int len) {
+  int track = len - 2;
+  if (track <= 1 || maxValue <= 0) return 1;
+  long long pos = static_cast<long long>(value) * (track - 1);
+  return 1 + static_cast<int>((pos + maxValue / 2) / maxValue);
+}
+
+int ValueAtCell(int cell, int maxValue, int len) {
+  int track = len - 2;
+  if (track <= 1) return 0;
+  cell = std::clamp(cell, 1, track);
+  return static_cast<int>((static_cast<long long>(cell - 1) * maxValue + (track - 1) / 2) / (track - 1));
+}
+
+// Character classes for word moves and double clicks: a word is a run of one class.
+enum CharClass { kSpace, kBreak, kWord, kPunct };
+
+CharClass ClassOf(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (c == '\r' || c == '\n') return kBreak;
+  if (c == ' ' || c == '\t') return kSpace;
+  if (c >= 0x80 || std::isalnum(c) || c == '_') return kWord;
+  return kPunct;
+}
+
+void DrawBar(const Canvas& c, bool horizontal, int x, int y, int len, int thumb, bool enabled, int back,
+             const DrawContext& ctx) {
+  if (len < 2) return;
+  int arrow = enabled ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
+  int track = ctx.settings[kSetScrollTrack];
+  auto put = [&](int i, std::uint8_t ch, int fg) {
+    if (horizontal) c.Put(x + i, y, ch, fg, back);
+    else c.Put(x, y + i, ch, fg, back);
+  };
+  for (int i = 1; i < len - 1; ++i) put(i, 0xB0, track);  // ░
+  put(0, horizontal ? 0x11 : 0x1E, arrow);                 // ◄ ▲
+  put(len - 1, horizontal ? 0x10 : 0x1F, arrow);           // ► ▼
+  if (len >= 3 && enabled) put(thumb, 0xDB, arrow);        // █
+}
+
+}  // namespace
+
+TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(design)) {
+  TextBox::Reset();
+}
+
+void TextBox::Reset() {
+  Control::Reset();
+  text_ = design_.text;
+  RebuildLines();
+  anchor_ = caret_ = 0;
+  topLine_ = leftCol_ = 0;
+  desiredCol_ = -1;
+  selecting_ = false;
+  dragBar_ = 0;
+}
+
+// ---- The line index ----
+
+void TextBox::ScanLines(int from, int to, std::vector<int>& out) const {
+  const char* t = text_.data();
+  int n = Size();
+  for (int i = from; i < to; ++i) {
+    char ch = t[i];
+    if (static_cast<unsigned char>(ch) > '\r') continue;
+    if (ch == '\n') {
+      out.push_back(i + 1);
+    } else if (ch == '\r') {
+      if (i + 1 < n && t[i + 1] == '\n') ++i;
+      out.push_back(i + 1);
+    }
+  }
+}
+
+void TextBox::RebuildLines() {
+  starts_.assign(1, 0);
+  if (MultiLine()) ScanLines(0, Size(), starts_);
+  UpdateLongestLine();
+}
+
+void TextBox::UpdateLongestLine() {
+  int longest = 0;
+  for (int i = 0; i < LineCount(); ++i) longest = std::max(longest, LineEnd(i) - starts_[static_cast<size_t>(i)]);
+  longestLine_ = longest;
+}
+
+int TextBox::LineOf(int pos) const {
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<int>(it - starts_.begin()) - 1;
+}
+
+int TextBox::LineEnd(int line) const {
+  if (line + 1 >= LineCount()) return Size();
+  int next = starts_[static_cast<size_t>(line) + 1];
+  int start = starts_[static_cast<size_t>(line)];
+  if (text_[static_cast<size_t>(next) - 1] == '\n' && next - 2 >= start && text_[static_cast<size_t>(next) - 2] == '\r')
+    return next - 2;
+  return next - 1;
+}
+
+void TextBox::Replace(int pos, int len, std::string_view with) {
+  if (len == 0 && with.empty()) return;
+  int oldSize = Size();
+  int delta = static_cast<int>(with.size()) - len;
+  if (!MultiLine()) {
+    text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+  } else {
+    // Only the lines around the edit can change: from the line before it (a CR there may pair with
+    // an LF put at the start of the next line) to two lines past its end, whose start does not move
+    // relative to the characters before it. Starts further on only shift.
+    int lines = LineCount();
+    int first = std::max(0, LineOf(pos) - 1);
+    int kept = LineOf(pos + len) + 2;
+    bool tail = kept < lines;
+    int from = starts_[static_cast<size_t>(first)];
+    int to = tail ? starts_[static_cast<size_t>(kept)] : oldSize;
+    text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+    std::vector<int> fresh;
+    ScanLines(from, to + delta, fresh);
+    if (tail && !fresh.empty() && fresh.back() == to + delta) fresh.pop_back();
+    if (tail)
+      for (size_t k = static_cast<size_t>(kept); k < starts_.size(); ++k) starts_[k] += delta;
+    auto gap = starts_.erase(starts_.begin() + first + 1, starts_.begin() + std::min(kept, lines));
+    starts_.insert(gap, fresh.begin(), fresh.end());
+  }
+  UpdateLongestLine();
+  caret_ = anchor_ = pos + static_cast<int>(with.size());
+  desiredCol_ = -1;
+  EnsureCaretVisible();
+  Invalidate();
+  if (OnChange) OnChange();
+}
+
+// ---- Properties ----
+
+std::string TextBox::Text() {
+  Load();
+  return text_;
+}
+
+void TextBox::SetText(std::string text) {
+  Load();
+  bool changed = text != text_;
+  text_ = std::move(text);
+  RebuildLines();
+  anchor_ = caret_ = 0;
+  topLine_ = leftCol_ = 0;
+  desiredCol_ = -1;
+  Invalidate();
+  if (changed && OnChange) OnChange();
+}
+
+int TextBox::SelStart() {
+  Load();
+  return std::min(anchor_, caret_);
+}
+
+void TextBox::SetSelStart(int start) {
+  Load();
+  desiredCol_ = -1;
+  MoveCaret(std::clamp(start, 0, Size()), false);
+}
+
+int TextBox::SelLength() {
+  Load();
+  return std::abs(caret_ - anchor_);
+}
+
+void TextBox::SetSelLength(int length) {
+  Load();
+  int start = std::min(anchor_, caret_);
+  anchor_ = start;
+  desiredCol_ = -1;
+  MoveCaret(start + std::clamp(length, 0, Size() - start), true);
+}
+
+std::string TextBox::SelText() {
+  Load();
+  int start = std::min(anchor_, caret_);
+  return text_.substr(static_cast<size_t>(start), static_cast<size_t>(std::abs(caret_ - anchor_)));
+}
+
+void TextBox::SetSelText(std::string_view text) {
+  Load();
+  int start = std::min(anchor_, caret_);
+  Replace(start, std::abs(caret_ - anchor_), text);
+}
+
+// ---- View ----
+
+TextBox::Layout TextBox::GetLayout() const {
+  Layout l;
+  int in = InnerInset();
+  l.vbar = MultiLine() && (design_.scrollBars & 2) != 0;
+  l.hbar = MultiLine() && (design_.scrollBars & 1) != 0;
+  l.textX = l.textY = in;
+  l.textW = width_ - 2 * in;
+  l.textH = height_ - 2 * in;
+  if (in) {
+    l.vx = width_ - 1, l.vy = 1, l.vlen = height_ - 2;
+    l.hx = 1, l.hy = height_ - 1, l.hlen = width_ - 2;
+  } else {
+    if (l.vbar) --l.textW;
+    if (l.hbar) --l.textH;
+    l.vx = width_ - 1, l.vy = 0, l.vlen = l.textH;
+    l.hx = 0, l.hy = height_ - 1, l.hlen = l.textW;
+  }
+  l.textW = std::max(0, l.textW);
+  l.textH = std::max(0, l.textH);
+  if (!MultiLine()) l.textH = std::min(l.textH, 1);
+  return l;
+}
+
+int TextBox::MaxTop() const { return std::max(0, LineCount() - GetLayout().textH); }
+
+// One column past the longest line, where the caret stands at the line's end.
+int TextBox::MaxLeft() const { return std::max(0, longestLine_ + 1 - GetLayout().textW); }
+
+void TextBox::ScrollTo(int top, int left) {
+  top = std::clamp(top, 0, MaxTop());
+  left = std::clamp(left, 0, MaxLeft());
+  if (top == topLine_ && left == leftCol_) return;
+  topLine_ = top;
+  leftCol_ = left;
+  Invalidate();
+}
+
+void TextBox::EnsureCaretVisible() {
+  Layout l = GetLayout();
+  int line = LineOf(caret_);
+  int col = caret_ - starts_[static_cast<size_t>(line)];
+  int top = topLine_, left = leftCol_;
+  if (l.textH > 0) {
+    if (line < top) top = line;
+    else if (line >= top + l.textH) top = line - l.textH + 1;
+  }
+  if (l.textW > 0) {
+    // Going back left of the view shows the line from its start when the caret is within the first
+    // width, else half a width of what lies before the caret.
+    if (col < left) left = col < l.textW ? 0 : col - l.textW / 2;
+    else if (col >= left + l.textW) left = col - l.textW + 1;
+  }
+  ScrollTo(top, left);
+}
+
+void TextBox::SizeChanged() { EnsureCaretVisible(); }
+
+std::optional<std::pair<int, int>> TextBox::Caret() const {
+  Layout l = GetLayout();
+  int line = LineOf(caret_);
+  int x = l.textX + caret_ - starts_[static_cast<size_t>(line)] - leftCol_;
+  int y = l.textY + line - topLine_;
+  if (x < l.textX || x >= l.textX + l.textW || y < l.textY || y >= l.textY + l.textH) return std::nullopt;
+  return std::make_pair(x, y);
+}
+
+void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
+  int fg = enabled_ ? foreColor_ : ctx.settings[kSetDisabledFore];
+  c.Fill(0, 0, width_, height_, ' ', fg, backColor_);
+  if (InnerInset()) c.Box(0, 0, width_, height_, 1, fg, backColor_);
+  Layout l = GetLayout();
+  int selFg = ctx.settings[kSetSelectionFore], selBg = ctx.settings[kSetSelectionBack];
+  int selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
+  auto selected = [&](int pos) { return pos >= selStart && pos < selEnd; };
+  Canvas area = c.Sub(l.textX, l.textY, l.textW, l.textH);
+  int lines = LineCount();
+  for (int r = 0; r < l.textH && topLine_ + r < lines; ++r) {
+    int line = topLine_ + r;
+    int start = starts_[static_cast<size_t>(line)], end = LineEnd(line);
+    int next = line + 1 < lines ? starts_[static_cast<size_t>(line) + 1] : end;
+    for (int x = 0; x < l.textW; ++x) {
+      long long pos = static_cast<long long>(start) + leftCol_ + x;
+      if (pos < end) {
+        bool sel = selected(static_cast<int>(pos));
+        area.Put(x, r, static_cast<std::uint8_t>(text_[static_cast<size_t>(pos)]), sel ? selFg : fg,
+                 sel ? selBg : backColor_);
+      } else {
+        // A selected line break shows as one selected cell after the line.
+        if (pos == end && end < next && selected(end)) area.Put(x, r, ' ', selFg, selBg);
+        break;
+      }
+    }
+  }
+  if (l.vbar) DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, MaxTop(), l.vlen), enabled_, backColor_, ctx);
+  if (l.hbar) DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
+}
+
+// ---- Caret moves ----
+
+void TextBox::MoveCaret(int pos, bool extend) {
+  caret_ = pos;
+  if (!extend) anchor_ = pos;
+  EnsureCaretVisible();
+  Invalidate();
+}
+
+void TextBox::MoveLines(int delta, bool extend) {
+  int line = LineOf(caret_);
+  int start = starts_[static_cast<size_t>(line)];
+  if (desiredCol_ < 0) desiredCol_ = caret_ - start;
+  int target = std::clamp(line + delta, 0, LineCount() - 1);
+  int targetStart = starts_[static_cast<size_t>(target)];
+  MoveCaret(targetStart + std::min(desiredCol_, LineEnd(target) - targetStart), extend);
+}
+
+int TextBox::StepLeft(int pos) const {
+  if (pos <= 0) return 0;
+  int line = LineOf(pos);
+  if (line > 0 && pos == starts_[static_cast<size_t>(line)]) return LineEnd(line - 1);
+  return pos - 1;
+}
+
+int TextBox::StepRight(int pos) const {
+  if (pos >= Size()) return Size();
+  int line = LineOf(pos);
+  if (line + 1 < LineCount() && pos >= LineEnd(line)) return starts_[static_cast<size_t>(line) + 1];
+  return pos + 1;
+}
+
+int TextBox::WordLeft(int pos) const {
+  auto at = [&](int i) { return ClassOf(text_[static_cast<size_t>(i)]); };
+  while (pos > 0 && (at(pos - 1) == kSpace || at(pos - 1) == kBreak)) --pos;
+  if (pos == 0) return 0;
+  CharClass cls = at(pos - 1);
+  while (pos > 0 && at(pos - 1) == cls) --pos;
+  return pos;
+}
+
+int TextBox::WordRight(int pos) const {
+  int n = Size();
+  auto at = [&](int i) { return ClassOf(text_[static_cast<size_t>(i)]); };
+  if (pos >= n) return n;
+  CharClass cls = at(pos);
+  if (cls == kWord || cls == kPunct)
+    while (pos < n && at(pos) == cls) ++pos;
+  while (pos < n && (at(pos) == kSpace || at(pos) == kBreak)) ++pos;
+  return pos;
+}
+
+void TextBox::SelectWordAt(int pos) {
+  int line = LineOf(pos);
+  int start = starts_[static_cast<size_t>(line)], end = LineEnd(line);
+  if (pos >= end) pos = end - 1;  // past the line's end: its last word
+  if (pos < start) {
+    MoveCaret(start, false);
+    return;
+  }
+  CharClass cls = ClassOf(text_[static_cast<size_t>(pos)]);
+  int a = pos, b = pos + 1;
+  while (a > start && ClassOf(text_[static_cast<size_t>(a) - 1]) == cls) --a;
+  while (b < end && ClassOf(text_[static_cast<size_t>(b)]) == cls) ++b;
+  anchor_ = a;
+  MoveCaret(b, true);
+}
+
+int TextBox::PosAt(int x, int y) const {
+  Layout l = GetLayout();
+  long long line = std::clamp<long long>(static_cast<long long>(topLine_) + (y - l.textY), 0, LineCount() - 1);
+  int start = starts_[static_cast<size_t>(line)];
+  long long col = std::clamp<long long>(static_cast<long long>(leftCol_) + (x - l.textX), 0,
+                                        LineEnd(static_cast<int>(line)) - start);
+  return start + static_cast<int>(col);
+}
+
+// ---- Input ----
+
+bool TextBox::HandleKey(const KeyEvent& k) {
+  if (k.Has(kAlt)) return false;
+  bool shift = k.Has(kShift), ctrl = k.Has(kCtrl);
+  int selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
+  bool hasSel = selStart != selEnd;
+  auto across = [&](int pos) {
+    desiredCol_ = -1;
+    MoveCaret(pos, shift);
+  };
+  switch (k.key) {
+    case Key::kChar:
+      if (ctrl) {
+        if (std::tolower(k.ch) != 'a') return false;
+        anchor_ = 0;
+        desiredCol_ = -1;
+        MoveCaret(Size(), true);
+        return true;
+      }
+      if (k.ch < 0x20) return false;
+      Replace(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+      return true;
+    case Key::kEnter:
+      // Plain Enter belongs to the form (the default button).
+      if (!ctrl || !MultiLine()) return false;
+      Replace(selStart, selEnd - selStart, "\r");
+      return true;
+    case Key::kBackspace:
+      if (hasSel) Replace(selStart, selEnd - selStart, "");
+      else if (caret_ > 0) Replace(StepLeft(caret_), caret_ - StepLeft(caret_), "");
+      return true;
+    case Key::kDelete:
+      if (hasSel) Replace(selStart, selEnd - selStart, "");
+      else if (caret_ < Size()) Replace(caret_, StepRight(caret_) - caret_, "");
+      return true;
+    case Key::kLeft:
+      if (hasSel && !shift && !ctrl) across(selStart);
+      else across(ctrl ? WordLeft(caret_) : StepLeft(caret_));
+      return true;
+    case Key::kRight:
+      if (hasSel && !shift && !ctrl) across(selEnd);
+      else across(ctrl ? WordRight(caret_) : StepRight(caret_));
+      return true;
+    case Key::kHome:
+      across(ctrl ? 0 : starts_[static_cast<size_t>(LineOf(caret_))]);
+      return true;
+    case Key::kEnd:
+      across(ctrl ? Size() : LineEnd(LineOf(caret_)));
+      return true;
+    case Key::kUp:
+    case Key::kDown:
+      if (!MultiLine()) return false;
+      MoveLines(k.key == Key::kUp ? -1 : 1, shift);
+      return true;
+    case Key::kPageUp:
+    case Key::kPageDown: {
+      if (!MultiLine()) return false;
+      int page = std::max(1, GetLayout().textH);
+      if (k.key == Key::kPageUp) page = -page;
+      // The view turns a page and the caret keeps its row in it.
+      ScrollTo(topLine_ + page, leftCol_);
+      MoveLines(page, shift);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TextBox::HandleMouse(const MouseEvent& m) {
+  Layout l = GetLayout();
+  if (m.action == MouseAction::kRelease) {
+    selecting_ = false;
+    dragBar_ = 0;
+    return;
+  }
+  if (m.action == MouseAction::kDrag) {
+    if (dragBar_ == 2) {
+      ScrollTo(ValueAtCell(m.y - l.vy, MaxTop(), l.vlen), leftCol_);
+    } else if (dragBar_ == 1) {
+      ScrollTo(topLine_, ValueAtCell(m.x - l.hx, MaxLeft(), l.hlen));
+    } else if (selecting_) {
+      // Beyond the edges the caret goes to lines or columns out of view, and the view follows it.
+      desiredCol_ = -1;
+      MoveCaret(PosAt(m.x, m.y), true);
+    }
+    return;
+  }
+  if (m.action != MouseAction::kPress || m.button != 1) return;
+  if (l.vbar && l.vlen >= 2 && m.x == l.vx && m.y >= l.vy && m.y < l.vy + l.vlen) {
+    int along = m.y - l.vy, thumb = ThumbCell(topLine_, MaxTop(), l.vlen);
+    if (along == 0) ScrollTo(topLine_ - 1, leftCol_);
+    else if (along == l.vlen - 1) ScrollTo(topLine_ + 1, leftCol_);
+    else if (along == thumb) dragBar_ = 2;
+    else ScrollTo(topLine_ + (along < thumb ? -1 : 1) * std::max(1, l.textH), leftCol_);
+    return;
+  }
+  if (l.hbar && l.hlen >= 2 && m.y == l.hy && m.x >= l.hx && m.x < l.hx + l.hlen) {
+    int along = m.x - l.hx, thumb = ThumbCell(leftCol_, MaxLeft(), l.hlen);
+    if (along == 0) ScrollTo(topLine_, leftCol_ - 1);
+    else if (along == l.hlen - 1) ScrollTo(topLine_, leftCol_ + 1);
+    else if (along == thumb) dragBar_ = 1;
+    else ScrollTo(topLine_, leftCol_ + (along < thumb ? -1 : 1) * std::max(1, l.textW));
+    return;
+  }
+  if (m.x < l.textX || m.x >= l.textX + l.textW || m.y < l.textY || m.y >= l.textY + l.textH) return;
+  desiredCol_ = -1;
+  int pos = PosAt(m.x, m.y);
+  if (m.clicks == 2) {
+    SelectWordAt(pos);
+    return;
+  }
+  MoveCaret(pos, m.Has(kShift));
+  selecting_ = true;
+}
+
+bool TextBox::HandleWheel(int steps, bool horizontal) {
+  if (!MultiLine()) return false;
+  if (horizontal) ScrollTo(topLine_, leftCol_ + steps);
+  else ScrollTo(topLine_ + steps, leftCol_);
+  return true;
+}
+
 }  // namespace ui

@@ -75,19 +75,19 @@ About::About(ui::Application& app)
     : ui::Form(app, {.caption = "About KRUB and KRUB Hypertext Documentaion", .top = 1, .left = 6,
                      .height = 24, .width = 63, .borderStyle = 2, .controlBox = true, .minButton = true,
                      .maxButton = true, .backColor = 7, .foreColor = 0, .autoRedraw = false}) {
-  Picture1_ = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox, .name = "Picture1", .top = 1, .left = 0,
+  parts.Picture1 = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox, .name = "Picture1", .top = 1, .left = 0,
                                     .height = 18, .width = 61, .backColor = 1, .foreColor = 15,
                                     .borderStyle = 1, .autoRedraw = false, .tabIndex = 0});
-  Command1_ = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 19,
+  parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 19,
                                        .left = 24, .height = 3, .width = 12, .caption = "&OK", .backColor = 7,
                                        .tabIndex = 1});
-  Picture1_->OnClick = [this] {
+  parts.Picture1->OnClick = [this] {
     Picture1().Cls();
     PrintLines(SecondBox(), 1, 3);
     App().PlayTune(kAboutTune);
     PrintLines(SecondBox(), 4, 16);
   };
-  Command1_->OnClick = [this] { Unload(); };
+  parts.Command1->OnClick = [this] { Unload(); };
 }
 
 void About::PrintLines(const BannerBox& box, int from, int to) {

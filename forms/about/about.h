@@ -20,16 +20,20 @@ class About : public ui::Form {
  public:
   explicit About(ui::Application& app);
 
-  ui::PictureBox& Picture1() { EnsureLoaded(); return *Picture1_; }
-  ui::CommandButton& Command1() { EnsureLoaded(); return *Command1_; }
+  ui::PictureBox& Picture1() { EnsureLoaded(); return *parts.Picture1; }
+  ui::CommandButton& Command1() { EnsureLoaded(); return *parts.Command1; }
 
   // Start-up's opening: shows the window over the help window and prints the first box.
   void Open();
 
+  // The controls themselves, without loading the window.
+  struct Parts {
+    ui::PictureBox* Picture1;
+    ui::CommandButton* Command1;
+  } parts;
+
  private:
   void PrintLines(const BannerBox& box, int from, int to);
-  ui::PictureBox* Picture1_;
-  ui::CommandButton* Command1_;
 };
 
 }  // namespace forms

@@ -47,11 +47,11 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
 
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
   for (int i = 0; i < 5; ++i)
-    form.cmdButtonBar(i).OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
+    form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
 
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;
-    form.siblings()[i]->OnClick = [&form, program] {
+    form.parts.siblings[i]->OnClick = [&form, program] {
       ui::Application& app = form.App();
       app.HideAllForms();
       app.RunCommandLine(SiblingCommandLine(program));
@@ -59,7 +59,7 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
     };
   }
 
-  form.pctBackground().OnKeyPress = [&form, &s, &forms](int ascii) {
+  form.parts.pctBackground->OnKeyPress = [&form, &s, &forms](int ascii) {
     switch (ascii) {
       case 13:
         if (!s.LinkText.empty()) {

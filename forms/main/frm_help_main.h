@@ -16,19 +16,19 @@ class FrmHelpMain : public ui::Form {
   FrmHelpMain(ui::Application& app, const ViewerConfig& config);
 
   // Each accessor loads the window, as any use of a control does.
-  ui::ScrollBar& hscHelp() { EnsureLoaded(); return *hscHelp_; }
-  ui::ScrollBar& vscHelp() { EnsureLoaded(); return *vscHelp_; }
-  ui::PictureBox& pctBackground() { EnsureLoaded(); return *pctBackground_; }
-  ui::CommandButton& cmdButtonBar(int index) { EnsureLoaded(); return *cmdButtonBar_[static_cast<size_t>(index)]; }
-  // The sibling viewers' buttons (viewer 1 only).
-  std::vector<ui::CommandButton*>& siblings() { EnsureLoaded(); return siblings_; }
+  ui::ScrollBar& hscHelp() { EnsureLoaded(); return *parts.hscHelp; }
+  ui::ScrollBar& vscHelp() { EnsureLoaded(); return *parts.vscHelp; }
+  ui::PictureBox& pctBackground() { EnsureLoaded(); return *parts.pctBackground; }
+  ui::CommandButton& cmdButtonBar(int index) { EnsureLoaded(); return *parts.cmdButtonBar[static_cast<size_t>(index)]; }
 
- private:
-  ui::ScrollBar* hscHelp_;
-  ui::ScrollBar* vscHelp_;
-  ui::PictureBox* pctBackground_;
-  ui::CommandButton* cmdButtonBar_[5];
-  std::vector<ui::CommandButton*> siblings_;
+  // The controls themselves, without loading the window: for binding handlers once.
+  struct Parts {
+    ui::ScrollBar* hscHelp;
+    ui::ScrollBar* vscHelp;
+    ui::PictureBox* pctBackground;
+    ui::CommandButton* cmdButtonBar[5];
+    std::vector<ui::CommandButton*> siblings;  // the sibling viewers' buttons (viewer 1 only)
+  } parts;
 };
 
 }  // namespace forms

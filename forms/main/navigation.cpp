@@ -118,20 +118,20 @@ void FollowLinkAt(engine::HelpState& s, int x, int y) {
 }
 
 void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
-  form.hscHelp().OnChange = [&form, &s] {
+  form.parts.hscHelp->OnChange = [&form, &s] {
     engine::HelpPaintPage(s, s.TopLine, form.hscHelp().Value());
     if (!form.Loaded()) return;
     form.pctBackground().Refresh();
     form.pctBackground().SetFocus();
   };
-  form.vscHelp().OnChange = [&form, &s] {
+  form.parts.vscHelp->OnChange = [&form, &s] {
     engine::HelpPaintPage(s, form.vscHelp().Value(), s.LeftCol);
     if (!form.Loaded()) return;
     form.pctBackground().Refresh();
     form.pctBackground().SetFocus();
   };
 
-  ui::PictureBox& page = form.pctBackground();
+  ui::PictureBox& page = *form.parts.pctBackground;
   page.OnKeyUp = [&form, &s](int key, int shift) {
     ui::ScrollBar& h = form.hscHelp();
     ui::ScrollBar& v = form.vscHelp();

@@ -15,28 +15,30 @@ class FrmHelpUtils : public ui::Form {
  public:
   explicit FrmHelpUtils(ui::Application& app);
 
-  ui::TextBox& txtCopyArea() { EnsureLoaded(); return *txtCopyArea_; }
-  ui::CommandButton& cmdOK() { EnsureLoaded(); return *cmdOK_; }
-  ui::CommandButton& cmdCancel() { EnsureLoaded(); return *cmdCancel_; }
-  ui::Label& lblSelectText() { EnsureLoaded(); return *lblSelectText_; }
-  ui::ListBox& lstSearch() { EnsureLoaded(); return *lstSearch_; }
-  ui::ListBox& lstHistory() { EnsureLoaded(); return *lstHistory_; }
-  ui::Label& lblSelectTopic() { EnsureLoaded(); return *lblSelectTopic_; }
-  ui::CommandButton& Command1() { EnsureLoaded(); return *Command1_; }
-  ui::Label& Label2() { EnsureLoaded(); return *Label2_; }
-  ui::PictureBox& Picture2() { EnsureLoaded(); return *Picture2_; }
+  ui::TextBox& txtCopyArea() { EnsureLoaded(); return *parts.txtCopyArea; }
+  ui::CommandButton& cmdOK() { EnsureLoaded(); return *parts.cmdOK; }
+  ui::CommandButton& cmdCancel() { EnsureLoaded(); return *parts.cmdCancel; }
+  ui::Label& lblSelectText() { EnsureLoaded(); return *parts.lblSelectText; }
+  ui::ListBox& lstSearch() { EnsureLoaded(); return *parts.lstSearch; }
+  ui::ListBox& lstHistory() { EnsureLoaded(); return *parts.lstHistory; }
+  ui::Label& lblSelectTopic() { EnsureLoaded(); return *parts.lblSelectTopic; }
+  ui::CommandButton& Command1() { EnsureLoaded(); return *parts.Command1; }
+  ui::Label& Label2() { EnsureLoaded(); return *parts.Label2; }
+  ui::PictureBox& Picture2() { EnsureLoaded(); return *parts.Picture2; }
 
- private:
-  ui::TextBox* txtCopyArea_;
-  ui::CommandButton* cmdOK_;
-  ui::CommandButton* cmdCancel_;
-  ui::Label* lblSelectText_;
-  ui::ListBox* lstSearch_;
-  ui::ListBox* lstHistory_;
-  ui::Label* lblSelectTopic_;
-  ui::CommandButton* Command1_;
-  ui::Label* Label2_;
-  ui::PictureBox* Picture2_;
+  // The controls themselves, without loading the dialog: for binding handlers once.
+  struct Parts {
+    ui::TextBox* txtCopyArea;
+    ui::CommandButton* cmdOK;
+    ui::CommandButton* cmdCancel;
+    ui::Label* lblSelectText;
+    ui::ListBox* lstSearch;
+    ui::ListBox* lstHistory;
+    ui::Label* lblSelectTopic;
+    ui::CommandButton* Command1;
+    ui::Label* Label2;
+    ui::PictureBox* Picture2;
+  } parts;
 };
 
 }  // namespace forms

@@ -44,16 +44,16 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     }
     d.Hide();
   };
-  d.cmdOK().OnClick = accept;
-  d.lstSearch().OnDblClick = accept;
-  d.lstHistory().OnDblClick = accept;
+  d.parts.cmdOK->OnClick = accept;
+  d.parts.lstSearch->OnDblClick = accept;
+  d.parts.lstHistory->OnDblClick = accept;
 
-  d.cmdCancel().OnClick = [&d] {
+  d.parts.cmdCancel->OnClick = [&d] {
     d.SetTag("");
     d.Hide();
   };
 
-  d.Command1().OnClick = [&d] {
+  d.parts.Command1->OnClick = [&d] {
     ui::Application& app = d.App();
     app.HideAllForms();
     app.PrintLine(d.txtCopyArea().Text());

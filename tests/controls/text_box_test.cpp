@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "controls_form.h"
 #include "ui/cp437.h"
@@ -264,6 +265,56 @@ TEST(TextBoxEditing, LinesFollowEditsThatMakeOrBreakLineEnds) {
   EXPECT_EQ(TextRow(p, 0), Pad("a"));
   EXPECT_EQ(TextRow(p, 1), Pad("b"));
   EXPECT_EQ(TextRow(p, 2), Pad(""));
+}
+
+// Lines as a reader splits them: at CR LF, a bare CR or a bare LF. Returns each line's start.
+std::vector<std::pair<int, std::string>> SplitLines(const std::string& t) {
+  std::vector<std::pair<int, std::string>> lines{{0, ""}};
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' || t[i] == '\n') {
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      lines.push_back({static_cast<int>(i) + 1, ""});
+    } else {
+      lines.back().second += t[i];
+    }
+  }
+  return lines;
+}
+
+TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
+  Program p;
+  p.Do([&] { p.form->area->SetFocus(); });
+  std::mt19937 rng(11);
+  const char alphabet[] = {'a', 'b', '\r', '\n'};
+  std::string model;
+  for (int step = 0; step < 300; ++step) {
+    int pos = static_cast<int>(rng() % (model.size() + 1));
+    int len = static_cast<int>(rng() % (model.size() - static_cast<size_t>(pos) + 1) % 4);
+    std::string with;
+    for (int n = static_cast<int>(rng() % 4); n > 0; --n) with += alphabet[rng() % 4];
+    std::string next = model;
+    next.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+    if (next.size() > 30 || SplitLines(next).size() > static_cast<size_t>(kTextRows)) continue;
+    model = next;
+    SCOPED_TRACE("step " + std::to_string(step) + ": text now \"" + cp437::ToUtf8(model) + "\"");
+    p.Do([&] {
+      TextBox& t = *p.form->area;
+      t.SetSelStart(pos);
+      t.SetSelLength(len);
+      t.SetSelText(with);
+    });
+    auto lines = SplitLines(model);
+    for (int r = 0; r < kTextRows; ++r) {
+      std::string want = r < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(r)].second : "";
+      ASSERT_EQ(TextRow(p, r), Pad(cp437::ToUtf8(want))) << "row " << r;
+    }
+    int caret = pos + static_cast<int>(with.size());
+    int line = 0;
+    while (line + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(line) + 1].first <= caret) ++line;
+    ASSERT_EQ(p.d.Backend().CursorY(), kTextY + line);
+    ASSERT_EQ(p.d.Backend().CursorX(), kTextX + caret - lines[static_cast<size_t>(line)].first);
+  }
+  EXPECT_EQ(AreaText(p), model);
 }
 
 TEST(TextBoxEditing, PlainEnterPressesTheDefaultButton) {

@@ -118,12 +118,12 @@ void TextBox::Replace(int pos, int len, std::string_view with) {
   if (!MultiLine()) {
     text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
   } else {
-    // Only the lines around the edit can change: from the line before it (a CR there may pair with
-    // an LF put at the start of the next line) to two lines past its end, whose start does not move
-    // relative to the characters before it. Starts further on only shift.
+    // Only the line starts around the edit can change: from the line before it (its CR may pair
+    // with an LF put at the start of the next line) to the first start past the edit's end, which
+    // stays a start because the characters on both sides of it stay. Starts further on only shift.
     int lines = LineCount();
     int first = std::max(0, LineOf(pos) - 1);
-    int kept = LineOf(pos + len) + 2;
+    int kept = LineOf(pos + len) + 1;
     bool tail = kept < lines;
     int from = starts_[static_cast<size_t>(first)];
     int to = tail ? starts_[static_cast<size_t>(kept)] : oldSize;

@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr char kEndOfFileByte = 26;  // Ctrl+Z
+using scan::kEndOfFileByte;
 constexpr std::size_t kFirstTopicBlock = std::size_t{64} << 10;
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
@@ -49,29 +49,41 @@ const char* EndOfText(const char* p, std::size_t size, bool& endOfFile) {
 
 // The index scan as a state machine over blocks, so that no line, marker or name has to fit in
 // one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
-// lines are looked at byte by byte.
+// lines are looked at more closely.
 class IndexScanner {
  public:
-  explicit IndexScanner(TopicIndex& index) : index_(index) {}
+  explicit IndexScanner(TopicIndex& index) : topics_(index.Topics), names_(index.TopicNames) {
+    topics_.reserve(101);
+    topics_.push_back({});
+    names_.reserve(101);
+    names_.push_back("");
+  }
 
-  // [p, end) are the next bytes of the file, the first of them at byte `offset`.
-  void Feed(const char* p, const char* end, std::int64_t offset) {
-    const char* const base = p;
+  // [p, end) are the next bytes of the file, the first of them at byte `offset`. Returns false
+  // when a byte 26 ends the text, with its offset in `textEnd`.
+  bool Feed(const char* p, const char* end, std::int64_t offset, std::int64_t& textEnd) {
+    base_ = p;
+    baseOffset_ = offset;
     if (p < end && afterCr_) {
       if (*p == '\n') {
         ++p;
-        if (nameEndedAtCr_) ++index_.Topics.back().FilePos;
+        if (nameEndedAtCr_) ++topics_.back().FilePos;
       }
       afterCr_ = false;
       nameEndedAtCr_ = false;
     }
     while (p < end) {
+      if (*p == kEndOfFileByte) {
+        textEnd = OffsetOf(p);
+        return false;
+      }
       switch (mode_) {
         case Mode::kBody: p = ScanBody(p, end); break;
         case Mode::kMarker: p = ScanMarker(p, end); break;
-        case Mode::kName: p = ScanName(p, end, offset + (end - base)); break;
+        case Mode::kName: p = ScanName(p, end); break;
       }
     }
+    return true;
   }
 
   // The file ends at byte `endPos`: close the line, marker or name that is open.
@@ -83,12 +95,12 @@ class IndexScanner {
       case Mode::kMarker:
         if (matched_ == kMarker.size()) {
           StartTopic();
-          EndName(endPos);
+          EndName(name_, endPos);
         } else {
           ++count_;
         }
         break;
-      case Mode::kName: EndName(endPos); break;
+      case Mode::kName: EndName(name_, endPos); break;
     }
     EndLines();
   }
@@ -96,6 +108,8 @@ class IndexScanner {
  private:
   enum class Mode { kBody, kMarker, kName };
   static constexpr std::string_view kMarker = ".TOPIC:";
+
+  std::int64_t OffsetOf(const char* p) const { return baseOffset_ + (p - base_); }
 
   const char* ScanBody(const char* p, const char* end) {
     scan::BodyScan r = scan::ScanBody(p, end, atLineStart_);
@@ -105,43 +119,61 @@ class IndexScanner {
       afterCr_ = r.AfterCR;
       return end;
     }
+    if (*r.Stop == kEndOfFileByte) return r.Stop;
     mode_ = Mode::kMarker;
     matched_ = 0;
     return r.Stop;
   }
 
-  // A line that begins with '.': a marker while it reads ".TOPIC:" and then spaces up to its end.
+  // A line that begins with '.': a marker while it reads ".TOPIC:" and then spaces up to its end
+  // (a byte 26 ends it as the end of the file does).
   const char* ScanMarker(const char* p, const char* end) {
+    if (matched_ == 0 && end - p > static_cast<std::ptrdiff_t>(kMarker.size())) {
+      if (std::memcmp(p, kMarker.data(), kMarker.size()) != 0) return NotAMarker(p);
+      p += kMarker.size();
+      matched_ = kMarker.size();
+    }
     for (; p < end; ++p) {
       char c = *p;
       if (matched_ < kMarker.size()) {
-        if (c == kMarker[matched_]) {
-          ++matched_;
-          continue;
-        }
-      } else if (c == ' ') {
-        continue;
+        if (c != kMarker[matched_]) return NotAMarker(p);
+        ++matched_;
       } else if (c == '\r' || c == '\n') {
         StartTopic();
         return PassLineEnd(p, end);
+      } else if (c == kEndOfFileByte) {
+        return p;
+      } else if (c != ' ') {
+        return NotAMarker(p);
       }
-      // An ordinary body line; the body scan goes on from this byte, which may be its line end.
-      mode_ = Mode::kBody;
-      atLineStart_ = false;
-      return p;
     }
     return p;
   }
 
-  // The name line, taken whole; `endOffset` is the file offset of `end`.
-  const char* ScanName(const char* p, const char* end, std::int64_t endOffset) {
+  // An ordinary body line; the body scan goes on from p, which may be its line end.
+  const char* NotAMarker(const char* p) {
+    mode_ = Mode::kBody;
+    atLineStart_ = false;
+    return p;
+  }
+
+  // The name line, taken whole.
+  const char* ScanName(const char* p, const char* end) {
     const char* q = scan::FindLineEnd(p, end);
-    name_.append(p, q);
-    if (q == end) return end;
+    if (q == end || *q == kEndOfFileByte) {
+      name_.append(p, q);
+      return q;
+    }
+    // Most names lie within one block and go straight from the block into the table.
+    std::string_view name(p, static_cast<std::size_t>(q - p));
+    if (!name_.empty()) {
+      name_.append(name);
+      name = name_;
+    }
     bool crEnd = *q == '\r';
     q = PassLineEnd(q, end);
     nameEndedAtCr_ = crEnd && afterCr_;
-    EndName(endOffset - (end - q));
+    EndName(name, OffsetOf(q));
     atLineStart_ = true;
     return q;
   }
@@ -162,32 +194,34 @@ class IndexScanner {
 
   void StartTopic() {
     EndLines();
-    if (index_.Topics.size() > static_cast<std::size_t>(kMaxCount)) throw std::bad_alloc();
-    index_.Topics.push_back({});
+    if (topics_.size() > static_cast<std::size_t>(kMaxCount)) throw std::bad_alloc();
+    topics_.push_back({});
     count_ = 0;
-    name_.clear();
     mode_ = Mode::kName;
   }
 
-  void EndName(std::int64_t filePos) {
-    index_.TopicNames.push_back(name_);
-    index_.Topics.back().FilePos = filePos;
+  void EndName(std::string_view name, std::int64_t filePos) {
+    names_.push_back(name);
+    topics_.back().FilePos = filePos;
     name_.clear();
     count_ = 0;
     mode_ = Mode::kBody;
   }
 
   // A topic of more lines than a 32-bit count holds shows its first 2^31 - 1.
-  void EndLines() { index_.Topics.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxCount)); }
+  void EndLines() { topics_.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxCount)); }
 
-  TopicIndex& index_;
+  PodArray<HelpTopicEntry>& topics_;
+  TopicNameTable& names_;
+  const char* base_ = nullptr;  // the block being fed and its file offset
+  std::int64_t baseOffset_ = 0;
   Mode mode_ = Mode::kBody;
   bool atLineStart_ = true;
   bool afterCr_ = false;        // the last byte of the previous block was a CR line end
   bool nameEndedAtCr_ = false;  // ... of a name line, whose topic then starts after its LF
   std::size_t matched_ = 0;     // bytes of kMarker matched so far
   std::int64_t count_ = 0;      // lines of the current topic so far
-  std::string name_;
+  std::string name_;            // a name line that runs over blocks
 };
 
 }  // namespace
@@ -233,29 +267,24 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
   if (fd_ < 0) return Status::kReadError;
   try {
     TopicIndex index;
-    index.Topics.reserve(101);
-    index.TopicNames.reserve(101);
-    index.Topics.push_back({});
-    index.TopicNames.push_back("");
-    IndexScanner scanner(index);
     std::int64_t offset = 0;
     {
+      IndexScanner scanner(index);
       ReadBuffer buffer = NewReadBuffer(blockSize_);
-      bool endOfFile = false;
-      while (!endOfFile) {
+      for (;;) {
         ssize_t got = ReadAt(fd_, buffer.get(), blockSize_, offset);
         if (got < 0) return Status::kReadError;
         if (got == 0) break;
-        const char* end = EndOfText(buffer.get(), static_cast<std::size_t>(got), endOfFile);
-        scanner.Feed(buffer.get(), end, offset);
-        offset += end - buffer.get();
+        if (!scanner.Feed(buffer.get(), buffer.get() + got, offset, offset)) break;
+        offset += got;
       }
+      buffer.reset();
+      scanner.Finish(offset);
     }
-    scanner.Finish(offset);
     if (index.Topics.size() < 2) return Status::kNoTopics;
+    // Exactly N + 1 entries.
     index.Topics.shrink_to_fit();
     index.TopicNames.shrink_to_fit();
-    index.BuildLookup();
     out = std::move(index);
     return Status::kOk;
   } catch (const std::bad_alloc&) {

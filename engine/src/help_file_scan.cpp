@@ -16,6 +16,7 @@ struct ChunkMasks {
   std::uint64_t Lf;
   std::uint64_t Cr;
   std::uint64_t Dot;
+  std::uint64_t Eof;
 };
 
 #if defined(ZAVO_SCAN_X86) && defined(__SSE2__)
@@ -29,32 +30,36 @@ inline ChunkMasks LoadMasks(const char* p) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i dot = _mm_set1_epi8('.');
-  ChunkMasks m{0, 0, 0};
+  const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+  ChunkMasks m{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     m.Lf |= Mask16(v, lf) << (16 * i);
     m.Cr |= Mask16(v, cr) << (16 * i);
     m.Dot |= Mask16(v, dot) << (16 * i);
+    m.Eof |= Mask16(v, eof) << (16 * i);
   }
   return m;
 }
 
 inline unsigned LineEndMask16(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(kEndOfFileByte)))));
 }
 
 #else
 namespace baseline {
 
 inline ChunkMasks LoadMasks(const char* p) {
-  ChunkMasks m{0, 0, 0};
+  ChunkMasks m{0, 0, 0, 0};
   for (int i = 0; i < 64; ++i) {
     std::uint64_t bit = std::uint64_t{1} << i;
     if (p[i] == '\n') m.Lf |= bit;
     if (p[i] == '\r') m.Cr |= bit;
     if (p[i] == '.') m.Dot |= bit;
+    if (p[i] == kEndOfFileByte) m.Eof |= bit;
   }
   return m;
 }
@@ -62,7 +67,7 @@ inline ChunkMasks LoadMasks(const char* p) {
 inline unsigned LineEndMask16(const char* p) {
   unsigned m = 0;
   for (int i = 0; i < 16; ++i) {
-    if (p[i] == '\n' || p[i] == '\r') m |= 1u << i;
+    if (p[i] == '\n' || p[i] == '\r' || p[i] == kEndOfFileByte) m |= 1u << i;
   }
   return m;
 }
@@ -91,6 +96,7 @@ inline ChunkMasks LoadMasks(const char* p) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i dot = _mm256_set1_epi8('.');
+  const __m256i eof = _mm256_set1_epi8(kEndOfFileByte);
   __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   auto mask = [](__m256i a, __m256i b, __m256i c) {
@@ -98,21 +104,73 @@ inline ChunkMasks LoadMasks(const char* p) {
     auto h = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, c)));
     return std::uint64_t{l} | (std::uint64_t{h} << 32);
   };
-  return {mask(lo, hi, lf), mask(lo, hi, cr), mask(lo, hi, dot)};
+  return {mask(lo, hi, lf), mask(lo, hi, cr), mask(lo, hi, dot), mask(lo, hi, eof)};
 }
 
 inline unsigned LineEndMask16(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(kEndOfFileByte)))));
 }
 
 inline int PopCount(std::uint64_t x) { return std::popcount(x); }
 
 #include "help_file_scan_loops.inc"
 
+// Whole chunks in which nothing stops the scan, counted without leaving the vector registers:
+// the byte before each byte comes from a load one byte back. Returns the first chunk that holds
+// a stop (or the end of the whole chunks); p[-1] must be readable.
+const char* CountPlainChunks(const char* p, const char* end, std::int64_t& lineEnds) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i dot = _mm256_set1_epi8('.');
+  const __m256i eof = _mm256_set1_epi8(kEndOfFileByte);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i counts = zero;  // line ends per byte lane, at most 2 a round
+  __m256i total = zero;
+  int rounds = 0;
+  for (; end - p >= 64; p += 64) {
+    __m256i stop = zero;
+    __m256i ends = zero;
+    for (int half = 0; half < 64; half += 32) {
+      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half));
+      __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half - 1));
+      __m256i crBefore = _mm256_cmpeq_epi8(before, cr);
+      __m256i lineStart = _mm256_or_si256(crBefore, _mm256_cmpeq_epi8(before, lf));
+      stop = _mm256_or_si256(stop, _mm256_and_si256(lineStart, _mm256_cmpeq_epi8(v, dot)));
+      stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(v, eof));
+      __m256i lineEnd = _mm256_or_si256(_mm256_cmpeq_epi8(v, cr),
+                                        _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lf)));
+      ends = _mm256_sub_epi8(ends, lineEnd);
+    }
+    if (!_mm256_testz_si256(stop, stop)) break;
+    counts = _mm256_add_epi8(counts, ends);
+    if (++rounds == 127) {
+      total = _mm256_add_epi64(total, _mm256_sad_epu8(counts, zero));
+      counts = zero;
+      rounds = 0;
+    }
+  }
+  total = _mm256_add_epi64(total, _mm256_sad_epu8(counts, zero));
+  __m128i sum = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+  lineEnds += _mm_cvtsi128_si64(sum) + _mm_extract_epi64(sum, 1);
+  return p;
+}
+
 BodyScan ScanBodyAvx2(const char* p, const char* end, bool atLineStart) {
-  return ScanBodyImpl(p, end, atLineStart);
+  std::uint64_t prevCr = 0;
+  std::uint64_t prevEnd = atLineStart ? 1 : 0;
+  std::int64_t lineEnds = 0;
+  if (end - p >= 128) {
+    // The first chunk by masks, as the byte before it is known only as a flag.
+    BodyScan out;
+    if (ScanChunk(p, prevCr, prevEnd, lineEnds, out)) return out;
+    p = CountPlainChunks(p + 64, end, lineEnds);
+    prevCr = p[-1] == '\r';
+    prevEnd = p[-1] == '\r' || p[-1] == '\n';
+  }
+  return ScanBodyFrom(p, end, prevCr, prevEnd, lineEnds);
 }
 const char* FindLineEndAvx2(const char* p, const char* end) { return FindLineEndImpl(p, end); }
 
@@ -121,7 +179,7 @@ const char* FindLineEndAvx2(const char* p, const char* end) { return FindLineEnd
 #endif
 
 BodyScan ScanBodyBaseline(const char* p, const char* end, bool atLineStart) {
-  return baseline::ScanBodyImpl(p, end, atLineStart);
+  return baseline::ScanBodyFrom(p, end, 0, atLineStart ? 1 : 0, 0);
 }
 const char* FindLineEndBaseline(const char* p, const char* end) {
   return baseline::FindLineEndImpl(p, end);

@@ -6,19 +6,21 @@
 
 namespace engine::scan {
 
+constexpr char kEndOfFileByte = 26;  // Ctrl+Z ends a DOS text file
+
 struct BodyScan {
-  const char* Stop;          // a '.' that begins a line, or the end of the range
+  const char* Stop;          // a '.' that begins a line, a byte 26, or the end of the range
   std::int64_t LineEnds;     // line ends passed before Stop (a CR LF is one)
   bool AtLineStart;          // Stop begins a line
   bool AfterCR;              // Stop == end and the last byte was a CR: an LF next is its partner
 };
 
 // Scans [p, end) of topic body text, counting line ends, up to the first '.' that begins a
-// line (the only place a marker can start). `atLineStart`: p begins a line. The byte before p is
-// taken not to be a CR; a CR LF split at p is the caller's to join.
+// line (the only place a marker can start) or the first byte 26. `atLineStart`: p begins a
+// line. The byte before p is taken not to be a CR; a CR LF split at p is the caller's to join.
 BodyScan ScanBody(const char* p, const char* end, bool atLineStart);
 
-// The first CR or LF in [p, end), or end.
+// The first CR, LF or byte 26 in [p, end), or end.
 const char* FindLineEnd(const char* p, const char* end);
 
 }  // namespace engine::scan

@@ -30,17 +30,24 @@ std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
+// Versions are unique across all tables, so a table assigned from another never looks unchanged.
+std::uint64_t NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 void TopicNameTable::push_back(std::string_view name) {
   std::size_t oldSize = bytes_.size();
-  bytes_.insert(bytes_.end(), name.begin(), name.end());
+  bytes_.append(name.data(), name.size());
   try {
     ends_.push_back(bytes_.size());
   } catch (...) {
-    bytes_.resize(oldSize);
+    bytes_.truncate(oldSize);
     throw;
   }
+  version_ = NextVersion();
 }
 
 void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
@@ -48,6 +55,7 @@ void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
 void TopicNameTable::clear() {
   bytes_.clear();
   ends_.clear();
+  version_ = 0;
 }
 
 void TopicNameTable::shrink_to_fit() {
@@ -72,6 +80,7 @@ bool TopicNamesEqual(std::string_view a, std::string_view b) {
 
 std::int32_t TopicIndex::Find(std::string_view name) const {
   std::size_t n = TopicNames.size();
+  if (!HasLookup()) BuildLookup();
   if (!HasLookup()) {
     for (std::size_t k = 1; k < n; ++k) {
       if (TopicNamesEqual(TopicNames[k], name)) return static_cast<std::int32_t>(k);
@@ -88,15 +97,12 @@ std::int32_t TopicIndex::Find(std::string_view name) const {
   return 0;
 }
 
-void TopicIndex::BuildLookup() {
+void TopicIndex::BuildLookup() const {
   lookup_.clear();
-  lookupNames_ = 0;
-  lookupBytes_ = 0;
+  lookup_.shrink_to_fit();
+  lookupBuilt_ = false;
   std::size_t n = TopicNames.size();
-  if (n < 2 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    lookup_.shrink_to_fit();
-    return;
-  }
+  if (n == 0 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
   try {
     const auto& upper = UpperTable();
     std::vector<LookupEntry> entries(n - 1);
@@ -121,8 +127,8 @@ void TopicIndex::BuildLookup() {
       entries.swap(spare);
     }
     lookup_ = std::move(entries);
-    lookupNames_ = n;
-    lookupBytes_ = TopicNames.ByteSize();
+    lookupBuilt_ = true;
+    lookupVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {
     lookup_.clear();
     lookup_.shrink_to_fit();
@@ -141,8 +147,7 @@ void TopicIndex::clear() {
   TopicNames.shrink_to_fit();
   lookup_.clear();
   lookup_.shrink_to_fit();
-  lookupNames_ = 0;
-  lookupBytes_ = 0;
+  lookupBuilt_ = false;
 }
 
 }  // namespace engine

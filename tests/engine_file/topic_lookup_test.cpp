@@ -93,14 +93,12 @@ TEST(TopicIndexFind, FindsTheFirstTopicOfTheName) {
       {"keys", 3},     {"KEYS", 3},     {"\x9A" "BER", 5}, {"\x81" "BER", 5}, {"", 6},
       {"getting started", 7}, {"Getting", 0}, {"gettingstarted", 0}, {"Index", 0},
   };
-  for (bool withLookup : {true, false}) {
-    TopicIndex index = IndexOfNames(names, withLookup);
-    EXPECT_EQ(index.HasLookup(), withLookup);
-    for (const FindCase& c : cases) {
-      SCOPED_TRACE(std::string(withLookup ? "lookup" : "scan") + ": \"" + Escaped(c.Name) + "\"");
-      EXPECT_EQ(index.Find(c.Name), c.Topic);
-    }
+  TopicIndex index = IndexOfNames(names, false);
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE("\"" + Escaped(c.Name) + "\"");
+    EXPECT_EQ(index.Find(c.Name), c.Topic);
   }
+  EXPECT_TRUE(index.HasLookup());
 }
 
 TEST(TopicIndexFind, IndexBuiltFromAFileFindsItsTopics) {
@@ -111,21 +109,30 @@ TEST(TopicIndexFind, IndexBuiltFromAFileFindsItsTopics) {
             engine::HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), engine::HelpFile::Status::kOk);
-  EXPECT_TRUE(index.HasLookup());
   EXPECT_EQ(index.Find("CONTENTS"), 1);
   EXPECT_EQ(index.Find("yes"), 2);
   EXPECT_EQ(index.Find("Contents\r\n"), 0);
 }
 
-TEST(TopicIndexFind, ChangedNamesAreFoundWithoutANewLookup) {
+TEST(TopicIndexFind, NamesChangedAfterALookupAreFound) {
   TopicIndex index = IndexOfNames({"One", "Two"}, true);
+  EXPECT_TRUE(index.HasLookup());
+  EXPECT_EQ(index.Find("three"), 0);
   index.TopicNames.push_back("Three");
   index.Topics.emplace_back();
   EXPECT_FALSE(index.HasLookup());
   EXPECT_EQ(index.Find("three"), 3);
-  index.BuildLookup();
-  EXPECT_TRUE(index.HasLookup());
-  EXPECT_EQ(index.Find("THREE"), 3);
+  EXPECT_EQ(index.Find("two"), 2);
+  // As many names and bytes as before, other names.
+  index.TopicNames.clear();
+  for (const char* name : {"", "Owt", "Eno", "Eerht"}) index.TopicNames.push_back(name);
+  EXPECT_EQ(index.Find("eno"), 2);
+  EXPECT_EQ(index.Find("one"), 0);
+  // A table assigned from another index's.
+  TopicIndex other = IndexOfNames({"Alpha", "Beta", "Gamma"}, true);
+  index.TopicNames = other.TopicNames;
+  EXPECT_EQ(index.Find("gamma"), 3);
+  EXPECT_EQ(index.Find("eno"), 0);
 }
 
 // Two different names with one hash: the table must still tell them apart.

@@ -4,10 +4,111 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// A growable array of plain values, used like std::vector, that grows and shrinks with realloc:
+// a large block is then moved by remapping its pages rather than copied into fresh memory, so
+// the scan of a million topics neither touches its index twice nor copies it to cut it down.
+template <typename T>
+class PodArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  PodArray() = default;
+  PodArray(std::initializer_list<T> values) { append(values.begin(), values.size()); }
+  PodArray(const PodArray& other) { append(other.data_, other.size_); }
+  PodArray(PodArray&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  PodArray& operator=(PodArray other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+  ~PodArray() { std::free(data_); }
+
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+  void reserve(std::size_t n) {
+    if (n > capacity_) Reallocate(n);
+  }
+  void push_back(const T& value) {
+    if (size_ == capacity_) Reallocate(capacity_ < 8 ? 8 : capacity_ * 2);
+    new (data_ + size_) T(value);
+    ++size_;
+  }
+  template <typename... Args>
+  T& emplace_back(Args&&... args) {
+    push_back(T{std::forward<Args>(args)...});
+    return back();
+  }
+  // New elements are value-initialised.
+  void resize(std::size_t n) {
+    reserve(n);
+    for (std::size_t i = size_; i < n; ++i) new (data_ + i) T{};
+    size_ = n;
+  }
+  void append(const T* values, std::size_t n) {
+    if (n == 0) return;
+    if (n > capacity_ - size_) Reallocate(size_ + n > capacity_ * 2 ? size_ + n : capacity_ * 2);
+    std::memcpy(data_ + size_, values, n * sizeof(T));
+    size_ += n;
+  }
+  // Drops the elements from n on.
+  void truncate(std::size_t n) {
+    if (n < size_) size_ = n;
+  }
+  void clear() { size_ = 0; }
+  void shrink_to_fit() {
+    if (size_ == capacity_) return;
+    if (size_ == 0) {
+      std::free(data_);
+      data_ = nullptr;
+      capacity_ = 0;
+      return;
+    }
+    if (void* p = std::realloc(data_, size_ * sizeof(T))) {  // a failed shrink keeps the block
+      data_ = static_cast<T*>(p);
+      capacity_ = size_;
+    }
+  }
+
+ private:
+  void Reallocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* p = std::realloc(data_, n * sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    data_ = static_cast<T*>(p);
+    capacity_ = n;
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // One topic of the index. Positions are 64-bit and counts 32-bit so that a help file of
 // gigabytes indexes correctly.
@@ -26,6 +127,7 @@ class TopicNameTable {
     std::uint64_t begin = k == 0 ? 0 : ends_[k - 1];
     return {bytes_.data() + begin, static_cast<std::size_t>(ends_[k] - begin)};
   }
+  std::string_view back() const { return (*this)[size() - 1]; }
 
   // May throw std::bad_alloc; the table is unchanged then.
   void push_back(std::string_view name);
@@ -37,10 +139,13 @@ class TopicNameTable {
   std::size_t NameCapacity() const { return ends_.capacity(); }
   // Bytes of all names together.
   std::size_t ByteSize() const { return ends_.empty() ? 0 : static_cast<std::size_t>(ends_.back()); }
+  // Changes with every change of the names, and is never the same for two different contents.
+  std::uint64_t Version() const { return version_; }
 
  private:
-  std::vector<char> bytes_;
-  std::vector<std::uint64_t> ends_;
+  PodArray<char> bytes_;
+  PodArray<std::uint64_t> ends_;
+  std::uint64_t version_ = 0;  // 0: empty
 };
 
 // Case-blind equality of topic names: code page 850 upper-casing of every byte, nothing trimmed,
@@ -50,18 +155,18 @@ bool TopicNamesEqual(std::string_view a, std::string_view b);
 std::uint32_t TopicNameHash(std::string_view name);
 
 struct TopicIndex {
-  std::vector<HelpTopicEntry> Topics;  // 0..N; entry 0 counts the lines before the first marker
+  PodArray<HelpTopicEntry> Topics;     // 0..N; entry 0 counts the lines before the first marker
   TopicNameTable TopicNames;           // 0..N; entry 0 is ""
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
-  // Uses the table of BuildLookup when it matches the current names, a linear scan otherwise.
+  // Builds the lookup table first when the names changed since it was built (so the first call
+  // after a registration takes a few milliseconds a million topics); reads the names in order
+  // when there is no memory for the table.
   std::int32_t Find(std::string_view name) const;
-  // Builds the lookup table for the current TopicNames: 8 bytes a topic. Call it again after
-  // changing the names. On std::bad_alloc the table is dropped and Find scans.
-  void BuildLookup();
-  bool HasLookup() const {
-    return lookupNames_ > 0 && lookupNames_ == TopicNames.size() && lookupBytes_ == TopicNames.ByteSize();
-  }
+  // Builds the lookup table for the current TopicNames now: 8 bytes a topic. On std::bad_alloc
+  // there is no table.
+  void BuildLookup() const;
+  bool HasLookup() const { return lookupBuilt_ && lookupVersion_ == TopicNames.Version(); }
 
   // Heap bytes of the whole index.
   std::size_t MemoryBytes() const;
@@ -72,9 +177,10 @@ struct TopicIndex {
     std::uint32_t Hash;
     std::int32_t Topic;
   };
-  std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
-  std::size_t lookupNames_ = 0;      // TopicNames.size() and ByteSize() when lookup_ was built
-  std::size_t lookupBytes_ = 0;
+  // A cache of the names, filled on demand by the const Find; the engine runs on one thread.
+  mutable std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
+  mutable bool lookupBuilt_ = false;
+  mutable std::uint64_t lookupVersion_ = 0;  // TopicNames.Version() when it was built
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 
 #include "describe.h"
 #include "terminal/terminal_backend.h"
+#include "ui/terminal.h"
 #include "ui/cp437.h"
 
 namespace ui::terminal {
@@ -139,11 +140,17 @@ CellGrid Page(int top) {
   CellGrid g(80, 25, Cell{' ', kBlack, kCyan});
   Canvas screen(g, Rect{0, 0, 80, 25}, 0, 0);
   screen.Box(1, 1, 77, 17, 2, kBrightWhite, kBlue);
+  // Lines that have little in common, so that only scrolling makes a one-line move cheap.
+  static const char* const kWords[] = {"topic", "index", "viewer", "screen", "window", "link",
+                                       "history", "search", "print", "copy", "back", "help",
+                                       "contents", "page", "scroll", "button", "mouse"};
   for (int r = 0; r < 15; ++r) {
-    int n = top + r;
-    std::string text = "Line " + std::to_string(n) + ": the quick brown fox " +
-                       std::string(static_cast<size_t>(n % 7), '*') + " jumps over topic " +
-                       std::to_string(n * 37 % 101);
+    unsigned n = static_cast<unsigned>(top + r);
+    std::string text;
+    for (unsigned k = 0; text.size() < 75; ++k) {
+      text += kWords[(n * 7 + k * k * 3 + n * k) % 17];
+      text += (n + k) % 3 ? " " : ", ";
+    }
     text.resize(75, ' ');
     screen.Text(2, 2 + r, text, kWhite, kBlue);
   }
@@ -328,6 +335,20 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(Escaped(Output()), "") << c.term;
   }
+}
+
+TEST(OpenTerminal, WithoutAControllingTerminalItFailsWithAReason) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();  // a new session has no controlling terminal: /dev/tty cannot be opened
+    std::string error;
+    auto b = OpenTerminal(&error);
+    _exit(!b && error.rfind("zavo: cannot open the terminal /dev/tty: ", 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 bool SameModes(const termios& a, const termios& b) {

@@ -187,10 +187,14 @@ TEST(ListBoxKeys, ArrowsPagesHomeEndAndLettersMoveTheSelectionAndKeepItInView) {
 }
 
 TEST(ListBoxKeys, TheFirstKeyOnAListWithoutSelectionPicksAnItem) {
-  const std::pair<KeyEvent, int> cases[] = {
-      {K(Key::kDown), 0}, {K(Key::kUp), 0}, {K(Key::kEnd), 19}, {K(Key::kHome), 0}, {C('g'), 8}};
-  for (const auto& [key, expected] : cases) {
-    SCOPED_TRACE(static_cast<int>(key.key));
+  const struct {
+    const char* what;
+    KeyEvent key;
+    int expected;
+  } cases[] = {{"Down", K(Key::kDown), 0}, {"Up", K(Key::kUp), 0},    {"End", K(Key::kEnd), 19},
+               {"Home", K(Key::kHome), 0}, {"g", C('g'), 8},            {"PgDn", K(Key::kPageDown), 0}};
+  for (const auto& [what, key, expected] : cases) {
+    SCOPED_TRACE(what);
     Program p;
     Fill(p);
     p.Do([&] { p.form->sorted->SetFocus(); });

@@ -37,9 +37,10 @@ std::ostream& operator<<(std::ostream& os, const Selection& s) {
   return os << "{" << s.start << ", " << s.length << ", \"" << cp437::ToUtf8(s.text) << "\"}";
 }
 
-Selection Sel(Program& p, TextBox* TextBoxOf = nullptr) {
+// The multi-line box's selection as the program reads it.
+Selection Sel(Program& p) {
   return p.Get([&] {
-    TextBox& t = TextBoxOf ? *TextBoxOf : *p.form->area;
+    TextBox& t = *p.form->area;
     return Selection{t.SelStart(), t.SelLength(), t.SelText()};
   });
 }

@@ -213,14 +213,16 @@ TEST(InputDecoder, ExtendedKeyNames) {
     EXPECT_EQ(Describe(ExtendedKeyFor(n.cap)), Describe(n.key)) << n.cap;
   }
   const auto all = ExtendedKeyNames();
-  for (const char* must : {"kHOM5", "kEND5", "kLFT5", "kRIT5", "kUP5", "kDN5", "kHOM2", "kLFT3"}) {
+  for (const char* must :
+       {"kHOM5", "kEND5", "kLFT5", "kRIT5", "kUP5", "kDN5", "kHOM2", "kEND2", "kLFT3"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), must), all.end()) << must;
   }
 }
 
 TEST(InputDecoder, KeyCodesOfTheExtendedTable) {
   const int kHome5 = KEY_MAX + 10, kLeft3 = KEY_MAX + 11;
-  ExtendedKeyTable table = {{kHome5, ExtendedKeyFor("kHOM5")}, {kLeft3, ExtendedKeyFor("kLFT3")}};
+  ExtendedKeyTable table = {{kHome5, ExtendedKeyFor("kHOM5")},
+                            {kLeft3, ExtendedKeyFor("kLFT3")}};
   RunCases({
                {Code(kHome5), {K(Key::kHome, kCtrl)}},
                {Code(kLeft3), {K(Key::kLeft, kAlt)}},

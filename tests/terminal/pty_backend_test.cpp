@@ -1,6 +1,7 @@
 // The terminal backend on a pseudo-terminal: what it writes to the terminal for a Present, the
 // input it decodes through curses, and the terminal modes it leaves behind on every way out.
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -9,8 +10,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,8 +25,8 @@
 
 #include "describe.h"
 #include "terminal/terminal_backend.h"
-#include "ui/terminal.h"
 #include "ui/cp437.h"
+#include "ui/terminal.h"
 
 namespace ui::terminal {
 namespace {
@@ -141,9 +140,9 @@ CellGrid Page(int top) {
   Canvas screen(g, Rect{0, 0, 80, 25}, 0, 0);
   screen.Box(1, 1, 77, 17, 2, kBrightWhite, kBlue);
   // Lines that have little in common, so that only scrolling makes a one-line move cheap.
-  static const char* const kWords[] = {"topic", "index", "viewer", "screen", "window", "link",
-                                       "history", "search", "print", "copy", "back", "help",
-                                       "contents", "page", "scroll", "button", "mouse"};
+  static const char* const kWords[] = {"topic",    "index",  "viewer", "screen", "window", "link",
+                                       "history",  "search", "print",  "copy",   "back",   "help",
+                                       "contents", "page",   "scroll", "button", "mouse"};
   for (int r = 0; r < 15; ++r) {
     unsigned n = static_cast<unsigned>(top + r);
     std::string text;
@@ -187,7 +186,8 @@ TEST_F(PtyBackend, ScrollingAPageByOneLineCostsLessThanItsCells) {
 TEST_F(PtyBackend, EveryByteIsDrawnAsItsGlyph) {
   Open();
   CellGrid g(80, 25);
-  for (int b = 0; b < 256; ++b) g.At(b % 64, b / 64) = Cell{static_cast<std::uint8_t>(b), kWhite, kBlack};
+  for (int b = 0; b < 256; ++b)
+    g.At(b % 64, b / 64) = Cell{static_cast<std::uint8_t>(b), kWhite, kBlack};
   backend_->Present(g, -1, -1);
   std::string out = Output();
   for (const char* glyph : {"\u263A", "\u25BA", "\u25C4", "\u2022", "\u2554", "\u2566", "\u2591",
@@ -223,7 +223,8 @@ TEST_F(PtyBackend, EightColoursShowBrightForegroundsInBold) {
   std::string out = Output();
   EXPECT_NE(out.find("\x1b[33m"), std::string::npos) << Escaped(out);
   EXPECT_NE(out.find("\x1b[44m"), std::string::npos) << Escaped(out);
-  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m"))) << Escaped(out);
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m")))
+      << Escaped(out);
   EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[9[0-7]m"))) << Escaped(out);
 }
 
@@ -278,7 +279,8 @@ TEST_P(PtyInput, KeysAndMouseAsTerminalsSendThem) {
     Type(k.bytes);
     std::string got = NextText();
     // The time is the backend's clock: drop it from the comparison.
-    if (auto t = got.find(" t"); got.rfind("mouse", 0) == 0 && t != std::string::npos) got.resize(t);
+    if (auto t = got.find(" t"); got.rfind("mouse", 0) == 0 && t != std::string::npos)
+      got.resize(t);
     EXPECT_EQ(got, k.event) << "typed " << Escaped(k.bytes);
   }
   EXPECT_FALSE(Next(100ms).has_value());
@@ -327,8 +329,9 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     const char* term;
     const char* error;
   };
-  for (const Case& c : {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
-                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
+  for (const Case& c :
+       {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
+        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
     std::string error;
     auto b = OpenTerminalOn(dup(slave_), c.term, &error);
     EXPECT_FALSE(b) << c.term;
@@ -389,7 +392,8 @@ TEST_F(PtyBackend, RunCommandHandsOverTheTerminalInItsNormalModes) {
   const std::string m = modes.str();
   for (const char* flag : {"icanon", "echo", "isig"}) {
     EXPECT_TRUE(std::regex_search(m, std::regex(std::string("(^|\\s)") + flag + "(\\s|$)")))
-        << flag << " in\n" << m;
+        << flag << " in\n"
+        << m;
   }
   termios now{};
   tcgetattr(slave_, &now);
@@ -439,16 +443,18 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   close(err[1]);
   std::string report;
   char buf[256];
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;)
+    report.append(buf, static_cast<size_t>(n));
   close(err[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), sig);
 
-  std::string expected = sig == SIGABRT ? "zavo: internal error (std::terminate); terminal restored\n"
-                                        : "zavo: internal error (signal " + std::to_string(sig) +
-                                              "); terminal restored\n";
+  std::string expected =
+      sig == SIGABRT
+          ? "zavo: internal error (std::terminate); terminal restored\n"
+          : "zavo: internal error (signal " + std::to_string(sig) + "); terminal restored\n";
   EXPECT_NE(report.find(expected), std::string::npos) << report;
   EXPECT_EQ(report.find("terminal restored"), report.rfind("terminal restored")) << report;
   termios after{};

@@ -15,10 +15,10 @@
 
 namespace {
 
-const char* const kKeys[] = {"None", "Char", "Enter", "Escape", "Tab", "Backspace", "Delete",
-                             "Insert", "Left", "Right", "Up", "Down", "Home", "End", "PageUp",
-                             "PageDown", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-                             "F10", "F11", "F12"};
+const char* const kKeys[] = {"None",   "Char",     "Enter", "Escape", "Tab",  "Backspace", "Delete",
+                             "Insert", "Left",     "Right", "Up",     "Down", "Home",      "End",
+                             "PageUp", "PageDown", "F1",    "F2",     "F3",   "F4",        "F5",
+                             "F6",     "F7",       "F8",    "F9",     "F10",  "F11",       "F12"};
 const char* const kActions[] = {"press", "release", "drag", "move", "wheelup", "wheeldown"};
 
 std::string Mods(std::uint8_t m) {
@@ -32,7 +32,8 @@ std::string Mods(std::uint8_t m) {
 std::string Describe(const ui::InputEvent& e) {
   if (auto* k = std::get_if<ui::KeyEvent>(&e)) {
     std::string s = std::string("key ") + kKeys[static_cast<int>(k->key)];
-    if (k->key == ui::Key::kChar) s += " " + ui::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
+    if (k->key == ui::Key::kChar)
+      s += " " + ui::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
     return s + Mods(k->mods);
   }
   if (auto* m = std::get_if<ui::MouseEvent>(&e)) {

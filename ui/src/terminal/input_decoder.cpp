@@ -307,7 +307,8 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
     // X10 mouse report: three bytes of button, column and row, each offset by 32.
     if (size < i + 4) return 0;
     int b = buffer_[i + 1] - 32;
-    if (auto m = MouseFromReport(b, buffer_[i + 2] - 33, buffer_[i + 3] - 33, (b & 3) == 3, false)) {
+    bool release = (b & 3) == 3;
+    if (auto m = MouseFromReport(b, buffer_[i + 2] - 33, buffer_[i + 3] - 33, release, false)) {
       out.push_back(*m);
     }
     return static_cast<int>(i + 4 - pos);
@@ -354,7 +355,8 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
   };
   if (priv == '<') {
     if ((final == 'M' || final == 'm') && params.size() >= 3) {
-      if (auto m = MouseFromReport(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, final == 'm', true)) {
+      bool release = final == 'm';
+      if (auto m = MouseFromReport(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, release, true)) {
         out.push_back(*m);
       }
     }
@@ -406,7 +408,8 @@ int InputDecoder::ParseSs3(size_t pos, std::vector<DecodedEvent>& out) {
   return used;
 }
 
-std::optional<MouseEvent> InputDecoder::MouseFromReport(int b, int x, int y, bool release, bool sgr) {
+std::optional<MouseEvent> InputDecoder::MouseFromReport(int b, int x, int y, bool release,
+                                                        bool sgr) {
   MouseEvent m;
   m.x = x < 0 ? 0 : x;
   m.y = y < 0 ? 0 : y;

@@ -130,8 +130,10 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
 void Uninstall() {
   if (!gInstalled) return;
   std::set_terminate(gOldTerminate);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
-  for (size_t i = 0; i < kNoteSignals.size(); ++i) sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
+  for (size_t i = 0; i < kCrashSignals.size(); ++i)
+    sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
+  for (size_t i = 0; i < kNoteSignals.size(); ++i)
+    sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
   sigaltstack(&gOldAltStack, nullptr);
   close(gPipe[0]);
   close(gPipe[1]);
@@ -161,7 +163,8 @@ char ReadNote() {
 }
 
 void StopProcess() {
-  struct sigaction dfl {}, ours {};
+  struct sigaction dfl {
+  }, ours{};
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &dfl, &ours);

@@ -150,7 +150,8 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   signalsInstalled_ = true;
 
   file_ = fdopen(fd_, "r+");
-  if (file_ == nullptr) return fail(std::string("zavo: cannot use the terminal: ") + strerror(errno));
+  if (file_ == nullptr)
+    return fail(std::string("zavo: cannot use the terminal: ") + strerror(errno));
   screen_ = newterm(termType.c_str(), file_, file_);
   if (screen_ == nullptr) return fail("zavo: cannot start the terminal '" + termType + "'");
   set_term(screen_);
@@ -356,7 +357,8 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
 
     int timeout = -1;
     if (pendingSince_ >= 0) {
-      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+      timeout =
+          static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
@@ -403,11 +405,8 @@ void TerminalBackend::HandleNote(char note) {
       TakeTerminalBack();
       queue_.push_back(RedrawEvent{});
       break;
-    case signals::kResize:
-      CheckSize();
-      break;
-    default:
-      break;
+    case signals::kResize: CheckSize(); break;
+    default: break;
   }
 }
 

@@ -18,10 +18,11 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 T() { tmux -u -L "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
   T kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+trap 'exit 1' INT TERM HUP PIPE
 
 FAILED=0
 fail() {

@@ -112,7 +112,7 @@ class IndexScanner {
   std::int64_t OffsetOf(const char* p) const { return baseOffset_ + (p - base_); }
 
   const char* ScanBody(const char* p, const char* end) {
-    scan::BodyScan r = scan::ScanBody(p, end, atLineStart_);
+    scan::BodyScan r = scan::ScanBody(base_, p, end, atLineStart_);
     count_ += r.LineEnds;
     atLineStart_ = r.AtLineStart;
     if (r.Stop == end) {
@@ -129,7 +129,8 @@ class IndexScanner {
   // (a byte 26 ends it as the end of the file does).
   const char* ScanMarker(const char* p, const char* end) {
     if (matched_ == 0 && end - p > static_cast<std::ptrdiff_t>(kMarker.size())) {
-      if (std::memcmp(p, kMarker.data(), kMarker.size()) != 0) return NotAMarker(p);
+      // Past the '.', which cannot end the line.
+      if (std::memcmp(p, kMarker.data(), kMarker.size()) != 0) return NotAMarker(p + 1);
       p += kMarker.size();
       matched_ = kMarker.size();
     }
@@ -150,7 +151,8 @@ class IndexScanner {
     return p;
   }
 
-  // An ordinary body line; the body scan goes on from p, which may be its line end.
+  // An ordinary body line; the body scan goes on from p, which may be its line end. The byte
+  // before p is part of the line, as the body scan takes it to be.
   const char* NotAMarker(const char* p) {
     mode_ = Mode::kBody;
     atLineStart_ = false;

@@ -121,31 +121,51 @@ inline int PopCount(std::uint64_t x) { return std::popcount(x); }
 // Whole chunks in which nothing stops the scan, counted without leaving the vector registers:
 // the byte before each byte comes from a load one byte back. Returns the first chunk that holds
 // a stop (or the end of the whole chunks); p[-1] must be readable.
-const char* CountPlainChunks(const char* p, const char* end, std::int64_t& lineEnds) {
-  const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i dot = _mm256_set1_epi8('.');
-  const __m256i eof = _mm256_set1_epi8(kEndOfFileByte);
+struct ByteSplats {
+  __m256i Cr, Lf, Dot, Eof;
+};
+
+// 32 bytes at p: adds their stops to `stop` and returns their line ends as 0xFF bytes.
+inline __m256i PlainEnds(const char* p, const ByteSplats& k, __m256i& stop) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+  __m256i crBefore = _mm256_cmpeq_epi8(before, k.Cr);
+  __m256i lineStart = _mm256_or_si256(crBefore, _mm256_cmpeq_epi8(before, k.Lf));
+  __m256i dotStart = _mm256_and_si256(lineStart, _mm256_cmpeq_epi8(v, k.Dot));
+  stop = _mm256_or_si256(stop, _mm256_or_si256(dotStart, _mm256_cmpeq_epi8(v, k.Eof)));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, k.Cr), _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, k.Lf)));
+}
+
+// Counts whole chunks from p up to the first stop, which it returns with `out`; false when the
+// whole chunks end first, with p moved to the end of them. p[-1] must be the byte before p.
+bool ScanPlainChunks(const char*& p, const char* end, std::int64_t& lineEnds, BodyScan& out) {
+  const ByteSplats k{_mm256_set1_epi8('\r'), _mm256_set1_epi8('\n'), _mm256_set1_epi8('.'),
+                     _mm256_set1_epi8(kEndOfFileByte)};
   const __m256i zero = _mm256_setzero_si256();
   __m256i counts = zero;  // line ends per byte lane, at most 2 a round
   __m256i total = zero;
   int rounds = 0;
-  for (; end - p >= 64; p += 64) {
-    __m256i stop = zero;
-    __m256i ends = zero;
-    for (int half = 0; half < 64; half += 32) {
-      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half));
-      __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half - 1));
-      __m256i crBefore = _mm256_cmpeq_epi8(before, cr);
-      __m256i lineStart = _mm256_or_si256(crBefore, _mm256_cmpeq_epi8(before, lf));
-      stop = _mm256_or_si256(stop, _mm256_and_si256(lineStart, _mm256_cmpeq_epi8(v, dot)));
-      stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(v, eof));
-      __m256i lineEnd = _mm256_or_si256(_mm256_cmpeq_epi8(v, cr),
-                                        _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lf)));
-      ends = _mm256_sub_epi8(ends, lineEnd);
+  bool stopped = false;
+  const char* q = p;
+  for (; end - q >= 64; q += 64) {
+    __m256i stopA = zero;
+    __m256i stopB = zero;
+    __m256i a = PlainEnds(q, k, stopA);
+    __m256i b = PlainEnds(q + 32, k, stopB);
+    __m256i stop = _mm256_or_si256(stopA, stopB);
+    if (!_mm256_testz_si256(stop, stop)) {
+      auto mask = [](__m256i lo, __m256i hi) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lo))} |
+               (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))} << 32);
+      };
+      int bit = std::countr_zero(mask(stopA, stopB));
+      lineEnds += std::popcount(mask(a, b) & ((std::uint64_t{1} << bit) - 1));
+      char before = q[bit - 1];
+      out = {q + bit, 0, before == '\r' || before == '\n', false};
+      stopped = true;
+      break;
     }
-    if (!_mm256_testz_si256(stop, stop)) break;
-    counts = _mm256_add_epi8(counts, ends);
+    counts = _mm256_sub_epi8(_mm256_sub_epi8(counts, a), b);
     if (++rounds == 127) {
       total = _mm256_add_epi64(total, _mm256_sad_epu8(counts, zero));
       counts = zero;
@@ -155,30 +175,36 @@ const char* CountPlainChunks(const char* p, const char* end, std::int64_t& lineE
   total = _mm256_add_epi64(total, _mm256_sad_epu8(counts, zero));
   __m128i sum = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   lineEnds += _mm_cvtsi128_si64(sum) + _mm_extract_epi64(sum, 1);
-  return p;
+  out.LineEnds = lineEnds;
+  p = q;
+  return stopped;
 }
 
-BodyScan ScanBodyAvx2(const char* p, const char* end, bool atLineStart) {
+BodyScan ScanBodyAvx2(const char* begin, const char* p, const char* end, bool atLineStart) {
   std::uint64_t prevCr = 0;
   std::uint64_t prevEnd = atLineStart ? 1 : 0;
   std::int64_t lineEnds = 0;
-  if (end - p >= 128) {
-    // The first chunk by masks, as the byte before it is known only as a flag.
-    BodyScan out;
+  BodyScan out;
+  if (p == begin && end - p >= 128) {
+    // The byte before p is known only as a flag: the first chunk by masks.
     if (ScanChunk(p, prevCr, prevEnd, lineEnds, out)) return out;
-    p = CountPlainChunks(p + 64, end, lineEnds);
+    p += 64;
+  }
+  if (p > begin && end - p >= 64) {
+    if (ScanPlainChunks(p, end, lineEnds, out)) return out;
     prevCr = p[-1] == '\r';
     prevEnd = p[-1] == '\r' || p[-1] == '\n';
   }
   return ScanBodyFrom(p, end, prevCr, prevEnd, lineEnds);
 }
+
 const char* FindLineEndAvx2(const char* p, const char* end) { return FindLineEndImpl(p, end); }
 
 }  // namespace avx2
 #pragma GCC pop_options
 #endif
 
-BodyScan ScanBodyBaseline(const char* p, const char* end, bool atLineStart) {
+BodyScan ScanBodyBaseline(const char*, const char* p, const char* end, bool atLineStart) {
   return baseline::ScanBodyFrom(p, end, 0, atLineStart ? 1 : 0, 0);
 }
 const char* FindLineEndBaseline(const char* p, const char* end) {
@@ -186,7 +212,7 @@ const char* FindLineEndBaseline(const char* p, const char* end) {
 }
 
 struct Loops {
-  BodyScan (*ScanBody)(const char*, const char*, bool);
+  BodyScan (*ScanBody)(const char*, const char*, const char*, bool);
   const char* (*FindLineEnd)(const char*, const char*);
 };
 
@@ -207,8 +233,8 @@ const Loops& ChosenLoops() {
 
 }  // namespace
 
-BodyScan ScanBody(const char* p, const char* end, bool atLineStart) {
-  return ChosenLoops().ScanBody(p, end, atLineStart);
+BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart) {
+  return ChosenLoops().ScanBody(begin, p, end, atLineStart);
 }
 
 const char* FindLineEnd(const char* p, const char* end) { return ChosenLoops().FindLineEnd(p, end); }

@@ -18,7 +18,8 @@ struct BodyScan {
 // Scans [p, end) of topic body text, counting line ends, up to the first '.' that begins a
 // line (the only place a marker can start) or the first byte 26. `atLineStart`: p begins a
 // line. The byte before p is taken not to be a CR; a CR LF split at p is the caller's to join.
-BodyScan ScanBody(const char* p, const char* end, bool atLineStart);
+// `begin` <= p is where readable memory starts: when p > begin, p[-1] is the byte before p.
+BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart);
 
 // The first CR, LF or byte 26 in [p, end), or end.
 const char* FindLineEnd(const char* p, const char* end);

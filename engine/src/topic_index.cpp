@@ -30,24 +30,12 @@ std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-// Versions are unique across all tables, so a table assigned from another never looks unchanged.
-std::uint64_t NextVersion() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 }  // namespace
 
-void TopicNameTable::push_back(std::string_view name) {
-  std::size_t oldSize = bytes_.size();
-  bytes_.append(name.data(), name.size());
-  try {
-    ends_.push_back(bytes_.size());
-  } catch (...) {
-    bytes_.truncate(oldSize);
-    throw;
-  }
-  version_ = NextVersion();
+// Versions are unique across all tables, so a table assigned from another never looks unchanged.
+std::uint64_t TopicNameTable::NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
 }
 
 void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
@@ -64,7 +52,7 @@ void TopicNameTable::shrink_to_fit() {
 }
 
 std::size_t TopicNameTable::MemoryBytes() const {
-  return bytes_.capacity() + ends_.capacity() * sizeof(std::uint64_t);
+  return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t);
 }
 
 std::uint32_t TopicNameHash(std::string_view name) { return NameHash(name, UpperTable()); }
@@ -78,14 +66,22 @@ bool TopicNamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::int32_t TopicIndex::Find(std::string_view name) const {
+std::int32_t TopicIndex::FindInOrder(std::string_view name) const {
   std::size_t n = TopicNames.size();
-  if (!HasLookup()) BuildLookup();
+  for (std::size_t k = 1; k < n; ++k) {
+    if (TopicNamesEqual(TopicNames[k], name)) return static_cast<std::int32_t>(k);
+  }
+  return 0;
+}
+
+std::int32_t TopicIndex::Find(std::string_view name) const {
   if (!HasLookup()) {
-    for (std::size_t k = 1; k < n; ++k) {
-      if (TopicNamesEqual(TopicNames[k], name)) return static_cast<std::int32_t>(k);
+    if (scannedVersion_ != TopicNames.Version()) {
+      scannedVersion_ = TopicNames.Version();
+      return FindInOrder(name);
     }
-    return 0;
+    BuildLookup();
+    if (!HasLookup()) return FindInOrder(name);
   }
   std::uint32_t hash = NameHash(name, UpperTable());
   auto it = std::lower_bound(lookup_.begin(), lookup_.end(), hash,

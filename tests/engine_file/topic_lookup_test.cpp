@@ -93,12 +93,18 @@ TEST(TopicIndexFind, FindsTheFirstTopicOfTheName) {
       {"keys", 3},     {"KEYS", 3},     {"\x9A" "BER", 5}, {"\x81" "BER", 5}, {"", 6},
       {"getting started", 7}, {"Getting", 0}, {"gettingstarted", 0}, {"Index", 0},
   };
-  TopicIndex index = IndexOfNames(names, false);
+  // Each answer from reading the names in order (the first lookup of a new index) and from the
+  // lookup table.
+  TopicIndex withTable = IndexOfNames(names, true);
   for (const FindCase& c : cases) {
     SCOPED_TRACE("\"" + Escaped(c.Name) + "\"");
-    EXPECT_EQ(index.Find(c.Name), c.Topic);
+    TopicIndex fresh = IndexOfNames(names, false);
+    EXPECT_EQ(fresh.Find(c.Name), c.Topic);
+    EXPECT_FALSE(fresh.HasLookup());
+    EXPECT_EQ(withTable.Find(c.Name), c.Topic);
+    EXPECT_EQ(fresh.Find(c.Name), c.Topic);
+    EXPECT_TRUE(fresh.HasLookup());
   }
-  EXPECT_TRUE(index.HasLookup());
 }
 
 TEST(TopicIndexFind, IndexBuiltFromAFileFindsItsTopics) {

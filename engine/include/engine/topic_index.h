@@ -118,19 +118,31 @@ struct HelpTopicEntry {
 };
 
 // Topic names kept in one block of bytes, so an index of a million topics stays small: the
-// names one after the other, and for each the offset where it ends.
+// names one after the other, and for each the 32-bit offset where it ends (all names together
+// hold at most 4 GiB; push_back throws std::bad_alloc past that).
 class TopicNameTable {
  public:
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t k) const {
-    std::uint64_t begin = k == 0 ? 0 : ends_[k - 1];
+    std::uint32_t begin = k == 0 ? 0 : ends_[k - 1];
     return {bytes_.data() + begin, static_cast<std::size_t>(ends_[k] - begin)};
   }
   std::string_view back() const { return (*this)[size() - 1]; }
 
   // May throw std::bad_alloc; the table is unchanged then.
-  void push_back(std::string_view name);
+  void push_back(std::string_view name) {
+    std::size_t oldSize = bytes_.size();
+    if (name.size() > kMaxBytes - oldSize) throw std::bad_alloc();
+    bytes_.append(name.data(), name.size());
+    try {
+      ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    } catch (...) {
+      bytes_.truncate(oldSize);
+      throw;
+    }
+    version_ = NextVersion();
+  }
   void reserve(std::size_t names);
   void clear();
   void shrink_to_fit();
@@ -143,8 +155,11 @@ class TopicNameTable {
   std::uint64_t Version() const { return version_; }
 
  private:
+  static constexpr std::size_t kMaxBytes = 0xFFFFFFFFu;
+  static std::uint64_t NextVersion();
+
   PodArray<char> bytes_;
-  PodArray<std::uint64_t> ends_;
+  PodArray<std::uint32_t> ends_;
   std::uint64_t version_ = 0;  // 0: empty
 };
 
@@ -159,9 +174,9 @@ struct TopicIndex {
   TopicNameTable TopicNames;           // 0..N; entry 0 is ""
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
-  // Builds the lookup table first when the names changed since it was built (so the first call
-  // after a registration takes a few milliseconds a million topics); reads the names in order
-  // when there is no memory for the table.
+  // The first call after the names changed reads them in order (a few milliseconds a million
+  // names, so the first topic of a new index shows at once); the next builds the lookup table
+  // and answers from it from then on. Without memory for the table it goes on reading in order.
   std::int32_t Find(std::string_view name) const;
   // Builds the lookup table for the current TopicNames now: 8 bytes a topic. On std::bad_alloc
   // there is no table.
@@ -181,6 +196,8 @@ struct TopicIndex {
   mutable std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
   mutable bool lookupBuilt_ = false;
   mutable std::uint64_t lookupVersion_ = 0;  // TopicNames.Version() when it was built
+  mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
+  std::int32_t FindInOrder(std::string_view name) const;
 };
 
 }  // namespace engine

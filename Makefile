@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run run2 test clean
+.PHONY: all deps configure build run run2 test bench clean
 
 all: build
 
@@ -25,6 +25,12 @@ run2: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Speed and memory on generated help files up to 700 MB (made once into $(BUILD)/bench-data and
+# reused); prints a table. Not part of `test`.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zavo_bench zavo_bench_gen zavo2
+	@$(BUILD)/bin/zavo_bench --data $(BUILD)/bench-data --zavo2 $(BUILD)/bin/zavo2
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,48 @@
+#pragma once
+// Small tools of the benchmark: medians, timing `wc -l`, warming the page cache, reading a
+// process's memory figures, a scratch directory holding a viewer's help file.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+double Median(std::vector<double> values);
+
+// Milliseconds since `from`.
+double MsSince(std::chrono::steady_clock::time_point from);
+
+// Reads the whole file once so that later reads come from the page cache; returns its size.
+std::int64_t WarmCache(const std::string& path);
+
+// Runs `wc -l path` as a user would (a child process, its answer read from a pipe) and returns
+// the wall time in milliseconds; `lines` gets wc's count.
+double TimeWcLines(const std::string& path, std::int64_t* lines);
+
+// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"), or -1.
+long SelfStatusKiB(const char* field);
+
+// Runs this program again with `args` and returns what it wrote to stdout; throws on failure.
+std::string RunSelf(const std::vector<std::string>& args);
+
+// A fresh directory in /tmp in which `helpFileName` is a link to `target`; removed on
+// destruction.
+class ScratchDir {
+ public:
+  ScratchDir(const std::string& helpFileName, const std::string& target);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The processor's model name and the number of processors online.
+std::string CpuModel();
+int CpuCount();
+
+}  // namespace bench

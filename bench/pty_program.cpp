@@ -1,0 +1,128 @@
+#include "pty_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace bench {
+
+PtyProgram::PtyProgram(const std::string& program, const std::string& dir, int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  started_ = Clock::now();
+  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    // curses would take these over the terminal's real size.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyProgram::~PtyProgram() {
+  if (!exited_ && pid_ > 0 && !Stop(Millis(2000))) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool PtyProgram::ReadSome(Clock::time_point deadline, std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    char buf[65536];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      output_.append(buf, static_cast<std::size_t>(n));
+      *got = static_cast<std::size_t>(n);
+      return true;
+    }
+    // EIO: the program closed its side of the terminal (it ended).
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+    auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{master_, POLLIN, 0};
+    int r = poll(&p, 1, static_cast<int>(left));
+    if (r == 0) return false;
+    if (r < 0 && errno != EINTR) return false;
+  }
+}
+
+std::optional<Clock::time_point> PtyProgram::WaitFor(std::string_view needle, Millis limit) {
+  Clock::time_point deadline = Clock::now() + limit;
+  std::size_t searchFrom = 0;
+  for (;;) {
+    if (output_.find(needle, searchFrom) != std::string::npos) return Clock::now();
+    searchFrom = output_.size() > needle.size() ? output_.size() - needle.size() : 0;
+    std::size_t got = 0;
+    if (!ReadSome(deadline, &got)) return std::nullopt;
+    if (output_.find(needle, searchFrom) != std::string::npos) return Clock::now();
+  }
+}
+
+std::size_t PtyProgram::Drain(Millis quiet, Millis firstByte, Millis limit) {
+  Clock::time_point end = Clock::now() + limit;
+  std::size_t total = 0;
+  Clock::time_point deadline = std::min(end, Clock::now() + firstByte);
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadSome(deadline, &got)) return total;
+    total += got;
+    deadline = std::min(end, Clock::now() + quiet);
+  }
+}
+
+void PtyProgram::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      throw std::runtime_error(std::string("write to the terminal: ") + std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+long PtyProgram::PeakMemoryKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+bool PtyProgram::Stop(Millis limit) {
+  if (exited_) return true;
+  kill(pid_, SIGTERM);
+  Clock::time_point deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_ || (r < 0 && errno == ECHILD)) {
+      exited_ = true;
+      return true;
+    }
+    std::size_t got = 0;
+    if (!ReadSome(std::min(deadline, Clock::now() + Millis(10)), &got)) usleep(1000);
+  }
+  return false;
+}
+
+}  // namespace bench

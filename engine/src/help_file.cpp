@@ -40,13 +40,6 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::int64_t offset) {
   }
 }
 
-// The end of the readable part of a block: a byte 26 ends the file.
-const char* EndOfText(const char* p, std::size_t size, bool& endOfFile) {
-  const void* z = std::memchr(p, kEndOfFileByte, size);
-  endOfFile = z != nullptr;
-  return endOfFile ? static_cast<const char*>(z) : p + size;
-}
-
 // The index scan as a state machine over blocks, so that no line, marker or name has to fit in
 // one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
 // lines are looked at more closely.
@@ -295,24 +288,40 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
 }
 
 HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count,
-                                     std::vector<std::string>& lines, std::int32_t& maxLineLen) {
-  lines.clear();
+                                     std::vector<std::string>& lines, std::int32_t& maxLineLen,
+                                     std::size_t leading) {
   maxLineLen = 0;
-  if (fd_ < 0) return Status::kReadError;
-  if (count <= 0) return Status::kOk;
+  // The strings already in `lines` are written over, so that showing topic after topic reuses
+  // their memory instead of freeing it and asking for it again.
+  std::size_t filled = 0;
+  auto put = [&](std::string_view line) {
+    if (filled == lines.size()) lines.emplace_back();
+    std::string& out = lines[filled++];
+    // A string much larger than its new line gives its memory back.
+    if (out.capacity() > 2 * line.size() + 64) std::string().swap(out);
+    ExpandTabsInto(line, out);
+    auto len = static_cast<std::int64_t>(out.size());
+    maxLineLen = std::max(maxLineLen, static_cast<std::int32_t>(std::min(len, kMaxCount)));
+  };
+  // Drops what is left of the old lines.
+  auto finish = [&](Status status) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(std::min(filled, lines.size())), lines.end());
+    return status;
+  };
   try {
+    for (; filled < leading; ++filled) {
+      if (filled == lines.size()) lines.emplace_back();
+      lines[filled].clear();
+    }
+    if (fd_ < 0) return finish(Status::kReadError);
+    if (count <= 0) return finish(Status::kOk);
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return Status::kReadError;
-    if (pos < 0 || pos >= st.st_size) return Status::kPastEnd;
+    if (::fstat(fd_, &st) != 0) return finish(Status::kReadError);
+    if (pos < 0 || pos >= st.st_size) return finish(Status::kPastEnd);
     // Every line but the last takes at least its line end's byte, which bounds a bad count.
-    lines.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, st.st_size - pos)));
+    lines.reserve(leading + static_cast<std::size_t>(std::min<std::int64_t>(count, st.st_size - pos)));
 
-    auto add = [&](std::string_view line) {
-      lines.push_back(ExpandTabs(line));
-      auto len = static_cast<std::int64_t>(lines.back().size());
-      maxLineLen = std::max(maxLineLen, static_cast<std::int32_t>(std::min(len, kMaxCount)));
-    };
-    auto wanted = static_cast<std::size_t>(count);
+    const std::size_t wanted = leading + static_cast<std::size_t>(count);
     // Small topics are read with a small block, long ones with ever larger blocks.
     std::size_t block = std::min(blockSize_, kFirstTopicBlock);
     ReadBuffer buffer;
@@ -321,33 +330,34 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count,
     bool afterCr = false;
     bool endOfFile = false;
     std::int64_t offset = pos;
-    while (lines.size() < wanted && !endOfFile) {
+    while (filled < wanted && !endOfFile) {
       if (bufferSize < block) {
         buffer.reset();
         buffer = NewReadBuffer(block);
         bufferSize = block;
       }
       ssize_t got = ReadAt(fd_, buffer.get(), block, offset);
-      if (got < 0) return Status::kReadError;
+      if (got < 0) return finish(Status::kReadError);
       if (got == 0) break;
       offset += got;
       const char* p = buffer.get();
-      const char* end = EndOfText(p, static_cast<std::size_t>(got), endOfFile);
+      const char* end = p + got;
       if (afterCr && p < end) {
         if (*p == '\n') ++p;
         afterCr = false;
       }
-      while (p < end && lines.size() < wanted) {
+      while (p < end && filled < wanted) {
         const char* q = scan::FindLineEnd(p, end);
-        if (q == end) {
+        if (q == end || *q == kEndOfFileByte) {
           partial.append(p, q);
+          endOfFile = q != end;
           break;
         }
         if (partial.empty()) {
-          add(std::string_view(p, static_cast<std::size_t>(q - p)));
+          put(std::string_view(p, static_cast<std::size_t>(q - p)));
         } else {
           partial.append(p, q);
-          add(partial);
+          put(partial);
           partial.clear();
         }
         bool cr = *q == '\r';
@@ -363,10 +373,10 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count,
       block = std::min(blockSize_, block * 2);
     }
     // The end of the file ends the last line.
-    if (lines.size() < wanted && !partial.empty()) add(partial);
-    return lines.size() < wanted ? Status::kPastEnd : Status::kOk;
+    if (filled < wanted && !partial.empty()) put(partial);
+    return finish(filled < wanted ? Status::kPastEnd : Status::kOk);
   } catch (const std::bad_alloc&) {
-    return Status::kNoMemory;
+    return finish(Status::kNoMemory);
   }
 }
 

@@ -12,11 +12,13 @@ bool IsTopicMarker(std::string_view line) {
   return line.find_first_not_of(' ', kMarker.size()) == std::string_view::npos;
 }
 
-std::string ExpandTabs(std::string_view line) {
+void ExpandTabsInto(std::string_view line, std::string& out) {
   const char* tab = static_cast<const char*>(std::memchr(line.data(), '\t', line.size()));
-  if (tab == nullptr) return std::string(line);
-  std::string out;
-  out.reserve(line.size() + 8);
+  if (tab == nullptr) {
+    out.assign(line);
+    return;
+  }
+  out.clear();
   std::size_t from = 0;
   while (tab != nullptr) {
     std::size_t at = static_cast<std::size_t>(tab - line.data());
@@ -28,6 +30,11 @@ std::string ExpandTabs(std::string_view line) {
     tab = static_cast<const char*>(std::memchr(line.data() + from, '\t', line.size() - from));
   }
   out.append(line, from, line.size() - from);
+}
+
+std::string ExpandTabs(std::string_view line) {
+  std::string out;
+  ExpandTabsInto(line, out);
   return out;
 }
 

@@ -32,6 +32,50 @@ TEST(ReadTopic, ReadsExactlyTheLinesAskedForAndReplacesTheOldOnes) {
   EXPECT_EQ(maxLen, 0);
 }
 
+TEST(ReadTopic, LeadingEmptyLinesComeFirst) {
+  TempDir dir;
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nA\r\none\r\ntwo\r\n")), HelpFile::Status::kOk);
+  std::vector<std::string> lines{std::string(5000, 'o'), "old", "old", "old"};
+  std::int32_t maxLen = 0;
+  ASSERT_EQ(file.ReadTopic(12, 2, lines, maxLen, 1), HelpFile::Status::kOk);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "one", "two"}));
+  EXPECT_EQ(maxLen, 3);
+  ASSERT_EQ(file.ReadTopic(12, 0, lines, maxLen, 1), HelpFile::Status::kOk);
+  EXPECT_EQ(lines, (std::vector<std::string>{""}));
+  EXPECT_EQ(file.ReadTopic(17, 5, lines, maxLen, 2), HelpFile::Status::kPastEnd);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "", "two"}));
+}
+
+// Topic after topic into one vector, as the page model reads them: each read holds exactly its
+// own lines, whatever the vector held before.
+TEST(ReadTopic, ReadingTopicAfterTopicIntoOneVector) {
+  TempDir dir;
+  std::string bytes = ".TOPIC:\r\nLong\r\n";
+  std::vector<std::string> longLines;
+  for (int k = 0; k < 300; ++k) {
+    longLines.push_back(std::string(static_cast<std::size_t>(k * 7 % 200), 'a' + k % 26) + "\t|");
+    bytes += longLines.back() + "\r\n";
+  }
+  bytes += ".TOPIC:\r\nShort\r\nx\r\n\r\ny\r\n";
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", bytes)), HelpFile::Status::kOk);
+  TopicIndex index;
+  ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
+  std::vector<std::string> lines;
+  std::int32_t maxLen = 0;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen),
+              HelpFile::Status::kOk);
+    ASSERT_EQ(lines.size(), longLines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], engine::ExpandTabs(longLines[k]));
+    ASSERT_EQ(file.ReadTopic(index.Topics[2].FilePos, index.Topics[2].LineCount, lines, maxLen),
+              HelpFile::Status::kOk);
+    EXPECT_EQ(lines, (std::vector<std::string>{"x", "", "y"}));
+    EXPECT_EQ(maxLen, 1);
+  }
+}
+
 TEST(ReadTopic, LongestLineIsMeasuredAfterTabExpansion) {
   TempDir dir;
   HelpFile file;

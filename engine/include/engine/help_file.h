@@ -24,6 +24,8 @@ bool IsTopicMarker(std::string_view line);
 // A TAB at 1-based position p of the line (counted in the line as already expanded) becomes
 // 4 - (p mod 4) spaces, so the next character lands on a column that is a multiple of 4.
 std::string ExpandTabs(std::string_view line);
+// The same into `out`, which keeps its memory when it is large enough.
+void ExpandTabsInto(std::string_view line, std::string& out);
 
 // The full path of a registered file: dir + sep + name, without doubling a sep that dir already
 // ends with. A name that contains sep is a path already and comes back unchanged; so does any
@@ -68,11 +70,14 @@ class HelpFile {
   // failure `index` is left as it was. No byte of the file stays in memory afterwards.
   Status BuildIndex(TopicIndex& index);
 
-  // Reads exactly `count` lines from byte `pos`, tabs expanded, into `lines` (replaced);
-  // `maxLineLen` = the length of the longest. kPastEnd when the file ends before `count` lines
-  // (a file changed since it was indexed); `lines` then holds the lines that were there.
+  // Reads exactly `count` lines from byte `pos`, tabs expanded, into `lines`, which then holds
+  // `leading` empty strings (1 for a page model that counts lines from 1) and the topic's lines,
+  // and nothing else; `maxLineLen` = the length of the longest. The strings already in `lines`
+  // are reused, so a caller that keeps its vector from topic to topic saves their memory.
+  // kPastEnd when the file ends before `count` lines (a file changed since it was indexed);
+  // `lines` then holds the lines that were there.
   Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines,
-                   std::int32_t& maxLineLen);
+                   std::int32_t& maxLineLen, std::size_t leading = 0);
 
  private:
   int fd_ = -1;

@@ -13,6 +13,7 @@
 
 #include "engine/help.h"
 #include "forms/help_forms.h"
+#include "ui/application.h"
 #include "ui/cp437.h"
 #include "ui/headless.h"
 #include "zavo1/viewer1_config.h"
@@ -29,7 +30,7 @@ inline std::string HelpText(const std::vector<std::string>& lines) {
 }
 
 class ViewerTest : public ::testing::Test {
- protected:
+ public:
   ViewerTest() {
     char tmpl[] = "/tmp/zavo-viewer-XXXXXX";
     dir_ = mkdtemp(tmpl);

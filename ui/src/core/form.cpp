@@ -91,6 +91,7 @@ void Form::Show(bool modal) {
   unsigned gen = loadGeneration_;
   visible_ = true;
   screenHidden_ = false;
+  if (modal) modal_ = true;  // so it goes above the windows it blocks
   app_.FormShown(*this);
   EnsureFocus();
   if (!shownSinceLoad_) {

@@ -1,0 +1,193 @@
+// The button bar by mouse, the sibling viewers, and viewer 1's About window.
+
+#include <cstdlib>
+
+#include "dialogs_fixture.h"
+#include "forms/about/about.h"
+#include "forms/main/sibling.h"
+#include "ui/music.h"
+
+namespace viewertest {
+namespace {
+
+using ui::Key;
+
+// Clicks the bar button whose caption (without "&") is `caption`.
+void ClickButton(ui::HeadlessDriver& d, const std::string& caption) {
+  auto [x, y] = d.Find(caption);
+  ASSERT_GE(x, 0) << caption;
+  d.Click(x, y);
+}
+
+TEST_F(DialogTest, EachBarButtonRunsItsCommandWhenEnabled) {
+  StartViewer();
+  ClickButton(*d, "Back");  // disabled
+  EXPECT_EQ(History().size(), 1u);
+  ClickButton(*d, "Search...");
+  EXPECT_TRUE(DialogShown());
+  d->PressKey(Key::kEscape);
+  ClickButton(*d, "Copy...");
+  EXPECT_TRUE(d->Contains("Select text to copy to the Clipboard:"));
+  d->PressKey(Key::kEscape);
+  Show("A");
+  Show("B");
+  ClickButton(*d, "History...");
+  EXPECT_TRUE(DialogShown());
+  d->PressKey(Key::kEscape);
+  ClickButton(*d, "Back");
+  EXPECT_EQ(Caption(), "Help: a");
+  ClickButton(*d, "Contents");
+  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "a", "Contents"}));
+}
+
+TEST_F(DialogTest, ShortcutLettersOfEveryCaseRunTheCommands) {
+  struct Case {
+    char letter;
+    const char* mode;
+  };
+  const Case cases[] = {{'s', "Search"}, {'S', "Search"}, {'p', "Copy"},
+                        {'P', "Copy"},   {'t', "History"}, {'T', "History"}};
+  StartViewer();
+  Show("A");
+  Show("B");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    d->Char(c.letter);
+    std::string mode;
+    d->Call([&] { mode = f->Utils().Shown() ? f->Utils().Caption() : "none"; });
+    EXPECT_EQ(mode, c.mode);
+    d->PressKey(Key::kEscape);
+  }
+  d->Char('c');
+  EXPECT_EQ(Caption(), "Help: Contents");
+  d->Call([&] { engine::HelpSetOptions(*s, -1, -1, -1, -1, -1, -1, 2 + 128); });  // Copy hidden
+  d->Char('p');
+  EXPECT_FALSE(DialogShown());
+}
+
+class SiblingTest : public DialogTest {
+ protected:
+  SiblingTest() {
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    binDir_ = dir_ + "/bin";
+    std::filesystem::create_directory(binDir_);
+    std::ofstream(binDir_ + "/zavo2") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(binDir_ + "/zavo2", std::filesystem::perms::owner_all);
+    setenv("PATH", (binDir_ + ":.:/usr/bin:/bin").c_str(), 1);
+  }
+  ~SiblingTest() override { setenv("PATH", oldPath_.c_str(), 1); }
+  std::string oldPath_, binDir_;
+};
+
+TEST_F(SiblingTest, TheSiblingButtonsRunTheOtherViewersAndTheViewerComesBackUnchanged) {
+  StartViewer(1);
+  Show("A");
+  std::vector<bool> hidden;
+  std::vector<int> statuses;
+  d->Backend().commandHandler = [&](const std::string& line) {
+    hidden.push_back(d->App().FormsHidden());
+    int st = std::system(line.c_str());
+    statuses.push_back(WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+    return statuses.back();
+  };
+  std::string before = d->Screen();
+  d->Alt('2');
+  ASSERT_EQ(d->Backend().commands.size(), 1u);
+  EXPECT_EQ(d->Backend().commands[0], "'" + binDir_ + "/zavo2'");  // found in PATH, quoted
+  EXPECT_EQ(statuses[0], 0);
+  // zavo3 exists nowhere: the shell's complaint, PATH without the current directory.
+  std::ofstream("zavo3") << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions("zavo3", std::filesystem::perms::owner_all);
+  ClickButton(*d, "ZAVO3");
+  ASSERT_EQ(d->Backend().commands.size(), 2u);
+  EXPECT_EQ(d->Backend().commands[1], "PATH='" + binDir_ + ":/usr/bin:/bin' 'zavo3'");
+  EXPECT_EQ(statuses[1], 127);
+  EXPECT_EQ(hidden, (std::vector<bool>{true, true}));
+  EXPECT_EQ(d->Screen(), before);
+  EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "a"}));
+  EXPECT_TRUE(s->File.IsOpen());
+}
+
+TEST(ShellQuote, AnyPathIsOneWord) {
+  for (std::string s : {"/a b/zavo2", "/x'y/z", "/$(rm -rf ~)/`id`", ""}) {
+    std::string line = "printf %s " + forms::ShellQuote(s);
+    FILE* p = popen(line.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256] = {};
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    EXPECT_EQ(std::string(buf, n), s);
+  }
+}
+
+class AboutTest : public ViewerTest {
+ protected:
+  void StartAbout() {
+    WriteHelp(1, {".TOPIC:", "Contents", "home"});
+    Start(1);
+  }
+  // The 16 rows of 56 cells where the boxes are printed: Picture1's text area.
+  std::vector<std::string> BoxRows() {
+    std::vector<std::string> rows;
+    for (int y = 4; y < 20; ++y) rows.push_back(d->RowBytes(y).substr(8, 56));
+    return rows;
+  }
+  std::vector<std::string> Expected(const forms::BannerBox& b) { return {b.begin(), b.end()}; }
+};
+
+TEST_F(AboutTest, TheBannerIsTheFirstBoxInBrightWhiteOnBlue) {
+  StartAbout();
+  EXPECT_EQ(BoxRows(), Expected(forms::FirstBox()));
+  for (const auto& line : forms::FirstBox()) EXPECT_EQ(line.size(), 56u);
+  EXPECT_EQ(forms::FirstBox()[4].substr(3, 50), std::string(20, ' ') + "Presents:" + std::string(21, ' '));
+  EXPECT_EQ(forms::FirstBox()[12].substr(3, 50), std::string(23, ' ') + "Text by:" + std::string(19, ' '));
+  EXPECT_EQ(d->At(8, 4).fg, 15);
+  EXPECT_EQ(d->At(8, 4).bg, 1);
+  EXPECT_EQ(d->RowBytes(3).substr(7, 61), "\xDA" + std::string(59, '\xC4') + "\xBF");  // Picture1's frame
+}
+
+TEST_F(AboutTest, EachClickOnThePictureShowsTheSecondBoxAndPlaysTheTune) {
+  StartAbout();
+  d->Click(20, 10);
+  EXPECT_EQ(BoxRows(), Expected(forms::SecondBox()));
+  EXPECT_EQ(forms::SecondBox()[2].substr(3, 50),
+            std::string(6, ' ') + "You must Click on OK to Run Program" + std::string(9, ' '));
+  ASSERT_EQ(d->Backend().tunes.size(), 1u);
+  const std::vector<ui::Tone>& tune = d->Backend().tunes[0];
+  ASSERT_EQ(tune.size(), 3u);
+  EXPECT_EQ(tune[0].hz, 1047);
+  EXPECT_EQ(tune[1].hz, 1175);
+  EXPECT_EQ(tune[2].hz, 1047);
+  EXPECT_DOUBLE_EQ(tune[0].soundMs + tune[0].silentMs + tune[1].soundMs + tune[1].silentMs + tune[2].soundMs +
+                       tune[2].silentMs,
+                   2375.0);
+  d->Click(30, 12);
+  EXPECT_EQ(d->Backend().tunes.size(), 2u);
+  EXPECT_EQ(BoxRows(), Expected(forms::SecondBox()));  // the first box never comes back
+}
+
+TEST_F(AboutTest, OkAndTheCloseBoxCloseItAndLeaveTheHelpWindowAsItWas) {
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox);
+    StartAbout();
+    if (closeBox) d->Click(8, 1);
+    else d->Click(32, 21);  // OK
+    EXPECT_FALSE(d->Contains("About KRUB"));
+    EXPECT_NE(d->Row(1).find("KRUB Hypertext Documents ZAVO1: Contents"), std::string::npos);
+    EXPECT_EQ(PageText(0), "home");
+    EXPECT_FALSE(d->Contains("Presents:"));  // nothing of it is left on the screen
+    d.reset();
+  }
+}
+
+TEST_F(AboutTest, NoAboutWindowWhenRegistrationFails) {
+  Start(1);
+  EXPECT_FALSE(d->Contains("Presents:"));
+  d->PressKey(Key::kEnter);
+  EXPECT_TRUE(d->WaitFinished());
+}
+
+}  // namespace
+}  // namespace viewertest

@@ -1,0 +1,139 @@
+// The Copy mode of the utility dialog, the clipboard and the print bar.
+
+#include "dialogs_fixture.h"
+
+namespace viewertest {
+namespace {
+
+using ui::Key;
+
+const std::string kContentsText =
+    "See \x11" "A\x10, \x11" "B\x10 and \x11" "C\x10.\rSecond line    with a tab.\r";
+
+ui::Control& OkButton(forms::FrmHelpUtils& u) { return u.cmdOK(); }
+ui::Control& CancelButton(forms::FrmHelpUtils& u) { return u.cmdCancel(); }
+ui::Control& PrintButton(forms::FrmHelpUtils& u) { return u.Command1(); }
+ui::Control& PrintBar(forms::FrmHelpUtils& u) { return u.Picture2(); }
+
+TEST_F(DialogTest, CopyOpensOverTheMainWindowsPlaceWithItsOwnLayout) {
+  struct Case {
+    int viewer, left;
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 7}}) {
+    SCOPED_TRACE(c.viewer);
+    StartViewer(c.viewer);
+    d->Char('p');
+    ASSERT_TRUE(DialogShown());
+    EXPECT_EQ(DialogRect(), (ui::Rect{c.left, 1, 63, 21}));
+    std::string caption, ok;
+    d->Call([&] {
+      caption = f->Utils().Caption();
+      ok = f->Utils().cmdOK().Caption();
+    });
+    EXPECT_EQ(caption, "Copy");
+    EXPECT_EQ(ok, "Copy");  // no access key
+    EXPECT_EQ(Where(OkButton), std::make_pair(c.left + 1 + 48, 4));
+    EXPECT_EQ(Where(CancelButton), std::make_pair(c.left + 1 + 48, 7));
+    EXPECT_EQ(Where(PrintButton), std::make_pair(c.left + 1 + 40, 10));
+    EXPECT_EQ(Where(PrintBar), std::make_pair(c.left + 1, 18));
+    EXPECT_TRUE(d->Contains("Select text to copy to the Clipboard:"));
+    EXPECT_FALSE(d->Contains("Select topic to display:"));
+    EXPECT_TRUE(d->Contains(" Print Bar (ALT-I) Prints ONLY the Clipboard Text."));
+    std::string text;
+    d->Call([&] { text = f->Utils().txtCopyArea().Text(); });
+    EXPECT_EQ(text, kContentsText);  // every line, as held, each followed by a CR
+    d.reset();
+  }
+}
+
+TEST_F(DialogTest, CopyWithNothingSelectedPutsTheWholeTextOnTheClipboard) {
+  StartViewer();
+  d->Char('p');
+  d->PressKey(Key::kEnter);  // "Copy" is the default button
+  EXPECT_FALSE(DialogShown());
+  EXPECT_EQ(d->Clipboard(), kContentsText);
+  ASSERT_FALSE(d->Backend().exported.empty());
+  EXPECT_EQ(d->Backend().exported.back(), kContentsText);  // offered to the terminal's clipboard too
+  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(History().size(), 1u);
+}
+
+TEST_F(DialogTest, CopyWithASelectionPutsExactlyTheSelection) {
+  StartViewer();
+  d->Char('p');
+  d->PressKey(Key::kRight);
+  for (int i = 0; i < 3; ++i) d->PressKey(Key::kRight, ui::kShift);
+  d->Click(Where(OkButton).first + 3, Where(OkButton).second + 1);
+  EXPECT_EQ(d->Clipboard(), "ee ");
+  // A whole line with its line end: the CR comes along.
+  d->Char('p');
+  d->PressKey(Key::kDown, ui::kShift);
+  d->PressKey(Key::kEnter);
+  EXPECT_EQ(d->Clipboard(), kContentsText.substr(0, kContentsText.find('\r') + 1));
+}
+
+TEST_F(DialogTest, CancelLeavesTheClipboardAndEditsAreNotWrittenBack) {
+  StartViewer();
+  d->Call([&] { d->App().SetClipboardText("before"); });
+  d->Char('p');
+  d->Type("XYZ");
+  d->PressKey(Key::kEscape);
+  EXPECT_EQ(d->Clipboard(), "before");
+  d->Char('p');
+  d->Type("XYZ");
+  d->PressKey(Key::kEnter);
+  EXPECT_EQ(d->Clipboard(), "XYZ" + kContentsText);
+  EXPECT_EQ(PageText(0), "See ◄A►, ◄B► and ◄C►.");
+  EXPECT_EQ(s->Lines[1], ui::cp437::FromUtf8("See ◄A►, ◄B► and ◄C►."));
+  d->Char('p');  // a fresh dialog: the topic's own text again
+  std::string text;
+  d->Call([&] { text = f->Utils().txtCopyArea().Text(); });
+  EXPECT_EQ(text, kContentsText);
+}
+
+TEST_F(DialogTest, ThePrintBarPrintsTheWholeTextBoxEditsIncludedAndTheDialogStays) {
+  StartViewer();
+  d->Char('p');
+  d->Type("Q");
+  d->PressKey(Key::kRight, ui::kShift);  // a selection does not narrow the print
+  bool hiddenWhilePrinting = false;
+  d->Backend().printHandler = [&](std::string_view) {
+    hiddenWhilePrinting = d->App().FormsHidden();
+    return ui::PrintResult{};
+  };
+  d->Alt('i');
+  ASSERT_EQ(d->Backend().printed.size(), 1u);
+  EXPECT_EQ(d->Backend().printed[0], "Q" + kContentsText);
+  EXPECT_TRUE(hiddenWhilePrinting);
+  EXPECT_TRUE(DialogShown());
+  EXPECT_TRUE(d->Contains("Select text to copy to the Clipboard:"));
+  EXPECT_EQ(d->Clipboard(), "");
+}
+
+TEST_F(DialogTest, InSearchModeThePrintBarPrintsAnEmptyLine) {
+  StartViewer();
+  d->Char('s');
+  d->Click(Where(PrintButton).first + 2, Where(PrintButton).second + 1);
+  ASSERT_EQ(d->Backend().printed.size(), 1u);
+  EXPECT_EQ(d->Backend().printed[0], "");
+  EXPECT_TRUE(DialogShown());
+}
+
+TEST_F(DialogTest, APrinterFailureIsShownAndTheDialogStaysUsable) {
+  StartViewer();
+  d->Backend().printHandler = [](std::string_view) {
+    return ui::PrintResult{false, "No printer: no lp or lpr, and /dev/lp0: No such file or directory"};
+  };
+  d->Char('p');
+  d->Alt('i');
+  EXPECT_TRUE(d->Contains("No printer: no lp or lpr"));
+  EXPECT_TRUE(d->Contains("Select text to copy to the Clipboard:"));  // the windows are back behind it
+  d->PressKey(Key::kEnter);
+  EXPECT_TRUE(DialogShown());
+  EXPECT_FALSE(d->Contains("No printer"));
+  d->Click(Where(OkButton).first + 3, Where(OkButton).second + 1);
+  EXPECT_EQ(d->Clipboard(), kContentsText);
+}
+
+}  // namespace
+}  // namespace viewertest

@@ -42,13 +42,6 @@ inline ChunkMasks LoadMasks(const char* p) {
   return m;
 }
 
-inline unsigned LineEndMask16(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(kEndOfFileByte)))));
-}
-
 #else
 namespace baseline {
 
@@ -60,14 +53,6 @@ inline ChunkMasks LoadMasks(const char* p) {
     if (p[i] == '\r') m.Cr |= bit;
     if (p[i] == '.') m.Dot |= bit;
     if (p[i] == kEndOfFileByte) m.Eof |= bit;
-  }
-  return m;
-}
-
-inline unsigned LineEndMask16(const char* p) {
-  unsigned m = 0;
-  for (int i = 0; i < 16; ++i) {
-    if (p[i] == '\n' || p[i] == '\r' || p[i] == kEndOfFileByte) m |= 1u << i;
   }
   return m;
 }
@@ -105,13 +90,6 @@ inline ChunkMasks LoadMasks(const char* p) {
     return std::uint64_t{l} | (std::uint64_t{h} << 32);
   };
   return {mask(lo, hi, lf), mask(lo, hi, cr), mask(lo, hi, dot), mask(lo, hi, eof)};
-}
-
-inline unsigned LineEndMask16(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(kEndOfFileByte)))));
 }
 
 inline int PopCount(std::uint64_t x) { return std::popcount(x); }
@@ -198,7 +176,6 @@ BodyScan ScanBodyAvx2(const char* begin, const char* p, const char* end, bool at
   return ScanBodyFrom(p, end, prevCr, prevEnd, lineEnds);
 }
 
-const char* FindLineEndAvx2(const char* p, const char* end) { return FindLineEndImpl(p, end); }
 
 }  // namespace avx2
 #pragma GCC pop_options
@@ -207,36 +184,26 @@ const char* FindLineEndAvx2(const char* p, const char* end) { return FindLineEnd
 BodyScan ScanBodyBaseline(const char*, const char* p, const char* end, bool atLineStart) {
   return baseline::ScanBodyFrom(p, end, 0, atLineStart ? 1 : 0, 0);
 }
-const char* FindLineEndBaseline(const char* p, const char* end) {
-  return baseline::FindLineEndImpl(p, end);
-}
 
-struct Loops {
-  BodyScan (*ScanBody)(const char*, const char*, const char*, bool);
-  const char* (*FindLineEnd)(const char*, const char*);
-};
+using ScanBodyFn = BodyScan (*)(const char*, const char*, const char*, bool);
 
 // Chosen once, by what the processor running us has.
-const Loops& ChosenLoops() {
-  static const Loops loops = [] {
+ScanBodyFn ChosenScanBody() {
 #if defined(ZAVO_SCAN_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-        __builtin_cpu_supports("bmi")) {
-      return Loops{avx2::ScanBodyAvx2, avx2::FindLineEndAvx2};
-    }
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) {
+    return avx2::ScanBodyAvx2;
+  }
 #endif
-    return Loops{ScanBodyBaseline, FindLineEndBaseline};
-  }();
-  return loops;
+  return ScanBodyBaseline;
 }
+
+const ScanBodyFn kScanBody = ChosenScanBody();
 
 }  // namespace
 
 BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart) {
-  return ChosenLoops().ScanBody(begin, p, end, atLineStart);
+  return kScanBody(begin, p, end, atLineStart);
 }
-
-const char* FindLineEnd(const char* p, const char* end) { return ChosenLoops().FindLineEnd(p, end); }
 
 }  // namespace engine::scan

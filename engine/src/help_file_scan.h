@@ -2,7 +2,12 @@
 // The byte loops under HelpFile: finding line ends and the lines that may be topic markers
 // without looking at each byte in turn.
 
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::scan {
 
@@ -21,7 +26,23 @@ struct BodyScan {
 // `begin` <= p is where readable memory starts: when p > begin, p[-1] is the byte before p.
 BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart);
 
-// The first CR, LF or byte 26 in [p, end), or end.
-const char* FindLineEnd(const char* p, const char* end);
+// The first CR, LF or byte 26 in [p, end), or end. Inline: it runs once a line or a name, on
+// lines of a few dozen bytes, where a call through the processor dispatch would cost as much.
+inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, eof));
+    if (int mask = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == kEndOfFileByte) return p;
+  }
+  return end;
+}
 
 }  // namespace engine::scan

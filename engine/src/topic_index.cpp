@@ -32,11 +32,6 @@ std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256
 
 }  // namespace
 
-// Versions are unique across all tables, so a table assigned from another never looks unchanged.
-std::uint64_t TopicNameTable::NextVersion() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
 
 void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
 

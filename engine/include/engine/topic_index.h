@@ -156,7 +156,10 @@ class TopicNameTable {
 
  private:
   static constexpr std::size_t kMaxBytes = 0xFFFFFFFFu;
-  static std::uint64_t NextVersion();
+  // Versions are unique across all tables, so a table assigned from another never looks
+  // unchanged; the engine runs on one thread.
+  static inline std::uint64_t lastVersion_ = 0;
+  static std::uint64_t NextVersion() { return ++lastVersion_; }
 
   PodArray<char> bytes_;
   PodArray<std::uint32_t> ends_;

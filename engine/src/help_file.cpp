@@ -225,8 +225,7 @@ HelpFile::HelpFile(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blo
 
 HelpFile::~HelpFile() { Close(); }
 
-HelpFile::HelpFile(HelpFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), blockSize_(other.blockSize_) {}
+HelpFile::HelpFile(HelpFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), blockSize_(other.blockSize_) {}
 
 HelpFile& HelpFile::operator=(HelpFile&& other) noexcept {
   if (this != &other) {
@@ -287,9 +286,8 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
   }
 }
 
-HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count,
-                                     std::vector<std::string>& lines, std::int32_t& maxLineLen,
-                                     std::size_t leading) {
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines,
+                                     std::int32_t& maxLineLen, std::size_t leading) {
   maxLineLen = 0;
   // The strings already in `lines` are written over, so that showing topic after topic reuses
   // their memory instead of freeing it and asking for it again.

@@ -176,7 +176,6 @@ BodyScan ScanBodyAvx2(const char* begin, const char* p, const char* end, bool at
   return ScanBodyFrom(p, end, prevCr, prevEnd, lineEnds);
 }
 
-
 }  // namespace avx2
 #pragma GCC pop_options
 #endif

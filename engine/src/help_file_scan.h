@@ -14,10 +14,10 @@ namespace engine::scan {
 constexpr char kEndOfFileByte = 26;  // Ctrl+Z ends a DOS text file
 
 struct BodyScan {
-  const char* Stop;          // a '.' that begins a line, a byte 26, or the end of the range
-  std::int64_t LineEnds;     // line ends passed before Stop (a CR LF is one)
-  bool AtLineStart;          // Stop begins a line
-  bool AfterCR;              // Stop == end and the last byte was a CR: an LF next is its partner
+  const char* Stop;       // a '.' that begins a line, a byte 26, or the end of the range
+  std::int64_t LineEnds;  // line ends passed before Stop (a CR LF is one)
+  bool AtLineStart;       // Stop begins a line
+  bool AfterCR;           // Stop == end and the last byte was a CR: an LF next is its partner
 };
 
 // Scans [p, end) of topic body text, counting line ends, up to the first '.' that begins a

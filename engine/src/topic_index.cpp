@@ -32,7 +32,6 @@ std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256
 
 }  // namespace
 
-
 void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
 
 void TopicNameTable::clear() {
@@ -46,9 +45,7 @@ void TopicNameTable::shrink_to_fit() {
   ends_.shrink_to_fit();
 }
 
-std::size_t TopicNameTable::MemoryBytes() const {
-  return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t);
-}
+std::size_t TopicNameTable::MemoryBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
 
 std::uint32_t TopicNameHash(std::string_view name) { return NameHash(name, UpperTable()); }
 

@@ -25,28 +25,26 @@ struct IndexCase {
 
 const std::vector<IndexCase>& IndexCases() {
   static const std::vector<IndexCase> cases = {
-      {"a marker and a name make a topic of no lines", ".TOPIC:\r\nContents\r\n", 0,
-       {{"Contents", {}}}},
-      {"trailing spaces after the marker", ".TOPIC:   \r\nIntro\r\nbody\r\n", 0,
-       {{"Intro", {"body"}}}},
+      {"a marker and a name make a topic of no lines", ".TOPIC:\r\nContents\r\n", 0, {{"Contents", {}}}},
+      {"trailing spaces after the marker", ".TOPIC:   \r\nIntro\r\nbody\r\n", 0, {{"Intro", {"body"}}}},
       {"look-alike marker lines are body lines",
        ".TOPIC:\r\nA\r\n .TOPIC:\r\n.topic:\r\n.TOPIC: Intro\r\n.TOPIC:x\r\n.TOPI\r\n.\r\n"
        ".TOPIC:\t\r\n.TOPIC:  .\r\n",
        0,
-       {{"A", {" .TOPIC:", ".topic:", ".TOPIC: Intro", ".TOPIC:x", ".TOPI", ".", ".TOPIC:    ",
-               ".TOPIC:  ."}}}},
-      {"a marker line right after a marker is the name", ".TOPIC:\r\n.TOPIC:\r\nline\r\n.TOPIC:\r\nB\r\n",
-       0, {{".TOPIC:", {"line"}}, {"B", {}}}},
-      {"spaces of a name line are kept", ".TOPIC:\r\n  Contents \r\nx\r\n", 0,
-       {{"  Contents ", {"x"}}}},
+       {{"A", {" .TOPIC:", ".topic:", ".TOPIC: Intro", ".TOPIC:x", ".TOPI", ".", ".TOPIC:    ", ".TOPIC:  ."}}}},
+      {"a marker line right after a marker is the name",
+       ".TOPIC:\r\n.TOPIC:\r\nline\r\n.TOPIC:\r\nB\r\n",
+       0,
+       {{".TOPIC:", {"line"}}, {"B", {}}}},
+      {"spaces of a name line are kept", ".TOPIC:\r\n  Contents \r\nx\r\n", 0, {{"  Contents ", {"x"}}}},
       {"an empty name line", ".TOPIC:\r\n\r\nx\r\n", 0, {{"", {"x"}}}},
       {"lines before the first marker", "one\r\ntwo\r\n\r\n.TOPIC:\r\nT\r\nb\r\n", 3, {{"T", {"b"}}}},
-      {"blank lines are body lines", ".TOPIC:\r\nA\r\n\r\n\r\n.TOPIC:\r\nB\r\n  \r\n", 0,
+      {"blank lines are body lines",
+       ".TOPIC:\r\nA\r\n\r\n\r\n.TOPIC:\r\nB\r\n  \r\n",
+       0,
        {{"A", {"", ""}}, {"B", {"  "}}}},
-      {"a marker as the last line, with its line end", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n", 0,
-       {{"A", {"x"}}, {"", {}}}},
-      {"a marker as the last line, without line end", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:  ", 0,
-       {{"A", {"x"}}, {"", {}}}},
+      {"a marker as the last line, with its line end", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n", 0, {{"A", {"x"}}, {"", {}}}},
+      {"a marker as the last line, without line end", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:  ", 0, {{"A", {"x"}}, {"", {}}}},
       {"a name as the last line, without line end", "pre\n.TOPIC:\r\nA", 1, {{"A", {}}}},
       {"the last line needs no line end", ".TOPIC:\r\nA\r\nx\r\ny", 0, {{"A", {"x", "y"}}}},
       {"LF line ends", ".TOPIC:\nA\nx\ny\n.TOPIC:\nB\n", 0, {{"A", {"x", "y"}}, {"B", {}}}},
@@ -54,18 +52,22 @@ const std::vector<IndexCase>& IndexCases() {
       {"mixed line ends", ".TOPIC:\r\nA\rx\ny\r\n\n\rz", 0, {{"A", {"x", "y", "", "", "z"}}}},
       {"LF CR is two line ends", ".TOPIC:\nA\nx\n\ry\n", 0, {{"A", {"x", "", "y"}}}},
       {"CR CR LF is two line ends", ".TOPIC:\r\nA\r\nx\r\r\ny\r\n", 0, {{"A", {"x", "", "y"}}}},
-      {"byte 26 ends the file mid-line", ".TOPIC:\r\nA\r\nx\r\ny\x1az\r\n.TOPIC:\r\nB\r\n", 0,
-       {{"A", {"x", "y"}}}},
+      {"byte 26 ends the file mid-line", ".TOPIC:\r\nA\r\nx\r\ny\x1az\r\n.TOPIC:\r\nB\r\n", 0, {{"A", {"x", "y"}}}},
       {"byte 26 at a line start", ".TOPIC:\r\nA\r\nx\r\n\x1a.TOPIC:\r\nB\r\n", 0, {{"A", {"x"}}}},
-      {"byte 26 in a name line", ".TOPIC:\r\nAB\x1a" "C\r\nx\r\n", 0, {{"AB", {}}}},
-      {"byte 26 right after a marker", ".TOPIC:\r\nA\r\n.TOPIC:\x1a\r\nB\r\n", 0,
-       {{"A", {}}, {"", {}}}},
+      {"byte 26 in a name line", ".TOPIC:\r\nAB\032C\r\nx\r\n", 0, {{"AB", {}}}},
+      {"byte 26 right after a marker", ".TOPIC:\r\nA\r\n.TOPIC:\x1a\r\nB\r\n", 0, {{"A", {}}, {"", {}}}},
       {"byte 26 inside a marker", ".TOPIC:\r\nA\r\n.TOP\x1aIC:\r\nB\r\n", 0, {{"A", {".TOP"}}}},
-      {"NUL bytes are ordinary", ".TOPIC:\r\nN\0me\r\na\0b\r\n.TOPIC:\0\r\n\0\r\n"s, 0,
+      {"NUL bytes are ordinary",
+       ".TOPIC:\r\nN\0me\r\na\0b\r\n.TOPIC:\0\r\n\0\r\n"s,
+       0,
        {{"N\0me"s, {"a\0b"s, ".TOPIC:\0"s, "\0"s}}}},
-      {"other control bytes are ordinary", ".TOPIC:\r\nA\r\n\x11Link\x10 \x1b[2J\x07\xff\r\n", 0,
+      {"other control bytes are ordinary",
+       ".TOPIC:\r\nA\r\n\x11Link\x10 \x1b[2J\x07\xff\r\n",
+       0,
        {{"A", {"\x11Link\x10 \x1b[2J\x07\xff"}}}},
-      {"tabs are expanded when a topic is read", ".TOPIC:\r\nA\r\n\t\tx\r\na\t\tb\r\n", 0,
+      {"tabs are expanded when a topic is read",
+       ".TOPIC:\r\nA\r\n\t\tx\r\na\t\tb\r\n",
+       0,
        {{"A", {"       x", "a      b"}}}},
   };
   return cases;
@@ -102,9 +104,8 @@ TEST(IndexFromFile, MarkerOnTheLastLineStartsAnEmptyTopicAtTheEndOfTheFile) {
     TopicIndex index;
     ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
     ASSERT_EQ(index.Topics.size(), 3u);
-    std::int64_t textEnd = static_cast<std::int64_t>(bytes.find('\x1a') == std::string::npos
-                                                          ? bytes.size()
-                                                          : bytes.find('\x1a'));
+    std::int64_t textEnd =
+        static_cast<std::int64_t>(bytes.find('\x1a') == std::string::npos ? bytes.size() : bytes.find('\x1a'));
     EXPECT_EQ(index.Topics[2].FilePos, textEnd);
     EXPECT_EQ(index.Topics[2].LineCount, 0);
     EXPECT_EQ(index.TopicNames[2], "");
@@ -172,8 +173,8 @@ TEST(IndexFromFile, CrLfSplitAcrossBlocksIsOneLineEnd) {
   const std::size_t split = HelpFile::kDefaultBlockSize - 1;  // offset of the CR
   struct SplitCase {
     const char* Label;
-    std::string Head;  // the start of the line whose CR lands on `split`
-    std::string Tail;  // what follows its LF
+    std::string Head;                // the start of the line whose CR lands on `split`
+    std::string Tail;                // what follows its LF
     std::vector<std::string> Lines;  // the lines of topic A after the filler line
     std::vector<ExpectedTopic> More;
   };
@@ -209,14 +210,13 @@ TEST(IndexFromFile, TenMegabyteLinesAsBodyAndAsName) {
   longLine[123] = '\t';
   longLine[5 << 20] = '.';
   std::string longName(10 << 20, 'n');
-  std::string bytes = ".TOPIC:\r\nLong\r\nbefore\r\n" + longLine + "\r\nafter\r\n.TOPIC:\r\n" + longName +
-                      "\r\nlast\r\n";
+  std::string bytes =
+      ".TOPIC:\r\nLong\r\nbefore\r\n" + longLine + "\r\nafter\r\n.TOPIC:\r\n" + longName + "\r\nlast\r\n";
   HelpFile file;
   ASSERT_EQ(file.Open(dir.Write("HELP.TXT", bytes)), HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-  ExpectIndexHolds(file, index, 0,
-                   {{"Long", {"before", engine::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
+  ExpectIndexHolds(file, index, 0, {{"Long", {"before", engine::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
 }
 
 TEST(HelpFileOpen, WhatCannotBeOpenedAsAFileIsNotFound) {

@@ -71,10 +71,30 @@ Reference ReadReference(const std::string& bytes) {
 }
 
 std::string RandomHelpFile(std::mt19937& rng, std::size_t pieces) {
-  static const std::vector<std::string> kPieces = {
-      ".TOPIC:", ".TOPIC:", ".TOPIC:  ", "\r\n.TOPIC:\r\n", "\r", "\n", "\r\n", "\r\n", "\n\r", ".",
-      " ", "  ", "a", "Topic", "body text of some length", "\t", "\0"s, "\x11Link\x10", ".topic:",
-      " .TOPIC:", ".TOPIC: x", std::string(70, 'w'), std::string(130, '.'), "\r\r\n"};
+  static const std::vector<std::string> kPieces = {".TOPIC:",
+                                                   ".TOPIC:",
+                                                   ".TOPIC:  ",
+                                                   "\r\n.TOPIC:\r\n",
+                                                   "\r",
+                                                   "\n",
+                                                   "\r\n",
+                                                   "\r\n",
+                                                   "\n\r",
+                                                   ".",
+                                                   " ",
+                                                   "  ",
+                                                   "a",
+                                                   "Topic",
+                                                   "body text of some length",
+                                                   "\t",
+                                                   "\0"s,
+                                                   "\x11Link\x10",
+                                                   ".topic:",
+                                                   " .TOPIC:",
+                                                   ".TOPIC: x",
+                                                   std::string(70, 'w'),
+                                                   std::string(130, '.'),
+                                                   "\r\r\n"};
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
   std::string bytes;
   for (std::size_t i = 0; i < pieces; ++i) bytes += kPieces[pick(rng)];
@@ -91,8 +111,8 @@ TEST(RandomHelpFiles, IndexAndTopicsMatchALineByLineReading) {
     Reference ref = ReadReference(bytes);
     std::string path = dir.Write("HELP.TXT", bytes);
     for (std::size_t blockSize : blockSizes) {
-      SCOPED_TRACE("round " + std::to_string(round) + ", block size " + std::to_string(blockSize) +
-                   ": \"" + Escaped(bytes, 4000) + "\"");
+      SCOPED_TRACE("round " + std::to_string(round) + ", block size " + std::to_string(blockSize) + ": \"" +
+                   Escaped(bytes, 4000) + "\"");
       HelpFile file(blockSize);
       ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
       TopicIndex index;

@@ -65,12 +65,10 @@ TEST(ReadTopic, ReadingTopicAfterTopicIntoOneVector) {
   std::vector<std::string> lines;
   std::int32_t maxLen = 0;
   for (int round = 0; round < 3; ++round) {
-    ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen),
-              HelpFile::Status::kOk);
+    ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen), HelpFile::Status::kOk);
     ASSERT_EQ(lines.size(), longLines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], engine::ExpandTabs(longLines[k]));
-    ASSERT_EQ(file.ReadTopic(index.Topics[2].FilePos, index.Topics[2].LineCount, lines, maxLen),
-              HelpFile::Status::kOk);
+    ASSERT_EQ(file.ReadTopic(index.Topics[2].FilePos, index.Topics[2].LineCount, lines, maxLen), HelpFile::Status::kOk);
     EXPECT_EQ(lines, (std::vector<std::string>{"x", "", "y"}));
     EXPECT_EQ(maxLen, 1);
   }
@@ -84,8 +82,7 @@ TEST(ReadTopic, LongestLineIsMeasuredAfterTabExpansion) {
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
   std::vector<std::string> lines;
   std::int32_t maxLen = 0;
-  ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen),
-            HelpFile::Status::kOk);
+  ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen), HelpFile::Status::kOk);
   EXPECT_EQ(lines, (std::vector<std::string>{"abcde", "       x"}));
   EXPECT_EQ(maxLen, 8);
 }

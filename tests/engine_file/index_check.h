@@ -23,15 +23,19 @@ inline std::string Escaped(std::string_view bytes, std::size_t limit = 400) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
     auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
     else if (c < 32 || c >= 127) {
       static const char* digits = "0123456789ABCDEF";
       out += "\\x";
       out += digits[c >> 4];
       out += digits[c & 15];
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   if (bytes.size() > limit) out += "... (" + std::to_string(bytes.size()) + " bytes)";
   return out;
@@ -40,8 +44,7 @@ inline std::string Escaped(std::string_view bytes, std::size_t limit = 400) {
 // Checks the names and line counts of `index`, and that ReadTopic at each topic's FilePos gives
 // exactly its lines.
 inline void ExpectIndexHolds(engine::HelpFile& file, const engine::TopicIndex& index,
-                             std::int32_t linesBeforeFirstMarker,
-                             const std::vector<ExpectedTopic>& topics) {
+                             std::int32_t linesBeforeFirstMarker, const std::vector<ExpectedTopic>& topics) {
   ASSERT_EQ(index.Topics.size(), topics.size() + 1);
   ASSERT_EQ(index.TopicNames.size(), topics.size() + 1);
   EXPECT_EQ(index.Topics[0].FilePos, 0);

@@ -32,21 +32,21 @@ TEST(TopicNamesEqual, IgnoresLetterCaseOfCodePage850Only) {
       {" Contents", "Contents", false},
       {"Getting started", "Getting  started", false},
       {"Getting started", "GETTING STARTED", true},
-      {"\x81" "ber", "\x9A" "BER", true},      // ü and Ü
-      {"caf\x82", "CAF\x90", true},         // é and É
-      {"\x87", "\x80", true},               // ç and Ç
-      {"\xA4", "\xA5", true},               // ñ and Ñ
-      {"\xEC", "\xED", true},               // ý and Ý
-      {"\x98", "Y", true},                  // ÿ is upper-cased to a plain Y
+      {"\201ber", "\232BER", true},  // ü and Ü
+      {"caf\x82", "CAF\x90", true},  // é and É
+      {"\x87", "\x80", true},        // ç and Ç
+      {"\xA4", "\xA5", true},        // ñ and Ñ
+      {"\xEC", "\xED", true},        // ý and Ý
+      {"\x98", "Y", true},           // ÿ is upper-cased to a plain Y
       {"\x98", "y", true},
-      {"\xA6", "A", true},                  // ª
-      {"\xA7", "o", true},                  // º
+      {"\xA6", "A", true},  // ª
+      {"\xA7", "o", true},  // º
       {"\x9A", "\x81", true},
-      {"\xE1", "ss", false},                // ß stays ß
+      {"\xE1", "ss", false},  // ß stays ß
       {"\xE1", "\xE1", true},
-      {"\x9B", "\x9D", true},               // ø and Ø
-      {"\x9D", "\x9C", false},              // Ø is not £
-      {"[", "{", false},                    // only letters change
+      {"\x9B", "\x9D", true},   // ø and Ø
+      {"\x9D", "\x9C", false},  // Ø is not £
+      {"[", "{", false},        // only letters change
       {"@", "`", false},
       {"", "", true},
       {"a", "", false},
@@ -82,16 +82,27 @@ std::int32_t FindByScan(const TopicIndex& index, const std::string& name) {
 }
 
 TEST(TopicIndexFind, FindsTheFirstTopicOfTheName) {
-  const std::vector<std::string> names = {"Contents", "  Contents ", "Keys", "keys", "\x81" "ber", "",
-                                          "Getting started", "KEYS"};
+  const std::vector<std::string> names = {"Contents", "  Contents ",     "Keys", "keys", "\201ber",
+                                          "",         "Getting started", "KEYS"};
   struct FindCase {
     std::string Name;
     std::int32_t Topic;
   };
   const std::vector<FindCase> cases = {
-      {"Contents", 1}, {"contents", 1}, {"CONTENTS", 1}, {"  contents ", 2}, {"Contents ", 0},
-      {"keys", 3},     {"KEYS", 3},     {"\x9A" "BER", 5}, {"\x81" "BER", 5}, {"", 6},
-      {"getting started", 7}, {"Getting", 0}, {"gettingstarted", 0}, {"Index", 0},
+      {"Contents", 1},
+      {"contents", 1},
+      {"CONTENTS", 1},
+      {"  contents ", 2},
+      {"Contents ", 0},
+      {"keys", 3},
+      {"KEYS", 3},
+      {"\232BER", 5},
+      {"\201BER", 5},
+      {"", 6},
+      {"getting started", 7},
+      {"Getting", 0},
+      {"gettingstarted", 0},
+      {"Index", 0},
   };
   // Each answer from reading the names in order (the first lookup of a new index) and from the
   // lookup table.
@@ -110,8 +121,7 @@ TEST(TopicIndexFind, FindsTheFirstTopicOfTheName) {
 TEST(TopicIndexFind, IndexBuiltFromAFileFindsItsTopics) {
   TempDir dir;
   engine::HelpFile file;
-  ASSERT_EQ(file.Open(dir.Write("HELP.TXT",
-                                ".TOPIC:\r\nContents\r\nx\r\n.TOPIC:\r\n\x98" "es\r\n.TOPIC:\r\nYES\r\n")),
+  ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nContents\r\nx\r\n.TOPIC:\r\n\230es\r\n.TOPIC:\r\nYES\r\n")),
             engine::HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), engine::HelpFile::Status::kOk);

@@ -76,8 +76,8 @@ class HelpFile {
   // are reused, so a caller that keeps its vector from topic to topic saves their memory.
   // kPastEnd when the file ends before `count` lines (a file changed since it was indexed);
   // `lines` then holds the lines that were there.
-  Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines,
-                   std::int32_t& maxLineLen, std::size_t leading = 0);
+  Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
+                   std::size_t leading = 0);
 
  private:
   int fd_ = -1;

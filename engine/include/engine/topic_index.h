@@ -173,8 +173,8 @@ bool TopicNamesEqual(std::string_view a, std::string_view b);
 std::uint32_t TopicNameHash(std::string_view name);
 
 struct TopicIndex {
-  PodArray<HelpTopicEntry> Topics;     // 0..N; entry 0 counts the lines before the first marker
-  TopicNameTable TopicNames;           // 0..N; entry 0 is ""
+  PodArray<HelpTopicEntry> Topics;  // 0..N; entry 0 counts the lines before the first marker
+  TopicNameTable TopicNames;        // 0..N; entry 0 is ""
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
   // The first call after the names changed reads them in order (a few milliseconds a million
@@ -198,7 +198,7 @@ struct TopicIndex {
   // A cache of the names, filled on demand by the const Find; the engine runs on one thread.
   mutable std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
   mutable bool lookupBuilt_ = false;
-  mutable std::uint64_t lookupVersion_ = 0;  // TopicNames.Version() when it was built
+  mutable std::uint64_t lookupVersion_ = 0;   // TopicNames.Version() when it was built
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
 };

@@ -2,9 +2,10 @@
 // figure the median of several runs and set beside a figure of a known tool (`wc -l`) measured
 // in the same run on the same file. Prints one table row per figure.
 //
-//   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N]
+//   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
-// DIR keeps the generated files between runs (they are made when missing).
+// DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
+// registration, start, show, page, terminal.
 
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ struct Options {
   std::string dataDir = "build/bench-data";
   std::string zavo2 = "build/bin/zavo2";
   int runs = 5;
+  std::string only;  // parts to run, comma-separated; empty: all
 };
 
 // ---- The table ----
@@ -71,6 +73,12 @@ std::string Format(const char* fmt, ...) {
 std::string Ms(double ms) { return ms < 10 ? Format("%.2f ms", ms) : Format("%.0f ms", ms); }
 std::string Us(double us) { return us < 10 ? Format("%.2f µs", us) : Format("%.1f µs", us); }
 std::string Mib(double bytes) { return Format("%.1f MiB", bytes / (1024.0 * 1024.0)); }
+
+// The median with the number of runs and their range, so a busy machine shows in the table.
+std::string MsRuns(const std::vector<double>& runs) {
+  auto [lo, hi] = std::minmax_element(runs.begin(), runs.end());
+  return Format("%s (%zu runs, %s–%s)", Ms(Median(runs)).c_str(), runs.size(), Ms(*lo).c_str(), Ms(*hi).c_str());
+}
 
 Verdict Check(bool met) { return met ? Verdict::kMet : Verdict::kMissed; }
 
@@ -187,7 +195,7 @@ double Registration(const DataFile& f, int runs, std::vector<Row>& rows, bool ju
   double ratio = indexMs / wcMs;
   Row row{Format("Registration (`BuildIndex`, fresh process), %s: %.0f MB, %zu topics", f.label.c_str(),
                  static_cast<double>(f.bytes) / 1e6, last.topics),
-          Ms(indexMs), "`wc -l`: " + Ms(wcMs), Format("%.2f×", ratio), judged ? "≤ 1.2× `wc -l`" : "—",
+          MsRuns(index), "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio), judged ? "≤ 1.2× `wc -l`" : "—",
           judged ? Check(ratio <= 1.2) : Verdict::kInfo};
   if (wcLines != last.lines) {
     row.reference += Format(" (**line counts differ**: index %lld, wc %lld)", last.lines,
@@ -242,8 +250,8 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   }
   double m = Median(ms), wcMs = Median(wc);
   double ratio = m / wcMs;
-  rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s", f.label.c_str()), Ms(m),
-                  "`wc -l`: " + Ms(wcMs), Format("%.2f×", ratio), judged ? "≤ 2× `wc -l`" : "—",
+  rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s", f.label.c_str()), MsRuns(ms),
+                  "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio), judged ? "≤ 2× `wc -l`" : "—",
                   judged ? Check(ratio <= 2.0) : Verdict::kInfo});
   rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s", f.label.c_str()),
                   Mib(peak * 1024.0), "the whole program: index, terminal library, one topic", "—",
@@ -355,7 +363,7 @@ void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
     std::string name = LongTopicName(lines);
     std::vector<double> ms;
     // Small topics are quick: more runs for a steady median.
-    int n = lines <= 10000 ? runs * 5 : lines <= 100000 ? runs * 2 + 1 : runs;
+    int n = lines <= 10000 ? runs * 10 + 1 : lines <= 100000 ? runs * 3 : runs;
     for (int r = 0; r < n; ++r) {
       v.Show(LongTopicName(10));  // the lines of a long topic are freed before the clock starts
       ms.push_back(v.TimedCall([&] { engine::HelpShowTopic(v.State(), name); }));
@@ -367,7 +375,7 @@ void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
     double ratio = perLine / perLineAt10k;
     bool judged = lines == 1000000;
     rows.push_back({Format("`HelpShowTopic` of a topic of %lld lines", static_cast<long long>(lines)),
-                    Format("%s = %.0f ns/line", Ms(m).c_str(), perLine),
+                    Format("%.0f ns/line: %s", perLine, MsRuns(ms).c_str()),
                     lines == 10000 ? "—" : Format("10k lines: %.0f ns/line", perLineAt10k),
                     lines == 10000 ? "1" : Format("%.2f×", ratio), judged ? "≤ 1.5× the 10k per-line time" : "—",
                     judged ? Check(ratio <= 1.5) : Verdict::kInfo});
@@ -449,23 +457,30 @@ int Run(const Options& o) {
   DataFile longTopics = Ensure(o.dataDir, "long topics", "long", LongTopics());
 
   std::vector<Row> rows;
+  auto wanted = [&](const char* part) {
+    return o.only.empty() || ("," + o.only + ",").find(std::string(",") + part + ",") != std::string::npos;
+  };
   // Registration is quick: more runs steady its median against a busy machine.
   int registrationRuns = o.runs * 2 - 1;
-  Registration(small, registrationRuns, rows, false);
-  Registration(medium, registrationRuns, rows, false);
-  Registration(large, registrationRuns, rows, true);
-  StartUp(o, small, o.runs, rows, false);
-  StartUp(o, large, o.runs, rows, true);
-
-  int pageCells = 0;
-  {
+  if (wanted("registration")) {
+    Registration(small, registrationRuns, rows, false);
+    Registration(medium, registrationRuns, rows, false);
+    Registration(large, registrationRuns, rows, true);
+  }
+  if (wanted("start")) {
+    StartUp(o, small, o.runs, rows, false);
+    StartUp(o, large, o.runs, rows, true);
+  }
+  if (wanted("show") || wanted("page")) {
     WarmCache(longTopics.path);
     HeadlessViewer v(longTopics.path);
-    pageCells = v.PageCells();
-    ShowTopicScaling(v, o.runs, rows);
-    PageCosts(v, 400, rows);
+    if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
+    if (wanted("page")) PageCosts(v, 400, rows);
   }
-  TerminalBytes(o, small, pageCells, o.runs, rows);
+  if (wanted("terminal")) {
+    int pageCells = HeadlessViewer(small.path).PageCells();
+    TerminalBytes(o, small, pageCells, o.runs, rows);
+  }
   PrintTable(rows);
   return 0;
 }
@@ -489,10 +504,13 @@ int main(int argc, char** argv) {
       o.dataDir = value();
     } else if (arg == "--zavo2") {
       o.zavo2 = std::filesystem::absolute(value()).string();
+    } else if (arg == "--only") {
+      o.only = value();
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
-      std::fprintf(stderr, "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N]\n");
+      std::fprintf(stderr, "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
+                   "PARTS: a comma-separated list of registration, start, show, page, terminal\n");
       return 2;
     }
   }

@@ -32,7 +32,7 @@ inline ChunkMasks LoadMasks(const char* p) {
   const __m128i dot = _mm_set1_epi8('.');
   const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
   ChunkMasks m{0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
+  for (std::ptrdiff_t i = 0; i < 4; ++i) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     m.Lf |= Mask16(v, lf) << (16 * i);
     m.Cr |= Mask16(v, cr) << (16 * i);
@@ -186,23 +186,34 @@ BodyScan ScanBodyBaseline(const char*, const char* p, const char* end, bool atLi
 
 using ScanBodyFn = BodyScan (*)(const char*, const char*, const char*, bool);
 
-// Chosen once, by what the processor running us has.
-ScanBodyFn ChosenScanBody() {
+ScanBodyFn LoopsFor(Isa isa) {
 #if defined(ZAVO_SCAN_AVX2)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) {
-    return avx2::ScanBodyAvx2;
-  }
+  if (isa == Isa::kAvx2) return avx2::ScanBodyAvx2;
 #endif
+  (void)isa;
   return ScanBodyBaseline;
 }
 
-const ScanBodyFn kScanBody = ChosenScanBody();
-
 }  // namespace
 
+bool Runs(Isa isa) {
+  if (isa == Isa::kBaseline) return true;
+#if defined(ZAVO_SCAN_AVX2)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+#else
+  return false;
+#endif
+}
+
 BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart) {
-  return kScanBody(begin, p, end, atLineStart);
+  // Chosen once, by what the processor running us has.
+  static const ScanBodyFn chosen = LoopsFor(Runs(Isa::kAvx2) ? Isa::kAvx2 : Isa::kBaseline);
+  return chosen(begin, p, end, atLineStart);
+}
+
+BodyScan ScanBodyOn(Isa isa, const char* begin, const char* p, const char* end, bool atLineStart) {
+  return LoopsFor(isa)(begin, p, end, atLineStart);
 }
 
 }  // namespace engine::scan

@@ -26,6 +26,12 @@ struct BodyScan {
 // `begin` <= p is where readable memory starts: when p > begin, p[-1] is the byte before p.
 BodyScan ScanBody(const char* begin, const char* p, const char* end, bool atLineStart);
 
+// The instruction sets ScanBody has loops for; it takes the best the processor has. Tests run
+// each of them on the same bytes.
+enum class Isa { kBaseline, kAvx2 };
+bool Runs(Isa isa);
+BodyScan ScanBodyOn(Isa isa, const char* begin, const char* p, const char* end, bool atLineStart);
+
 // The first CR, LF or byte 26 in [p, end), or end. Inline: it runs once a line or a name, on
 // lines of a few dozen bytes, where a call through the processor dispatch would cost as much.
 inline const char* FindLineEnd(const char* p, const char* end) {

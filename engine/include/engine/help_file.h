@@ -66,7 +66,8 @@ class HelpFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
-  // Reads the whole file once and builds `index` (replacing it), lookup table included. On any
+  // Reads the whole file once and builds `index` (replacing it): exactly N + 1 topics and names.
+  // The lookup by name is built by the index itself when it is needed (TopicIndex::Find). On any
   // failure `index` is left as it was. No byte of the file stays in memory afterwards.
   Status BuildIndex(TopicIndex& index);
 
@@ -75,7 +76,7 @@ class HelpFile {
   // and nothing else; `maxLineLen` = the length of the longest. The strings already in `lines`
   // are reused, so a caller that keeps its vector from topic to topic saves their memory.
   // kPastEnd when the file ends before `count` lines (a file changed since it was indexed);
-  // `lines` then holds the lines that were there.
+  // `lines` then holds the lines that were there, as it does after kNoMemory.
   Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
                    std::size_t leading = 0);
 

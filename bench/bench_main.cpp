@@ -193,20 +193,23 @@ double Registration(const DataFile& f, int runs, std::vector<Row>& rows, bool ju
   }
   double indexMs = Median(index), wcMs = Median(wc);
   double ratio = indexMs / wcMs;
-  Row row{Format("Registration (`BuildIndex`, fresh process), %s: %.0f MB, %zu topics", f.label.c_str(),
+  Row row{Format("Registration (`BuildIndex`, fresh process), %s file (%.0f MB, %zu topics)", f.label.c_str(),
                  static_cast<double>(f.bytes) / 1e6, last.topics),
-          MsRuns(index), "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio), judged ? "≤ 1.2× `wc -l`" : "—",
+          MsRuns(index),
+          "`wc -l`: " + MsRuns(wc),
+          Format("%.2f×", ratio),
+          judged ? "≤ 1.2× `wc -l`" : "—",
           judged ? Check(ratio <= 1.2) : Verdict::kInfo};
   if (wcLines != last.lines) {
-    row.reference += Format(" (**line counts differ**: index %lld, wc %lld)", last.lines,
-                            static_cast<long long>(wcLines));
+    row.reference +=
+        Format(" (**line counts differ**: index %lld, wc %lld)", last.lines, static_cast<long long>(wcLines));
     row.verdict = Verdict::kMissed;
   }
   rows.push_back(row);
 
   double peak = last.peakKiB * 1024.0;
   double topics = static_cast<double>(last.topics);
-  rows.push_back({Format("Peak resident memory after registration, %s", f.label.c_str()), Mib(peak),
+  rows.push_back({Format("Peak resident memory after registration, %s file", f.label.c_str()), Mib(peak),
                   Format("program alone %s; index %s = %.1f bytes/topic (%.1f + %.1f lookup)",
                          Mib(last.beforeKiB * 1024.0).c_str(), Mib(static_cast<double>(last.indexBytes)).c_str(),
                          static_cast<double>(last.indexBytes) / topics, static_cast<double>(last.scannedBytes) / topics,
@@ -250,10 +253,10 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   }
   double m = Median(ms), wcMs = Median(wc);
   double ratio = m / wcMs;
-  rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s", f.label.c_str()), MsRuns(ms),
+  rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s file", f.label.c_str()), MsRuns(ms),
                   "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio), judged ? "≤ 2× `wc -l`" : "—",
                   judged ? Check(ratio <= 2.0) : Verdict::kInfo});
-  rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s", f.label.c_str()),
+  rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s file", f.label.c_str()),
                   Mib(peak * 1024.0), "the whole program: index, terminal library, one topic", "—",
                   judged ? "≤ 80 MiB" : "—", judged ? Check(peak <= 80L * 1024) : Verdict::kInfo});
 }
@@ -289,8 +292,8 @@ void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs,
   std::vector<double> again;
   for (int r = 0; r < runs; ++r) again.push_back(key("c"));
   double most = *std::max_element(again.begin(), again.end());
-  rows.push_back({"Bytes for a repaint that changes nothing (C: Contents shown again)", Format("%.0f bytes", most),
-                  "—", "—", "0", Check(most == 0)});
+  rows.push_back({"Bytes for a repaint that changes nothing (C: Contents shown again)", Format("%.0f bytes", most), "—",
+                  "—", "0", Check(most == 0)});
 }
 
 // ---- The engine and the forms layer, headless ----
@@ -509,7 +512,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
-      std::fprintf(stderr, "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
+      std::fprintf(stderr,
+                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, terminal\n");
       return 2;
     }

@@ -29,14 +29,13 @@ class Random {
 };
 
 constexpr std::string_view kWords[] = {
-    "the",     "topic",   "index",    "viewer",  "screen",  "window", "link",    "history",
-    "search",  "print",   "copy",     "back",    "help",    "page",   "scroll",  "button",
-    "mouse",   "key",     "message",  "board",   "caller",  "sysop",  "file",    "area",
-    "door",    "modem",   "node",     "upload",  "menu",    "option", "select",  "press",
-    "and",     "of",      "to",       "a",       "in",      "is",     "for",     "with",
-    "when",    "each",    "line",     "text",    "name",    "list",   "shows",   "opens",
-    "reads",   "writes",  "settings", "colour",  "system",  "user",   "account", "password",
-    "network", "message", "mail",     "packet",  "archive", "event",  "log",     "time",
+    "the",      "topic",  "index",  "viewer", "screen",  "window",   "link",    "history", "search",  "print",
+    "copy",     "back",   "help",   "page",   "scroll",  "button",   "mouse",   "key",     "message", "board",
+    "caller",   "sysop",  "file",   "area",   "door",    "modem",    "node",    "upload",  "menu",    "option",
+    "select",   "press",  "and",    "of",     "to",      "a",        "in",      "is",      "for",     "with",
+    "when",     "each",   "line",   "text",   "name",    "list",     "shows",   "opens",   "reads",   "writes",
+    "settings", "colour", "system", "user",   "account", "password", "network", "message", "mail",    "packet",
+    "archive",  "event",  "log",    "time",
 };
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
@@ -99,7 +98,7 @@ class Generator {
       out_.Line(".TOPIC:");
       AppendName(k);
       out_.EndLine();
-      std::int64_t lines = k == 1                ? shape_.contentsLines
+      std::int64_t lines = k == 1               ? shape_.contentsLines
                            : k <= shape_.topics ? shape_.linesPerTopic
                                                 : shape_.extra[static_cast<std::size_t>(k - shape_.topics - 1)].second;
       for (std::int64_t i = 0; i < lines; ++i) BodyLine(i);
@@ -194,8 +193,8 @@ GeneratedFile GenerateHelpFile(const std::string& path, const HelpFileShape& sha
 }
 
 std::string ShapeFileName(const std::string& stem, const HelpFileShape& shape) {
-  std::string name = stem + "-" + std::to_string(shape.topics) + "x" + std::to_string(shape.linesPerTopic) +
-                     "-c" + std::to_string(shape.contentsLines);
+  std::string name = stem + "-" + std::to_string(shape.topics) + "x" + std::to_string(shape.linesPerTopic) + "-c" +
+                     std::to_string(shape.contentsLines);
   for (const auto& [topicName, lines] : shape.extra) {
     (void)topicName;
     name += "+" + std::to_string(lines);

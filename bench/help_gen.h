@@ -22,7 +22,7 @@ struct HelpFileShape {
 
 struct GeneratedFile {
   std::int64_t bytes = 0;
-  std::int64_t lines = 0;   // as `wc -l` counts them: every line ends in CR LF
+  std::int64_t lines = 0;  // as `wc -l` counts them: every line ends in CR LF
   std::int64_t topics = 0;
 };
 

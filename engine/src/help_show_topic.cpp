@@ -36,12 +36,7 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
   HelpFile::Status st;
   std::vector<std::string> lines;
   try {
-    lines.reserve(static_cast<size_t>(entry.LineCount) + 1);
-    lines.emplace_back();  // Lines[0] is unused
-    std::vector<std::string> body;
-    st = s.File.ReadTopic(entry.FilePos, entry.LineCount, body, maxLen);
-    if (st == HelpFile::Status::kOk)
-      for (auto& l : body) lines.push_back(std::move(l));
+    st = s.File.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen, 1);  // Lines[0] is unused
   } catch (const std::bad_alloc&) {
     st = HelpFile::Status::kNoMemory;
   }

@@ -148,6 +148,20 @@ TEST(ReadTopic, PositionOutsideTheFileIsPastEnd) {
   }
 }
 
+// AddressSanitizer reserves terabytes of address space up front, which a cap on the address
+// space cannot leave room for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCapWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCapWorks = false;
+#else
+constexpr bool kAddressSpaceCapWorks = true;
+#endif
+#else
+constexpr bool kAddressSpaceCapWorks = true;
+#endif
+
 // Runs `body` in a child whose address space is capped a few MiB above what it uses now.
 // The child exits with the status it got, as a number.
 template <typename Body>
@@ -162,6 +176,7 @@ void ExitWithStatusUnderMemoryCap(Body body) {
 }
 
 TEST(HelpFileMemory, IndexTooBigForMemoryIsNoMemory) {
+  if (!kAddressSpaceCapWorks) GTEST_SKIP() << "built with AddressSanitizer";
   TempDir dir;
   // Two million topics need far more than 24 MiB of index.
   std::string bytes;
@@ -180,6 +195,7 @@ TEST(HelpFileMemory, IndexTooBigForMemoryIsNoMemory) {
 }
 
 TEST(HelpFileMemory, TopicTooBigForMemoryIsNoMemory) {
+  if (!kAddressSpaceCapWorks) GTEST_SKIP() << "built with AddressSanitizer";
   TempDir dir;
   // One topic of a million 40-byte lines: 40 MB of lines to hold.
   std::string line(40, 'x');

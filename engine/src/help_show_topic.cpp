@@ -30,13 +30,13 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
     return;
   }
 
-  // Read into a fresh array; the page keeps the old lines if that fails.
+  // The lines go straight into Lines, reusing its strings: a huge topic then costs only its reading.
+  // A failure closes the window, so the part that was read is never shown.
   const HelpTopicEntry& entry = s.Index.Topics[static_cast<size_t>(i)];
   std::int32_t maxLen = 0;
   HelpFile::Status st;
-  std::vector<std::string> lines;
   try {
-    st = s.File.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen, 1);  // Lines[0] is unused
+    st = s.File.ReadTopic(entry.FilePos, entry.LineCount, s.Lines, maxLen, 1);  // Lines[0] is unused
   } catch (const std::bad_alloc&) {
     st = HelpFile::Status::kNoMemory;
   }
@@ -45,7 +45,6 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
     HelpCloseWindow(s);
     return;
   }
-  s.Lines = std::move(lines);
   s.MaxLineLen = maxLen;
   std::int32_t L = s.LineCount();
 

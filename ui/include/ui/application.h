@@ -18,6 +18,7 @@
 namespace ui {
 
 class Form;
+class Control;
 
 // Thrown through the event loops when the program must end now (Ctrl+C, a signal).
 struct ProgramExit {};
@@ -108,6 +109,13 @@ class Application {
   void Dispatch(const InputEvent& ev);
   void HandleKey(const KeyEvent& k);
   void HandleMouse(const MouseEvent& m);
+  void MouseWheel(const MouseEvent& m);
+  void MouseDrag(const MouseEvent& m);
+  void MouseRelease(const MouseEvent& m);
+  void MousePress(MouseEvent m);
+  bool DragAlive();  // drops a drag whose window went away
+  static char TitleButtonAt(const Form& f, int lx);
+  static MouseEvent ToControlCells(const Form& f, Control& c, const MouseEvent& m);
   void HandleResize(int w, int h);
   bool HandleWindowKey(Form& f, const KeyEvent& k);
   Form* FormAt(int x, int y) const;

@@ -1,0 +1,116 @@
+// Drawing a form: its frame and title bar, its controls, its frame scroll bars.
+
+#include "ui/form.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/application.h"
+#include "ui/command_button.h"
+#include "ui/scroll_bar.h"
+#include "form_parts.h"
+
+namespace ui {
+
+void Form::DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* settings) {
+  Canvas c(grid, Rect{0, 0, grid.Width(), grid.Height()}, r.x, r.y);
+  int frameFg = settings[active ? kSetFrameActive : kSetFrameInactive];
+  c.Box(0, 0, r.w, r.h, 2, frameFg, backColor_);
+  // The title bar is the top frame line between the corners.
+  int titleFg = settings[active ? kSetTitleForeActive : kSetTitleForeInactive];
+  int titleBg = settings[active ? kSetTitleBackActive : kSetTitleBackInactive];
+  int inner = r.w - 2;
+  if (inner <= 0) return;
+  c.Fill(1, 0, inner, 1, ' ', titleFg, titleBg);
+  int left = 1, right = r.w - 1;  // free span [left, right)
+  if (design_.controlBox && inner >= 3) {
+    c.Text(1, 0, "[\xFE]", titleFg, titleBg);
+    left = 4;
+  }
+  if (design_.maxButton && right - left >= 3) {
+    c.Text(right - 3, 0, windowState_ == 2 ? "[\x12]" : "[\x18]", titleFg, titleBg);
+    right -= 3;
+  }
+  if (design_.minButton && right - left >= 3) {
+    c.Text(right - 3, 0, "[\x19]", titleFg, titleBg);
+    right -= 3;
+  }
+  int span = right - left - 2;
+  if (span <= 0 || caption_.empty()) return;
+  std::string cap = caption_.size() > static_cast<size_t>(span) ? caption_.substr(0, static_cast<size_t>(span)) : caption_;
+  int x = left + 1 + (span - static_cast<int>(cap.size())) / 2;
+  c.Text(x, 0, cap, titleFg, titleBg);
+}
+
+void Form::DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* settings) {
+  Canvas c(grid, Rect{0, 0, grid.Width(), grid.Height()}, r.x, r.y);
+  int fg = settings[active ? kSetTitleForeActive : kSetTitleForeInactive];
+  int bg = settings[active ? kSetTitleBackActive : kSetTitleBackInactive];
+  c.Fill(0, 0, r.w, 1, ' ', fg, bg);
+  c.Put(0, 0, '[', fg, bg);
+  c.Put(r.w - 1, 0, ']', fg, bg);
+  c.Text(1, 0, caption_.substr(0, static_cast<size_t>(std::max(0, r.w - 2))), fg, bg);
+}
+
+void Form::Draw(CellGrid& grid, bool active, const int* settings) {
+  Rect r = ScreenRect();
+  if (windowState_ == 1) {
+    DrawMinimized(grid, r, active, settings);
+    return;
+  }
+  Rect screen{0, 0, grid.Width(), grid.Height()};
+  Canvas whole(grid, screen, r.x, r.y);
+  whole.Fill(0, 0, r.w, r.h, ' ', foreColor_, backColor_);
+  bool framed = design_.borderStyle != 0;
+  if (framed) DrawFrame(grid, r, active, settings);
+  int inset = framed ? 1 : 0;
+  Rect innerRect{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+  Canvas inner(grid, screen.Intersect(innerRect), innerRect.x, innerRect.y);
+
+  DrawContext ctx;
+  ctx.formActive = active;
+  ctx.accessKeyColor = settings[kSetAccessKey];
+  ctx.settings = settings;
+  Control* focus = active ? focused_ : nullptr;
+
+  auto drawOne = [&](Control& c) {
+    if (!c.visible_ || IsFrameBar(c)) return;
+    Rect clip = innerRect;
+    for (Control* p = c.container_; p; p = p->container_) {
+      if (!p->visible_) return;
+      Rect pr = ControlRect(*p);
+      int in = p->InnerInset();
+      clip = clip.Intersect(Rect{innerRect.x + pr.x + in, innerRect.y + pr.y + in, pr.w - 2 * in, pr.h - 2 * in});
+    }
+    Rect cr = ControlRect(c);
+    Rect area{innerRect.x + cr.x, innerRect.y + cr.y, cr.w, cr.h};
+    Canvas cc(grid, screen.Intersect(clip).Intersect(area), area.x, area.y);
+    ctx.focused = (&c == focus);
+    c.Draw(cc, ctx);
+  };
+  // Labels lie beneath the windowed controls; a container's children are drawn after it.
+  for (auto& c : controls_)
+    if (IsLabel(*c) && !c->container_) drawOne(*c);
+  for (auto& c : controls_)
+    if (!IsLabel(*c) && !c->container_) drawOne(*c);
+  for (auto& c : controls_)
+    if (c->container_) drawOne(*c);
+
+  if (!framed) return;
+  for (auto& c : controls_) {
+    if (!IsFrameBar(*c) || !c->visible_) continue;
+    auto& bar = static_cast<ScrollBar&>(*c);
+    ctx.focused = (&bar == focus);
+    if (bar.Horizontal()) {
+      bar.frameLength_ = std::max(0, r.w - 2);
+      Canvas bc(grid, screen.Intersect(Rect{r.x + 1, r.y + r.h - 1, bar.frameLength_, 1}), r.x + 1, r.y + r.h - 1);
+      bar.Draw(bc, ctx);
+    } else {
+      bar.frameLength_ = std::max(0, r.h - 2);
+      Canvas bc(grid, screen.Intersect(Rect{r.x + r.w - 1, r.y + 1, 1, bar.frameLength_}), r.x + r.w - 1, r.y + 1);
+      bar.Draw(bc, ctx);
+    }
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,532 @@
+#include "help_checker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "engine/help_file.h"
+#include "engine/help_file_lines.h"
+#include "engine/topic_index.h"
+#include "huge_array.h"
+#include "link_scanner.h"
+#include "name_table.h"
+
+namespace checker {
+namespace {
+
+using engine::HelpFile;
+
+// Names longer than this are cut short in messages.
+constexpr std::size_t kShownName = 60;
+// The start of a line kept to tell marker lines and their look-alikes: room for some indent.
+constexpr std::size_t kHead = 256;
+constexpr std::string_view kMarker = ".TOPIC:";
+
+std::string Quote(std::string_view name, bool cut = false) {
+  std::string out = "'";
+  if (name.size() > kShownName) {
+    name = name.substr(0, kShownName);
+    cut = true;
+  }
+  out.append(name);
+  if (cut) out += "...";
+  out += "'";
+  return out;
+}
+
+// How a topic is named in a message.
+std::string Topic(std::string_view name) {
+  return name.empty() ? "the topic with an empty name" : "topic " + Quote(name);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
+
+// Why a file that the engine could not open is unreadable, in the words of the system.
+std::string OpenFailure(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return "cannot be opened";
+}
+
+// The second reading: every line of the file, with the index of the first at hand.
+class LineChecker final : public engine::LineSink, public LinkEvents {
+ public:
+  // `fileSize` bounds the number of links.
+  // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
+  LineChecker(const HugeArray<std::int32_t>& lineCounts, const NameTable& names,
+              std::int64_t fileSize, const CheckOptions& options,
+              const std::function<void(const Finding&)>& report, CheckResult& result)
+      : lineCounts_(lineCounts),
+        names_(names),
+        report_(report),
+        result_(result),
+        topicCount_(names.TopicCount()),
+        links_(names.LongestName() + 1, kShownName) {
+    pending_.reserve(NameTable::kBatch);
+    resolving_.reserve(NameTable::kBatch);
+    auto slots = static_cast<std::size_t>(topicCount_) + 2;
+    topicLine_.Assign(slots);
+    flags_.Assign(slots);
+    firstTarget_.Assign(slots);
+    // Every link stored takes at least three bytes of the file: ◄, a letter, ►.
+    targets_.Reserve(static_cast<std::size_t>(fileSize / 3) + 1);
+    contents_ = names_.Find("Contents");
+    for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
+      std::int32_t t = names_.Find(options.SearchOnly[i]);
+      result.SearchOnlyFound[i] = t != 0;
+      if (t != 0) searchOnly_.push_back(t);
+    }
+    result.Topics = topicCount_;
+
+    if (topicCount_ == 0) {
+      Error(1, 1, "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
+    } else if (std::int64_t before = lineCounts[0]; before > 0) {
+      Warning(1, 1,
+              std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
+                  " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
+                  " to no topic: never shown");
+    }
+  }
+
+  void OnPiece(const engine::LinePiece& piece) override {
+    if (piece.Column == 1) StartLine(piece);
+    if (watch_) Watch(piece);
+    if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
+    if (piece.LineEnds) EndLine();
+  }
+
+  // After the last line: the topic that is open, and whether both readings saw the same file.
+  void Finish() {
+    Resolve();
+    if (nextIsName_ && topic_ <= topicCount_) {
+      // A marker on the last line: its topic has no name line and no lines.
+      flags_[topic_] |= kNotListed | kNoLinesKnown;
+      if (topic_ == 1 && contents_ == 0) NoContents(topicLine_[topic_], "");
+      Warning(topicLine_[topic_], 1,
+              "the marker on the last line of the file starts a topic with no name and no lines");
+    }
+    EndTopic();
+    if (topic_ != topicCount_ || (topicCount_ > 0 && preambleLines_ != lineCounts_[0])) changed_ = true;
+    RecordUpTo(topicCount_ + 1);
+  }
+
+  bool Changed() const { return changed_; }
+
+  // The topics that no link reaches from where the reader starts.
+  void ReportUnreached() {
+    if (topicCount_ == 0) return;
+    std::vector<std::int32_t> queue;
+    queue.reserve(static_cast<std::size_t>(topicCount_));
+    auto reach = [&](std::int32_t t) {
+      if (flags_[t] & kReached) return;
+      flags_[t] |= kReached;
+      queue.push_back(t);
+    };
+    reach(contents_ != 0 ? contents_ : 1);
+    for (std::int32_t t : searchOnly_) reach(t);
+    // A few topics at a time, their lists fetched from memory together before they are walked.
+    constexpr std::size_t kChunk = 16;
+    for (std::size_t i = 0; i < queue.size();) {
+      std::size_t end = std::min(queue.size(), i + kChunk);
+      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(queue[q])]);
+      for (std::size_t q = i; q < end; ++q) {
+        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(queue[q])]);
+      }
+      for (; i < end; ++i) {
+        auto k = static_cast<std::size_t>(queue[i]);
+        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) reach(targets_[j]);
+      }
+    }
+    std::string from = contents_ != 0 ? "Contents" : "the first topic";
+    if (!searchOnly_.empty()) from += " or a search-only topic";
+    for (std::int32_t k = 1; k <= topicCount_; ++k) {
+      if (flags_[k] & (kReached | kNotListed)) continue;
+      Warning(topicLine_[k] + 1, 1,
+              "topic " + Quote(Name(k)) +
+                  " is not reached by any link from " + from + ": only the Search list finds it");
+    }
+  }
+
+  // Link events of a body line.
+  // Links are looked up a batch at a time; until then they wait here, in file order, and every
+  // other finding first settles the links before it.
+  void OnLink(std::int64_t column, std::string_view text, bool tooLong) override {
+    ++result_.Links;
+    if (tooLong) {
+      Resolve();
+      BrokenLink(line_, column, text, true);
+      return;
+    }
+    pending_.push_back({line_, column, topic_, pendingText_.size(), text.size()});
+    pendingText_.append(text);
+    if (pending_.size() == NameTable::kBatch) Resolve();
+  }
+
+  void OnEmptyLink(std::int64_t column) override {
+    ++result_.Links;
+    Error(line_, column, "empty link: no topic name between \x11 and \x10");
+  }
+
+  void OnUnclosed(std::int64_t column) override {
+    Error(line_, column,
+          "\x11 without a \x10 after it on its line: Tab stops here with \"No topic end marker found.\"");
+  }
+
+  void OnStrayEnd(std::int64_t column) override {
+    Warning(line_, column, "\x10 without a \x11 before it on its line: it shows as a plain triangle");
+  }
+
+ private:
+  enum class Kind { kPreamble, kName, kBody };
+  struct PendingLink {
+    std::int64_t Line;
+    std::int64_t Column;
+    std::int64_t Topic;
+    std::size_t TextAt;  // in pendingText_
+    std::size_t TextLength;
+  };
+
+  void Resolve() {
+    if (pending_.empty()) return;
+    pending_.swap(resolving_);
+    pendingText_.swap(resolvingText_);
+    std::string_view texts[NameTable::kBatch];
+    std::int32_t found[NameTable::kBatch];
+    std::size_t count = resolving_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
+    }
+    names_.FindMany(texts, count, found);
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingLink& link = resolving_[i];
+      if (found[i] != 0) {
+        Record(link.Topic, found[i]);
+      } else {
+        BrokenLink(link.Line, link.Column, texts[i], false);
+      }
+    }
+    resolving_.clear();
+    resolvingText_.clear();
+  }
+
+  // Topic `from` links to topic `to`.
+  void Record(std::int64_t from, std::int32_t to) {
+    if (from > topicCount_) return;
+    RecordUpTo(from);
+    targets_.push_back(to);
+    // A topic of very many links to few topics keeps its list short as it goes.
+    if (targets_.size() - firstTarget_[recorded_] > 2 * std::max<std::size_t>(dedupedSize_, 1024)) DedupeTargets();
+  }
+
+  // Closes the target lists of the topics before `k`: links come in topic order.
+  void RecordUpTo(std::int64_t k) {
+    while (recorded_ < k) {
+      // A repeat among a topic's few links costs less to keep than to find.
+      if (recorded_ > 0 && targets_.size() - firstTarget_[static_cast<std::size_t>(recorded_)] > 64) DedupeTargets();
+      firstTarget_[static_cast<std::size_t>(++recorded_)] = targets_.size();
+      dedupedSize_ = 0;
+    }
+  }
+
+  // Each target once in the list of the topic being recorded.
+  void DedupeTargets() {
+    std::int32_t* first = targets_.data() + firstTarget_[static_cast<std::size_t>(recorded_)];
+    std::int32_t* last = targets_.data() + targets_.size();
+    std::sort(first, last);
+    std::int32_t* kept = std::unique(first, last);
+    targets_.truncate(static_cast<std::size_t>(kept - targets_.data()));
+    dedupedSize_ = static_cast<std::size_t>(kept - first);
+  }
+
+  void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool tooLong) {
+    std::string message = "link to " + Quote(text, tooLong) + ", which is not a topic of this file";
+    std::string_view trimmed = TrimBlanks(text);
+    if (!tooLong && trimmed.size() != text.size() && !trimmed.empty()) {
+      if (std::int32_t near = names_.Find(trimmed)) {
+        message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
+      }
+    }
+    if (text.find(kLinkStart) != std::string_view::npos) {
+      message += " (its text holds a \x11: is a \x10 missing before it?)";
+    }
+    Emit(line, column, Severity::kError, std::move(message));
+  }
+
+  // flags_ bits per topic
+  static constexpr std::uint8_t kReached = 1;
+  static constexpr std::uint8_t kNotListed = 2;     // warned about already: no "not reached"
+  static constexpr std::uint8_t kNoLinesKnown = 4;  // warned about already: no "no lines"
+
+  void StartLine(const engine::LinePiece& piece) {
+    line_ = piece.Line;
+    kind_ = nextIsName_ ? Kind::kName : topic_ == 0 ? Kind::kPreamble : Kind::kBody;
+    nextIsName_ = false;
+    head_.clear();
+    restNonSpace_ = 0;
+    sawNonBlank_ = false;
+    // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
+    char first = piece.Text.empty() ? '\0' : piece.Text.front();
+    watch_ = kind_ != Kind::kName && (first == '.' || IsBlank(first));
+  }
+
+  // Keeps the start of the line, and where the first non-space after it is.
+  void Watch(const engine::LinePiece& piece) {
+    std::string_view t = piece.Text;
+    if (!sawNonBlank_) {
+      // Most indented lines are plain text: settle that before copying anything.
+      std::size_t i = 0;
+      while (i < t.size() && IsBlank(t[i])) ++i;
+      if (i < t.size()) {
+        if (t[i] != '.') {
+          watch_ = false;
+          return;
+        }
+        sawNonBlank_ = true;
+      }
+    }
+    if (head_.size() < kHead) {
+      std::size_t take = std::min(kHead - head_.size(), t.size());
+      head_.append(t.data(), take);
+      t.remove_prefix(take);
+    }
+    if (restNonSpace_ == 0 && !t.empty()) {
+      std::size_t j = t.find_first_not_of(' ');
+      if (j != std::string_view::npos) restNonSpace_ = piece.Column + (t.data() - piece.Text.data()) + static_cast<std::int64_t>(j);
+    }
+  }
+
+  void EndLine() {
+    if (kind_ == Kind::kName) {
+      NameLine();
+      return;
+    }
+    if (watch_ && restNonSpace_ == 0 && engine::IsTopicMarker(head_)) {
+      StartTopic();
+      return;
+    }
+    if (kind_ == Kind::kBody) {
+      links_.EndLine(*this);
+      ++bodyLines_;
+    } else {
+      ++preambleLines_;
+    }
+    if (watch_) LookAlike();
+  }
+
+  void StartTopic() {
+    EndTopic();
+    ++topic_;
+    bodyLines_ = 0;
+    nextIsName_ = true;
+    if (topic_ > topicCount_) {
+      // More topics than the index has: the file grew since. Keep counting, record nothing.
+      changed_ = true;
+      return;
+    }
+    topicLine_[topic_] = line_;
+  }
+
+  void EndTopic() {
+    if (topic_ == 0 || topic_ > topicCount_) return;
+    std::int64_t indexed = lineCounts_[static_cast<std::size_t>(topic_)];
+    if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
+    if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
+      Warning(topicLine_[topic_] + 1, 1, Topic(Name(topic_)) + " has no lines: its page is empty");
+    }
+  }
+
+  std::string_view Name(std::int64_t k) const { return names_.Name(k); }
+
+  void NoContents(std::int64_t line, std::string_view firstName) {
+    Error(line, 1,
+          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) +
+              ", instead");
+  }
+
+  void NameLine() {
+    if (topic_ > topicCount_) return;
+    std::string_view name = Name(topic_);
+    if (topic_ == 1 && contents_ == 0) NoContents(line_, name);
+    if (name.empty()) {
+      flags_[topic_] |= kNotListed;
+      Warning(line_, 1, "topic with an empty name: no link can show it");
+      return;
+    }
+    while (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic < topic_) {
+      ++nextDuplicate_;
+    }
+    if (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic == topic_) {
+      std::int32_t first = names_.Duplicates()[nextDuplicate_].First;
+      flags_[topic_] |= kNotListed;
+      Warning(line_, 1,
+              "a second topic named " + Quote(name) + ": links and the Search list always show the first one, on line " +
+                  std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
+    }
+    bool leading = IsBlank(name.front());
+    bool trailing = IsBlank(name.back());
+    if (TrimBlanks(name).empty()) {
+      Warning(line_, 1, "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
+    } else if (leading && trailing) {
+      Warning(line_, 1, "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
+                            BlankName(name.back()) + ": links must repeat them exactly");
+    } else if (leading) {
+      Warning(line_, 1, "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) +
+                            ": links must repeat it exactly");
+    } else if (trailing) {
+      auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
+      Warning(line_, column, "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) +
+                                 ": links must repeat it exactly");
+    }
+  }
+
+  // A line that is text but reads like a marker: indented, in other letter case, or with text after it.
+  void LookAlike() {
+    std::size_t i = head_.find_first_not_of(" \t");
+    if (i == std::string::npos || head_.size() - i < kMarker.size()) return;
+    std::string_view word = std::string_view(head_).substr(i, kMarker.size());
+    for (std::size_t j = 0; j < kMarker.size(); ++j) {
+      char c = word[j];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != kMarker[j]) return;
+    }
+    std::int64_t column = 0;
+    std::string why;
+    auto reason = [&](std::int64_t at, const char* text) {
+      if (column == 0) column = at;
+      if (!why.empty()) why += "; ";
+      why += text;
+    };
+    if (i > 0) reason(1, "a marker starts in column 1");
+    if (word != kMarker) reason(static_cast<std::int64_t>(i) + 1, "a marker is written .TOPIC: in capitals");
+    std::size_t after = head_.find_first_not_of(' ', i + kMarker.size());
+    std::int64_t textAt = after != std::string::npos ? static_cast<std::int64_t>(after) + 1 : restNonSpace_;
+    if (textAt != 0) reason(textAt, "only spaces may follow .TOPIC: (the name goes on the next line)");
+    Warning(line_, column, "line looks like a topic marker but is text: " + why);
+  }
+
+  void Error(std::int64_t line, std::int64_t column, std::string message) {
+    Resolve();
+    Emit(line, column, Severity::kError, std::move(message));
+  }
+  void Warning(std::int64_t line, std::int64_t column, std::string message) {
+    Resolve();
+    Emit(line, column, Severity::kWarning, std::move(message));
+  }
+  void Emit(std::int64_t line, std::int64_t column, Severity kind, std::string message) {
+    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
+    report_(Finding{line, column, kind, std::move(message)});
+  }
+
+  const HugeArray<std::int32_t>& lineCounts_;
+  const NameTable& names_;
+  const std::function<void(const Finding&)>& report_;
+  CheckResult& result_;
+  const std::int32_t topicCount_;
+  std::int32_t contents_ = 0;
+  std::vector<std::int32_t> searchOnly_;
+  std::size_t nextDuplicate_ = 0;  // in names_.Duplicates()
+  std::vector<PendingLink> pending_, resolving_;
+  std::string pendingText_, resolvingText_;
+  std::int64_t recorded_ = 0;      // firstTarget_ is set for the topics up to this one
+  std::size_t dedupedSize_ = 0;    // of its list, when it was last deduplicated
+
+  // Per topic 1..N (slot N + 1 closes firstTarget_).
+  HugeArray<std::int64_t> topicLine_;        // line of its marker
+  HugeArray<std::uint8_t> flags_;
+  HugeArray<std::uint64_t> firstTarget_;     // its link targets are targets_[first..next first)
+  HugeArray<std::int32_t> targets_;
+
+  LinkScanner links_;
+  std::int64_t topic_ = 0;  // the topic whose lines these are; 0 before the first marker
+  std::int64_t bodyLines_ = 0;
+  std::int64_t preambleLines_ = 0;
+  bool nextIsName_ = false;
+  bool changed_ = false;
+
+  // The current line.
+  std::int64_t line_ = 0;
+  Kind kind_ = Kind::kPreamble;
+  bool watch_ = false;
+  bool sawNonBlank_ = false;
+  std::string head_;
+  std::int64_t restNonSpace_ = 0;  // column of the first non-space after the head; 0: none yet
+};
+
+}  // namespace
+
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
+                          const std::function<void(const Finding&)>& report) {
+  CheckResult result;
+  result.SearchOnlyFound.assign(options.SearchOnly.size(), false);
+  auto unreadable = [&](std::string reason) {
+    result.Status = CheckResult::Outcome::kUnreadable;
+    result.Reason = std::move(reason);
+    return result;
+  };
+  try {
+    // The first reading, by the engine. Of its index the checker keeps the line counts and its
+    // own copy of the names; the rest (positions, the engine's lookup table) is let go before
+    // the second reading.
+    HugeArray<std::int32_t> lineCounts;
+    std::optional<NameTable> names;
+    std::int64_t fileSize = 0;
+    {
+      HelpFile file(options.BlockSize);
+      if (file.Open(path) != HelpFile::Status::kOk) return unreadable(OpenFailure(path));
+      engine::TopicIndex index;
+      switch (file.BuildIndex(index)) {
+        case HelpFile::Status::kOk:
+        case HelpFile::Status::kNoTopics: break;
+        case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
+        default: return unreadable("read error");
+      }
+      names.emplace(index.TopicNames);
+      lineCounts.Assign(index.Topics.size() + 1);
+      for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0) fileSize = st.st_size;
+    }
+
+    engine::HelpFileLines lines(options.BlockSize);
+    if (lines.Open(path) != HelpFile::Status::kOk) return unreadable(OpenFailure(path));
+    LineChecker checker(lineCounts, *names, fileSize, options, report, result);
+    switch (lines.ReadLines(checker)) {
+      case HelpFile::Status::kOk: break;
+      case HelpFile::Status::kNoMemory: return unreadable("not enough memory");
+      default: return unreadable("read error");
+    }
+    checker.Finish();
+    if (checker.Changed()) {
+      result.Status = CheckResult::Outcome::kChanged;
+      result.Reason = "the file changed while it was checked";
+      return result;
+    }
+    checker.ReportUnreached();
+  } catch (const std::bad_alloc&) {
+    return unreadable("not enough memory");
+  }
+  return result;
+}
+
+}  // namespace checker

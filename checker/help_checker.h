@@ -1,0 +1,52 @@
+#pragma once
+// The checks of zavocheck on one help file. The file is read twice, never held: once by the
+// engine to build its topic index (so topics, names and lookups are exactly the viewer's), and
+// once line by line for the places of the links and of the lines that are not what they seem.
+// Memory is the index, plus for every topic the numbers of the topics its links lead to.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace checker {
+
+enum class Severity { kError, kWarning };
+
+struct Finding {
+  std::int64_t Line = 0;    // 1-based
+  std::int64_t Column = 0;  // 1-based, in bytes of the raw line
+  Severity Kind = Severity::kError;
+  std::string Message;      // plain English; names in it are the file's bytes (code page 437)
+};
+
+struct CheckOptions {
+  // Names (code page 437) of topics meant to be found only through the Search list: no warning
+  // that no link reaches them, and the topics their links lead to count as reached.
+  std::vector<std::string> SearchOnly;
+  std::size_t BlockSize = std::size_t{1} << 20;
+};
+
+struct CheckResult {
+  enum class Outcome {
+    kChecked,
+    kUnreadable,  // could not be opened or read; Reason says why
+    kChanged,     // the two readings disagree: the file changed while it was checked
+  };
+  Outcome Status = Outcome::kChecked;
+  std::string Reason;
+  std::int64_t Topics = 0;
+  std::int64_t Links = 0;
+  std::int64_t Errors = 0;
+  std::int64_t Warnings = 0;
+  // For each of CheckOptions::SearchOnly: whether the file has a topic of that name.
+  std::vector<bool> SearchOnlyFound;
+};
+
+// Checks the file at `path`, calling `report` with every finding: first those of the lines in
+// file order, then the topics that no link reaches, in file order.
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
+                          const std::function<void(const Finding&)>& report);
+
+}  // namespace checker

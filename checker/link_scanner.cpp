@@ -1,0 +1,126 @@
+#include "link_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace checker {
+namespace {
+
+// The first ◄ or ► in [p, end), or end. The two markers are the bytes 16 and 17, so one compare
+// of each byte with its lowest bit cleared finds both; most lines hold no marker at all.
+const char* FindMarker(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lowBitOff = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m128i markers = _mm_set1_epi8(kLinkEnd);
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, lowBitOff), markers)));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == kLinkStart || *p == kLinkEnd) return p;
+  }
+  return end;
+}
+
+}  // namespace
+
+void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& events) {
+  const char* base = text.data();
+  const char* p = base;
+  const char* end = base + text.size();
+  while (p < end) {
+    const char* q = FindMarker(p, end);
+    bool keeping = firstKept_ < open_.size();
+    if (keeping) Append(p, q);
+    if (q == end) break;
+    std::int64_t c = column + (q - base);
+    if (*q == kLinkStart && !keeping) {
+      // The usual link, whole within the piece, needs no copy of its text.
+      const char* r = FindMarker(q + 1, end);
+      if (r < end && *r == kLinkEnd) {
+        if (r == q + 1) {
+          events.OnEmptyLink(c);
+        } else {
+          auto length = static_cast<std::size_t>(r - q - 1);
+          bool tooLong = length > keep_;
+          events.OnLink(c, std::string_view(q + 1, tooLong ? std::min(length, shown_) : length), tooLong);
+        }
+        p = r + 1;
+        continue;
+      }
+    }
+    if (*q == kLinkStart) {
+      // A ◄ inside an open link is part of that link's text, and starts one of its own.
+      if (keeping) {
+        Append(q, q + 1);
+      } else {
+        text_.clear();
+        textColumn_ = c + 1;
+      }
+      open_.push_back({c, false, {}});
+    } else if (open_.empty()) {
+      events.OnStrayEnd(c);
+    } else {
+      Close(c, events);
+    }
+    p = q + 1;
+  }
+}
+
+void LinkScanner::EndLine(LinkEvents& events) {
+  for (const Open& o : open_) events.OnUnclosed(o.Column);
+  open_.clear();
+  firstKept_ = 0;
+  text_.clear();
+}
+
+// Adds bytes to the texts of the open links; a link whose text grows past `keep_` keeps only
+// its first bytes, and the bytes no link needs any more are dropped.
+void LinkScanner::Append(const char* from, const char* to) {
+  text_.append(from, to);
+  std::int64_t endColumn = textColumn_ + static_cast<std::int64_t>(text_.size());
+  std::size_t k = firstKept_;
+  while (k < open_.size() && endColumn - (open_[k].Column + 1) > static_cast<std::int64_t>(keep_)) {
+    Open& o = open_[k];
+    o.Prefix = text_.substr(static_cast<std::size_t>(o.Column + 1 - textColumn_), shown_);
+    o.TooLong = true;
+    ++k;
+  }
+  if (k == firstKept_) return;
+  firstKept_ = k;
+  if (k < open_.size()) {
+    auto drop = static_cast<std::size_t>(open_[k].Column + 1 - textColumn_);
+    text_.erase(0, drop);
+    textColumn_ += static_cast<std::int64_t>(drop);
+  } else {
+    text_.clear();
+    textColumn_ = endColumn;
+  }
+}
+
+// A ► at `column` ends every open link.
+void LinkScanner::Close(std::int64_t column, LinkEvents& events) {
+  for (const Open& o : open_) {
+    if (o.TooLong) {
+      events.OnLink(o.Column, o.Prefix, true);
+    } else if (o.Column + 1 == column) {
+      events.OnEmptyLink(o.Column);
+    } else {
+      auto at = static_cast<std::size_t>(o.Column + 1 - textColumn_);
+      auto length = static_cast<std::size_t>(column - o.Column - 1);
+      events.OnLink(o.Column, std::string_view(text_).substr(at, length), false);
+    }
+  }
+  open_.clear();
+  firstKept_ = 0;
+  text_.clear();
+}
+
+}  // namespace checker

@@ -1,0 +1,62 @@
+#pragma once
+// The links of one topic line, found as the viewer's Tab finds them: every ◄ starts a link, and
+// the link's text runs up to the first ► after it on the line. A ◄ inside a link's text starts a
+// second link that ends at the same ►. The line is fed in pieces, so no line is held whole; only
+// as much of a link's text is kept as can still match a topic name.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace checker {
+
+inline constexpr char kLinkStart = '\x11';  // ◄
+inline constexpr char kLinkEnd = '\x10';    // ►
+
+class LinkEvents {
+ public:
+  // A ◄ at `column` closed by a ►. `tooLong`: the text is longer than the longest name worth
+  // comparing, and `text` holds only its first bytes.
+  virtual void OnLink(std::int64_t column, std::string_view text, bool tooLong) = 0;
+  // ◄ directly followed by ►: a link without a name.
+  virtual void OnEmptyLink(std::int64_t column) = 0;
+  // A ◄ with no ► after it on its line.
+  virtual void OnUnclosed(std::int64_t column) = 0;
+  // A ► that closes no link: no ◄ before it since the last ►.
+  virtual void OnStrayEnd(std::int64_t column) = 0;
+
+ protected:
+  ~LinkEvents() = default;
+};
+
+class LinkScanner {
+ public:
+  // Link texts longer than `keep` bytes cannot name a topic; of them only `shown` bytes are kept.
+  LinkScanner(std::size_t keep, std::size_t shown) : keep_(keep), shown_(shown) {}
+
+  // The next bytes of the line, the first of them at the 1-based `column`.
+  void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
+  // The line ends: the links still open have no ►.
+  void EndLine(LinkEvents& events);
+
+ private:
+  struct Open {
+    std::int64_t Column;  // of its ◄
+    bool TooLong;
+    std::string Prefix;   // the text's first bytes, once it is too long
+  };
+
+  void Append(const char* from, const char* to);
+  void Close(std::int64_t column, LinkEvents& events);
+
+  std::size_t keep_;
+  std::size_t shown_;
+  std::vector<Open> open_;
+  std::size_t firstKept_ = 0;  // open_[firstKept_..] still have their whole text in text_
+  std::string text_;           // the line's bytes from column textColumn_ on
+  std::int64_t textColumn_ = 0;
+};
+
+}  // namespace checker

@@ -1,0 +1,144 @@
+#include "name_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "ui/cp437.h"
+
+namespace checker {
+namespace {
+
+const std::array<std::uint8_t, 256>& UpperTable() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = ui::cp437::UpperCp850(static_cast<std::uint8_t>(b));
+    return t;
+  }();
+  return table;
+}
+
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 31;
+  h *= 0x7fb5d329728ea185ULL;
+  h ^= h >> 27;
+  return h;
+}
+
+}  // namespace
+
+std::uint64_t NameTable::Hash(std::string_view name) {
+  const std::array<std::uint8_t, 256>& upper = UpperTable();
+  const auto* p = reinterpret_cast<const std::uint8_t*>(name.data());
+  std::size_t n = name.size();
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    for (int j = 0; j < 8; ++j) w |= std::uint64_t{upper[p[i + j]]} << (8 * j);
+    h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 29;
+  }
+  std::uint64_t w = 0;
+  for (int j = 0; i < n; ++i, ++j) w |= std::uint64_t{upper[p[i]]} << (8 * j);
+  return Mix((h ^ w) * 0x94d049bb133111ebULL);
+}
+
+// Most links spell the name as the name line does.
+bool NameTable::Equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return std::memcmp(a.data(), b.data(), a.size()) == 0 || engine::TopicNamesEqual(a, b);
+}
+
+NameTable::NameTable(const engine::TopicNameTable& names) {
+  std::size_t n = names.empty() ? 0 : names.size() - 1;
+  count_ = static_cast<std::int32_t>(n);
+  bytes_.Assign(names.ByteSize());
+  ends_.Assign(n + 1);
+  std::uint64_t end = 0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    std::string_view name = names[k];
+    std::memcpy(bytes_.data() + end, name.data(), name.size());
+    end += name.size();
+    ends_[k] = end;
+    longest_ = std::max(longest_, name.size());
+  }
+
+  std::size_t size = 16;
+  while (size < 2 * n) size <<= 1;
+  slots_.Assign(size);
+  mask_ = size - 1;
+  std::uint64_t hashes[kBatch];
+  for (std::size_t first = 1; first <= n; first += kBatch) {
+    std::size_t count = std::min(kBatch, n + 1 - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = Hash(Name(static_cast<std::int64_t>(first + i)));
+      __builtin_prefetch(&slots_[Home(hashes[i])]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      auto k = static_cast<std::int32_t>(first + i);
+      std::string_view name = Name(k);
+      std::size_t s = Home(hashes[i]);
+      std::int32_t taken = 0;  // by an earlier topic of the same name, which links find
+      for (; slots_[s].Topic != 0; s = (s + 1) & mask_) {
+        const Slot& slot = slots_[s];
+        if (slot.Check == CheckOf(hashes[i]) && Equal(Name(slot.Topic), name)) {
+          taken = slot.Topic;
+          break;
+        }
+      }
+      if (taken != 0) {
+        duplicates_.push_back({k, taken});
+      } else {
+        slots_[s] = Slot{CheckOf(hashes[i]), k};
+      }
+    }
+  }
+}
+
+std::int32_t NameTable::Probe(std::string_view name, std::uint64_t hash, std::size_t s) const {
+  for (;; s = (s + 1) & mask_) {
+    const Slot& slot = slots_[s];
+    if (slot.Topic == 0) return 0;
+    if (slot.Check == CheckOf(hash) && Equal(Name(slot.Topic), name)) return slot.Topic;
+  }
+}
+
+std::int32_t NameTable::Find(std::string_view name) const {
+  std::uint64_t hash = Hash(name);
+  return Probe(name, hash, Home(hash));
+}
+
+// In stages, each over the whole batch, so that the loads of one stage do not wait for each
+// other: the home slots, then the first slot of the chain with the name's hash, then that
+// topic's name, then the comparison.
+void NameTable::FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const {
+  std::uint64_t hashes[kBatch];
+  std::size_t at[kBatch];
+  std::string_view candidates[kBatch];
+  count = std::min(count, kBatch);
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = Hash(names[i]);
+    at[i] = Home(hashes[i]);
+    __builtin_prefetch(&slots_[at[i]]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t s = at[i];
+    while (slots_[s].Topic != 0 && slots_[s].Check != CheckOf(hashes[i])) s = (s + 1) & mask_;
+    at[i] = s;
+    out[i] = slots_[s].Topic;
+    if (out[i] != 0) __builtin_prefetch(&ends_[static_cast<std::size_t>(out[i]) - 1]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (out[i] == 0) continue;
+    candidates[i] = Name(out[i]);
+    __builtin_prefetch(candidates[i].data());
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (out[i] != 0 && !Equal(candidates[i], names[i])) {
+      out[i] = Probe(names[i], hashes[i], (at[i] + 1) & mask_);
+    }
+  }
+}
+
+}  // namespace checker

@@ -1,0 +1,16 @@
+#pragma once
+// The zavocheck command: its options, the lines it prints and its exit status.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace checker {
+
+// Runs zavocheck with `args` (without the program name). Findings and the summary of each file
+// go to `out`; a file that cannot be read and a wrong command line are told on `err`. Returns
+// the exit status: 0 no errors, 1 errors (or warnings with --werror), 2 a file could not be read
+// or the command line is wrong.
+int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace checker

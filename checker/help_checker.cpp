@@ -171,9 +171,10 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
   // Link events of a body line.
   // Links are looked up a batch at a time; until then they wait here, in file order, and every
   // other finding first settles the links before it.
-  void OnLink(std::int64_t column, std::string_view text, bool tooLong) override {
+  void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
     ++result_.Links;
-    if (tooLong) {
+    if (text.size() < length) {
+      // Longer than any name: only its start was kept.
       Resolve();
       BrokenLink(line_, column, text, true);
       return;
@@ -259,10 +260,11 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     dedupedSize_ = static_cast<std::size_t>(kept - first);
   }
 
-  void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool tooLong) {
-    std::string message = "link to " + Quote(text, tooLong) + ", which is not a topic of this file";
+  // `cut`: only the start of the text was kept.
+  void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool cut) {
+    std::string message = "link to " + Quote(text, cut) + ", which is not a topic of this file";
     std::string_view trimmed = TrimBlanks(text);
-    if (!tooLong && trimmed.size() != text.size() && !trimmed.empty()) {
+    if (!cut && trimmed.size() != text.size() && !trimmed.empty()) {
       if (std::int32_t near = names_.Find(trimmed)) {
         message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
       }

@@ -49,8 +49,7 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
           events.OnEmptyLink(c);
         } else {
           auto length = static_cast<std::size_t>(r - q - 1);
-          bool tooLong = length > keep_;
-          events.OnLink(c, std::string_view(q + 1, tooLong ? std::min(length, shown_) : length), tooLong);
+          events.OnLink(c, std::string_view(q + 1, length > limit_ ? shown_ : length), length);
         }
         p = r + 1;
         continue;
@@ -81,13 +80,13 @@ void LinkScanner::EndLine(LinkEvents& events) {
   text_.clear();
 }
 
-// Adds bytes to the texts of the open links; a link whose text grows past `keep_` keeps only
+// Adds bytes to the texts of the open links; a link whose text grows past `limit_` keeps only
 // its first bytes, and the bytes no link needs any more are dropped.
 void LinkScanner::Append(const char* from, const char* to) {
   text_.append(from, to);
   std::int64_t endColumn = textColumn_ + static_cast<std::int64_t>(text_.size());
   std::size_t k = firstKept_;
-  while (k < open_.size() && endColumn - (open_[k].Column + 1) > static_cast<std::int64_t>(keep_)) {
+  while (k < open_.size() && endColumn - (open_[k].Column + 1) > static_cast<std::int64_t>(limit_)) {
     Open& o = open_[k];
     o.Prefix = text_.substr(static_cast<std::size_t>(o.Column + 1 - textColumn_), shown_);
     o.TooLong = true;
@@ -108,14 +107,14 @@ void LinkScanner::Append(const char* from, const char* to) {
 // A ► at `column` ends every open link.
 void LinkScanner::Close(std::int64_t column, LinkEvents& events) {
   for (const Open& o : open_) {
+    auto length = static_cast<std::size_t>(column - o.Column - 1);
     if (o.TooLong) {
-      events.OnLink(o.Column, o.Prefix, true);
-    } else if (o.Column + 1 == column) {
+      events.OnLink(o.Column, o.Prefix, length);
+    } else if (length == 0) {
       events.OnEmptyLink(o.Column);
     } else {
       auto at = static_cast<std::size_t>(o.Column + 1 - textColumn_);
-      auto length = static_cast<std::size_t>(column - o.Column - 1);
-      events.OnLink(o.Column, std::string_view(text_).substr(at, length), false);
+      events.OnLink(o.Column, std::string_view(text_).substr(at, length), length);
     }
   }
   open_.clear();

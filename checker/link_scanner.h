@@ -17,9 +17,9 @@ inline constexpr char kLinkEnd = '\x10';    // ►
 
 class LinkEvents {
  public:
-  // A ◄ at `column` closed by a ►. `tooLong`: the text is longer than the longest name worth
-  // comparing, and `text` holds only its first bytes.
-  virtual void OnLink(std::int64_t column, std::string_view text, bool tooLong) = 0;
+  // A ◄ at `column` closed by a ►, its text `length` bytes long. `text` is the whole text, or
+  // only its first bytes when it is longer than any name it could be compared with.
+  virtual void OnLink(std::int64_t column, std::string_view text, std::size_t length) = 0;
   // ◄ directly followed by ►: a link without a name.
   virtual void OnEmptyLink(std::int64_t column) = 0;
   // A ◄ with no ► after it on its line.
@@ -33,8 +33,9 @@ class LinkEvents {
 
 class LinkScanner {
  public:
-  // Link texts longer than `keep` bytes cannot name a topic; of them only `shown` bytes are kept.
-  LinkScanner(std::size_t keep, std::size_t shown) : keep_(keep), shown_(shown) {}
+  // Link texts longer than `keep` bytes cannot name a topic; of those longer than `shown` too,
+  // only the first `shown` bytes are kept.
+  LinkScanner(std::size_t keep, std::size_t shown) : limit_(keep > shown ? keep : shown), shown_(shown) {}
 
   // The next bytes of the line, the first of them at the 1-based `column`.
   void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
@@ -51,7 +52,7 @@ class LinkScanner {
   void Append(const char* from, const char* to);
   void Close(std::int64_t column, LinkEvents& events);
 
-  std::size_t keep_;
+  std::size_t limit_;  // the longest text kept whole
   std::size_t shown_;
   std::vector<Open> open_;
   std::size_t firstKept_ = 0;  // open_[firstKept_..] still have their whole text in text_

@@ -1,0 +1,126 @@
+// zavocheck as its users call it: the lines it prints for each file, its summary line, its
+// options and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "zavocheck_cli.h"
+
+namespace {
+
+using checker_test::Lines;
+using checker_test::TempDir;
+
+struct Outcome {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+Outcome Zavocheck(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = checker::ZavocheckMain(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class ZavocheckCommand : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string clean_ = dir_.Write("CLEAN.TXT", Lines({".TOPIC:", "Contents", "◄Intro►", ".TOPIC:", "Intro", "◄Contents►"}));
+  std::string broken_ = dir_.Write("BROKEN.TXT", Lines({".TOPIC:", "Contents", "See ◄Nowhere►."}));
+  std::string lonely_ = dir_.Write("LONELY.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Colophon", "y"}));
+  std::string missing_ = (dir_.path() / "MISSING.TXT").string();
+};
+
+TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{clean_}, 0, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n", ""},
+      {{broken_}, 1,
+       broken_ + ":3:5: error: link to 'Nowhere', which is not a topic of this file\n" + broken_ +
+           ": 1 topic, 1 link, 1 error, 0 warnings\n",
+       ""},
+      {{lonely_}, 0,
+       lonely_ + ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
+           lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n",
+       ""},
+      {{"--werror", lonely_}, 1,
+       lonely_ + ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
+           lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n",
+       ""},
+      {{"--werror", "--search-only=Colophon", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
+      {{"--search-only", "colophon", "--werror", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
+      {{missing_}, 2, "", "zavocheck: " + missing_ + ": No such file or directory\n"},
+      {{dir_.path().string()}, 2, "", "zavocheck: " + dir_.path().string() + ": Is a directory\n"},
+      // Every file is checked; the worst outcome decides.
+      {{missing_, clean_}, 2, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+       "zavocheck: " + missing_ + ": No such file or directory\n"},
+      {{broken_, clean_}, 1,
+       broken_ + ":3:5: error: link to 'Nowhere', which is not a topic of this file\n" + broken_ +
+           ": 1 topic, 1 link, 1 error, 0 warnings\n" + clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+       ""},
+      // A search-only name only one of the files has is fine; one that none has is a mistake.
+      {{"--search-only=Colophon", clean_, lonely_}, 0,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n" + lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
+      {{"--search-only=Colofon", clean_}, 2, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+       "zavocheck: --search-only: no topic named 'Colofon' in the files checked\n"},
+      {{}, 2, "", "zavocheck: no file to check (see --help)\n"},
+      {{"--werror"}, 2, "", "zavocheck: no file to check (see --help)\n"},
+      {{"-x", clean_}, 2, "", "zavocheck: unknown option '-x' (see --help)\n"},
+      {{"--search-only"}, 2, "", "zavocheck: --search-only needs a topic name (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.Args) shown += " " + a;
+    SCOPED_TRACE("zavocheck" + shown);
+    Outcome r = Zavocheck(c.Args);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(r.Err, c.Err);
+  }
+}
+
+TEST_F(ZavocheckCommand, AFileNamedLikeAnOptionAfterTwoDashes) {
+  std::string dashed = dir_.Write("-x", Lines({".TOPIC:", "Contents", "x"}));
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  Outcome r = Zavocheck({"--", "-x"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, "-x: 1 topic, 0 links, 0 errors, 0 warnings\n");
+}
+
+TEST_F(ZavocheckCommand, NamesInMessagesAreShownInUtf8) {
+  std::string file = dir_.Write("CAFE.TXT", Lines({".TOPIC:", "Contents", "◄Café ► ◄café►", ".TOPIC:", "Café", "◄Contents►"}));
+  Outcome r = Zavocheck({file});
+  EXPECT_EQ(r.Out, file + ":3:1: error: link to 'Café ', which is not a topic of this file (there is a topic 'Café': "
+                          "spaces count in links)\n" +
+                       file + ": 2 topics, 3 links, 1 error, 0 warnings\n");
+  // A name given on the command line in UTF-8 is the file's name in code page 437.
+  std::string lonely = dir_.Write("LONELY2.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Über", "y"}));
+  EXPECT_EQ(Zavocheck({"--werror", "--search-only=über", lonely}).Status, 0);
+}
+
+TEST_F(ZavocheckCommand, HelpAndVersion) {
+  Outcome help = Zavocheck({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: zavocheck [OPTION]... FILE...\n", 0), 0u) << help.Out;
+  for (const char* option : {"--werror", "--search-only=NAME", "--help", "--version", "Exit status"}) {
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+  }
+  Outcome version = Zavocheck({"--version", clean_});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "zavocheck " ZAVO_VERSION "\n");
+  EXPECT_EQ(version.Err, "");
+}
+
+}  // namespace

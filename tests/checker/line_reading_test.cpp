@@ -1,0 +1,182 @@
+// The line-by-line reading under the checker: the engine's line rules with line numbers and
+// byte columns, whatever the size of the blocks the file is read in; and the checker's findings,
+// which must not depend on where the blocks end either.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/help_file.h"
+#include "engine/help_file_lines.h"
+#include "fixture.h"
+
+namespace {
+
+using checker_test::TempDir;
+
+// Lines as the reader gives them, each put together from its pieces.
+struct Collector final : engine::LineSink {
+  std::vector<std::string> Lines;
+  std::string Current;
+  std::int64_t NextColumn = 1;
+  std::vector<std::string> Problems;  // pieces out of order
+
+  void OnPiece(const engine::LinePiece& piece) override {
+    if (piece.Line != static_cast<std::int64_t>(Lines.size()) + 1) Problems.push_back("line number " + std::to_string(piece.Line));
+    if (piece.Column != NextColumn) Problems.push_back("column " + std::to_string(piece.Column));
+    if (!piece.LineEnds && piece.Text.empty()) Problems.push_back("an empty piece inside a line");
+    Current.append(piece.Text);
+    NextColumn += static_cast<std::int64_t>(piece.Text.size());
+    if (piece.LineEnds) {
+      Lines.push_back(Current);
+      Current.clear();
+      NextColumn = 1;
+    }
+  }
+};
+
+// The rules, one byte at a time: CR, CR LF and LF end a line, the end of the file ends the last
+// one, a byte 26 ends the file.
+std::vector<std::string> ReferenceLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == 26) break;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == 26) out += "^Z";
+    else if (c == '\x11') out += "<";
+    else if (c == '\x10') out += ">";
+    else out += c;
+  }
+  return out;
+}
+
+void ExpectLines(const std::string& bytes, const std::vector<std::string>& expected) {
+  TempDir dir;
+  std::string path = dir.Write("F.TXT", bytes);
+  for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20}) {
+    SCOPED_TRACE("\"" + Escaped(bytes) + "\" in blocks of " + std::to_string(block));
+    engine::HelpFileLines reader(block);
+    ASSERT_EQ(reader.Open(path), engine::HelpFile::Status::kOk);
+    Collector c;
+    std::int64_t count = -1;
+    ASSERT_EQ(reader.ReadLines(c, &count), engine::HelpFile::Status::kOk);
+    EXPECT_EQ(c.Lines, expected);
+    EXPECT_EQ(count, static_cast<std::int64_t>(expected.size()));
+    EXPECT_TRUE(c.Problems.empty()) << c.Problems.front();
+  }
+}
+
+TEST(HelpFileLines, LineEndsAsTheEngineReadsThem) {
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"abc\r\n", {"abc"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"ab\x1a" "cd\r\nef", {"ab"}},
+      {"ab\r\n\x1a\r\nef", {"ab"}},
+      {"\x1a", {}},
+      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+      {std::string(5000, 'x') + "\r\ny", {std::string(5000, 'x'), "y"}},
+  };
+  for (const Case& c : cases) ExpectLines(c.Bytes, c.Lines);
+}
+
+TEST(HelpFileLines, RandomFilesMatchTheRulesInEveryBlockSize) {
+  std::mt19937 random(7);
+  const std::string alphabet = "ab .\r\n\r\n\x11\x10";
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    int length = static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, '\x1a');
+    ExpectLines(bytes, ReferenceLines(bytes));
+  }
+}
+
+TEST(HelpFileLines, ReportsAFileThatIsNotOpen) {
+  engine::HelpFileLines reader;
+  Collector c;
+  EXPECT_EQ(reader.ReadLines(c), engine::HelpFile::Status::kReadError);
+  TempDir dir;
+  EXPECT_EQ(reader.Open((dir.path() / "missing").string()), engine::HelpFile::Status::kNotFound);
+  EXPECT_EQ(reader.Open(dir.path().string()), engine::HelpFile::Status::kNotFound);
+}
+
+// A random help file: markers and their look-alikes, names, links whole and broken, every kind
+// of line end, now and then a byte 26.
+std::string RandomHelpFile(std::mt19937& random) {
+  const std::vector<std::string> pieces = {
+      ".TOPIC:", ".TOPIC:  ", ".topic:", " .TOPIC:", ".TOPIC: x", "Contents", "A", "a", "B ", " b",
+      "\x11" "A\x10", "\x11" "a\x10", "\x11" "B \x10", "\x11" "Contents\x10", "\x11" "C\x10", "\x11", "\x10",
+      "\x11\x10", "text", " ", "\t", "\xe9", ""};
+  const std::vector<std::string> ends = {"\r\n", "\r\n", "\r", "\n"};
+  std::string file;
+  int lines = static_cast<int>(random() % 40);
+  for (int i = 0; i < lines; ++i) {
+    int parts = static_cast<int>(random() % 4);
+    for (int j = 0; j < parts; ++j) file += pieces[random() % pieces.size()];
+    if (random() % 3 == 0) file += ".TOPIC:";
+    file += ends[random() % ends.size()];
+  }
+  if (random() % 12 == 0) file.insert(random() % (file.size() + 1), 1, '\x1a');
+  return file;
+}
+
+TEST(CheckerReading, FindingsDoNotDependOnTheBlockSize) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string file = RandomHelpFile(random);
+    SCOPED_TRACE("\"" + Escaped(file) + "\"");
+    TempDir dir;
+    std::string path = dir.Write("HELP.TXT", file);
+    std::vector<std::string> first;
+    for (std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{16}}) {
+      checker::CheckOptions options;
+      options.BlockSize = block;
+      std::vector<std::string> findings;
+      checker::CheckResult r = checker::CheckHelpFile(path, options, [&](const checker::Finding& f) {
+        findings.push_back(checker_test::Describe(f));
+      });
+      // The engine's index and the line reader agree on every topic, or the checker says the
+      // file changed under it.
+      ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;
+      if (block == std::size_t{1} << 20) {
+        first = findings;
+      } else {
+        EXPECT_EQ(findings, first) << "blocks of " << block;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The checker's table of names answers every lookup as the engine's index does, one name at a
+// time or a batch at a time, and knows the second topics of a name.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/topic_index.h"
+#include "name_table.h"
+#include "ui/cp437.h"
+
+namespace {
+
+// Names from few letters, so that many differ only in letter case, accents or spaces.
+std::string RandomName(std::mt19937& random) {
+  // a A é (0x82) É (0x90) ÿ (0x98) Y, Σ (0xE4) σ (0xE5), space, TAB, z
+  static const std::string letters = "aA\x82\x90\x98Y\xe4\xe5 \tz";
+  std::string name;
+  int length = static_cast<int>(random() % 5);
+  for (int i = 0; i < length; ++i) name += letters[random() % letters.size()];
+  return name;
+}
+
+engine::TopicIndex IndexOf(const std::vector<std::string>& names) {
+  engine::TopicIndex index;
+  index.Topics.push_back({});
+  index.TopicNames.push_back("");
+  for (const std::string& name : names) {
+    index.Topics.push_back({});
+    index.TopicNames.push_back(name);
+  }
+  return index;
+}
+
+std::string Shown(std::string_view name) { return "'" + ui::cp437::ToUtf8(name) + "'"; }
+
+TEST(NameTable, FindsWhatTheIndexFinds) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> names;
+    int topics = static_cast<int>(random() % 300) + 1;
+    for (int k = 0; k < topics; ++k) names.push_back(RandomName(random));
+    engine::TopicIndex index = IndexOf(names);
+    checker::NameTable table(index.TopicNames);
+    ASSERT_EQ(table.TopicCount(), topics);
+
+    std::vector<std::string> queries;
+    for (int q = 0; q < 500; ++q) queries.push_back(RandomName(random));
+    for (const std::string& name : names) queries.push_back(ui::cp437::UpperCp850(name));
+    std::vector<std::string_view> batch;
+    for (const std::string& query : queries) {
+      SCOPED_TRACE("query " + Shown(query));
+      EXPECT_EQ(table.Find(query), index.Find(query));
+      batch.push_back(query);
+      if (batch.size() == checker::NameTable::kBatch || &query == &queries.back()) {
+        std::vector<std::int32_t> found(batch.size());
+        table.FindMany(batch.data(), batch.size(), found.data());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+          EXPECT_EQ(found[i], index.Find(batch[i])) << "in a batch: " << Shown(batch[i]);
+        }
+        batch.clear();
+      }
+    }
+  }
+}
+
+TEST(NameTable, KeepsTheNamesAndListsTheSecondTopicsOfAName) {
+  std::vector<std::string> names = {"Contents", "Intro", "INTRO", "caf\x82", "CAF\x90", "intro", "Intro "};
+  engine::TopicIndex index = IndexOf(names);
+  checker::NameTable table(index.TopicNames);
+  for (std::size_t k = 1; k <= names.size(); ++k) EXPECT_EQ(table.Name(static_cast<std::int64_t>(k)), names[k - 1]);
+  EXPECT_EQ(table.Name(0), "");
+  EXPECT_EQ(table.LongestName(), 8u);
+
+  std::vector<std::pair<int, int>> duplicates;
+  for (const auto& d : table.Duplicates()) duplicates.emplace_back(d.Topic, d.First);
+  EXPECT_EQ(duplicates, (std::vector<std::pair<int, int>>{{3, 2}, {5, 4}, {6, 2}}));
+  EXPECT_EQ(table.Find("intro "), 7);
+  EXPECT_EQ(table.Find("Intro  "), 0);
+  EXPECT_EQ(table.Find(""), 0);
+}
+
+TEST(NameTable, AnEmptyIndexFindsNothing) {
+  engine::TopicIndex index;
+  checker::NameTable table(index.TopicNames);
+  EXPECT_EQ(table.TopicCount(), 0);
+  EXPECT_EQ(table.Find("Contents"), 0);
+}
+
+}  // namespace

@@ -282,6 +282,12 @@ int InputDecoder::ParseEscape(size_t pos, std::vector<DecodedEvent>& out) {
   if (next == '[') return ParseCsi(pos, out);
   if (next == 'O') return ParseSs3(pos, out);
   if (next != kEsc) return -1;
+  // A third ESC cannot belong to an Alt-prefixed sequence: the first one was the Escape key. So
+  // a run of escapes never piles up (each would re-read the whole run).
+  if (pos + 2 < buffer_.size() && buffer_[pos + 2] == kEsc) {
+    out.push_back(KeyEvent{Key::kEscape, 0, kModNone});
+    return 1;
+  }
   // ESC before a sequence: Alt held with that key (tmux and xterm's metaSendsEscape).
   std::vector<DecodedEvent> inner;
   int used = ParseEscape(pos + 1, inner);

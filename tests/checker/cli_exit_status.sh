@@ -1,0 +1,44 @@
+#!/bin/sh
+# The zavocheck program itself: its exit status for a clean file, errors, warnings with and
+# without --werror and a file it cannot read, and the form of its lines.
+# Usage: cli_exit_status.sh PATH/TO/zavocheck
+set -u
+Z=$1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavocheck-cli.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+FAILED=0
+fail() { echo "FAIL: $*"; FAILED=1; }
+
+# expect STATUS ARGS...: zavocheck ARGS exits with STATUS; its output is in $WORK/out, $WORK/err.
+expect() {
+  want=$1
+  shift
+  "$Z" "$@" >"$WORK/out" 2>"$WORK/err"
+  got=$?
+  [ "$got" = "$want" ] || fail "zavocheck $*: exit status $got, expected $want: $(cat "$WORK/out" "$WORK/err")"
+}
+
+printf '.TOPIC:\r\nContents\r\nSee \021Intro\020.\r\n.TOPIC:\r\nIntro\r\nBack to \021Contents\020.\r\n' >"$WORK/CLEAN.TXT"
+printf '.TOPIC:\r\nContents\r\nSee \021Nowhere\020.\r\n' >"$WORK/BROKEN.TXT"
+printf '.TOPIC:\r\nContents\r\nx\r\n.TOPIC:\r\nColophon\r\ny\r\n' >"$WORK/LONELY.TXT"
+
+expect 0 "$WORK/CLEAN.TXT"
+grep -qx "$WORK/CLEAN.TXT: 2 topics, 2 links, 0 errors, 0 warnings" "$WORK/out" || fail "summary: $(cat "$WORK/out")"
+expect 1 "$WORK/BROKEN.TXT"
+grep -qx "$WORK/BROKEN.TXT:3:5: error: link to 'Nowhere', which is not a topic of this file" "$WORK/out" ||
+  fail "error line: $(cat "$WORK/out")"
+expect 0 "$WORK/LONELY.TXT"
+grep -q "^$WORK/LONELY.TXT:5:1: warning: topic 'Colophon' " "$WORK/out" || fail "warning line: $(cat "$WORK/out")"
+expect 1 --werror "$WORK/LONELY.TXT"
+expect 0 --werror --search-only=Colophon "$WORK/LONELY.TXT"
+expect 2 "$WORK/MISSING.TXT"
+grep -qx "zavocheck: $WORK/MISSING.TXT: No such file or directory" "$WORK/err" || fail "unreadable: $(cat "$WORK/err")"
+expect 2 "$WORK"
+expect 2 --no-such-option "$WORK/CLEAN.TXT"
+expect 2
+expect 0 --help
+grep -q "^Usage: zavocheck" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+expect 0 --version
+grep -qE "^zavocheck [0-9]+\.[0-9]+" "$WORK/out" || fail "--version: $(cat "$WORK/out")"
+[ $FAILED = 0 ] && echo "zavocheck: exit status 0, 1 and 2 as expected"
+exit $FAILED

@@ -1,0 +1,48 @@
+#!/bin/sh
+# Installed viewers work in any directory that holds their help file: tmux at 80x25 runs zavo1
+# and zavo2 from BIN in DOC (e.g. /usr/share/doc/zavo of the package), and each shows the
+# Contents topic of its own file.
+# Usage: viewer_run_check.sh BIN DOC. Exit 77 (skipped) without tmux.
+set -u
+BIN=$1
+DOC=$2
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+SOCKET="zavo-installed-$$-$(date +%s)"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+T() { tmux -u -L "$SOCKET" -f /dev/null "$@"; }
+trap 'T kill-server >/dev/null 2>&1; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"' EXIT
+FAILED=0
+
+# start PROGRAM: runs PROGRAM in DOC, with nothing of the build tree on its PATH.
+start() {
+  T new-session -d -s "$1" -x 80 -y 25 "cd '$DOC' && env PATH=/usr/bin:/bin TERM=screen '$BIN/$1'; sleep 60" ||
+    { echo "FAIL: cannot start tmux"; FAILED=1; }
+}
+
+# shows PROGRAM TEXT: the screen of PROGRAM holds TEXT within 10 s.
+shows() {
+  i=0
+  while [ $i -lt 200 ]; do
+    T capture-pane -p -t "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.05
+    i=$((i + 1))
+  done
+  echo "FAIL: $1 in $DOC did not show '$2'; the screen:"
+  T capture-pane -p -t "$1"
+  FAILED=1
+}
+
+start zavo2
+shows zavo2 "Help: Contents"
+shows zavo2 "ZAVO2 AUTHOR'S REFERENCE"
+start zavo1
+# Its About window opens over the help window; Alt+O is its OK.
+shows zavo1 "About KRUB"
+T send-keys -t zavo1 M-o
+shows zavo1 "KRUB Hypertext Documents ZAVO1: Contents"
+shows zavo1 "ZAVO1 USER'S GUIDE"
+[ $FAILED = 0 ] && echo "zavo1 and zavo2 from $BIN show their help files in $DOC"
+exit $FAILED

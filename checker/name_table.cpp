@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "ui/cp437.h"
 
@@ -53,14 +54,25 @@ bool NameTable::Equal(std::string_view a, std::string_view b) {
 NameTable::NameTable(const engine::TopicNameTable& names) {
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
-  bytes_.Assign(names.ByteSize());
-  ends_.Assign(n + 1);
-  std::uint64_t end = 0;
+  constexpr std::size_t kUnit = 4;
+  constexpr std::size_t kHeader = 8;
+  auto units = [](std::size_t length) { return (kHeader + length + kUnit - 1) / kUnit; };
+  std::size_t total = units(0);
+  for (std::size_t k = 1; k <= n; ++k) total += units(names[k].size());
+  if (total > std::size_t{0xFFFFFFFF}) throw std::bad_alloc();
+  entries_.Assign(total * kUnit);
+  entryAt_.Assign(n + 1);
+  std::size_t unit = units(0);  // entry 0: topic 0, ""
   for (std::size_t k = 1; k <= n; ++k) {
     std::string_view name = names[k];
-    std::memcpy(bytes_.data() + end, name.data(), name.size());
-    end += name.size();
-    ends_[k] = end;
+    char* at = entries_.data() + unit * kUnit;
+    auto topic = static_cast<std::int32_t>(k);
+    auto length = static_cast<std::uint32_t>(name.size());
+    std::memcpy(at, &topic, 4);
+    std::memcpy(at + 4, &length, 4);
+    std::memcpy(at + kHeader, name.data(), name.size());
+    entryAt_[k] = static_cast<std::uint32_t>(unit);
+    unit += units(name.size());
     longest_ = std::max(longest_, name.size());
   }
 
@@ -80,17 +92,17 @@ NameTable::NameTable(const engine::TopicNameTable& names) {
       std::string_view name = Name(k);
       std::size_t s = Home(hashes[i]);
       std::int32_t taken = 0;  // by an earlier topic of the same name, which links find
-      for (; slots_[s].Topic != 0; s = (s + 1) & mask_) {
+      for (; slots_[s].Entry != 0; s = (s + 1) & mask_) {
         const Slot& slot = slots_[s];
-        if (slot.Check == CheckOf(hashes[i]) && Equal(Name(slot.Topic), name)) {
-          taken = slot.Topic;
+        if (slot.Check == CheckOf(hashes[i]) && Equal(EntryName(slot.Entry), name)) {
+          taken = EntryTopic(slot.Entry);
           break;
         }
       }
       if (taken != 0) {
         duplicates_.push_back({k, taken});
       } else {
-        slots_[s] = Slot{CheckOf(hashes[i]), k};
+        slots_[s] = Slot{CheckOf(hashes[i]), entryAt_[static_cast<std::size_t>(k)]};
       }
     }
   }
@@ -99,8 +111,8 @@ NameTable::NameTable(const engine::TopicNameTable& names) {
 std::int32_t NameTable::Probe(std::string_view name, std::uint64_t hash, std::size_t s) const {
   for (;; s = (s + 1) & mask_) {
     const Slot& slot = slots_[s];
-    if (slot.Topic == 0) return 0;
-    if (slot.Check == CheckOf(hash) && Equal(Name(slot.Topic), name)) return slot.Topic;
+    if (slot.Entry == 0) return 0;
+    if (slot.Check == CheckOf(hash) && Equal(EntryName(slot.Entry), name)) return EntryTopic(slot.Entry);
   }
 }
 
@@ -110,12 +122,12 @@ std::int32_t NameTable::Find(std::string_view name) const {
 }
 
 // In stages, each over the whole batch, so that the loads of one stage do not wait for each
-// other: the home slots, then the first slot of the chain with the name's hash, then that
-// topic's name, then the comparison.
+// other: the home slots, then the first slot of the chain with the name's check, then that
+// entry's name and the comparison.
 void NameTable::FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const {
   std::uint64_t hashes[kBatch];
   std::size_t at[kBatch];
-  std::string_view candidates[kBatch];
+  std::uint32_t entries[kBatch];
   count = std::min(count, kBatch);
   for (std::size_t i = 0; i < count; ++i) {
     hashes[i] = Hash(names[i]);
@@ -124,18 +136,17 @@ void NameTable::FindMany(const std::string_view* names, std::size_t count, std::
   }
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t s = at[i];
-    while (slots_[s].Topic != 0 && slots_[s].Check != CheckOf(hashes[i])) s = (s + 1) & mask_;
+    while (slots_[s].Entry != 0 && slots_[s].Check != CheckOf(hashes[i])) s = (s + 1) & mask_;
     at[i] = s;
-    out[i] = slots_[s].Topic;
-    if (out[i] != 0) __builtin_prefetch(&ends_[static_cast<std::size_t>(out[i]) - 1]);
+    entries[i] = slots_[s].Entry;
+    if (entries[i] != 0) __builtin_prefetch(EntryAt(entries[i]));
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (out[i] == 0) continue;
-    candidates[i] = Name(out[i]);
-    __builtin_prefetch(candidates[i].data());
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (out[i] != 0 && !Equal(candidates[i], names[i])) {
+    if (entries[i] == 0) {
+      out[i] = 0;
+    } else if (Equal(EntryName(entries[i]), names[i])) {
+      out[i] = EntryTopic(entries[i]);
+    } else {
       out[i] = Probe(names[i], hashes[i], (at[i] + 1) & mask_);
     }
   }

@@ -3,11 +3,13 @@
 // large one. The answer is always the one TopicIndex::Find gives: the first topic whose name
 // equals by TopicNamesEqual (code page 850 letter case ignored, spaces significant). But names
 // are looked up many at a time so that their trips to memory overlap, by a hash that takes
-// eight bytes at a time, and everything lies in huge pages (huge_array.h). The table copies the
-// names, so that the index they came from can be let go.
+// eight bytes at a time, and a lookup costs two of those trips: the table's slot, then the name
+// itself, stored with its topic number and length. Everything lies in huge pages
+// (huge_array.h). The table copies the names, so that the index they came from can be let go.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -20,16 +22,12 @@ class NameTable {
  public:
   static constexpr std::size_t kBatch = 64;
 
-  // Throws std::bad_alloc.
+  // Throws std::bad_alloc, also when the names take more than 16 GiB.
   explicit NameTable(const engine::TopicNameTable& names);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
-  std::string_view Name(std::int64_t k) const {
-    auto i = static_cast<std::size_t>(k);
-    std::uint64_t begin = i == 0 ? 0 : ends_[i - 1];
-    return {bytes_.data() + begin, static_cast<std::size_t>(ends_[i] - begin)};
-  }
+  std::string_view Name(std::int64_t k) const { return EntryName(entryAt_[static_cast<std::size_t>(k)]); }
   std::size_t LongestName() const { return longest_; }
 
   // The first topic named `name`, or 0.
@@ -45,16 +43,30 @@ class NameTable {
   const std::vector<Duplicate>& Duplicates() const { return duplicates_; }
 
  private:
+  // A name in entries_: its topic (4 bytes), its length (4 bytes), its bytes; entries start on
+  // 4-byte units, and an entry is its unit number. Entry 0 is topic 0's.
   struct Slot {
     std::uint32_t Check;  // the hash's upper half
-    std::int32_t Topic;   // 0: empty
+    std::uint32_t Entry;  // 0: empty
   };
-  static std::uint32_t CheckOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   // Names equal by TopicNamesEqual hash alike: the hash is of the upper-cased bytes, eight at a
   // time (the engine's own hash takes a byte at a time).
   static std::uint64_t Hash(std::string_view name);
   static bool Equal(std::string_view a, std::string_view b);
+  static std::uint32_t CheckOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+  const char* EntryAt(std::uint32_t entry) const { return entries_.data() + std::size_t{entry} * 4; }
+  std::int32_t EntryTopic(std::uint32_t entry) const {
+    std::int32_t topic;
+    std::memcpy(&topic, EntryAt(entry), 4);
+    return topic;
+  }
+  std::string_view EntryName(std::uint32_t entry) const {
+    std::uint32_t length;
+    std::memcpy(&length, EntryAt(entry) + 4, 4);
+    return {EntryAt(entry) + 8, length};
+  }
 
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & mask_; }
   // From slot `s` to the end of the chain.
@@ -62,9 +74,9 @@ class NameTable {
 
   std::int32_t count_ = 0;
   std::size_t longest_ = 0;
-  HugeArray<char> bytes_;            // the names one after the other
-  HugeArray<std::uint64_t> ends_;    // ends_[k]: where name k ends in bytes_
-  HugeArray<Slot> slots_;            // open addressing, at most half full
+  HugeArray<char> entries_;
+  HugeArray<std::uint32_t> entryAt_;  // per topic
+  HugeArray<Slot> slots_;             // open addressing, at most half full
   std::size_t mask_ = 0;
   std::vector<Duplicate> duplicates_;
 };

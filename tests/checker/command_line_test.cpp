@@ -2,6 +2,7 @@
 // options and its exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -87,6 +88,14 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
     EXPECT_EQ(r.Out, c.Out);
     EXPECT_EQ(r.Err, c.Err);
   }
+}
+
+TEST_F(ZavocheckCommand, APipeIsNotAHelpFile) {
+  std::string fifo = (dir_.path() / "PIPE.TXT").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Outcome r = Zavocheck({fifo});  // returns at once: nothing waits for a writer
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Err, "zavocheck: " + fifo + ": not a regular file\n");
 }
 
 TEST_F(ZavocheckCommand, AFileNamedLikeAnOptionAfterTwoDashes) {

@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "help_file_map.h"
 #include "help_file_scan.h"
 
 namespace engine {
@@ -257,22 +258,83 @@ void HelpFile::Close() {
   fd_ = -1;
 }
 
+namespace {
+
+// Feeds the file to `scanner` window by window from `offset` (a multiple of the window size),
+// each window as far as the file reaches when it is mapped. `done` when the file or its text
+// ended; otherwise the rest, from `offset`, is for ReadAndFeed: mapping is not to be had.
+// kReadError when the file was cut short under a mapped window.
+HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset, bool& done) {
+  const file_map::TestHooks& hooks = file_map::Hooks();
+  done = false;
+  if (hooks.NoMapping) return HelpFile::Status::kOk;
+  const auto window = static_cast<std::int64_t>(hooks.WindowSize);
+  file_map::SigbusGuard guard;
+  file_map::Window mapped;
+  while (guard.Active()) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return HelpFile::Status::kReadError;
+    // Cut short under the last window without a fault: the end of its last page read as zeros.
+    if (st.st_size < offset) return HelpFile::Status::kReadError;
+    if (st.st_size == offset) {
+      done = true;
+      return HelpFile::Status::kOk;
+    }
+    const auto size = static_cast<std::size_t>(std::min(window, st.st_size - offset));
+    if (!mapped.Map(fd, offset, size)) break;
+    guard.Watch(mapped);
+    if (hooks.AfterMap) hooks.AfterMap(offset, size);
+    std::int64_t textEnd = 0;
+    bool more = scanner.Feed(mapped.data(), mapped.data() + size, offset, textEnd);
+    guard.Unwatch();
+    if (hooks.AfterScan) hooks.AfterScan(offset, size);
+    // The file may have grown back since: only the fault tells that zeros were read.
+    if (guard.Faulted()) return HelpFile::Status::kReadError;
+    mapped.Unmap();
+    if (!more) {
+      offset = textEnd;
+      done = true;
+      return HelpFile::Status::kOk;
+    }
+    offset += static_cast<std::int64_t>(size);
+  }
+  return HelpFile::Status::kOk;
+}
+
+// Feeds the file from `offset` to its end (or its byte 26, whose offset it then leaves there)
+// in reads of `blockSize`.
+HelpFile::Status ReadAndFeed(int fd, std::size_t blockSize, IndexScanner& scanner, std::int64_t& offset) {
+  ReadBuffer buffer = NewReadBuffer(blockSize);
+  for (;;) {
+    ssize_t got = ReadAt(fd, buffer.get(), blockSize, offset);
+    if (got < 0) return HelpFile::Status::kReadError;
+    if (got == 0) break;
+    if (!scanner.Feed(buffer.get(), buffer.get() + got, offset, offset)) break;
+    offset += got;
+  }
+  return HelpFile::Status::kOk;
+}
+
+}  // namespace
+
 HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
   if (fd_ < 0) return Status::kReadError;
   try {
     TopicIndex index;
-    std::int64_t offset = 0;
     {
       IndexScanner scanner(index);
-      ReadBuffer buffer = NewReadBuffer(blockSize_);
-      for (;;) {
-        ssize_t got = ReadAt(fd_, buffer.get(), blockSize_, offset);
-        if (got < 0) return Status::kReadError;
-        if (got == 0) break;
-        if (!scanner.Feed(buffer.get(), buffer.get() + got, offset, offset)) break;
-        offset += got;
+      std::int64_t offset = 0;
+      bool done = false;
+      // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends
+      // on block boundaries are read, as they would be if the file could not be mapped.
+      if (blockSize_ % file_map::PageSize() == 0) {
+        Status status = MapAndFeed(fd_, scanner, offset, done);
+        if (status != Status::kOk) return status;
       }
-      buffer.reset();
+      if (!done) {
+        Status status = ReadAndFeed(fd_, blockSize_, scanner, offset);
+        if (status != Status::kOk) return status;
+      }
       scanner.Finish(offset);
     }
     if (index.Topics.size() < 2) return Status::kNoTopics;

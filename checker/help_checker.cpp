@@ -89,7 +89,8 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     topicLine_.Assign(slots);
     flags_.Assign(slots);
     firstTarget_.Assign(slots);
-    // Every link stored takes at least three bytes of the file: ◄, a letter, ►.
+    // A link of its own takes at least three bytes of the file: ◄, a letter, ►. (Links inside
+    // links can be more; the list then grows.)
     targets_.Reserve(static_cast<std::size_t>(fileSize / 3) + 1);
     contents_ = names_.Find("Contents");
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
@@ -168,9 +169,8 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     }
   }
 
-  // Link events of a body line.
-  // Links are looked up a batch at a time; until then they wait here, in file order, and every
-  // other finding first settles the links before it.
+  // The links of a body line. They are looked up a batch at a time; until then they wait in
+  // pending_, in file order, and every other finding first settles the links before it.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
     ++result_.Links;
     if (text.size() < length) {

@@ -37,6 +37,12 @@ void* Map(std::size_t bytes, bool reserveOnly) {
   return start;
 }
 
+void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes) {
+  if (p == nullptr) return Map(newBytes, true);
+  void* q = ::mremap(p, MappedSize(oldBytes), MappedSize(newBytes), MREMAP_MAYMOVE);
+  return q == MAP_FAILED ? nullptr : q;
+}
+
 void Unmap(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
 
 }  // namespace checker::huge_pages

@@ -17,6 +17,8 @@ namespace huge_pages {
 // `reserveOnly`: address space only, without counting it against the commit limit, for an
 // array whose pages are touched as it grows. nullptr when the kernel refuses.
 void* Map(std::size_t bytes, bool reserveOnly);
+// Moves a mapping to a larger size, keeping its contents; nullptr when the kernel refuses.
+void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes);
 void Unmap(void* p, std::size_t bytes);
 std::size_t MappedSize(std::size_t bytes);
 }  // namespace huge_pages
@@ -45,14 +47,14 @@ class HugeArray {
     Map(n, false);
     size_ = n;
   }
-  // Room for up to `n` elements, of which only those pushed cost memory. Throws std::bad_alloc.
+  // Room for `n` elements, of which only those pushed cost memory. Throws std::bad_alloc.
   void Reserve(std::size_t n) {
     Release();
     Map(n, true);
   }
-  // Throws std::bad_alloc past the room reserved.
+  // Past the room reserved, the array moves to twice its size. Throws std::bad_alloc.
   void push_back(const T& value) {
-    if (size_ == capacity_) throw std::bad_alloc();
+    if (size_ == capacity_) Grow();
     data_[size_++] = value;
   }
   void truncate(std::size_t n) {
@@ -73,6 +75,15 @@ class HugeArray {
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
     bytes_ = bytes;
+    capacity_ = n;
+  }
+  void Grow() {
+    std::size_t n = capacity_ < 1024 ? 1024 : 2 * capacity_;
+    if (n > static_cast<std::size_t>(-1) / sizeof(T) / 2) throw std::bad_alloc();
+    void* p = huge_pages::Remap(data_, bytes_, n * sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    data_ = static_cast<T*>(p);
+    bytes_ = n * sizeof(T);
     capacity_ = n;
   }
   void Release() {

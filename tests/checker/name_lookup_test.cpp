@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/topic_index.h"
+#include "huge_array.h"
 #include "name_table.h"
 #include "ui/cp437.h"
 
@@ -87,6 +88,24 @@ TEST(NameTable, AnEmptyIndexFindsNothing) {
   checker::NameTable table(index.TopicNames);
   EXPECT_EQ(table.TopicCount(), 0);
   EXPECT_EQ(table.Find("Contents"), 0);
+}
+
+// The link lists of a file grow past the room reserved for them when links nest.
+TEST(HugeArray, KeepsItsValuesAsItGrowsPastItsRoom) {
+  checker::HugeArray<std::int32_t> values;
+  values.Reserve(3);
+  for (std::int32_t i = 0; i < 300000; ++i) values.push_back(i * 7);
+  ASSERT_EQ(values.size(), 300000u);
+  bool intact = true;
+  for (std::int32_t i = 0; i < 300000; ++i) intact = intact && values[static_cast<std::size_t>(i)] == i * 7;
+  EXPECT_TRUE(intact);
+  values.truncate(10);
+  EXPECT_EQ(values.size(), 10u);
+  EXPECT_EQ(values[9], 63);
+
+  checker::HugeArray<std::uint64_t> zeroed;
+  zeroed.Assign(1 << 20);
+  EXPECT_EQ(zeroed[0] | zeroed[(1 << 20) - 1], 0u);
 }
 
 }  // namespace

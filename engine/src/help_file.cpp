@@ -260,13 +260,14 @@ void HelpFile::Close() {
 
 namespace {
 
-// Feeds the file to `scanner` window by window from `offset` (a multiple of the window size),
-// each window as far as the file reaches when it is mapped. `done` when the file or its text
-// ended; otherwise the rest, from `offset`, is for ReadAndFeed: mapping is not to be had.
-// kReadError when the file was cut short under a mapped window.
-HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset, bool& done) {
+// Feeds the file to `scanner` window by window from `offset` (0), each window as far as the
+// file reaches when it is mapped, and leaves the rest, from `offset`, to ReadAndFeed: past the
+// size fstat gives (a read confirms the end, as some files have no true size) and wherever
+// mapping is not to be had. `textEnded` when a byte 26 ended the text. kReadError when the file
+// was cut short under a mapped window.
+HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset, bool& textEnded) {
   const file_map::TestHooks& hooks = file_map::Hooks();
-  done = false;
+  textEnded = false;
   if (hooks.NoMapping) return HelpFile::Status::kOk;
   const auto window = static_cast<std::int64_t>(hooks.WindowSize);
   file_map::SigbusGuard guard;
@@ -274,12 +275,10 @@ HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset,
   while (guard.Active()) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return HelpFile::Status::kReadError;
-    // Cut short under the last window without a fault: the end of its last page read as zeros.
+    // Cut short within the last page of a window, which then read as zeros without a fault.
     if (st.st_size < offset) return HelpFile::Status::kReadError;
-    if (st.st_size == offset) {
-      done = true;
-      return HelpFile::Status::kOk;
-    }
+    // The file grew past a last window that was not a whole one: the read takes the rest.
+    if (st.st_size == offset || offset % window != 0) break;
     const auto size = static_cast<std::size_t>(std::min(window, st.st_size - offset));
     if (!mapped.Map(fd, offset, size)) break;
     guard.Watch(mapped);
@@ -293,8 +292,8 @@ HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset,
     mapped.Unmap();
     if (!more) {
       offset = textEnd;
-      done = true;
-      return HelpFile::Status::kOk;
+      textEnded = true;
+      break;
     }
     offset += static_cast<std::int64_t>(size);
   }
@@ -324,14 +323,14 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
     {
       IndexScanner scanner(index);
       std::int64_t offset = 0;
-      bool done = false;
+      bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends
       // on block boundaries are read, as they would be if the file could not be mapped.
       if (blockSize_ % file_map::PageSize() == 0) {
-        Status status = MapAndFeed(fd_, scanner, offset, done);
+        Status status = MapAndFeed(fd_, scanner, offset, textEnded);
         if (status != Status::kOk) return status;
       }
-      if (!done) {
+      if (!textEnded) {
         Status status = ReadAndFeed(fd_, blockSize_, scanner, offset);
         if (status != Status::kOk) return status;
       }

@@ -2,6 +2,8 @@
 // falls on a window boundary; and a file cut short by another program under a mapped window is
 // a read error, not a crash, with the program's own SIGBUS action back in place afterwards.
 
+#include "help_file_map.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "engine/help_file.h"
-#include "help_file_map.h"
 #include "index_check.h"
 #include "temp_dir.h"
 
@@ -187,10 +188,27 @@ void ExpectMappedIndex(const std::string& path, const std::string& bytes, std::s
 }
 
 std::string RandomHelpFile(std::mt19937& rng, std::size_t pieces) {
-  static const std::vector<std::string> kPieces = {
-      ".TOPIC:", ".TOPIC:", "\r\n.TOPIC:\r\n", "\r\n.TOPIC:  \r\nName\r\n", "\r", "\n", "\r\n", "\r\n", "\n\r",
-      ".",       " ",       "a",             "body text of some length",  "\t", "\0"s, ".topic:", ".TOPIC: x",
-      "\r\r\n",  std::string(300, 'w'),        std::string(1000, 'x'),      std::string(130, '.')};
+  static const std::vector<std::string> kPieces = {".TOPIC:",
+                                                   ".TOPIC:",
+                                                   "\r\n.TOPIC:\r\n",
+                                                   "\r\n.TOPIC:  \r\nName\r\n",
+                                                   "\r",
+                                                   "\n",
+                                                   "\r\n",
+                                                   "\r\n",
+                                                   "\n\r",
+                                                   ".",
+                                                   " ",
+                                                   "a",
+                                                   "body text of some length",
+                                                   "\t",
+                                                   "\0"s,
+                                                   ".topic:",
+                                                   ".TOPIC: x",
+                                                   "\r\r\n",
+                                                   std::string(300, 'w'),
+                                                   std::string(1000, 'x'),
+                                                   std::string(130, '.')};
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
   std::string bytes;
   for (std::size_t i = 0; i < pieces; ++i) bytes += kPieces[pick(rng)];
@@ -270,9 +288,9 @@ TEST(MappedScan, WhatFallsOnAWindowBoundary) {
 
 struct CutCase {
   const char* Label;
-  int Window;       // the window mapped when the file is cut
-  double CutTo;     // the new size, in windows
-  bool CustomAction;  // a handler of the program's own in place, else the default action
+  int Window;                // the window mapped when the file is cut
+  double CutTo;              // the new size, in windows
+  bool CustomAction;         // a handler of the program's own in place, else the default action
   bool WrittenBack = false;  // the whole file written again once the window is scanned
 };
 
@@ -327,6 +345,32 @@ TEST(MappedScan, FileCutShortUnderAWindowIsAReadError) {
     // The file as it is now reads as any other.
     ExpectMappedIndex(path, c.WrittenBack ? bytes : bytes.substr(0, static_cast<std::size_t>(cutTo)), windowSize);
     action.ExpectInstalled();
+  }
+}
+
+// Bytes written to the end of the file while it is scanned are read, as a read would find them.
+TEST(MappedScan, FileThatGrowsDuringTheScanIsReadToItsNewEnd) {
+  TempDir dir;
+  const std::size_t windowSize = PageSize();
+  const std::string bytes = AcrossWindows(windowSize, "\r\n.TOPIC:\r\nSplit\r", "\nline\r\n");
+  const std::string added = "more\r\n.TOPIC:\r\nAdded\r\nits line\r\n" + std::string(windowSize, 'a');
+  const int lastWindow = static_cast<int>((bytes.size() - 1) / windowSize);
+  for (int window : {0, lastWindow}) {
+    SCOPED_TRACE("grows after window " + std::to_string(window));
+    std::string path = dir.Write("HELP.TXT", bytes);
+    TopicIndex index;
+    HelpFile::Status status;
+    {
+      HooksScope hooks(windowSize);
+      Hooks().AfterScan = [&](std::int64_t offset, std::size_t) {
+        if (offset == window * static_cast<std::int64_t>(windowSize)) dir.Write("HELP.TXT", bytes + added);
+      };
+      HelpFile file;
+      ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+      status = file.BuildIndex(index);
+    }
+    ASSERT_EQ(status, HelpFile::Status::kOk);
+    EXPECT_EQ(Entries(index), ReadReference(bytes + added).Index);
   }
 }
 

@@ -10,14 +10,7 @@
 namespace checker {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() {
-  static const std::array<std::uint8_t, 256> table = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = ui::cp437::UpperCp850(static_cast<std::uint8_t>(b));
-    return t;
-  }();
-  return table;
-}
+const std::array<std::uint8_t, 256>& UpperTable() { return ui::cp437::UpperCp850Table(); }
 
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 31;

@@ -10,15 +10,7 @@
 namespace engine {
 namespace {
 
-// The upper-casing of names as one table, so hashing a million names costs a load a byte.
-const std::array<std::uint8_t, 256>& UpperTable() {
-  static const std::array<std::uint8_t, 256> table = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = ui::cp437::UpperCp850(static_cast<std::uint8_t>(b));
-    return t;
-  }();
-  return table;
-}
+const std::array<std::uint8_t, 256>& UpperTable() { return ui::cp437::UpperCp850Table(); }
 
 // FNV-1a over the upper-cased bytes, folded to 32 bits: equal names (ignoring case) hash alike.
 std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256>& upper) {

@@ -1,6 +1,7 @@
 #pragma once
 // Code page 437: the bytes of help files and of everything the forms layer draws.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ char ToAscii(std::uint8_t byte);
 // Upper-casing of code page 850 as help-file names are compared: a–z and the 32 accented small
 // letters to their capitals; ÿ ª º to Y A O; every other byte unchanged.
 std::uint8_t UpperCp850(std::uint8_t byte);
+// The same as a table of all 256 bytes, for loops over many names.
+const std::array<std::uint8_t, 256>& UpperCp850Table();
 std::string UpperCp850(std::string_view bytes);
 // Compares by UpperCp850 of each byte, then by the bytes themselves: the order of sorted lists.
 int CompareNoCase(std::string_view a, std::string_view b);

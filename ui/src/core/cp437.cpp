@@ -156,6 +156,8 @@ char ToAscii(std::uint8_t byte) {
 
 std::uint8_t UpperCp850(std::uint8_t byte) { return kUpperTable[byte]; }
 
+const std::array<std::uint8_t, 256>& UpperCp850Table() { return kUpperTable; }
+
 std::string UpperCp850(std::string_view bytes) {
   std::string out(bytes);
   for (char& c : out) c = static_cast<char>(kUpperTable[static_cast<std::uint8_t>(c)]);

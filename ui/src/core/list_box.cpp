@@ -6,27 +6,12 @@
 #include "ui/application.h"
 #include "ui/cp437.h"
 #include "ui/form.h"
+#include "scroll_track.h"
 
 namespace ui {
 namespace {
 
 bool ItemLess(const std::string& a, const std::string& b) { return cp437::CompareNoCase(a, b) < 0; }
-
-// The bar on the right frame line maps TopIndex 0..maxTop onto the cells between its arrows, the
-// way a scroll bar control maps its Value.
-int ThumbCell(int value, int maxValue, int len) {
-  int track = len - 2;
-  if (track <= 1 || maxValue <= 0) return 1;
-  long long pos = static_cast<long long>(value) * (track - 1);
-  return 1 + static_cast<int>((pos + maxValue / 2) / maxValue);
-}
-
-int ValueAtCell(int cell, int maxValue, int len) {
-  int track = len - 2;
-  if (track <= 1) return 0;
-  cell = std::clamp(cell, 1, track);
-  return static_cast<int>((static_cast<long long>(cell - 1) * maxValue + (track - 1) / 2) / (track - 1));
-}
 
 }  // namespace
 
@@ -212,7 +197,7 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
   c.Fill(x, 1, 1, rows, 0xB0, ctx.settings[kSetScrollTrack], backColor_);  // ░
   c.Put(x, 1, 0x1E, arrow, backColor_);                                    // ▲
   c.Put(x, rows, 0x1F, arrow, backColor_);                                 // ▼
-  if (rows >= 3 && enabled_) c.Put(x, 1 + ThumbCell(topIndex_, MaxTop(), rows), 0xDB, arrow, backColor_);  // █
+  if (rows >= 3 && enabled_) c.Put(x, 1 + ThumbCell(topIndex_, 0, MaxTop(), rows), 0xDB, arrow, backColor_);  // █
 }
 
 // ---- Input ----
@@ -282,7 +267,7 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   }
   if (m.action == MouseAction::kDrag) {
     if (draggingThumb_) {
-      Scroll(ValueAtCell(m.y - 1, MaxTop(), rows));
+      Scroll(static_cast<int>(ValueAtCell(m.y - 1, 0, MaxTop(), rows)));
     } else if (draggingItems_ && n > 0) {
       // Above or below the list the selection moves one item past the edge, which scrolls.
       int row = std::clamp(m.y - 1, -1, rows);
@@ -293,7 +278,7 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   if (m.action != MouseAction::kPress || m.button != 1) return;
   if (HasBar() && m.x == width_ - 1 && m.y >= 1 && m.y <= rows) {
     int along = m.y - 1;
-    int thumb = ThumbCell(topIndex_, MaxTop(), rows);
+    int thumb = ThumbCell(topIndex_, 0, MaxTop(), rows);
     if (along == 0) Scroll(topIndex_ - 1);
     else if (along == rows - 1) Scroll(topIndex_ + 1);
     else if (along == thumb) draggingThumb_ = true;

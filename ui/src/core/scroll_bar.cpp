@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "scroll_track.h"
 
 namespace ui {
 
@@ -61,22 +62,9 @@ void ScrollBar::SetTop(int v) { if (!OnFrame()) Control::SetTop(v); }
 void ScrollBar::SetWidth(int v) { if (!OnFrame()) Control::SetWidth(v); }
 void ScrollBar::SetHeight(int v) { if (!OnFrame()) Control::SetHeight(v); }
 
-int ScrollBar::ThumbPos() const {
-  int track = Length() - 2;
-  if (track <= 1 || Hi() == Lo()) return 1;
-  long span = static_cast<long>(Hi()) - Lo();
-  long pos = (static_cast<long>(value_) - Lo()) * (track - 1);
-  return 1 + static_cast<int>((pos + span / 2) / span);
-}
+int ScrollBar::ThumbPos() const { return ThumbCell(value_, Lo(), Hi(), Length()); }
 
-int ScrollBar::ValueAt(int cell) const {
-  int track = Length() - 2;
-  if (track <= 1) return Lo();
-  cell = std::clamp(cell, 1, track);
-  long span = static_cast<long>(Hi()) - Lo();
-  long v = Lo() + ((static_cast<long>(cell) - 1) * span + (track - 1) / 2) / (track - 1);
-  return static_cast<int>(v);
-}
+int ScrollBar::ValueAt(int cell) const { return static_cast<int>(ValueAtCell(cell, Lo(), Hi(), Length())); }
 
 void ScrollBar::Draw(const Canvas& c, const DrawContext& ctx) {
   int len = Length();

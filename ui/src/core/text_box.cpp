@@ -5,25 +5,10 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "scroll_track.h"
 
 namespace ui {
 namespace {
-
-// The bars map the first line (or column) shown, 0..maxValue, onto the cells between their
-// arrows, the way a scroll bar control maps its Value.
-int ThumbCell(int value, int maxValue, int len) {
-  int track = len - 2;
-  if (track <= 1 || maxValue <= 0) return 1;
-  long long pos = static_cast<long long>(value) * (track - 1);
-  return 1 + static_cast<int>((pos + maxValue / 2) / maxValue);
-}
-
-int ValueAtCell(int cell, int maxValue, int len) {
-  int track = len - 2;
-  if (track <= 1) return 0;
-  cell = std::clamp(cell, 1, track);
-  return static_cast<int>((static_cast<long long>(cell - 1) * maxValue + (track - 1) / 2) / (track - 1));
-}
 
 // Character classes for word moves and double clicks: a word is a run of one class.
 enum CharClass { kSpace, kBreak, kWord, kPunct };
@@ -294,8 +279,8 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
       }
     }
   }
-  if (l.vbar) DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, MaxTop(), l.vlen), enabled_, backColor_, ctx);
-  if (l.hbar) DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
+  if (l.vbar) DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen), enabled_, backColor_, ctx);
+  if (l.hbar) DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
 }
 
 // ---- Caret moves ----
@@ -454,9 +439,9 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   }
   if (m.action == MouseAction::kDrag) {
     if (dragBar_ == 2) {
-      ScrollTo(ValueAtCell(m.y - l.vy, MaxTop(), l.vlen), leftCol_);
+      ScrollTo(static_cast<int>(ValueAtCell(m.y - l.vy, 0, MaxTop(), l.vlen)), leftCol_);
     } else if (dragBar_ == 1) {
-      ScrollTo(topLine_, ValueAtCell(m.x - l.hx, MaxLeft(), l.hlen));
+      ScrollTo(topLine_, static_cast<int>(ValueAtCell(m.x - l.hx, 0, MaxLeft(), l.hlen)));
     } else if (selecting_) {
       // Beyond the edges the caret goes to lines or columns out of view, and the view follows it.
       desiredCol_ = -1;
@@ -466,7 +451,7 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   }
   if (m.action != MouseAction::kPress || m.button != 1) return;
   if (l.vbar && l.vlen >= 2 && m.x == l.vx && m.y >= l.vy && m.y < l.vy + l.vlen) {
-    int along = m.y - l.vy, thumb = ThumbCell(topLine_, MaxTop(), l.vlen);
+    int along = m.y - l.vy, thumb = ThumbCell(topLine_, 0, MaxTop(), l.vlen);
     if (along == 0) ScrollTo(topLine_ - 1, leftCol_);
     else if (along == l.vlen - 1) ScrollTo(topLine_ + 1, leftCol_);
     else if (along == thumb) dragBar_ = 2;
@@ -474,7 +459,7 @@ void TextBox::HandleMouse(const MouseEvent& m) {
     return;
   }
   if (l.hbar && l.hlen >= 2 && m.y == l.hy && m.x >= l.hx && m.x < l.hx + l.hlen) {
-    int along = m.x - l.hx, thumb = ThumbCell(leftCol_, MaxLeft(), l.hlen);
+    int along = m.x - l.hx, thumb = ThumbCell(leftCol_, 0, MaxLeft(), l.hlen);
     if (along == 0) ScrollTo(topLine_, leftCol_ - 1);
     else if (along == l.hlen - 1) ScrollTo(topLine_, leftCol_ + 1);
     else if (along == thumb) dragBar_ = 1;

@@ -44,6 +44,15 @@ TEST(Mouse, DraggingACornerResizesAndRaisesResize) {
   EXPECT_EQ(p.rect(), (Rect{5, 4, 56, 12}));
 }
 
+TEST(Mouse, AWindowDraggedSmallerThanItsMinimumStopsWithItsRightEdgeInPlace) {
+  Program p;
+  p.d.Drag(1, 12, 75, 12);  // the left edge, far past the right one
+  EXPECT_EQ(p.rect(), (Rect{80 - Form::kMinUserWidth, 2, Form::kMinUserWidth, 22}));
+  p.d.Drag(70, 23, 70, 0);  // the bottom edge up past the top
+  EXPECT_EQ(p.rect().h, Form::kMinUserHeight);
+  EXPECT_EQ(p.rect().y, 2);
+}
+
 TEST(Mouse, TitleBarButtonsMaximizeMinimizeAndRestore) {
   Program p;
   p.d.Click(77, 2);  // [↑]

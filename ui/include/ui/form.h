@@ -118,6 +118,9 @@ class Form {
   void HandleKey(const KeyEvent& k);
   // Sets the outer rectangle as the user drags or sizes; raises OnResize when the size changes.
   void UserMoveResize(int left, int top, int width, int height);
+  // The smallest window a user can size: the title bar's boxes and two rows.
+  static constexpr int kMinUserWidth = 12;
+  static constexpr int kMinUserHeight = 2;
   void Invalidate();
   // Normal-state rectangle, kept while minimized or maximized.
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -13,14 +13,6 @@
 #include "form_parts.h"
 
 namespace ui {
-namespace {
-
-// The smallest frame a user can drag a window to: the title bar's boxes and two rows.
-constexpr int kMinWidth = 12;
-constexpr int kMinHeight = 2;
-
-}  // namespace
-
 Form::Form(Application& app, FormDesign design) : app_(app), design_(std::move(design)) {
   app_.Register(*this);
 }
@@ -147,15 +139,7 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 void Form::UserMoveResize(int left, int top, int width, int height) {
-  width = std::max(width, kMinWidth);
-  height = std::max(height, kMinHeight);
-  bool resized = width != width_ || height != height_;
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  Invalidate();
-  if (resized) RaiseResize();
+  Move(left, top, std::max(width, kMinUserWidth), std::max(height, kMinUserHeight));
 }
 
 std::string Form::Caption() { EnsureLoaded(); return caption_; }

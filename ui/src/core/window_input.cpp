@@ -173,8 +173,17 @@ void Application::MouseDrag(const MouseEvent& m) {
       Rect r = d.startRect;
       if (d.right) r.w += dx;
       if (d.bottom) r.h += dy;
-      if (d.left) { r.x += dx; r.w -= dx; }
-      if (d.top) { r.y += dy; r.h -= dy; }
+      // Dragging the left or top edge moves it, and stops where the window is smallest.
+      if (d.left) {
+        int w = std::max(r.w - dx, Form::kMinUserWidth);
+        r.x += r.w - w;
+        r.w = w;
+      }
+      if (d.top) {
+        int h = std::max(r.h - dy, Form::kMinUserHeight);
+        r.y += r.h - h;
+        r.h = h;
+      }
       f.UserMoveResize(r.x, r.y, r.w, r.h);
       break;
     }

@@ -48,7 +48,7 @@ TEST(Mouse, AWindowDraggedSmallerThanItsMinimumStopsWithItsRightEdgeInPlace) {
   Program p;
   p.d.Drag(1, 12, 75, 12);  // the left edge, far past the right one
   EXPECT_EQ(p.rect(), (Rect{80 - Form::kMinUserWidth, 2, Form::kMinUserWidth, 22}));
-  p.d.Drag(70, 23, 70, 0);  // the bottom edge up past the top
+  p.d.Drag(68, 23, 68, 0);  // the bottom-left corner up past the top
   EXPECT_EQ(p.rect().h, Form::kMinUserHeight);
   EXPECT_EQ(p.rect().y, 2);
 }

@@ -1,0 +1,240 @@
+// Fuzz target: the bytes of a help file. The index and every topic read back must agree with a
+// plain reading of the file by the format's rules; then a whole viewer runs on the file and
+// shows each topic, paints it at several positions, Tabs around its links, scrolls it and
+// copies it, with the session's checks after every step.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/help.h"
+#include "engine/help_file.h"
+#include "engine/topic_index.h"
+#include "ui/application.h"
+#include "viewer_session.h"
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "help_file_fuzzer: %s\n", what.c_str());
+  std::abort();
+}
+
+void Expect(bool ok, const std::string& what) {
+  if (!ok) Fail(what);
+}
+
+// The file as the format reads it, written as plainly as possible.
+struct ModelTopic {
+  std::string name;
+  std::vector<std::string> lines;  // tabs expanded
+};
+struct Model {
+  std::size_t linesBeforeFirstMarker = 0;
+  std::vector<ModelTopic> topics;
+};
+
+bool Marker(const std::string& line) {
+  if (line.compare(0, 7, ".TOPIC:") != 0) return false;
+  for (std::size_t i = 7; i < line.size(); ++i)
+    if (line[i] != ' ') return false;
+  return true;
+}
+
+std::string Expand(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c != '\t') {
+      out += c;
+      continue;
+    }
+    std::size_t p = out.size() + 1;  // the TAB's 1-based position in the expanded line
+    out.append(4 - p % 4, ' ');
+  }
+  return out;
+}
+
+Model Read(std::string_view bytes) {
+  std::size_t eof = bytes.find('\x1a');
+  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  std::vector<std::string> lines;
+  std::string cur;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  Model m;
+  std::size_t i = 0;
+  for (; i < lines.size() && !Marker(lines[i]); ++i) ++m.linesBeforeFirstMarker;
+  while (i < lines.size()) {
+    ModelTopic t;  // lines[i] is a marker
+    ++i;
+    if (i < lines.size()) t.name = lines[i++];
+    for (; i < lines.size() && !Marker(lines[i]); ++i) t.lines.push_back(Expand(lines[i]));
+    m.topics.push_back(std::move(t));
+  }
+  return m;
+}
+
+std::string Scratch() {
+  static std::string dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/zavo-fuzz-XXXXXX";
+    if (!mkdtemp(t.data())) Fail("mkdtemp");
+    return t;
+  }();
+  return dir;
+}
+
+void CheckEngine(std::string_view bytes, const Model& model) {
+  const std::string path = Scratch() + "/help.txt";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) Fail("cannot write " + path);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+
+  // A small block size puts line ends and markers across block boundaries (kept for small files:
+  // each block is a read).
+  const std::size_t small = bytes.size() < 4096 ? 7 : 1024;
+  for (std::size_t block : {engine::HelpFile::kDefaultBlockSize, small}) {
+    engine::HelpFile file(block);
+    Expect(file.Open(path) == engine::HelpFile::Status::kOk, "open failed");
+    engine::TopicIndex index;
+    engine::HelpFile::Status st = file.BuildIndex(index);
+    if (model.topics.empty()) {
+      Expect(st == engine::HelpFile::Status::kNoTopics, "a file without markers was indexed");
+      continue;
+    }
+    Expect(st == engine::HelpFile::Status::kOk, "BuildIndex failed");
+    const std::size_t n = model.topics.size();
+    Expect(index.Topics.size() == n + 1 && index.TopicNames.size() == n + 1,
+           "index of " + std::to_string(index.Topics.size() - 1) + " topics, the file has " + std::to_string(n));
+    Expect(index.TopicNames[0].empty(), "name 0 is not empty");
+    Expect(index.Topics[0].LineCount == static_cast<std::int32_t>(model.linesBeforeFirstMarker),
+           "lines before the first marker");
+    for (std::size_t k = 1; k <= n; ++k) {
+      const ModelTopic& t = model.topics[k - 1];
+      Expect(index.TopicNames[k] == t.name, "name of topic " + std::to_string(k));
+      Expect(index.Topics[k].LineCount == static_cast<std::int32_t>(t.lines.size()),
+             "line count of topic " + std::to_string(k));
+      std::vector<std::string> lines;
+      std::int32_t maxLen = -1;
+      Expect(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, lines, maxLen) ==
+                 engine::HelpFile::Status::kOk,
+             "ReadTopic of topic " + std::to_string(k));
+      Expect(lines == t.lines, "lines of topic " + std::to_string(k));
+      std::size_t longest = 0;
+      for (const auto& l : t.lines) longest = std::max(longest, l.size());
+      Expect(maxLen == static_cast<std::int32_t>(longest), "MaxLineLen of topic " + std::to_string(k));
+      // The lookup finds the first topic of an equal name.
+      std::int32_t found = index.Find(t.name);
+      std::size_t first = 1;
+      while (!engine::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
+      Expect(found == static_cast<std::int32_t>(first), "lookup of topic " + std::to_string(k));
+    }
+  }
+}
+
+void CheckSession(zavo_fuzz::ViewerSession& v, const std::string& step) {
+  std::string problem = v.Check();
+  if (!problem.empty()) Fail(step + ": " + problem);
+}
+
+void RunViewer(std::string_view bytes, const Model& model, int viewer) {
+  zavo_fuzz::ViewerSession v(viewer, bytes);
+  v.DismissMessages();
+  if (model.topics.empty()) {
+    Expect(!v.Running(), "the viewer runs on a file without topics");
+    return;
+  }
+  // Start-up shows Contents, else the first topic; a file with neither ends after the messages.
+  bool showable = !model.topics[0].name.empty();
+  for (const auto& t : model.topics) showable = showable || engine::TopicNamesEqual(t.name, "Contents");
+  if (!showable) {
+    Expect(!v.Running(), "the viewer runs with no topic it could show");
+    return;
+  }
+  Expect(v.Running(), "the viewer ended on a file with a topic to show");
+  if (forms::About* about = v.Forms().AboutWindow(); about && about->Shown()) v.Key(ui::Key::kF4, ui::kAlt);
+  CheckSession(v, "start-up");
+  engine::HelpState& s = v.State();
+  const std::size_t shown = std::min<std::size_t>(model.topics.size(), 6);
+  for (std::size_t k = 1; k <= shown && v.MainShown(); ++k) {
+    const std::string name = model.topics[k - 1].name;
+    const std::string step = "topic " + std::to_string(k);
+    v.Call([&] { engine::HelpShowTopic(s, name); });
+    if (name.empty()) {
+      Expect(v.MessageBoxActive(), step + ": no message for an empty topic name");
+      v.DismissMessages();
+      continue;
+    }
+    Expect(!v.MessageBoxActive(), step + ": a message for a topic of the index: " + v.MessageText());
+    std::size_t first = 1;
+    while (!engine::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
+    std::vector<std::string> want(1);
+    want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
+    Expect(s.Lines == want, step + ": the lines shown are not the topic's");
+    CheckSession(v, step + " shown");
+
+    for (int t = 0; t < 4; ++t) {
+      v.Key(ui::Key::kTab);
+      v.DismissMessages();
+      CheckSession(v, step + " Tab");
+    }
+    v.Key(ui::Key::kTab, ui::kShift);
+    v.DismissMessages();
+    CheckSession(v, step + " Shift+Tab");
+    const std::pair<ui::Key, std::uint8_t> keys[] = {
+        {ui::Key::kEnd, ui::kModNone}, {ui::Key::kEnd, ui::kCtrl}, {ui::Key::kPageUp, ui::kModNone},
+        {ui::Key::kRight, ui::kModNone}, {ui::Key::kHome, ui::kCtrl}, {ui::Key::kDown, ui::kModNone}};
+    for (auto [key, mods] : keys) {
+      v.Key(key, mods);
+      CheckSession(v, step + " scrolling");
+    }
+    // Every place the scroll bars can ask for: their ends and their middles.
+    std::int32_t lastTop = 1, lastCol = 1;
+    v.Call([&] {
+      lastTop = v.Forms().Main().vscHelp().Max();
+      lastCol = v.Forms().Main().hscHelp().Max();
+    });
+    const std::pair<std::int32_t, std::int32_t> places[] = {
+        {lastTop, 1}, {std::max(1, lastTop / 2), std::max(1, lastCol / 2)}, {1, lastCol}, {1, 1}};
+    for (auto [top, col] : places) {
+      v.Call([&, top = top, col = col] { engine::HelpPaintPage(s, top, col); });
+      CheckSession(v, step + " painted at " + std::to_string(top) + "," + std::to_string(col));
+    }
+    if (k <= 2) {
+      v.Char('p');
+      Expect(v.CopyDialogActive(), step + ": p did not open Copy");
+      const std::string text = v.TopicText();
+      v.Key(ui::Key::kEnter);
+      Expect(v.Driver().Clipboard() == text, step + ": Copy did not copy the topic's text");
+      CheckSession(v, step + " copied");
+    }
+  }
+  v.Driver().Quit();
+  Expect(!v.Running(), "Ctrl+C did not end the viewer");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Model model = Read(bytes);
+  CheckEngine(bytes, model);
+  RunViewer(bytes, model, (size & 1) ? 1 : 2);
+  return 0;
+}

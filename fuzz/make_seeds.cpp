@@ -1,0 +1,169 @@
+// Writes the seed corpora of the fuzz targets into corpus/<target>/ (run by hand after a change
+// of the input formats: make_seeds DIR, with DIR the fuzz directory). The seeds are small help
+// files with the format's edge cases, and scripts of the user's usual roads through both viewers.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "event_script.h"
+
+namespace {
+
+using zavo_fuzz::Action;
+using zavo_fuzz::Script;
+
+std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string out;
+  for (const auto& l : lines) out += l + end;
+  return out;
+}
+
+// A small help file of the usual shape: Contents with links, a long and a wide topic, tabs,
+// a link to a missing topic, a broken link, nested markers and a link to itself.
+std::string SmallHelp() {
+  std::vector<std::string> lines = {
+      ".TOPIC:", "Contents", "Start with \x11" "First\x10 or \x11Second\x10.", "\t\x11Tabs\x10\t\t\x11Missing\x10",
+      "See \x11" "Contents\x10 again; nested \x11\x11x\x10\x10; broken \x11no end", ".TOPIC:", "First",
+      "Back to \x11" "Contents\x10. " + std::string(120, 'w') + " \x11Second\x10", ".TOPIC:", "Second"};
+  for (int i = 1; i <= 40; ++i) lines.push_back("Line " + std::to_string(i) + (i % 7 == 0 ? " \x11" "First\x10" : ""));
+  for (const char* l : {".TOPIC:", "Tabs", "\ta\t\tb", "a\tb\tc\t\x11" "Contents\x10", ".TOPIC:", "x", "The x topic."})
+    lines.push_back(l);
+  return Lines(lines);
+}
+
+// A literal with its NUL bytes.
+template <std::size_t N>
+std::string Bytes(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Action Op(Action::Kind kind, int param = 0, int a = 0, int b = 0, int c = 0, int d = 0) {
+  return Action{kind, static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
+}
+
+// Key indexes of the script's key table.
+enum { kEnter, kEscape, kTabKey, kBackspace, kDelete, kInsert, kLeft, kRight, kUp, kDown, kHome, kEnd, kPgUp, kPgDn };
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds FUZZ-DIR\n");
+    return 2;
+  }
+  const std::filesystem::path corpus = std::filesystem::path(argv[1]) / "corpus";
+
+  // ---- help_file: files ----
+  const std::filesystem::path hf = corpus / "help_file";
+  std::filesystem::create_directories(hf);
+  const std::string small = SmallHelp();
+  Write(hf / "small_help", small);
+  Write(hf / "lf_only", Lines({".TOPIC:", "Contents", "one", "\x11two\x10", ".TOPIC:", "two", "2"}, "\n"));
+  Write(hf / "cr_only", Lines({".TOPIC:", "Contents", "one", "\x11two\x10", ".TOPIC:", "two", "2"}, "\r"));
+  Write(hf / "mixed_ends", ".TOPIC:\rContents\nA\r\nB\n\rC\r\r\n.TOPIC: \r\nB\r\n\x11" "Contents\x10");
+  Write(hf / "markers_only", Lines({".TOPIC:", ".TOPIC:", ".TOPIC:", ".TOPIC:  "}));
+  Write(hf / "marker_last", Lines({".TOPIC:", "Contents", "text", ".TOPIC:"}));
+  Write(hf / "before_first_marker", Lines({"no topic", "here", ".TOPIC:", "Contents", "body"}));
+  Write(hf / "no_marker", Lines({"just text", ".topic:", " .TOPIC:", ".TOPIC: x"}));
+  Write(hf / "ctrl_z", Lines({".TOPIC:", "Contents", "before"}) + "half\x1a" "after\r\n.TOPIC:\r\nHidden\r\n");
+  Write(hf / "nul_bytes", Bytes(".TOPIC:\r\nCon\0tents\r\nA\0B\r\n.TOPIC:\r\nContents\r\n\0\0\0\r\n"));
+  Write(hf / "escapes", Lines({".TOPIC:", "Contents", "\x1b[2J\x1b]0;title\x07\x1b]52;c;cHduZWQ=\x07",
+                               "\x11\x1b[31mred\x10", ".TOPIC:", "\x1b[31mred", "\x1b[10;10H\x1b" "c"}));
+  Write(hf / "links_many", Lines({".TOPIC:", "Contents", [] {
+                                    std::string l;
+                                    for (int i = 0; i < 200; ++i) l += "\x11" "Contents\x10";
+                                    return l;
+                                  }()}));
+  Write(hf / "case_names", Lines({".TOPIC:", "contents", "lower", ".TOPIC:", "CONTENTS", "upper", ".TOPIC:",
+                                  " Contents ", "spaced", ".TOPIC:", "\x81" "ber", "\x11\x9a" "BER\x10"}));
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  Write(hf / "every_byte", ".TOPIC:\r\nContents\r\n" + bytes + "\r\n");
+  // The first topics of the bundled author's reference, cut at a marker line.
+  {
+    std::ifstream in(std::filesystem::path(argv[1]) / ".." / "docs" / "ZAVO2.TXT", std::ios::binary);
+    std::string docs((std::istreambuf_iterator<char>(in)), {});
+    std::size_t cut = docs.find("\r\n.TOPIC:\r\n", 6000);
+    if (cut != std::string::npos) Write(hf / "zavo2_excerpt", docs.substr(0, cut + 2));
+  }
+  Write(hf / "tabs", Lines({".TOPIC:", "Contents", "\tx", "a\t\tb", "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t|"}));
+
+  // ---- viewer_input: a file and a script ----
+  const std::filesystem::path vi = corpus / "viewer_input";
+  std::filesystem::create_directories(vi);
+  auto script = [&](const char* name, int viewer, int w, int h, const std::string& file,
+                    const std::vector<Action>& actions) {
+    Script s{viewer, w, h, file, actions};
+    Write(vi / name, zavo_fuzz::EncodeScript(s));
+  };
+  // Viewer 2 at 80x25: the page is at column 8, row 5.
+  script("v2_keys", 2, 80, 25, small,
+         {Op(Action::kTab), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'b'),
+          Op(Action::kTab, 1), Op(Action::kKey, 0, kPgDn), Op(Action::kKey, 2, kEnd), Op(Action::kKey, 0, kRight),
+          Op(Action::kKey, 0, kEnd), Op(Action::kKey, 0, kHome), Op(Action::kKey, 2, kHome), Op(Action::kChar, 0, 'c'),
+          Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab),
+          Op(Action::kEnterEscape)});
+  script("v2_dialogs", 2, 80, 25, small,
+         {Op(Action::kChar, 0, 's'), Op(Action::kKey, 0, kDown), Op(Action::kKey, 0, kDown),
+          Op(Action::kEnterEscape), Op(Action::kChar, 0, 'c'), Op(Action::kChar, 0, 't'), Op(Action::kEnterEscape),
+          Op(Action::kChar, 0, 'p'), Op(Action::kKey, 1, kRight), Op(Action::kKey, 1, kRight),
+          Op(Action::kKey, 1, kDown), Op(Action::kChar, 0, 'Z'), Op(Action::kKey, 0, kBackspace),
+          Op(Action::kAltChar, 0, 'i'), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'p'),
+          Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape, 1)});
+  script("v2_mouse", 2, 80, 25, small,
+         {Op(Action::kClick, 0, 20, 5), Op(Action::kClick, 0, 10, 5), Op(Action::kWheel, 1, 30, 10),
+          Op(Action::kWheel, 0, 30, 10), Op(Action::kDrag, 0, 40, 1, 30, 3), Op(Action::kDrag, 0, 73, 22, 50, 12),
+          Op(Action::kClick, 0, 71, 1), Op(Action::kClick, 0, 68, 1), Op(Action::kDoubleClick, 0, 40, 1),
+          Op(Action::kClick, 0, 72, 10), Op(Action::kClick, 0, 40, 23), Op(Action::kChar, 0, 's'),
+          Op(Action::kDoubleClick, 0, 20, 6), Op(Action::kClick, 0, 10, 1)});
+  script("v2_resize_dialog", 2, 80, 25, small,
+         {Op(Action::kChar, 0, 's'), Op(Action::kResize, 0, 19, 5), Op(Action::kResize, 0, 99, 29),
+          Op(Action::kResize, 0, 0, 0), Op(Action::kResize, 0, 79, 24), Op(Action::kKey, 0, kDown),
+          Op(Action::kEnterEscape), Op(Action::kResize, 0, 39, 11), Op(Action::kTab), Op(Action::kEnterEscape)});
+  script("v2_file_cut", 2, 80, 25, small,
+         {Op(Action::kChangeFile, 0, 100), Op(Action::kClick, 0, 20, 5), Op(Action::kEnterEscape),
+          Op(Action::kTab)});
+  script("v2_file_grown", 2, 80, 25, small,
+         {Op(Action::kChangeFile, 1, 200), Op(Action::kShowTopic, 0, 2), Op(Action::kChangeFile, 2, 7),
+          Op(Action::kShowTopic, 0, 3), Op(Action::kEnterEscape), Op(Action::kChangeFile, 3, 0),
+          Op(Action::kShowTopic, 0, 1), Op(Action::kEnterEscape)});
+  script("v2_tiny", 2, 20, 6, small,
+         {Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'p'), Op(Action::kEnterEscape),
+          Op(Action::kResize, 0, 0, 0), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape)});
+  script("v2_quit_in_dialog", 2, 80, 25, small, {Op(Action::kChar, 0, 't'), Op(Action::kChar, 0, 'p'), Op(Action::kQuit)});
+  // Viewer 1: the About window first (its OK at column 31, row 21), the sibling buttons.
+  script("v1_about", 1, 80, 25, small,
+         {Op(Action::kClick, 0, 30, 8), Op(Action::kClick, 0, 34, 21), Op(Action::kTab), Op(Action::kEnterEscape),
+          Op(Action::kAltChar, 0, '2'), Op(Action::kAltChar, 0, '3'), Op(Action::kChar, 0, 'b'),
+          Op(Action::kKey, 4, 15), Op(Action::kKey, 4, 15)});
+  script("v1_close_main_first", 1, 80, 25, small,
+         {Op(Action::kClick, 0, 2, 1), Op(Action::kClick, 0, 8, 1), Op(Action::kClick, 0, 30, 8),
+          Op(Action::kKey, 4, 15)});
+  script("v1_escape_options", 1, 100, 30, small,
+         {Op(Action::kKey, 4, 15), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 'p'),
+          Op(Action::kKey, 3, kEnd), Op(Action::kEnterEscape), Op(Action::kChar, 0, 't')});
+  script("v2_no_file", 2, 80, 25, "", {Op(Action::kEnterEscape), Op(Action::kTab)});
+  script("v2_no_contents", 2, 80, 25, Lines({".TOPIC:", "Other", "\x11Other\x10"}),
+         {Op(Action::kEnterEscape), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'c'),
+          Op(Action::kEnterEscape)});
+
+  // ---- input_decoder: terminal bytes (0xFD: the escape delay ran out) ----
+  const std::filesystem::path id = corpus / "input_decoder";
+  std::filesystem::create_directories(id);
+  Write(id / "keys", "\x1b[A\x1b[1;5H\x1b[1;5F\x1b[Z\x1bOP\x1b[3~\x1b[15;2~\x1b\x1b[A\x1bx\xfd");
+  Write(id / "mouse_sgr", "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<32;11;5M\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<2;1;1M");
+  Write(id / "mouse_x10", "\x1b[M !!\x1b[M#!!\x1b[M`!!");
+  Write(id / "alt_and_escape", "\x1b\xfd\x1b\x1b\xfd\x1bq\x1b\x1b\x1b\x1b\xfd");
+  Write(id / "keycodes", "\xff\x01\xff\x05\xff\x0c\xfe\x50\x19\xff\x13");
+  Write(id / "text", "hello \x03 \x1a \x7f \x08 \xfc\x25\xc4 \xc3\xa9");
+  return 0;
+}

@@ -1,0 +1,305 @@
+#include "viewer_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/help.h"
+#include "ui/application.h"
+#include "ui/label.h"
+#include "ui/picture_box.h"
+#include "ui/scroll_bar.h"
+#include "zavo1/viewer1_config.h"
+#include "zavo2/viewer2_config.h"
+
+namespace zavo_fuzz {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Quote(std::string_view bytes) {
+  std::string out = "\"";
+  for (unsigned char c : bytes.substr(0, 80)) {
+    if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (bytes.size() > 80) out += "...";
+  return out + "\"";
+}
+
+}  // namespace
+
+ViewerSession::ViewerSession(int viewer, std::string_view fileBytes, int width, int height)
+    : viewer_(viewer), fileBytes_(fileBytes) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zavo-session-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  oldDir_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(buf.data());
+  dir_ = std::filesystem::current_path().string();
+  {
+    std::ofstream out(FilePath(), std::ios::binary);
+    out.write(fileBytes_.data(), static_cast<std::streamsize>(fileBytes_.size()));
+  }
+  driver_ = std::make_unique<ui::HeadlessDriver>(width, height);
+  const forms::ViewerConfig& config = viewer == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
+  driver_->Start([this, &config](ui::Application& app) {
+    forms::RunViewer(app, config, [this](engine::HelpState& s, forms::HelpForms& f) {
+      state_ = &s;
+      forms_ = &f;
+    });
+  });
+}
+
+ViewerSession::~ViewerSession() {
+  driver_.reset();
+  std::error_code ec;
+  std::filesystem::current_path(oldDir_, ec);
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string ViewerSession::FilePath() const {
+  return dir_ + (viewer_ == 1 ? "/ZAVO1.TXT" : "/ZAVO2.TXT");
+}
+
+bool ViewerSession::MainShown() {
+  if (!Running()) return false;
+  forms::FrmHelpMain& m = forms_->Main();
+  return m.Shown() && state_->File.IsOpen();
+}
+
+bool ViewerSession::MessageBoxActive() {
+  if (!Running()) return false;
+  ui::Form* a = driver_->App().ActiveForm();
+  if (a == nullptr) return false;
+  if (a == &forms_->Main() || a == &forms_->Utils()) return false;
+  return forms_->AboutWindow() == nullptr || a != forms_->AboutWindow();
+}
+
+std::string ViewerSession::MessageText() {
+  std::string text;
+  if (!MessageBoxActive()) return text;
+  driver_->Call([&] {
+    ui::Form* a = driver_->App().ActiveForm();
+    for (const auto& c : a->Controls()) {
+      if (dynamic_cast<ui::Label*>(c.get()) == nullptr) continue;
+      if (!text.empty()) text += '\n';
+      text += c->Caption();
+    }
+  });
+  return text;
+}
+
+int ViewerSession::DismissMessages(int limit) {
+  int n = 0;
+  while (n < limit && MessageBoxActive()) {
+    Key(ui::Key::kEnter);
+    ++n;
+  }
+  return n;
+}
+
+bool ViewerSession::CopyDialogActive() {
+  if (!Running()) return false;
+  forms::FrmHelpUtils& u = forms_->Utils();
+  if (!u.Loaded() || driver_->App().ActiveForm() != &u) return false;
+  bool copy = false;
+  driver_->Call([&] { copy = u.Caption() == "Copy"; });
+  return copy;
+}
+
+void ViewerSession::Send(ui::InputEvent ev) {
+  bool wasCopy = CopyDialogActive();
+  driver_->Send(std::move(ev));
+  const auto& exported = driver_->Backend().exported;
+  if (exported.size() > exportedSeen_) {
+    if (!wasCopy && clipboardProblem_.empty())
+      clipboardProblem_ = "the terminal's clipboard was set from outside the Copy dialog: " + Quote(exported.back());
+    exportedSeen_ = exported.size();
+  }
+}
+
+void ViewerSession::Click(int x, int y, int button) {
+  std::int64_t clock = Tick();
+  Send(ui::MouseEvent{ui::MouseAction::kPress, button, x, y, ui::kModNone, clock});
+  Send(ui::MouseEvent{ui::MouseAction::kRelease, button, x, y, ui::kModNone, clock + 10});
+}
+
+std::string ViewerSession::PageRow(int row) {
+  std::string bytes;
+  driver_->Call([&] {
+    const ui::CellGrid& g = forms_->Main().pctBackground().Buffer();
+    if (row >= 0 && row < g.Height()) bytes = g.RowBytes(row);
+  });
+  return bytes;
+}
+
+void ViewerSession::ClickPage(int col, int row) {
+  int x = 0, y = 0;
+  driver_->Call([&] {
+    forms::FrmHelpMain& m = forms_->Main();
+    ui::PictureBox& page = m.pctBackground();
+    ui::Rect fr = m.ScreenRect();
+    ui::Rect pr = m.ControlRect(page);
+    x = fr.x + 1 + pr.x + page.InnerInset() + col;
+    y = fr.y + 1 + pr.y + page.InnerInset() + row;
+  });
+  Click(x, y);
+}
+
+std::pair<int, int> ViewerSession::PageSize() {
+  std::pair<int, int> size;
+  driver_->Call([&] {
+    ui::PictureBox& page = forms_->Main().pctBackground();
+    size = {page.ScaleWidth(), page.ScaleHeight()};
+  });
+  return size;
+}
+
+std::string ViewerSession::TopicText() {
+  std::string text;
+  for (std::size_t i = 1; i < state_->Lines.size(); ++i) text += state_->Lines[i] + '\r';
+  return text;
+}
+
+std::string ViewerSession::CheckPage() {
+  std::string problem;
+  driver_->Call([&] {
+    engine::HelpState& s = *state_;
+    forms::FrmHelpMain& m = forms_->Main();
+    ui::PictureBox& page = m.pctBackground();
+    const ui::CellGrid& g = page.Buffer();
+    const int W = g.Width(), H = g.Height();
+    const int fore = page.ForeColor(), back = page.BackColor();
+    const std::int32_t L = s.LineCount();
+    std::ostringstream why;
+    if (W != page.ScaleWidth() || H != page.ScaleHeight()) {
+      why << "page buffer " << W << "x" << H << " but ScaleWidth x ScaleHeight " << page.ScaleWidth() << "x"
+          << page.ScaleHeight();
+      problem = why.str();
+      return;
+    }
+    if (s.TopLine < 1 || s.LeftCol < 1 || (L > 0 && s.TopLine > L)) {
+      why << "TopLine " << s.TopLine << ", LeftCol " << s.LeftCol << " with " << L << " lines";
+      problem = why.str();
+      return;
+    }
+    // The selected link's cells: a run in the link's row, from the link's first visible column.
+    const bool linkShows = s.LinkLine > 0 && s.LinkLine >= s.TopLine && s.LinkLine - s.TopLine < H;
+    const int linkRow = linkShows ? s.LinkLine - s.TopLine : -1;
+    const std::int64_t linkStart = std::max<std::int64_t>(0, std::int64_t{s.LinkCol} - s.LeftCol);
+    for (int y = 0; y < H && problem.empty(); ++y) {
+      const std::int64_t n = std::int64_t{s.TopLine} + y;
+      const std::string* line = n <= L ? &s.Lines[static_cast<std::size_t>(n)] : nullptr;
+      int runEnd = -1;  // one past the last link-coloured cell seen in this row
+      for (int x = 0; x < W; ++x) {
+        const ui::Cell& c = g.At(x, y);
+        std::size_t at = static_cast<std::size_t>(s.LeftCol - 1) + static_cast<std::size_t>(x);
+        std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
+        if (c.bg != back) {
+          why << "page cell (" << x << "," << y << ") has background " << int{c.bg} << ", not " << back;
+        } else if (c.fg != fore && fore != s.LinkColor) {
+          if (c.fg != s.LinkColor) {
+            why << "page cell (" << x << "," << y << ") has colour " << int{c.fg};
+          } else if (y != linkRow) {
+            why << "link colour in page row " << y << " (link line " << s.LinkLine << ", top " << s.TopLine << ")";
+          } else if (runEnd < 0 && x != linkStart) {
+            why << "the link's highlight starts at page column " << x << ", not " << linkStart;
+          } else if (runEnd >= 0 && runEnd != x) {
+            why << "the link's highlight in row " << y << " has a gap at column " << runEnd;
+          } else {
+            runEnd = x + 1;
+          }
+        } else if (c.ch != want) {
+          why << "page cell (" << x << "," << y << ") shows byte " << int{c.ch} << ", line " << n << " has "
+              << int{want} << " there (top " << s.TopLine << ", left " << s.LeftCol << "), line "
+              << (line ? Quote(*line) : std::string("none"));
+        }
+        if (!why.str().empty()) break;
+      }
+      problem = why.str();
+    }
+    if (!problem.empty()) return;
+    // The scroll bars mirror the position.
+    ui::ScrollBar& v = m.vscHelp();
+    ui::ScrollBar& h = m.hscHelp();
+    if (v.Value() != s.TopLine || h.Value() != s.LeftCol) {
+      why << "scroll bars at " << v.Value() << "/" << h.Value() << " but TopLine/LeftCol " << s.TopLine << "/"
+          << s.LeftCol;
+      problem = why.str();
+    }
+  });
+  return problem;
+}
+
+std::string ViewerSession::Check() {
+  if (!clipboardProblem_.empty()) return clipboardProblem_;
+  // Under a message box the page may be between two states (a topic half read when its message
+  // came); the checks of the page wait until it is answered.
+  const bool settled = !MessageBoxActive();
+  if (!fileMayChange_) {
+    std::string now = ReadAll(FilePath());
+    if (now != fileBytes_) return "the help file was changed: " + std::to_string(now.size()) + " bytes now";
+  }
+  if (!Running()) return "";
+  std::string problem;
+  driver_->Call([&] {
+    ui::Application& app = driver_->App();
+    engine::HelpState& s = *state_;
+    if (app.LoadedFormCount() == 0) {
+      problem = "no window is loaded but the program goes on";
+      return;
+    }
+    if (!app.FormsHidden()) {
+      bool any = false;
+      for (ui::Form* f : app.ZOrder()) any = any || f->Shown();
+      if (!any) problem = "the program waits for input with no window on the screen";
+    }
+    const ui::CellGrid& screen = driver_->Backend().Grid();
+    ui::HeadlessBackend& b = driver_->Backend();
+    if (problem.empty() && (screen.Width() != b.Width() || screen.Height() != b.Height()))
+      problem = "the screen sent is " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()) +
+                ", the terminal " + std::to_string(b.Width()) + "x" + std::to_string(b.Height());
+    if (problem.empty() && (s.HistoryCount < 0 || s.HistoryCount > s.HistoryMax))
+      problem = "HistoryCount " + std::to_string(s.HistoryCount);
+    if (problem.empty() && s.File.IsOpen()) {
+      for (int i = 1; i <= s.HistoryCount && problem.empty(); ++i)
+        if (s.Index.Find(s.History[static_cast<std::size_t>(i)]) == 0)
+          problem = "history entry " + std::to_string(i) + " " + Quote(s.History[static_cast<std::size_t>(i)]) +
+                    " is no topic of the file";
+    }
+    if (problem.empty() && settled && s.LinkLine != 0 && s.File.IsOpen() && forms_->Main().Shown()) {
+      const std::int32_t L = s.LineCount();
+      if (s.LinkLine < 0 || s.LinkLine > L || s.LinkCol < 2 ||
+          static_cast<std::size_t>(s.LinkCol - 1) > s.Lines[static_cast<std::size_t>(s.LinkLine)].size() ||
+          s.Lines[static_cast<std::size_t>(s.LinkLine)][static_cast<std::size_t>(s.LinkCol - 2)] != '\x11')
+        problem = "the selected link (line " + std::to_string(s.LinkLine) + ", column " + std::to_string(s.LinkCol) +
+                  ") is not after a link marker";
+    }
+  });
+  if (!problem.empty()) return problem;
+  if (settled && MainShown()) return CheckPage();
+  return "";
+}
+
+}  // namespace zavo_fuzz

@@ -3,8 +3,11 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 40
 
-.PHONY: all deps configure build run run2 test bench clean
+.PHONY: all deps configure build run run2 test sanitize fuzz bench clean
 
 all: build
 
@@ -23,8 +26,22 @@ run: build
 run2: build
 	cd docs && ../$(BUILD)/bin/zavo2
 
+# Every test of the normal build, then all of them again built with the sanitizers, then each
+# fuzz target for FUZZ_SECONDS from its seed corpus.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz
+
+# The whole build with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails its test.
+sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVO_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, built with clang in $(FUZZ_BUILD); a finding fails (fuzz/run_fuzzers.sh).
+fuzz: deps
+	@fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Speed and memory on generated help files up to 700 MB (made once into $(BUILD)/bench-data and
 # reused); prints a table. Not part of `test`.
@@ -33,4 +50,4 @@ bench: configure
 	@$(BUILD)/bin/zavo_bench --data $(BUILD)/bench-data --zavo2 $(BUILD)/bin/zavo2
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds the fuzz targets with clang in their own build directory and runs each for a bounded
+# time from its committed seed corpus. New inputs go to the build directory, never into the
+# committed corpus; a crash, a sanitizer report, a failed check or a hang (a unit running past
+# the timeout) stops the run with the failing input saved, and this script fails.
+# Usage: fuzz/run_fuzzers.sh BUILD-DIR SECONDS-PER-TARGET [JOBS]
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=$1
+SECONDS_EACH=$2
+JOBS=${3:-2}
+CXX_FUZZ=${CXX_FUZZ:-clang++}
+
+if ! command -v "$CXX_FUZZ" >/dev/null 2>&1; then
+  echo "fuzz: $CXX_FUZZ is not installed (tools/ensure-deps.sh installs clang)" >&2
+  exit 1
+fi
+cmake -S fuzz -B "$BUILD" -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+# target max_len: the help-file target reads whole files, the others short scripts.
+status=0
+for spec in help_file:16384 viewer_input:4096 input_decoder:4096; do
+  target=${spec%%:*}
+  max_len=${spec#*:}
+  work="$BUILD/corpus/$target"
+  mkdir -p "$work" "$BUILD/findings"
+  echo "fuzz: $target for ${SECONDS_EACH}s"
+  if ! "$BUILD/bin/${target}_fuzzer" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -timeout=30 \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-" \
+      "$work" "fuzz/corpus/$target" >"$BUILD/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED; the input is in $BUILD/findings/, the log in $BUILD/$target.log:" >&2
+    grep -E "ERROR|fuzzer:|runtime error|SUMMARY" "$BUILD/$target.log" | head -20 >&2
+    status=1
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD/$target.log" | tr '\n' ' '
+  echo
+done
+exit $status

@@ -111,13 +111,14 @@ void OnForeignSigbus(int, siginfo_t* info, void*) {
 
 class SigbusActionScope {
  public:
-  explicit SigbusActionScope(bool custom) {
+  // `resetHand`: the handler runs once, as the terminal's crash handler does.
+  SigbusActionScope(bool custom, bool resetHand) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGUSR2);
     if (custom) {
       action.sa_sigaction = OnForeignSigbus;
-      action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+      action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER | (resetHand ? SA_RESETHAND : 0);
     } else {
       action.sa_handler = SIG_DFL;
     }
@@ -321,7 +322,7 @@ TEST(MappedScan, FileCutShortUnderAWindowIsAReadError) {
     ASSERT_EQ(Build(dir.Write("OTHER.TXT", ".TOPIC:\r\nBefore\r\nline\r\n"), 0, index), HelpFile::Status::kOk);
     const std::vector<Entry> before = Entries(index);
 
-    SigbusActionScope action(c.CustomAction);
+    SigbusActionScope action(c.CustomAction, true);
     HelpFile::Status status;
     {
       HooksScope hooks(windowSize);
@@ -403,7 +404,7 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
   for (const Source& source : sources) {
     SCOPED_TRACE(source.Label);
     dir.Write("OTHER.BIN", std::string(2 * PageSize(), 'o'));
-    SigbusActionScope action(true);
+    SigbusActionScope action(true, false);
     TopicIndex index;
     HelpFile::Status status;
     {

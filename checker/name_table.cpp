@@ -63,7 +63,7 @@ NameTable::NameTable(const engine::TopicNameTable& names) {
     auto length = static_cast<std::uint32_t>(name.size());
     std::memcpy(at, &topic, 4);
     std::memcpy(at + 4, &length, 4);
-    std::memcpy(at + kHeader, name.data(), name.size());
+    if (!name.empty()) std::memcpy(at + kHeader, name.data(), name.size());  // an empty name may have no data
     entryAt_[k] = static_cast<std::uint32_t>(unit);
     unit += units(name.size());
     longest_ = std::max(longest_, name.size());

@@ -46,7 +46,7 @@ class HelpFile {
     kNotFound,   // open failed, or the path is not a regular file
     kNoTopics,   // no marker line (an empty file too)
     kNoMemory,   // std::bad_alloc while building the index or reading a topic
-    kReadError,  // read(2) failed, or no file is open
+    kReadError,  // read(2) failed, the file was cut short while it was indexed, or no file is open
     kPastEnd,    // the file ended (or a byte 26 came) before the lines asked for
   };
 

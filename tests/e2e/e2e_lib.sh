@@ -107,6 +107,24 @@ settle() {
   done
 }
 
+# eventually CMD...: until a command succeeds (10 s); for checks of what a key must change.
+eventually() {
+  i=0
+  while [ $i -lt 200 ]; do
+    "$@" && return 0
+    sleep 0.05
+    i=$((i + 1))
+  done
+  return 1
+}
+
+# link_lit TEXT [SGR]: the first row holding TEXT draws it in the selected-link colour (SGR 96,
+# light cyan with 16 colours; or the SGR given). TEXT is matched as a regular expression.
+link_lit() {
+  pos=$(find_text "$1") || return 1
+  sgr_row "${pos#* }" | grep -qE "$ESC\\[([0-9;]*;)?${2:-96}(;[0-9;]*)?m$1"
+}
+
 # wait_file FILE TEXT: until a file holds a fixed string (10 s).
 wait_file() {
   i=0

@@ -126,11 +126,9 @@ grep -qxF "zavo: the terminal type is not set (TERM)" "$WORK/err" || fail "no TE
 run_program "$WORK/docs" "LANG=C LC_ALL=C TERM=tmux-256color '$ZAVO2'"
 wait_screen "Help: Contents" || fail "LANG=C: no start-up"
 keys Tab
-settle
-screen | grep -qF "First time? Write <A first help file>." || fail "LANG=C: no ASCII link markers"
+wait_screen "First time? Write <A first help file>." || fail "LANG=C: no ASCII link markers"
+eventually link_lit "A first help file" || fail "LANG=C: the selected link is not light cyan"
 screen | LC_ALL=C grep -q '[^ -~]' && fail "LANG=C: characters outside ASCII: $(screen | LC_ALL=C grep '[^ -~]' | head -2)"
-y=$(find_text "A first help file" | cut -d' ' -f2)
-sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?96(;[0-9;]*)?mA first help file" || fail "LANG=C: the selected link is not light cyan"
 keys Enter
 wait_screen "Help: A first help file" || fail "LANG=C: Enter did not follow the link"
 keys C-c

@@ -40,28 +40,26 @@ run_program "$WORK/gen" "TERM=tmux-256color '$ZAVO2'"
 wait_screen "Help: Contents" || fail "no start-up at 100x30"
 [ "$(find_text '╔[■]')" = "17 4" ] || fail "the window is not centred at 100x30: $(find_text '╔[■]')"
 page() { row_text $((8 + $1)) | sed -E 's/^.{18}//; s/^(.{64}).*$/\1/; s/ +$//'; }
-[ "$(page 0)" = "Line 001" ] || fail "first page row: '$(page 0)'"
-[ "$(page 16)" = "Line 017" ] || fail "last page row: '$(page 16)'"
+# expect_page ROW TEXT WHEN: page row ROW comes to show TEXT.
+page_is() { [ "$(page "$1")" = "$2" ]; }
+expect_page() { eventually page_is "$1" "$2" || fail "$3: page row $1 is '$(page "$1")', expected '$2'"; }
+expect_page 0 "Line 001" "start-up"
+expect_page 16 "Line 017" "start-up"
 keys PageDown
-settle
-[ "$(page 0)" = "Line 018" ] || fail "Page Down: first row '$(page 0)'"
+expect_page 0 "Line 018" "Page Down"
 keys C-End
-settle
-[ "$(page 16)" = "Line 060" ] || fail "Ctrl+End: last row '$(page 16)'"
-[ "$(page 0)" = "Line 044" ] || fail "Ctrl+End: first row '$(page 0)'"
+expect_page 16 "Line 060" "Ctrl+End"
+expect_page 0 "Line 044" "Ctrl+End"
 keys C-Home Right
-settle
 # Columns 2-65 of the wide line (the 65th is a space).
-[ "$(page 4)" = "ine 005 wide: 0001 0002 0003 0004 0005 0006 0007 0008 0009 0010" ] ||
-  fail "Right: row '$(page 4)'"
-[ "$(page 0)" = "ine 001" ] || fail "Right: the first row is '$(page 0)'"
+expect_page 4 "ine 005 wide: 0001 0002 0003 0004 0005 0006 0007 0008 0009 0010" "Right"
+expect_page 0 "ine 001" "Right"
 keys End
-settle
 # End shows the widest line's last column in the page's last column.
-page 4 | grep -qE '!END$' || fail "End: the wide line does not end in the last column: '$(page 4)'"
+wide_ends() { page 4 | grep -qE '!END$'; }
+eventually wide_ends || fail "End: the wide line does not end in the last column: '$(page 4)'"
 keys Home
-settle
-[ "$(page 0)" = "Line 001" ] || fail "Home: first row '$(page 0)'"
+expect_page 0 "Line 001" "Home"
 keys Left Up
 settle
 [ "$(page 0)" = "Line 001" ] || fail "Left and Up at the start moved the page: '$(page 0)'"

@@ -37,10 +37,7 @@ screen | grep -qF "Click on OK" && fail "the About window left a trace"
 
 # --- Tab selects the first link in light cyan; Enter follows it.
 keys Tab
-settle
-y=$(find_text "Links►, is a" | cut -d' ' -f2)
-sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?96(;[0-9;]*)?mLinks" ||
-  fail "the first link is not light cyan: $(sgr_row "$y" | od -c | head -8)"
+eventually link_lit "Links" || fail "the first link is not light cyan: $(sgr_row 13 | od -c | head -8)"
 keys Enter
 wait_screen "${CAPTION}Links" || fail "Enter did not follow the first link"
 

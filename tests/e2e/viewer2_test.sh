@@ -25,18 +25,13 @@ wait_screen "ZAVO2 AUTHOR'S REFERENCE" || fail "the Contents topic is not on the
 
 # --- Tab selects the first link, drawn in light cyan (bright cyan, SGR 96, with 16 colours).
 keys Tab
-settle
-y=$(find_text "A first help file" | cut -d' ' -f2)
-sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?96(;[0-9;]*)?mA first help file" ||
-  fail "the selected link is not light cyan: $(sgr_row "$y" | od -c | head -8)"
+eventually link_lit "A first help file" ||
+  fail "the selected link is not light cyan: $(sgr_row "$(find_text 'A first help file' | cut -d' ' -f2)" | od -c | head -8)"
 # Shift+Tab from the first link wraps to the last one (scrolling the page down to it); Tab comes
-# back to the first, its line now the page's first row.
+# back to the first, its line now the page's first row (screen row 5).
+first_link_on_top() { [ "$(find_text "A first help file" | cut -d' ' -f2)" = 5 ] && link_lit "A first help file"; }
 keys BTab Tab
-settle
-y=$(find_text "A first help file" | cut -d' ' -f2)
-[ "$y" = 5 ] || fail "the first link's line is in row $y, not in the page's first row (5)"
-sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?96(;[0-9;]*)?mA first help file" ||
-  fail "Shift+Tab then Tab did not come back to the first link"
+eventually first_link_on_top || fail "Shift+Tab then Tab did not bring the first link to the page's first row"
 
 # --- Enter follows it; b goes back.
 keys Enter
@@ -93,35 +88,30 @@ wait_gone "Select text to copy to the Clipboard:" || fail "the Copy dialog staye
 # 64 columns from screen column 8, its 17 rows from screen row 5).
 page_line() { row_text "$1" | sed -E 's/^.{8}//; s/^(.{64}).*$/\1/; s/ +$//'; }
 topic_line() { sed -n "$1p" "$WORK/expected" | sed -E 's/^(.{64}).*$/\1/; s/ +$//'; }
-# expect_top N WHEN: the page shows topic line N in its first row.
+# expect_top N WHEN: the page comes to show topic line N in its first row.
+top_is() { [ "$(page_line 5)" = "$(topic_line "$1")" ]; }
 expect_top() {
-  [ "$(page_line 5)" = "$(topic_line "$1")" ] ||
+  eventually top_is "$1" ||
     fail "$2: the first page row is '$(page_line 5)', expected line $1 '$(topic_line "$1")'"
 }
 lines=$(wc -l <"$WORK/expected")
 [ "$lines" -gt 34 ] || fail "the Contents topic has only $lines lines; the test needs more than two pages"
 expect_top 1 "at the start"
 keys Down
-settle
 expect_top 2 "Down"
 keys Up
-settle
 expect_top 1 "Up"
 keys PageDown
-settle
 expect_top 18 "Page Down"
 keys PageUp
-settle
 expect_top 1 "Page Up"
 keys C-End
-settle
 expect_top $((lines - 16)) "Ctrl+End"
 [ "$(page_line 21)" = "$(topic_line "$lines")" ] || fail "Ctrl+End: the last row is not the last line"
 keys Down
 settle
 expect_top $((lines - 16)) "Down at the end"
 keys C-Home
-settle
 expect_top 1 "Ctrl+Home"
 
 # --- The terminal resized again and again while the Search dialog is open: the dialog stays
@@ -151,10 +141,8 @@ expect_sane_terminal "after the close box"
 run_program "$WORK/docs" "TERM=screen '$ZAVO2'"
 wait_screen "Help: Contents" || fail "no start-up with TERM=screen"
 keys Tab
-settle
+eventually link_lit "A first help file" 36 || fail "TERM=screen: the selected link is not cyan"
 y=$(find_text "A first help file" | cut -d' ' -f2)
-sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?36(;[0-9;]*)?mA first help file" ||
-  fail "TERM=screen: the selected link is not cyan: $(sgr_row "$y" | od -c | head -8)"
 sgr_row "$y" | grep -qE "$ESC\\[([0-9;]*;)?1(;[0-9;]*)?m" || fail "TERM=screen: the selected link is not bold"
 keys M-F4
 expect_exit 0

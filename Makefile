@@ -34,8 +34,9 @@ test: build
 	@$(MAKE) --no-print-directory fuzz
 
 # The whole build with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails its test.
+# Debug: unoptimised code builds in half the time, and the tests still run in well under a minute.
 sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVO_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVO_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 

@@ -240,14 +240,47 @@ std::string ViewerSession::CheckPage() {
       problem = why.str();
     }
     if (!problem.empty()) return;
-    // The scroll bars mirror the position.
+    // The scroll bars mirror the position, over the range the topic and the page give.
     ui::ScrollBar& v = m.vscHelp();
     ui::ScrollBar& h = m.hscHelp();
     if (v.Value() != s.TopLine || h.Value() != s.LeftCol) {
       why << "scroll bars at " << v.Value() << "/" << h.Value() << " but TopLine/LeftCol " << s.TopLine << "/"
           << s.LeftCol;
       problem = why.str();
+      return;
     }
+    const int vMax = std::max(L - H + 1, 1), hMax = std::max(s.MaxLineLen - W + 1, 1);
+    if (v.Max() != vMax || h.Max() != hMax) {
+      why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/"
+          << hMax << " (" << L << " lines of up to " << s.MaxLineLen << ", page " << W << "x" << H << ")";
+      problem = why.str();
+      return;
+    }
+    // Where no other window covers the main window, the screen shows the page's cells.
+    ui::Application& app = driver_->App();
+    if (m.WindowState() == 1 || app.FormsHidden()) return;
+    const ui::Rect fr = m.ScreenRect();
+    for (ui::Form* other : app.ZOrder())
+      if (other != &m && other->Shown()) {
+        const ui::Rect o = other->ScreenRect();
+        if (o.x < fr.x + fr.w && fr.x < o.x + o.w && o.y < fr.y + fr.h && fr.y < o.y + o.h) return;
+      }
+    const ui::Rect pr = m.ControlRect(page);
+    const int x0 = fr.x + 1 + pr.x + page.InnerInset(), y0 = fr.y + 1 + pr.y + page.InnerInset();
+    const ui::CellGrid& screen = driver_->Backend().Grid();
+    // Only the part of the page inside the window's frame and on the screen can show.
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int sx = x0 + x, sy = y0 + y;
+        if (sx <= fr.x || sy <= fr.y || sx >= fr.x + fr.w - 1 || sy >= fr.y + fr.h - 1) continue;
+        if (!screen.InBounds(sx, sy)) continue;
+        if (!(screen.At(sx, sy) == g.At(x, y))) {
+          why << "screen cell (" << sx << "," << sy << ") is not page cell (" << x << "," << y << "): byte "
+              << int{screen.At(sx, sy).ch} << " for " << int{g.At(x, y).ch};
+          problem = why.str();
+          return;
+        }
+      }
   });
   return problem;
 }

@@ -75,7 +75,10 @@ void SelectLink(engine::HelpState& s, bool backward) {
   std::int32_t H = page.ScaleHeight();
   std::int32_t W = page.ScaleWidth();
   if (k < s.TopLine) s.TopLine = k;
-  else if (k > s.TopLine + H - 1) s.TopLine = k - H + 1;
+  // A page shrunk to no rows of text (viewer 1's framed page in a window four rows high) takes
+  // the link's line as its first; k - H + 1 would put TopLine past the topic, and no page there
+  // is ever painted, not even when the window grows again.
+  else if (k > s.TopLine + H - 1) s.TopLine = k - std::max<std::int32_t>(H, 1) + 1;
   std::int64_t first = static_cast<std::int64_t>(p) + 1;
   if (!(s.LeftCol <= first && first < static_cast<std::int64_t>(s.LeftCol) + W)) {
     std::int64_t left = first + static_cast<std::int64_t>(s.LinkText.size()) + 1 - W;

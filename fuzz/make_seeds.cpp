@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
   script("v1_escape_options", 1, 100, 30, small,
          {Op(Action::kKey, 4, 15), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 'p'),
           Op(Action::kKey, 3, kEnd), Op(Action::kEnterEscape), Op(Action::kChar, 0, 't')});
+  // The help window dragged down to four inner rows (no row of page text), Tab, then grown.
+  script("v1_page_without_rows", 1, 80, 25, small,
+         {Op(Action::kKey, 4, 15), Op(Action::kDrag, 0, 78, 22, 78, 6), Op(Action::kTab), Op(Action::kTab, 1),
+          Op(Action::kDrag, 0, 78, 6, 78, 22), Op(Action::kKey, 0, kPgUp)});
   script("v2_no_file", 2, 80, 25, "", {Op(Action::kEnterEscape), Op(Action::kTab)});
   script("v2_no_contents", 2, 80, 25, Lines({".TOPIC:", "Other", "\x11Other\x10"}),
          {Op(Action::kEnterEscape), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'c'),

@@ -85,5 +85,28 @@ TEST(HostileScreen, ResizedOverAndOverWhileAModalDialogIsOpen) {
   }
 }
 
+// Found by the session checks: viewer 1's framed page has no row of text in a window four inner
+// rows high, and Tab to a link below the page put TopLine past the topic, so the page stayed
+// blank when the window grew again.
+TEST(HostileScreen, TabInAPageWithoutRowsKeepsThePageOnTheTopic) {
+  std::vector<std::string> lines = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 30; ++i) lines.push_back("Line " + std::to_string(i));
+  lines.push_back("last \x11" "Contents\x10");
+  ViewerSession v(1, HelpFile(lines));
+  v.Key(ui::Key::kF4, ui::kAlt);
+  const ui::Rect r = v.Forms().Main().ScreenRect();
+  // The bottom right corner dragged up: the window 6 high, 4 inner rows, the page 1 row framed.
+  v.Driver().Drag(r.x + r.w - 1, r.y + r.h - 1, r.x + r.w - 1, r.y + 5);
+  ASSERT_EQ(v.PageSize().second, 0);
+  v.Key(ui::Key::kTab);
+  EXPECT_EQ(v.State().LinkLine, 31);
+  EXPECT_EQ(v.State().TopLine, 31);
+  EXPECT_SOUND(v, "Tab in a page without rows");
+  v.Driver().Drag(r.x + r.w - 1, r.y + 5, r.x + r.w - 1, r.y + r.h - 1);
+  ASSERT_GT(v.PageSize().second, 1);
+  EXPECT_EQ(Trimmed(v.PageRow(0)).substr(0, 4), "Line");
+  EXPECT_SOUND(v, "the window grown again");
+}
+
 }  // namespace
 }  // namespace hostile

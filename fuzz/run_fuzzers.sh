@@ -16,7 +16,11 @@ if ! command -v "$CXX_FUZZ" >/dev/null 2>&1; then
   exit 1
 fi
 cmake -S fuzz -B "$BUILD" -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+echo "fuzz: building the targets with $CXX_FUZZ in $BUILD"
+if ! cmake --build "$BUILD" -j "$JOBS" >"$BUILD/build.log" 2>&1; then
+  cat "$BUILD/build.log" >&2
+  exit 1
+fi
 
 # target max_len: the help-file target reads whole files, the others short scripts.
 status=0

@@ -111,7 +111,7 @@ click_text "│    OK    │" 5
 wait_gone "About KRUB" || fail "OK did not close the About window"
 keys p
 wait_screen "Select text to copy to the Clipboard:" || fail "p did not open Copy"
-for size in "20 6" "100 30" "21 7" "79 24" "200 60" "40 12" "81 26" "20 6" "120 20" "80 25"; do
+for size in "20 6" "100 30" "1 1" "21 7" "79 24" "200 60" "40 12" "2 1" "81 26" "20 6" "120 20" "80 25"; do
   T resize-window -t e2e -x "${size% *}" -y "${size#* }"
   sleep 0.05
 done

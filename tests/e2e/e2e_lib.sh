@@ -19,8 +19,12 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavo-e2e.XXXXXX")
 WORK=$(cd "$WORK" && pwd -P)
 SOCKET="zavo-e2e-${E2E_NAME}-$$"
 T() { tmux -u -L "$SOCKET" -f /dev/null "$@"; }
+# A second server, for a terminal of its own (tmux 3.3 cannot add a window or a session to a
+# server whose window-size is manual without a client).
+T2() { tmux -u -L "$SOCKET-2" -f /dev/null "$@"; }
 e2e_cleanup() {
   T kill-server >/dev/null 2>&1
+  T2 kill-server >/dev/null 2>&1
   rm -rf "$WORK"
 }
 trap e2e_cleanup EXIT

@@ -163,6 +163,28 @@ for sig in TERM HUP; do
   expect_sane_terminal "after SIG$sig"
 done
 
+# --- The terminal hangs up (its pane is killed): the viewer ends instead of reading a dead
+# terminal for ever.
+rm -f "$WORK/pid"
+cat >"$WORK/gone.sh" <<EOF
+echo \$\$ >'$WORK/pid'
+cd '$WORK/docs' && exec env TERM=tmux-256color '$ZAVO2'
+EOF
+T2 new-session -d -s gone -x 80 -y 25 "sh '$WORK/gone.sh'"
+wait_file "$WORK/pid" "" && sleep 1
+pid=$(cat "$WORK/pid" 2>/dev/null)
+if [ -n "$pid" ]; then
+  T2 kill-pane -t gone
+  i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
+    sleep 0.05
+    i=$((i + 1))
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the viewer still runs after its terminal hung up"
+else
+  fail "the viewer did not start in a second window"
+fi
+
 # --- Ctrl+C in zavo1 with both windows open.
 run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO1'"
 wait_screen "Presents:" || fail "no zavo1 for Ctrl+C"

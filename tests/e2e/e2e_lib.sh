@@ -25,6 +25,8 @@ T2() { tmux -u -L "$SOCKET-2" -f /dev/null "$@"; }
 e2e_cleanup() {
   T kill-server >/dev/null 2>&1
   T2 kill-server >/dev/null 2>&1
+  # tmux leaves the sockets behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET" "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET-2"
   rm -rf "$WORK"
 }
 trap e2e_cleanup EXIT

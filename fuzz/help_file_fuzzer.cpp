@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,14 +90,23 @@ Model Read(std::string_view bytes) {
   return m;
 }
 
-std::string Scratch() {
-  static std::string dir = [] {
+std::string scratchDir;
+
+void RemoveScratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(scratchDir, ec);
+}
+
+// One scratch directory for the whole run, removed when the fuzzer exits.
+const std::string& Scratch() {
+  if (scratchDir.empty()) {
     const char* tmp = std::getenv("TMPDIR");
     std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/zavo-fuzz-XXXXXX";
     if (!mkdtemp(t.data())) Fail("mkdtemp");
-    return t;
-  }();
-  return dir;
+    scratchDir = t;
+    std::atexit(RemoveScratch);
+  }
+  return scratchDir;
 }
 
 void CheckEngine(std::string_view bytes, const Model& model) {

@@ -30,7 +30,7 @@ constexpr int kMaxHeld = 64;
 void CheckEvent(const ui::terminal::DecodedEvent& e) {
   if (auto* k = std::get_if<ui::KeyEvent>(&e)) {
     if (k->key == ui::Key::kNone) Fail("a key event without a key");
-    if (k->key != ui::Key::kChar && k->ch != 0) Fail("a special key with a character");
+    if (k->key != ui::Key::kChar && k->ch != 0) Fail("a non-character key with a character");
     if (k->mods & ~(ui::kShift | ui::kCtrl | ui::kAlt)) Fail("unknown modifier bits");
   } else if (auto* m = std::get_if<ui::MouseEvent>(&e)) {
     if (m->x < 0 || m->y < 0) Fail("a mouse event at a negative cell");

@@ -24,9 +24,9 @@ fi
 
 # target max_len: the help-file target reads whole files, the others short scripts.
 status=0
-for spec in help_file:16384 viewer_input:4096 input_decoder:4096; do
-  target=${spec%%:*}
-  max_len=${spec#*:}
+for entry in help_file:16384 viewer_input:4096 input_decoder:4096; do
+  target=${entry%%:*}
+  max_len=${entry#*:}
   work="$BUILD/corpus/$target"
   mkdir -p "$work" "$BUILD/findings"
   echo "fuzz: $target for ${SECONDS_EACH}s"

@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  zavo_fuzz::Script s =
-      zavo_fuzz::DecodeScript(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  zavo_fuzz::Script s = zavo_fuzz::DecodeScript(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   std::fputs(zavo_fuzz::Describe(s).c_str(), stdout);
   std::fputs("--- help file:\n", stdout);
   std::fwrite(s.file.data(), 1, s.file.size(), stdout);

@@ -20,9 +20,9 @@ constexpr std::array<std::pair<int, int>, 8> kSizes = {
     {{80, 25}, {20, 6}, {100, 30}, {40, 12}, {132, 43}, {66, 22}, {1, 1}, {79, 24}}};
 
 constexpr std::array<ui::Key, 16> kKeys = {
-    ui::Key::kEnter, ui::Key::kEscape, ui::Key::kTab, ui::Key::kBackspace, ui::Key::kDelete, ui::Key::kInsert,
-    ui::Key::kLeft, ui::Key::kRight, ui::Key::kUp, ui::Key::kDown, ui::Key::kHome, ui::Key::kEnd,
-    ui::Key::kPageUp, ui::Key::kPageDown, ui::Key::kF1, ui::Key::kF4,
+    ui::Key::kEnter,  ui::Key::kEscape,   ui::Key::kTab, ui::Key::kBackspace, ui::Key::kDelete, ui::Key::kInsert,
+    ui::Key::kLeft,   ui::Key::kRight,    ui::Key::kUp,  ui::Key::kDown,      ui::Key::kHome,   ui::Key::kEnd,
+    ui::Key::kPageUp, ui::Key::kPageDown, ui::Key::kF1,  ui::Key::kF4,
 };
 
 int Button(std::uint8_t param) {
@@ -121,9 +121,9 @@ std::string EncodeScript(const Script& script) {
 }
 
 std::string Describe(const Script& script) {
-  static constexpr const char* kNames[] = {"key", "char", "click", "double-click", "press", "release", "drag",
-                                           "wheel", "resize", "alt+char", "tab", "enter/escape", "ctrl+char",
-                                           "change-file", "show-topic", "quit"};
+  static constexpr const char* kNames[] = {
+      "key",    "char",     "click", "double-click", "press",     "release",     "drag",       "wheel",
+      "resize", "alt+char", "tab",   "enter/escape", "ctrl+char", "change-file", "show-topic", "quit"};
   std::ostringstream out;
   out << "viewer " << script.viewer << " at " << script.width << "x" << script.height << ", file of "
       << script.file.size() << " bytes\n";

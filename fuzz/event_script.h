@@ -19,8 +19,22 @@ class ViewerSession;
 
 struct Action {
   enum Kind : std::uint8_t {
-    kKey, kChar, kClick, kDoubleClick, kPress, kRelease, kDrag, kWheel,
-    kResize, kAltChar, kTab, kEnterEscape, kCtrlChar, kChangeFile, kShowTopic, kQuit,
+    kKey,
+    kChar,
+    kClick,
+    kDoubleClick,
+    kPress,
+    kRelease,
+    kDrag,
+    kWheel,
+    kResize,
+    kAltChar,
+    kTab,
+    kEnterEscape,
+    kCtrlChar,
+    kChangeFile,
+    kShowTopic,
+    kQuit,
   };
   Kind kind = kKey;
   std::uint8_t param = 0;

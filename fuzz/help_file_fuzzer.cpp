@@ -207,9 +207,9 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     v.Key(ui::Key::kTab, ui::kShift);
     v.DismissMessages();
     CheckSession(v, step + " Shift+Tab");
-    const std::pair<ui::Key, std::uint8_t> keys[] = {
-        {ui::Key::kEnd, ui::kModNone}, {ui::Key::kEnd, ui::kCtrl}, {ui::Key::kPageUp, ui::kModNone},
-        {ui::Key::kRight, ui::kModNone}, {ui::Key::kHome, ui::kCtrl}, {ui::Key::kDown, ui::kModNone}};
+    const std::pair<ui::Key, std::uint8_t> keys[] = {{ui::Key::kEnd, ui::kModNone},    {ui::Key::kEnd, ui::kCtrl},
+                                                     {ui::Key::kPageUp, ui::kModNone}, {ui::Key::kRight, ui::kModNone},
+                                                     {ui::Key::kHome, ui::kCtrl},      {ui::Key::kDown, ui::kModNone}};
     for (auto [key, mods] : keys) {
       v.Key(key, mods);
       CheckSession(v, step + " scrolling");

@@ -18,10 +18,10 @@ namespace {
   std::abort();
 }
 
-constexpr int kKeyCodes[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_PPAGE, KEY_NPAGE,
-                             KEY_IC, KEY_DC, KEY_BACKSPACE, KEY_ENTER, KEY_BTAB, KEY_SR, KEY_SF, KEY_SLEFT,
-                             KEY_SRIGHT, KEY_SHOME, KEY_SEND, KEY_F(1), KEY_F(12), KEY_F(13), KEY_F(63),
-                             KEY_A1, KEY_C3, KEY_MOUSE, KEY_RESIZE, 0x200, 0x7FFF};
+constexpr int kKeyCodes[] = {
+    KEY_UP,        KEY_DOWN,  KEY_LEFT,  KEY_RIGHT, KEY_HOME, KEY_END,   KEY_PPAGE,  KEY_NPAGE, KEY_IC,   KEY_DC,
+    KEY_BACKSPACE, KEY_ENTER, KEY_BTAB,  KEY_SR,    KEY_SF,   KEY_SLEFT, KEY_SRIGHT, KEY_SHOME, KEY_SEND, KEY_F(1),
+    KEY_F(12),     KEY_F(13), KEY_F(63), KEY_A1,    KEY_C3,   KEY_MOUSE, KEY_RESIZE, 0x200,     0x7FFF};
 
 // A sequence longer than this is no terminal's input; the decoder must have given up on it
 // before holding back so many items.

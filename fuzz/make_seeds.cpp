@@ -25,12 +25,29 @@ std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n
 // A small help file of the usual shape: Contents with links, a long and a wide topic, tabs,
 // a link to a missing topic, a broken link, nested markers and a link to itself.
 std::string SmallHelp() {
-  std::vector<std::string> lines = {
-      ".TOPIC:", "Contents", "Start with \x11" "First\x10 or \x11Second\x10.", "\t\x11Tabs\x10\t\t\x11Missing\x10",
-      "See \x11" "Contents\x10 again; nested \x11\x11x\x10\x10; broken \x11no end", ".TOPIC:", "First",
-      "Back to \x11" "Contents\x10. " + std::string(120, 'w') + " \x11Second\x10", ".TOPIC:", "Second"};
-  for (int i = 1; i <= 40; ++i) lines.push_back("Line " + std::to_string(i) + (i % 7 == 0 ? " \x11" "First\x10" : ""));
-  for (const char* l : {".TOPIC:", "Tabs", "\ta\t\tb", "a\tb\tc\t\x11" "Contents\x10", ".TOPIC:", "x", "The x topic."})
+  std::vector<std::string> lines = {".TOPIC:",
+                                    "Contents",
+                                    "Start with \x11"
+                                    "First\x10 or \x11Second\x10.",
+                                    "\t\x11Tabs\x10\t\t\x11Missing\x10",
+                                    "See \x11"
+                                    "Contents\x10 again; nested \x11\x11x\x10\x10; broken \x11no end",
+                                    ".TOPIC:",
+                                    "First",
+                                    "Back to \x11"
+                                    "Contents\x10. " +
+                                        std::string(120, 'w') + " \x11Second\x10",
+                                    ".TOPIC:",
+                                    "Second"};
+  for (int i = 1; i <= 40; ++i)
+    lines.push_back("Line " + std::to_string(i) +
+                    (i % 7 == 0 ? " \x11"
+                                  "First\x10"
+                                : ""));
+  for (const char* l : {".TOPIC:", "Tabs", "\ta\t\tb",
+                        "a\tb\tc\t\x11"
+                        "Contents\x10",
+                        ".TOPIC:", "x", "The x topic."})
     lines.push_back(l);
   return Lines(lines);
 }
@@ -46,8 +63,12 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 Action Op(Action::Kind kind, int param = 0, int a = 0, int b = 0, int c = 0, int d = 0) {
-  return Action{kind, static_cast<std::uint8_t>(param), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
+  return Action{kind,
+                static_cast<std::uint8_t>(param),
+                static_cast<std::uint8_t>(a),
+                static_cast<std::uint8_t>(b),
+                static_cast<std::uint8_t>(c),
+                static_cast<std::uint8_t>(d)};
 }
 
 // Key indexes of the script's key table.
@@ -69,22 +90,34 @@ int main(int argc, char** argv) {
   Write(hf / "small_help", small);
   Write(hf / "lf_only", Lines({".TOPIC:", "Contents", "one", "\x11two\x10", ".TOPIC:", "two", "2"}, "\n"));
   Write(hf / "cr_only", Lines({".TOPIC:", "Contents", "one", "\x11two\x10", ".TOPIC:", "two", "2"}, "\r"));
-  Write(hf / "mixed_ends", ".TOPIC:\rContents\nA\r\nB\n\rC\r\r\n.TOPIC: \r\nB\r\n\x11" "Contents\x10");
+  Write(hf / "mixed_ends",
+        ".TOPIC:\rContents\nA\r\nB\n\rC\r\r\n.TOPIC: \r\nB\r\n\x11"
+        "Contents\x10");
   Write(hf / "markers_only", Lines({".TOPIC:", ".TOPIC:", ".TOPIC:", ".TOPIC:  "}));
   Write(hf / "marker_last", Lines({".TOPIC:", "Contents", "text", ".TOPIC:"}));
   Write(hf / "before_first_marker", Lines({"no topic", "here", ".TOPIC:", "Contents", "body"}));
   Write(hf / "no_marker", Lines({"just text", ".topic:", " .TOPIC:", ".TOPIC: x"}));
-  Write(hf / "ctrl_z", Lines({".TOPIC:", "Contents", "before"}) + "half\x1a" "after\r\n.TOPIC:\r\nHidden\r\n");
+  Write(hf / "ctrl_z", Lines({".TOPIC:", "Contents", "before"}) +
+                           "half\x1a"
+                           "after\r\n.TOPIC:\r\nHidden\r\n");
   Write(hf / "nul_bytes", Bytes(".TOPIC:\r\nCon\0tents\r\nA\0B\r\n.TOPIC:\r\nContents\r\n\0\0\0\r\n"));
   Write(hf / "escapes", Lines({".TOPIC:", "Contents", "\x1b[2J\x1b]0;title\x07\x1b]52;c;cHduZWQ=\x07",
-                               "\x11\x1b[31mred\x10", ".TOPIC:", "\x1b[31mred", "\x1b[10;10H\x1b" "c"}));
+                               "\x11\x1b[31mred\x10", ".TOPIC:", "\x1b[31mred",
+                               "\x1b[10;10H\x1b"
+                               "c"}));
   Write(hf / "links_many", Lines({".TOPIC:", "Contents", [] {
                                     std::string l;
-                                    for (int i = 0; i < 200; ++i) l += "\x11" "Contents\x10";
+                                    for (int i = 0; i < 200; ++i)
+                                      l += "\x11"
+                                           "Contents\x10";
                                     return l;
                                   }()}));
-  Write(hf / "case_names", Lines({".TOPIC:", "contents", "lower", ".TOPIC:", "CONTENTS", "upper", ".TOPIC:",
-                                  " Contents ", "spaced", ".TOPIC:", "\x81" "ber", "\x11\x9a" "BER\x10"}));
+  Write(hf / "case_names", Lines({".TOPIC:", "contents", "lower", ".TOPIC:", "CONTENTS", "upper",
+                                  ".TOPIC:", " Contents ", "spaced", ".TOPIC:",
+                                  "\x81"
+                                  "ber",
+                                  "\x11\x9a"
+                                  "BER\x10"}));
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
   Write(hf / "every_byte", ".TOPIC:\r\nContents\r\n" + bytes + "\r\n");
@@ -107,18 +140,17 @@ int main(int argc, char** argv) {
   };
   // Viewer 2 at 80x25: the page is at column 8, row 5.
   script("v2_keys", 2, 80, 25, small,
-         {Op(Action::kTab), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'b'),
-          Op(Action::kTab, 1), Op(Action::kKey, 0, kPgDn), Op(Action::kKey, 2, kEnd), Op(Action::kKey, 0, kRight),
-          Op(Action::kKey, 0, kEnd), Op(Action::kKey, 0, kHome), Op(Action::kKey, 2, kHome), Op(Action::kChar, 0, 'c'),
-          Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab),
-          Op(Action::kEnterEscape)});
-  script("v2_dialogs", 2, 80, 25, small,
-         {Op(Action::kChar, 0, 's'), Op(Action::kKey, 0, kDown), Op(Action::kKey, 0, kDown),
-          Op(Action::kEnterEscape), Op(Action::kChar, 0, 'c'), Op(Action::kChar, 0, 't'), Op(Action::kEnterEscape),
-          Op(Action::kChar, 0, 'p'), Op(Action::kKey, 1, kRight), Op(Action::kKey, 1, kRight),
-          Op(Action::kKey, 1, kDown), Op(Action::kChar, 0, 'Z'), Op(Action::kKey, 0, kBackspace),
-          Op(Action::kAltChar, 0, 'i'), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'p'),
-          Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape, 1)});
+         {Op(Action::kTab), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'b'), Op(Action::kTab, 1),
+          Op(Action::kKey, 0, kPgDn), Op(Action::kKey, 2, kEnd), Op(Action::kKey, 0, kRight), Op(Action::kKey, 0, kEnd),
+          Op(Action::kKey, 0, kHome), Op(Action::kKey, 2, kHome), Op(Action::kChar, 0, 'c'), Op(Action::kTab),
+          Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kEnterEscape)});
+  script(
+      "v2_dialogs", 2, 80, 25, small,
+      {Op(Action::kChar, 0, 's'), Op(Action::kKey, 0, kDown), Op(Action::kKey, 0, kDown), Op(Action::kEnterEscape),
+       Op(Action::kChar, 0, 'c'), Op(Action::kChar, 0, 't'), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'p'),
+       Op(Action::kKey, 1, kRight), Op(Action::kKey, 1, kRight), Op(Action::kKey, 1, kDown), Op(Action::kChar, 0, 'Z'),
+       Op(Action::kKey, 0, kBackspace), Op(Action::kAltChar, 0, 'i'), Op(Action::kEnterEscape),
+       Op(Action::kChar, 0, 'p'), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape, 1)});
   script("v2_mouse", 2, 80, 25, small,
          {Op(Action::kClick, 0, 20, 5), Op(Action::kClick, 0, 10, 5), Op(Action::kWheel, 1, 30, 10),
           Op(Action::kWheel, 0, 30, 10), Op(Action::kDrag, 0, 40, 1, 30, 3), Op(Action::kDrag, 0, 73, 22, 50, 12),
@@ -130,8 +162,7 @@ int main(int argc, char** argv) {
           Op(Action::kResize, 0, 0, 0), Op(Action::kResize, 0, 79, 24), Op(Action::kKey, 0, kDown),
           Op(Action::kEnterEscape), Op(Action::kResize, 0, 39, 11), Op(Action::kTab), Op(Action::kEnterEscape)});
   script("v2_file_cut", 2, 80, 25, small,
-         {Op(Action::kChangeFile, 0, 100), Op(Action::kClick, 0, 20, 5), Op(Action::kEnterEscape),
-          Op(Action::kTab)});
+         {Op(Action::kChangeFile, 0, 100), Op(Action::kClick, 0, 20, 5), Op(Action::kEnterEscape), Op(Action::kTab)});
   script("v2_file_grown", 2, 80, 25, small,
          {Op(Action::kChangeFile, 1, 200), Op(Action::kShowTopic, 0, 2), Op(Action::kChangeFile, 2, 7),
           Op(Action::kShowTopic, 0, 3), Op(Action::kEnterEscape), Op(Action::kChangeFile, 3, 0),
@@ -139,7 +170,8 @@ int main(int argc, char** argv) {
   script("v2_tiny", 2, 20, 6, small,
          {Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'p'), Op(Action::kEnterEscape),
           Op(Action::kResize, 0, 0, 0), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape)});
-  script("v2_quit_in_dialog", 2, 80, 25, small, {Op(Action::kChar, 0, 't'), Op(Action::kChar, 0, 'p'), Op(Action::kQuit)});
+  script("v2_quit_in_dialog", 2, 80, 25, small,
+         {Op(Action::kChar, 0, 't'), Op(Action::kChar, 0, 'p'), Op(Action::kQuit)});
   // Viewer 1: the About window first (its OK at column 31, row 21), the sibling buttons.
   script("v1_about", 1, 80, 25, small,
          {Op(Action::kClick, 0, 30, 8), Op(Action::kClick, 0, 34, 21), Op(Action::kTab), Op(Action::kEnterEscape),
@@ -149,8 +181,8 @@ int main(int argc, char** argv) {
          {Op(Action::kClick, 0, 2, 1), Op(Action::kClick, 0, 8, 1), Op(Action::kClick, 0, 30, 8),
           Op(Action::kKey, 4, 15)});
   script("v1_escape_options", 1, 100, 30, small,
-         {Op(Action::kKey, 4, 15), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 'p'),
-          Op(Action::kKey, 3, kEnd), Op(Action::kEnterEscape), Op(Action::kChar, 0, 't')});
+         {Op(Action::kKey, 4, 15), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 'p'), Op(Action::kKey, 3, kEnd),
+          Op(Action::kEnterEscape), Op(Action::kChar, 0, 't')});
   // The help window dragged down to four inner rows (no row of page text), Tab, then grown.
   script("v1_page_without_rows", 1, 80, 25, small,
          {Op(Action::kKey, 4, 15), Op(Action::kDrag, 0, 78, 22, 78, 6), Op(Action::kTab), Op(Action::kTab, 1),

@@ -78,9 +78,7 @@ ViewerSession::~ViewerSession() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::string ViewerSession::FilePath() const {
-  return dir_ + (viewer_ == 1 ? "/ZAVO1.TXT" : "/ZAVO2.TXT");
-}
+std::string ViewerSession::FilePath() const { return dir_ + (viewer_ == 1 ? "/ZAVO1.TXT" : "/ZAVO2.TXT"); }
 
 bool ViewerSession::MainShown() {
   if (!Running()) return false;
@@ -251,8 +249,8 @@ std::string ViewerSession::CheckPage() {
     }
     const int vMax = std::max(L - H + 1, 1), hMax = std::max(s.MaxLineLen - W + 1, 1);
     if (v.Max() != vMax || h.Max() != hMax) {
-      why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/"
-          << hMax << " (" << L << " lines of up to " << s.MaxLineLen << ", page " << W << "x" << H << ")";
+      why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/" << hMax
+          << " (" << L << " lines of up to " << s.MaxLineLen << ", page " << W << "x" << H << ")";
       problem = why.str();
       return;
     }

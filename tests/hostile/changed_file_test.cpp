@@ -15,9 +15,9 @@ namespace {
 
 using zavo_fuzz::ViewerSession;
 
-const std::string kHelp = HelpFile({".TOPIC:", "Contents", "Go to \x11Second\x10 or \x11Third\x10.", ".TOPIC:",
-                                    "Second", "The second topic.", "Its second line.", ".TOPIC:", "Third",
-                                    "The third topic."});
+const std::string kHelp =
+    HelpFile({".TOPIC:", "Contents", "Go to \x11Second\x10 or \x11Third\x10.", ".TOPIC:", "Second", "The second topic.",
+              "Its second line.", ".TOPIC:", "Third", "The third topic."});
 
 void Overwrite(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -70,13 +70,20 @@ TEST(HostileFiles, LinesBeforeTheFirstMarkerOnlyAreNoHelpFile) {
 }
 
 TEST(HostileFiles, ATenMegabyteLineScrollsToItsEndAndItsLinkIsReached) {
-  const std::string wide = "Start \x11" "Contents\x10 " + std::string(10'000'000, 'x') + " \x11" "End\x10";
+  const std::string wide =
+      "Start \x11"
+      "Contents\x10 " +
+      std::string(10'000'000, 'x') +
+      " \x11"
+      "End\x10";
   ViewerSession v(2, HelpFile({".TOPIC:", "Contents", wide, "short", ".TOPIC:", "End", "the end"}));
   ASSERT_TRUE(v.MainShown());
   const auto [W, H] = v.PageSize();
   EXPECT_EQ(v.State().MaxLineLen, static_cast<std::int32_t>(wide.size()));
   v.Key(ui::Key::kEnd);
-  EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 6), " \x11" "End\x10");
+  EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 6),
+            " \x11"
+            "End\x10");
   EXPECT_EQ(v.State().LeftCol, static_cast<std::int32_t>(wide.size()) - W + 1);
   EXPECT_SOUND(v, "End on the wide line");
   v.Key(ui::Key::kHome);
@@ -85,7 +92,9 @@ TEST(HostileFiles, ATenMegabyteLineScrollsToItsEndAndItsLinkIsReached) {
   v.Key(ui::Key::kTab);
   v.Key(ui::Key::kTab);
   EXPECT_EQ(v.State().LinkText, "End");
-  EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 5), "\x11" "End\x10");
+  EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 5),
+            "\x11"
+            "End\x10");
   EXPECT_SOUND(v, "Tab to the far link");
   v.Key(ui::Key::kEnter);
   EXPECT_EQ(Caption(v), "Help: End");
@@ -114,7 +123,8 @@ TEST(HostileFiles, ATopicOfAMillionLinesScrollsToItsLastLine) {
 TEST(HostileFiles, NulBytesAreCellsLikeAnyOther) {
   const std::string body("A\0B\0\0C", 6);
   const std::string name("Con\0tents", 9);
-  ViewerSession v(2, HelpFile({".TOPIC:", name, "x", ".TOPIC:", "Contents", body, std::string("\x11") + name + "\x10"}));
+  ViewerSession v(2,
+                  HelpFile({".TOPIC:", name, "x", ".TOPIC:", "Contents", body, std::string("\x11") + name + "\x10"}));
   ASSERT_TRUE(v.MainShown());
   EXPECT_EQ(v.PageRow(0).substr(0, 6), body);
   v.Key(ui::Key::kTab);
@@ -130,7 +140,9 @@ TEST(HostileFiles, NulBytesAreCellsLikeAnyOther) {
 }
 
 TEST(HostileFiles, ByteTwentySixEndsTheFile) {
-  ViewerSession v(2, ".TOPIC:\r\nContents\r\nkept\x1a" "dropped\r\n.TOPIC:\r\nHidden\r\nnever\r\n");
+  ViewerSession v(2,
+                  ".TOPIC:\r\nContents\r\nkept\x1a"
+                  "dropped\r\n.TOPIC:\r\nHidden\r\nnever\r\n");
   ASSERT_TRUE(v.MainShown());
   EXPECT_EQ(v.State().Index.TopicNames.size(), 2u);
   EXPECT_EQ(Trimmed(v.PageRow(0)), "kept");
@@ -175,7 +187,10 @@ TEST(HostileFiles, WithoutContentsAndAnUnnamedFirstTopicBothMessagesShowAndThePr
 }
 
 TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {
-  ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "a \x11" "broken link", "and more"}));
+  ViewerSession v(2, HelpFile({".TOPIC:", "Contents",
+                               "a \x11"
+                               "broken link",
+                               "and more"}));
   ASSERT_TRUE(v.MainShown());
   v.Key(ui::Key::kTab);
   EXPECT_EQ(v.MessageText(), "No topic end marker found.");
@@ -214,7 +229,9 @@ TEST(HostileFiles, NestedMarkersSelectAndFollowByTheRules) {
 }
 
 TEST(HostileFiles, ALinkToItselfShowsTheTopicAgainAndTheHistoryStaysAtFifty) {
-  ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "Again: \x11" "Contents\x10"}));
+  ViewerSession v(2, HelpFile({".TOPIC:", "Contents",
+                               "Again: \x11"
+                               "Contents\x10"}));
   ASSERT_TRUE(v.MainShown());
   v.Key(ui::Key::kTab);
   for (int i = 0; i < 60; ++i) v.Key(ui::Key::kEnter);
@@ -293,10 +310,12 @@ TEST(HostileFiles, EveryByteIsShownAsItsGlyphAndCopiedExactly) {
 
 TEST(HostileFiles, EscapeSequencesAreGlyphsAndReachNoTerminal) {
   const std::string clear = "\x1b[2J\x1b[H", title = "\x1b]0;PWNED\x07", clip = "\x1b]52;c;cHduZWQ=\x07",
-                    move = "\x1b[10;10H\x1b" "7\x1b[?1049l";
+                    move =
+                        "\x1b[10;10H\x1b"
+                        "7\x1b[?1049l";
   const std::string name = "Esc\x1b]2;NAME\x1b\\";
-  ViewerSession v(2, HelpFile({".TOPIC:", "Contents", clear, title, clip, move, "\x11" + name + "\x10", ".TOPIC:",
-                               name, clear + title}));
+  ViewerSession v(2, HelpFile({".TOPIC:", "Contents", clear, title, clip, move, "\x11" + name + "\x10", ".TOPIC:", name,
+                               clear + title}));
   ASSERT_TRUE(v.MainShown());
   ui::HeadlessDriver& d = v.Driver();
   EXPECT_TRUE(d.Contains("←[2J←[H")) << d.Screen();

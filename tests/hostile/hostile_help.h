@@ -19,10 +19,10 @@ inline std::string HelpFile(const std::vector<std::string>& lines, const std::st
 }
 
 // The session's checks, as a test assertion that names the step.
-#define EXPECT_SOUND(session, step)                         \
-  do {                                                      \
-    std::string problem_ = (session).Check();               \
-    EXPECT_EQ(problem_, "") << "after " << (step);          \
+#define EXPECT_SOUND(session, step)                \
+  do {                                             \
+    std::string problem_ = (session).Check();      \
+    EXPECT_EQ(problem_, "") << "after " << (step); \
   } while (0)
 
 // A page row without its trailing spaces.

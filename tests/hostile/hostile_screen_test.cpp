@@ -11,9 +11,14 @@ namespace {
 using zavo_fuzz::ViewerSession;
 
 std::string Help() {
-  std::vector<std::string> lines = {".TOPIC:", "Contents", "See \x11Other\x10 and \x11" "Contents\x10."};
+  std::vector<std::string> lines = {".TOPIC:", "Contents",
+                                    "See \x11Other\x10 and \x11"
+                                    "Contents\x10."};
   for (int i = 1; i <= 40; ++i) lines.push_back("Line " + std::to_string(i));
-  for (const char* l : {".TOPIC:", "Other", "The other topic.", "Back to \x11" "Contents\x10."}) lines.push_back(l);
+  for (const char* l : {".TOPIC:", "Other", "The other topic.",
+                        "Back to \x11"
+                        "Contents\x10."})
+    lines.push_back(l);
   return HelpFile(lines);
 }
 
@@ -91,7 +96,9 @@ TEST(HostileScreen, ResizedOverAndOverWhileAModalDialogIsOpen) {
 TEST(HostileScreen, TabInAPageWithoutRowsKeepsThePageOnTheTopic) {
   std::vector<std::string> lines = {".TOPIC:", "Contents"};
   for (int i = 1; i <= 30; ++i) lines.push_back("Line " + std::to_string(i));
-  lines.push_back("last \x11" "Contents\x10");
+  lines.push_back(
+      "last \x11"
+      "Contents\x10");
   ViewerSession v(1, HelpFile(lines));
   v.Key(ui::Key::kF4, ui::kAlt);
   const ui::Rect r = v.Forms().Main().ScreenRect();

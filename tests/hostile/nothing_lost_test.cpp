@@ -15,8 +15,9 @@ namespace {
 
 using zavo_fuzz::ViewerSession;
 
-const std::string kHelp = HelpFile({".TOPIC:", "Contents", "See \x11Other\x10.", "\tTabbed line", ".TOPIC:",
-                                    "Other", "Back to \x11" "Contents\x10."});
+const std::string kHelp = HelpFile({".TOPIC:", "Contents", "See \x11Other\x10.", "\tTabbed line", ".TOPIC:", "Other",
+                                    "Back to \x11"
+                                    "Contents\x10."});
 
 struct Stamp {
   std::string bytes;

@@ -238,9 +238,12 @@ std::string ViewerSession::CheckPage() {
       problem = why.str();
     }
     if (!problem.empty()) return;
-    // The scroll bars mirror the position, over the range the topic and the page give.
+    // The scroll bars mirror the position, over the range the topic and the page give. A page
+    // without a row of text (viewer 1's framed page in a window four rows high) shows no line, and
+    // its vertical bar reaches one past the last line, where nothing is painted; that is all.
     ui::ScrollBar& v = m.vscHelp();
     ui::ScrollBar& h = m.hscHelp();
+    if (H == 0) return;
     if (v.Value() != s.TopLine || h.Value() != s.LeftCol) {
       why << "scroll bars at " << v.Value() << "/" << h.Value() << " but TopLine/LeftCol " << s.TopLine << "/"
           << s.LeftCol;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "help_checker.h"
 #include "ui/cp437.h"
 
@@ -27,35 +28,7 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zavo-check-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes the bytes as they are and returns the file's path.
-  std::string Write(const std::string& name, std::string_view bytes) const {
-    std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using testutil::TempDir;
 
 // What the checker says about a file: each finding as "LINE:COL: error|warning: message" (UTF-8).
 struct Report {

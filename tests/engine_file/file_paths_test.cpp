@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/help_file.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace engine_test {
+using testutil::TempDir;
 namespace {
 
 TEST(JoinFilePath, JoinsDirectoryAndNameWithOneSeparator) {

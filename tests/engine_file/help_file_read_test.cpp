@@ -10,9 +10,10 @@
 
 #include "engine/help_file.h"
 #include "index_check.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace engine_test {
+using testutil::TempDir;
 namespace {
 
 using engine::HelpFile;

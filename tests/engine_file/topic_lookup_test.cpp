@@ -9,10 +9,11 @@
 #include "engine/help_file.h"
 #include "engine/topic_index.h"
 #include "index_check.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 #include "ui/cp437.h"
 
 namespace engine_test {
+using testutil::TempDir;
 namespace {
 
 using engine::TopicIndex;

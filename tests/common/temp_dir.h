@@ -1,19 +1,20 @@
 #pragma once
-// A directory of fixture files that lives as long as the test.
+// A directory of fixture files that lives as long as the test; shared by the test programs.
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <string_view>
 
-namespace engine_test {
+namespace testutil {
 
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zavo-engine-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zavo-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -40,4 +41,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace engine_test
+}  // namespace testutil

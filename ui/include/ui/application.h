@@ -61,8 +61,6 @@ class Application {
   void Execute(const std::function<void()>& startup);
   // Processes events until `done()` is true (or no form is loaded).
   void RunUntil(const std::function<bool()>& done);
-  // Processes the events that are pending now, then returns.
-  void DoEvents();
 
   // ---- The screen ----
   int Width() const { return width_; }

@@ -182,11 +182,6 @@ void Application::RunUntil(const std::function<bool()>& done) {
   }
 }
 
-void Application::DoEvents() {
-  while (auto ev = backend_.NextEvent(false)) Dispatch(*ev);
-  if (dirty_) Render();
-}
-
 void Application::RunModal(Form& f) {
   f.modal_ = true;
   modalStack_.push_back(&f);

@@ -74,9 +74,8 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
  public:
   // `fileSize` bounds the number of links.
   // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
-  LineChecker(const HugeArray<std::int32_t>& lineCounts, const NameTable& names,
-              std::int64_t fileSize, const CheckOptions& options,
-              const std::function<void(const Finding&)>& report, CheckResult& result)
+  LineChecker(const HugeArray<std::int32_t>& lineCounts, const NameTable& names, std::int64_t fileSize,
+              const CheckOptions& options, const std::function<void(const Finding&)>& report, CheckResult& result)
       : lineCounts_(lineCounts),
         names_(names),
         report_(report),
@@ -163,9 +162,9 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     if (!searchOnly_.empty()) from += " or a search-only topic";
     for (std::int32_t k = 1; k <= topicCount_; ++k) {
       if (flags_[k] & (kReached | kNotListed)) continue;
-      Warning(topicLine_[k] + 1, 1,
-              "topic " + Quote(Name(k)) +
-                  " is not reached by any link from " + from + ": only the Search list finds it");
+      Warning(
+          topicLine_[k] + 1, 1,
+          "topic " + Quote(Name(k)) + " is not reached by any link from " + from + ": only the Search list finds it");
     }
   }
 
@@ -314,7 +313,8 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     }
     if (restNonSpace_ == 0 && !t.empty()) {
       std::size_t j = t.find_first_not_of(' ');
-      if (j != std::string_view::npos) restNonSpace_ = piece.Column + (t.data() - piece.Text.data()) + static_cast<std::int64_t>(j);
+      if (j != std::string_view::npos)
+        restNonSpace_ = piece.Column + (t.data() - piece.Text.data()) + static_cast<std::int64_t>(j);
     }
   }
 
@@ -362,8 +362,7 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
 
   void NoContents(std::int64_t line, std::string_view firstName) {
     Error(line, 1,
-          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) +
-              ", instead");
+          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) + ", instead");
   }
 
   void NameLine() {
@@ -382,7 +381,8 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
       std::int32_t first = names_.Duplicates()[nextDuplicate_].First;
       flags_[topic_] |= kNotListed;
       Warning(line_, 1,
-              "a second topic named " + Quote(name) + ": links and the Search list always show the first one, on line " +
+              "a second topic named " + Quote(name) +
+                  ": links and the Search list always show the first one, on line " +
                   std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
     }
     bool leading = IsBlank(name.front());
@@ -390,15 +390,18 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     if (TrimBlanks(name).empty()) {
       Warning(line_, 1, "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
     } else if (leading && trailing) {
-      Warning(line_, 1, "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
-                            BlankName(name.back()) + ": links must repeat them exactly");
+      Warning(line_, 1,
+              "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
+                  BlankName(name.back()) + ": links must repeat them exactly");
     } else if (leading) {
-      Warning(line_, 1, "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) +
-                            ": links must repeat it exactly");
+      Warning(
+          line_, 1,
+          "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + ": links must repeat it exactly");
     } else if (trailing) {
       auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
-      Warning(line_, column, "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) +
-                                 ": links must repeat it exactly");
+      Warning(
+          line_, column,
+          "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) + ": links must repeat it exactly");
     }
   }
 
@@ -450,13 +453,13 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
   std::size_t nextDuplicate_ = 0;  // in names_.Duplicates()
   std::vector<PendingLink> pending_, resolving_;
   std::string pendingText_, resolvingText_;
-  std::int64_t recorded_ = 0;      // firstTarget_ is set for the topics up to this one
-  std::size_t dedupedSize_ = 0;    // of its list, when it was last deduplicated
+  std::int64_t recorded_ = 0;    // firstTarget_ is set for the topics up to this one
+  std::size_t dedupedSize_ = 0;  // of its list, when it was last deduplicated
 
   // Per topic 1..N (slot N + 1 closes firstTarget_).
-  HugeArray<std::int64_t> topicLine_;        // line of its marker
+  HugeArray<std::int64_t> topicLine_;  // line of its marker
   HugeArray<std::uint8_t> flags_;
-  HugeArray<std::uint64_t> firstTarget_;     // its link targets are targets_[first..next first)
+  HugeArray<std::uint64_t> firstTarget_;  // its link targets are targets_[first..next first)
   HugeArray<std::int32_t> targets_;
 
   LinkScanner links_;

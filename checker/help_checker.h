@@ -18,7 +18,7 @@ struct Finding {
   std::int64_t Line = 0;    // 1-based
   std::int64_t Column = 0;  // 1-based, in bytes of the raw line
   Severity Kind = Severity::kError;
-  std::string Message;      // plain English; names in it are the file's bytes (code page 437)
+  std::string Message;  // plain English; names in it are the file's bytes (code page 437)
 };
 
 struct CheckOptions {

@@ -46,7 +46,7 @@ class LinkScanner {
   struct Open {
     std::int64_t Column;  // of its ◄
     bool TooLong;
-    std::string Prefix;   // the text's first bytes, once it is too long
+    std::string Prefix;  // the text's first bytes, once it is too long
   };
 
   void Append(const char* from, const char* to);

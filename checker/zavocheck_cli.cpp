@@ -35,9 +35,7 @@ constexpr std::string_view kUsage =
     "Exit status: 0 no errors, 1 errors (or warnings with --werror), 2 a file could not be\n"
     "read or the command line is wrong.\n";
 
-std::string Count(std::int64_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
+std::string Count(std::int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -89,8 +87,8 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   std::vector<bool> found(options.SearchOnly.size(), false);
   for (const std::string& file : files) {
     CheckResult r = CheckHelpFile(file, options, [&](const Finding& f) {
-      out << file << ':' << f.Line << ':' << f.Column << ": "
-          << (f.Kind == Severity::kError ? "error: " : "warning: ") << ui::cp437::ToUtf8(f.Message) << '\n';
+      out << file << ':' << f.Line << ':' << f.Column << ": " << (f.Kind == Severity::kError ? "error: " : "warning: ")
+          << ui::cp437::ToUtf8(f.Message) << '\n';
     });
     if (r.Status != CheckResult::Outcome::kChecked) {
       out.flush();

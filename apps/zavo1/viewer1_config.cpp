@@ -17,15 +17,26 @@ const forms::ViewerConfig& Viewer1Config() {
                .captionPrefix = "KRUB Hypertext Documents ZAVO1: ",
                .memoryTitle = "ZAVO1 Topic",
                .buttonStep = 11};
-    c.main = {.top = 2, .left = 1, .height = 22, .width = 79,
-              .hscTop = 23, .hscLeft = 2, .hscWidth = 77,
-              .vscTop = 3, .vscLeft = 79, .vscHeight = 20,
-              .pageLeft = 0, .pageHeight = 16, .pageWidth = 77, .pageBorderStyle = 2,
+    c.main = {.top = 2,
+              .left = 1,
+              .height = 22,
+              .width = 79,
+              .hscTop = 23,
+              .hscLeft = 2,
+              .hscWidth = 77,
+              .vscTop = 3,
+              .vscLeft = 79,
+              .vscHeight = 20,
+              .pageLeft = 0,
+              .pageHeight = 16,
+              .pageWidth = 77,
+              .pageBorderStyle = 2,
               .buttonWidth = 10,
               .captions = {"&Contents", "&Search", "&Back", "His&tory", "Co&py"},
               .buttonLefts = {0, 11, 22, 33, 44}};
-    c.siblings = {{.name = "Command1", .caption = "ZAVO&2", .program = "zavo2", .left = 55, .width = 11, .tabIndex = 8},
-                  {.name = "Command2", .caption = "ZAVO&3", .program = "zavo3", .left = 66, .width = 10, .tabIndex = 9}};
+    c.siblings = {
+        {.name = "Command1", .caption = "ZAVO&2", .program = "zavo2", .left = 55, .width = 11, .tabIndex = 8},
+        {.name = "Command2", .caption = "ZAVO&3", .program = "zavo3", .left = 66, .width = 10, .tabIndex = 9}};
     c.aboutWindow = true;
     return c;
   }();

@@ -4,4 +4,4 @@
 namespace apps {
 // Viewer 1: the user's guide, with the About window and the sibling-viewer buttons.
 const forms::ViewerConfig& Viewer1Config();
-}
+}  // namespace apps

@@ -4,4 +4,4 @@
 namespace apps {
 // Viewer 2: the help-file author's reference.
 const forms::ViewerConfig& Viewer2Config();
-}
+}  // namespace apps

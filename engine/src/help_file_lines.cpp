@@ -68,9 +68,9 @@ HelpFile::Status HelpFileLines::ReadLines(LineSink& sink, std::int64_t* lineCoun
 
   LinePiece piece;
   std::int64_t line = 1;
-  std::int64_t column = 1;    // of the next byte of the current line
-  bool lineOpen = false;      // bytes of the current line were given, its end not yet
-  bool afterCr = false;       // the previous block ended in a CR: an LF first is its partner
+  std::int64_t column = 1;  // of the next byte of the current line
+  bool lineOpen = false;    // bytes of the current line were given, its end not yet
+  bool afterCr = false;     // the previous block ended in a CR: an LF first is its partner
   std::int64_t offset = 0;
   for (bool endOfFile = false; !endOfFile;) {
     ssize_t got = ReadAt(fd_, block.get(), blockSize_, offset);

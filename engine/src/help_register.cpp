@@ -50,8 +50,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   TopicIndex index;
   st = file.BuildIndex(index);
   switch (st) {
-    case HelpFile::Status::kOk:
-      break;
+    case HelpFile::Status::kOk: break;
     case HelpFile::Status::kNoTopics:
       s.File.Close();
       s.App.MsgBox(fileName + " is not a valid Help file.", "Help");

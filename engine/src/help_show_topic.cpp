@@ -67,7 +67,8 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
 
   ++s.HistoryCount;
   if (s.HistoryCount > s.HistoryMax) {
-    for (int k = 2; k <= s.HistoryMax; ++k) s.History[static_cast<size_t>(k - 1)] = std::move(s.History[static_cast<size_t>(k)]);
+    for (int k = 2; k <= s.HistoryMax; ++k)
+      s.History[static_cast<size_t>(k - 1)] = std::move(s.History[static_cast<size_t>(k)]);
     s.HistoryCount = s.HistoryMax;
   }
   s.History[static_cast<size_t>(s.HistoryCount)] = std::string(s.Index.TopicNames[static_cast<size_t>(i)]);

@@ -37,18 +37,18 @@ BannerBox MakeBox(const std::array<std::string, 12>& text) {
 
 const BannerBox& FirstBox() {
   static const BannerBox box = MakeBox({
-      Centred("ZAVO Hypertext Documents"),                    // 3
-      Pad(""),                                                // 4
-      Pad(std::string(20, ' ') + "Presents:"),                // 5
-      Pad(""),                                                // 6
-      Centred("The KRUB Hypertext Documentation"),            // 7
+      Centred("ZAVO Hypertext Documents"),                     // 3
+      Pad(""),                                                 // 4
+      Pad(std::string(20, ' ') + "Presents:"),                 // 5
+      Pad(""),                                                 // 6
+      Centred("The KRUB Hypertext Documentation"),             // 7
       Centred("Volume 1: the Reader - Volume 2: the Author"),  // 8
-      Pad(""),                                                // 9
-      Centred("Read, follow links, search, copy and print"),  // 10
-      Centred("in any terminal, with keyboard or mouse"),     // 11
-      Pad(""),                                                // 12
-      Pad(std::string(23, ' ') + "Text by:"),                 // 13
-      Centred("The zavo documentation team"),                 // 14
+      Pad(""),                                                 // 9
+      Centred("Read, follow links, search, copy and print"),   // 10
+      Centred("in any terminal, with keyboard or mouse"),      // 11
+      Pad(""),                                                 // 12
+      Pad(std::string(23, ' ') + "Text by:"),                  // 13
+      Centred("The zavo documentation team"),                  // 14
   });
   return box;
 }
@@ -57,7 +57,7 @@ const BannerBox& SecondBox() {
   static const BannerBox box = MakeBox({
       Pad(std::string(6, ' ') + "You must Click on OK to Run Program"),  // 3
       Pad(""),                                                           // 4
-      Centred("Thank you for reading the KRUB documents."),             // 5
+      Centred("Thank you for reading the KRUB documents."),              // 5
       Pad(""),                                                           // 6
       Centred("Tab and Shift+Tab select links; Enter follows."),         // 7
       Centred("Click a link to follow it; B goes back."),                // 8
@@ -72,15 +72,38 @@ const BannerBox& SecondBox() {
 }
 
 About::About(ui::Application& app)
-    : ui::Form(app, {.caption = "About KRUB and KRUB Hypertext Documentaion", .top = 1, .left = 6,
-                     .height = 24, .width = 63, .borderStyle = 2, .controlBox = true, .minButton = true,
-                     .maxButton = true, .backColor = 7, .foreColor = 0, .autoRedraw = false}) {
-  parts.Picture1 = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox, .name = "Picture1", .top = 1, .left = 0,
-                                    .height = 18, .width = 61, .backColor = 1, .foreColor = 15,
-                                    .borderStyle = 1, .autoRedraw = false, .tabIndex = 0});
-  parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 19,
-                                       .left = 24, .height = 3, .width = 12, .caption = "&OK", .backColor = 7,
-                                       .tabIndex = 1});
+    : ui::Form(app, {.caption = "About KRUB and KRUB Hypertext Documentaion",
+                     .top = 1,
+                     .left = 6,
+                     .height = 24,
+                     .width = 63,
+                     .borderStyle = 2,
+                     .controlBox = true,
+                     .minButton = true,
+                     .maxButton = true,
+                     .backColor = 7,
+                     .foreColor = 0,
+                     .autoRedraw = false}) {
+  parts.Picture1 = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
+                                         .name = "Picture1",
+                                         .top = 1,
+                                         .left = 0,
+                                         .height = 18,
+                                         .width = 61,
+                                         .backColor = 1,
+                                         .foreColor = 15,
+                                         .borderStyle = 1,
+                                         .autoRedraw = false,
+                                         .tabIndex = 0});
+  parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
+                                            .name = "Command1",
+                                            .top = 19,
+                                            .left = 24,
+                                            .height = 3,
+                                            .width = 12,
+                                            .caption = "&OK",
+                                            .backColor = 7,
+                                            .tabIndex = 1});
   parts.Picture1->OnClick = [this] {
     Picture1().Cls();
     PrintLines(SecondBox(), 1, 3);

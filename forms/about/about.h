@@ -20,8 +20,14 @@ class About : public ui::Form {
  public:
   explicit About(ui::Application& app);
 
-  ui::PictureBox& Picture1() { EnsureLoaded(); return *parts.Picture1; }
-  ui::CommandButton& Command1() { EnsureLoaded(); return *parts.Command1; }
+  ui::PictureBox& Picture1() {
+    EnsureLoaded();
+    return *parts.Picture1;
+  }
+  ui::CommandButton& Command1() {
+    EnsureLoaded();
+    return *parts.Command1;
+  }
 
   // Start-up's opening: shows the window over the help window and prints the first box.
   void Open();

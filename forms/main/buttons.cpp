@@ -18,9 +18,7 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
       main.pctBackground().SetFocus();
       engine::HelpShowTopic(s, s.Texts.firstTopic);
       break;
-    case 1:
-      engine::HelpSearch(s);
-      break;
+    case 1: engine::HelpSearch(s); break;
     case 2: {
       int c = s.HistoryCount;
       if (c < 2) return;
@@ -40,14 +38,12 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
       OpenCopy(s, forms.Utils(), main);
       if (main.Loaded()) main.pctBackground().SetFocus();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
-  for (int i = 0; i < 5; ++i)
-    form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
+  for (int i = 0; i < 5; ++i) form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
 
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;
@@ -76,8 +72,7 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
           MainCloseRequest(form, s, cancel);
         }
         return;
-      default:
-        break;
+      default: break;
     }
     // C S B T P press the bar's buttons, when they are both visible and enabled.
     static constexpr char kLetters[] = "CSBTP";

@@ -16,10 +16,22 @@ class FrmHelpMain : public ui::Form {
   FrmHelpMain(ui::Application& app, const ViewerConfig& config);
 
   // Each accessor loads the window, as any use of a control does.
-  ui::ScrollBar& hscHelp() { EnsureLoaded(); return *parts.hscHelp; }
-  ui::ScrollBar& vscHelp() { EnsureLoaded(); return *parts.vscHelp; }
-  ui::PictureBox& pctBackground() { EnsureLoaded(); return *parts.pctBackground; }
-  ui::CommandButton& cmdButtonBar(int index) { EnsureLoaded(); return *parts.cmdButtonBar[static_cast<size_t>(index)]; }
+  ui::ScrollBar& hscHelp() {
+    EnsureLoaded();
+    return *parts.hscHelp;
+  }
+  ui::ScrollBar& vscHelp() {
+    EnsureLoaded();
+    return *parts.vscHelp;
+  }
+  ui::PictureBox& pctBackground() {
+    EnsureLoaded();
+    return *parts.pctBackground;
+  }
+  ui::CommandButton& cmdButtonBar(int index) {
+    EnsureLoaded();
+    return *parts.cmdButtonBar[static_cast<size_t>(index)];
+  }
 
   // The controls themselves, without loading the window: for binding handlers once.
   struct Parts {

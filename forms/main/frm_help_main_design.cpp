@@ -8,37 +8,89 @@ namespace forms {
 using ui::ControlKind;
 
 FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
-    : ui::Form(app, {.caption = "Help", .top = config.main.top, .left = config.main.left,
-                     .height = config.main.height, .width = config.main.width, .borderStyle = 2,
-                     .controlBox = true, .minButton = true, .maxButton = true, .backColor = 7, .foreColor = 0,
-                     .autoRedraw = true, .windowState = 0}) {
+    : ui::Form(app, {.caption = "Help",
+                     .top = config.main.top,
+                     .left = config.main.left,
+                     .height = config.main.height,
+                     .width = config.main.width,
+                     .borderStyle = 2,
+                     .controlBox = true,
+                     .minButton = true,
+                     .maxButton = true,
+                     .backColor = 7,
+                     .foreColor = 0,
+                     .autoRedraw = true,
+                     .windowState = 0}) {
   const MainWindowLayout& m = config.main;
-  parts.hscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kHScrollBar, .name = "hscHelp", .top = m.hscTop,
-                                  .left = m.hscLeft, .height = 1, .width = m.hscWidth, .tabIndex = 6,
-                                  .tabStop = false, .value = 1, .min = 1, .max = 32767, .smallChange = 1,
-                                  .largeChange = 20, .onFrame = true});
-  parts.vscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kVScrollBar, .name = "vscHelp", .top = m.vscTop,
-                                  .left = m.vscLeft, .height = m.vscHeight, .width = 1, .tabIndex = 7,
-                                  .tabStop = false, .value = 1, .min = 1, .max = 32767, .smallChange = 1,
-                                  .largeChange = 1, .onFrame = true});
-  parts.pctBackground = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox, .name = "pctBackground", .top = 3,
-                                         .left = m.pageLeft, .height = m.pageHeight, .width = m.pageWidth,
-                                         .backColor = 7, .foreColor = 0, .borderStyle = m.pageBorderStyle,
-                                         .autoRedraw = true, .tabIndex = 0, .tabStop = true});
+  parts.hscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kHScrollBar,
+                                       .name = "hscHelp",
+                                       .top = m.hscTop,
+                                       .left = m.hscLeft,
+                                       .height = 1,
+                                       .width = m.hscWidth,
+                                       .tabIndex = 6,
+                                       .tabStop = false,
+                                       .value = 1,
+                                       .min = 1,
+                                       .max = 32767,
+                                       .smallChange = 1,
+                                       .largeChange = 20,
+                                       .onFrame = true});
+  parts.vscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kVScrollBar,
+                                       .name = "vscHelp",
+                                       .top = m.vscTop,
+                                       .left = m.vscLeft,
+                                       .height = m.vscHeight,
+                                       .width = 1,
+                                       .tabIndex = 7,
+                                       .tabStop = false,
+                                       .value = 1,
+                                       .min = 1,
+                                       .max = 32767,
+                                       .smallChange = 1,
+                                       .largeChange = 1,
+                                       .onFrame = true});
+  parts.pctBackground = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
+                                              .name = "pctBackground",
+                                              .top = 3,
+                                              .left = m.pageLeft,
+                                              .height = m.pageHeight,
+                                              .width = m.pageWidth,
+                                              .backColor = 7,
+                                              .foreColor = 0,
+                                              .borderStyle = m.pageBorderStyle,
+                                              .autoRedraw = true,
+                                              .tabIndex = 0,
+                                              .tabStop = true});
   for (int i = 0; i < 5; ++i) {
-    parts.cmdButtonBar[i] = &Add<ui::CommandButton>(
-        {.kind = ControlKind::kCommandButton, .name = "cmdButtonBar", .index = i, .top = 0,
-         .left = m.buttonLefts[static_cast<size_t>(i)], .height = 3, .width = m.buttonWidth,
-         .caption = m.captions[static_cast<size_t>(i)], .enabled = i == 4, .backColor = 7, .foreColor = 0,
-         .tabIndex = 1 + i, .tabStop = false});
+    parts.cmdButtonBar[i] = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
+                                                     .name = "cmdButtonBar",
+                                                     .index = i,
+                                                     .top = 0,
+                                                     .left = m.buttonLefts[static_cast<size_t>(i)],
+                                                     .height = 3,
+                                                     .width = m.buttonWidth,
+                                                     .caption = m.captions[static_cast<size_t>(i)],
+                                                     .enabled = i == 4,
+                                                     .backColor = 7,
+                                                     .foreColor = 0,
+                                                     .tabIndex = 1 + i,
+                                                     .tabStop = false});
   }
   // The sibling buttons are no tab stops here, so that Tab in the page selects links in both
   // viewers; the mouse and their access keys still reach them.
   for (const SiblingButton& b : config.siblings) {
-    parts.siblings.push_back(&Add<ui::CommandButton>({.kind = ControlKind::kCommandButton, .name = b.name, .top = 0,
-                                                 .left = b.left, .height = 3, .width = b.width,
-                                                 .caption = b.caption, .backColor = 7, .foreColor = 0,
-                                                 .tabIndex = b.tabIndex, .tabStop = false}));
+    parts.siblings.push_back(&Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
+                                                      .name = b.name,
+                                                      .top = 0,
+                                                      .left = b.left,
+                                                      .height = 3,
+                                                      .width = b.width,
+                                                      .caption = b.caption,
+                                                      .backColor = 7,
+                                                      .foreColor = 0,
+                                                      .tabIndex = b.tabIndex,
+                                                      .tabStop = false}));
   }
 }
 

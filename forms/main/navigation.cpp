@@ -25,7 +25,8 @@ std::int32_t FindForward(const std::string& line, char ch, std::int64_t from) {
 // The 1-based column of the last `ch` in `line` at or before column `from`, or 0.
 std::int32_t FindBackward(const std::string& line, char ch, std::int64_t from) {
   if (from < 1 || line.empty()) return 0;
-  size_t pos = line.rfind(ch, static_cast<size_t>(std::min<std::int64_t>(from, static_cast<std::int64_t>(line.size()))) - 1);
+  size_t pos =
+      line.rfind(ch, static_cast<size_t>(std::min<std::int64_t>(from, static_cast<std::int64_t>(line.size()))) - 1);
   return pos == std::string::npos ? 0 : static_cast<std::int32_t>(pos + 1);
 }
 
@@ -39,7 +40,8 @@ void SelectLink(engine::HelpState& s, bool backward) {
       for (std::int32_t n = 1; n <= N && !p; ++n)
         if ((p = FindForward(s.Lines[static_cast<size_t>(n)], kLinkStart, 1))) k = n;
     } else {
-      if ((p = FindForward(s.Lines[static_cast<size_t>(s.LinkLine)], kLinkStart, static_cast<std::int64_t>(s.LinkCol) + 1)))
+      if ((p = FindForward(s.Lines[static_cast<size_t>(s.LinkLine)], kLinkStart,
+                           static_cast<std::int64_t>(s.LinkCol) + 1)))
         k = s.LinkLine;
       for (std::int32_t n = s.LinkLine + 1; n <= N && !p; ++n)
         if ((p = FindForward(s.Lines[static_cast<size_t>(n)], kLinkStart, 1))) k = n;
@@ -53,7 +55,8 @@ void SelectLink(engine::HelpState& s, bool backward) {
     } else {
       // From the character before the selected link's start marker back, then line by line up,
       // then once more from the last line.
-      if ((p = FindBackward(s.Lines[static_cast<size_t>(s.LinkLine)], kLinkStart, static_cast<std::int64_t>(s.LinkCol) - 2)))
+      if ((p = FindBackward(s.Lines[static_cast<size_t>(s.LinkLine)], kLinkStart,
+                            static_cast<std::int64_t>(s.LinkCol) - 2)))
         k = s.LinkLine;
       for (std::int32_t n = s.LinkLine - 1; n >= 1 && !p; --n)
         if ((p = FindBackward(s.Lines[static_cast<size_t>(n)], kLinkStart, INT64_MAX))) k = n;
@@ -78,7 +81,8 @@ void SelectLink(engine::HelpState& s, bool backward) {
   // A page shrunk to no rows of text (viewer 1's framed page in a window four rows high) takes
   // the link's line as its first; k - H + 1 would put TopLine past the topic, and no page there
   // is ever painted, not even when the window grows again.
-  else if (k > s.TopLine + H - 1) s.TopLine = k - std::max<std::int32_t>(H, 1) + 1;
+  else if (k > s.TopLine + H - 1)
+    s.TopLine = k - std::max<std::int32_t>(H, 1) + 1;
   std::int64_t first = static_cast<std::int64_t>(p) + 1;
   if (!(s.LeftCol <= first && first < static_cast<std::int64_t>(s.LeftCol) + W)) {
     std::int64_t left = first + static_cast<std::int64_t>(s.LinkText.size()) + 1 - W;
@@ -141,12 +145,30 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
     bool shifted = (shift & 1) != 0, ctrl = (shift & 2) != 0;
     switch (key) {
       case 9: SelectLink(s, shifted); break;
-      case 37: if (h.Value() > 1) h.SetValue(h.Value() - 1); break;
-      case 39: if (h.Value() < h.Max()) h.SetValue(h.Value() + 1); break;
-      case 38: if (v.Value() > 1) v.SetValue(v.Value() - 1); break;
-      case 40: if (v.Value() < v.Max()) v.SetValue(v.Value() + 1); break;
-      case 36: if (ctrl) v.SetValue(1); else h.SetValue(1); break;
-      case 35: if (ctrl) v.SetValue(v.Max()); else h.SetValue(h.Max()); break;
+      case 37:
+        if (h.Value() > 1) h.SetValue(h.Value() - 1);
+        break;
+      case 39:
+        if (h.Value() < h.Max()) h.SetValue(h.Value() + 1);
+        break;
+      case 38:
+        if (v.Value() > 1) v.SetValue(v.Value() - 1);
+        break;
+      case 40:
+        if (v.Value() < v.Max()) v.SetValue(v.Value() + 1);
+        break;
+      case 36:
+        if (ctrl)
+          v.SetValue(1);
+        else
+          h.SetValue(1);
+        break;
+      case 35:
+        if (ctrl)
+          v.SetValue(v.Max());
+        else
+          h.SetValue(h.Max());
+        break;
       case 33: v.SetValue(engine::MaxInt(v.Value() - v.LargeChange(), 1)); break;
       case 34: v.SetValue(engine::MinInt(v.Value() + v.LargeChange(), v.Max())); break;
       default: break;

@@ -15,16 +15,46 @@ class FrmHelpUtils : public ui::Form {
  public:
   explicit FrmHelpUtils(ui::Application& app);
 
-  ui::TextBox& txtCopyArea() { EnsureLoaded(); return *parts.txtCopyArea; }
-  ui::CommandButton& cmdOK() { EnsureLoaded(); return *parts.cmdOK; }
-  ui::CommandButton& cmdCancel() { EnsureLoaded(); return *parts.cmdCancel; }
-  ui::Label& lblSelectText() { EnsureLoaded(); return *parts.lblSelectText; }
-  ui::ListBox& lstSearch() { EnsureLoaded(); return *parts.lstSearch; }
-  ui::ListBox& lstHistory() { EnsureLoaded(); return *parts.lstHistory; }
-  ui::Label& lblSelectTopic() { EnsureLoaded(); return *parts.lblSelectTopic; }
-  ui::CommandButton& Command1() { EnsureLoaded(); return *parts.Command1; }
-  ui::Label& Label2() { EnsureLoaded(); return *parts.Label2; }
-  ui::PictureBox& Picture2() { EnsureLoaded(); return *parts.Picture2; }
+  ui::TextBox& txtCopyArea() {
+    EnsureLoaded();
+    return *parts.txtCopyArea;
+  }
+  ui::CommandButton& cmdOK() {
+    EnsureLoaded();
+    return *parts.cmdOK;
+  }
+  ui::CommandButton& cmdCancel() {
+    EnsureLoaded();
+    return *parts.cmdCancel;
+  }
+  ui::Label& lblSelectText() {
+    EnsureLoaded();
+    return *parts.lblSelectText;
+  }
+  ui::ListBox& lstSearch() {
+    EnsureLoaded();
+    return *parts.lstSearch;
+  }
+  ui::ListBox& lstHistory() {
+    EnsureLoaded();
+    return *parts.lstHistory;
+  }
+  ui::Label& lblSelectTopic() {
+    EnsureLoaded();
+    return *parts.lblSelectTopic;
+  }
+  ui::CommandButton& Command1() {
+    EnsureLoaded();
+    return *parts.Command1;
+  }
+  ui::Label& Label2() {
+    EnsureLoaded();
+    return *parts.Label2;
+  }
+  ui::PictureBox& Picture2() {
+    EnsureLoaded();
+    return *parts.Picture2;
+  }
 
   // The controls themselves, without loading the dialog: for binding handlers once.
   struct Parts {

@@ -31,7 +31,8 @@ Outcome Zavocheck(const std::vector<std::string>& args) {
 class ZavocheckCommand : public ::testing::Test {
  protected:
   TempDir dir_;
-  std::string clean_ = dir_.Write("CLEAN.TXT", Lines({".TOPIC:", "Contents", "◄Intro►", ".TOPIC:", "Intro", "◄Contents►"}));
+  std::string clean_ =
+      dir_.Write("CLEAN.TXT", Lines({".TOPIC:", "Contents", "◄Intro►", ".TOPIC:", "Intro", "◄Contents►"}));
   std::string broken_ = dir_.Write("BROKEN.TXT", Lines({".TOPIC:", "Contents", "See ◄Nowhere►."}));
   std::string lonely_ = dir_.Write("LONELY.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Colophon", "y"}));
   std::string missing_ = (dir_.path() / "MISSING.TXT").string();
@@ -46,33 +47,48 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
   };
   const std::vector<Case> cases = {
       {{clean_}, 0, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n", ""},
-      {{broken_}, 1,
+      {{broken_},
+       1,
        broken_ + ":3:5: error: link to 'Nowhere', which is not a topic of this file\n" + broken_ +
            ": 1 topic, 1 link, 1 error, 0 warnings\n",
        ""},
-      {{lonely_}, 0,
-       lonely_ + ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
+      {{lonely_},
+       0,
+       lonely_ +
+           ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
            lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n",
        ""},
-      {{"--werror", lonely_}, 1,
-       lonely_ + ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
+      {{"--werror", lonely_},
+       1,
+       lonely_ +
+           ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n" +
            lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n",
        ""},
       {{"--werror", "--search-only=Colophon", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
-      {{"--search-only", "colophon", "--werror", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
+      {{"--search-only", "colophon", "--werror", lonely_},
+       0,
+       lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n",
+       ""},
       {{missing_}, 2, "", "zavocheck: " + missing_ + ": No such file or directory\n"},
       {{dir_.path().string()}, 2, "", "zavocheck: " + dir_.path().string() + ": Is a directory\n"},
       // Every file is checked; the worst outcome decides.
-      {{missing_, clean_}, 2, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+      {{missing_, clean_},
+       2,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
        "zavocheck: " + missing_ + ": No such file or directory\n"},
-      {{broken_, clean_}, 1,
+      {{broken_, clean_},
+       1,
        broken_ + ":3:5: error: link to 'Nowhere', which is not a topic of this file\n" + broken_ +
            ": 1 topic, 1 link, 1 error, 0 warnings\n" + clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
        ""},
       // A search-only name only one of the files has is fine; one that none has is a mistake.
-      {{"--search-only=Colophon", clean_, lonely_}, 0,
-       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n" + lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
-      {{"--search-only=Colofon", clean_}, 2, clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+      {{"--search-only=Colophon", clean_, lonely_},
+       0,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n" + lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n",
+       ""},
+      {{"--search-only=Colofon", clean_},
+       2,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
        "zavocheck: --search-only: no topic named 'Colofon' in the files checked\n"},
       {{}, 2, "", "zavocheck: no file to check (see --help)\n"},
       {{"--werror"}, 2, "", "zavocheck: no file to check (see --help)\n"},
@@ -109,10 +125,12 @@ TEST_F(ZavocheckCommand, AFileNamedLikeAnOptionAfterTwoDashes) {
 }
 
 TEST_F(ZavocheckCommand, NamesInMessagesAreShownInUtf8) {
-  std::string file = dir_.Write("CAFE.TXT", Lines({".TOPIC:", "Contents", "◄Café ► ◄café►", ".TOPIC:", "Café", "◄Contents►"}));
+  std::string file =
+      dir_.Write("CAFE.TXT", Lines({".TOPIC:", "Contents", "◄Café ► ◄café►", ".TOPIC:", "Café", "◄Contents►"}));
   Outcome r = Zavocheck({file});
-  EXPECT_EQ(r.Out, file + ":3:1: error: link to 'Café ', which is not a topic of this file (there is a topic 'Café': "
-                          "spaces count in links)\n" +
+  EXPECT_EQ(r.Out, file +
+                       ":3:1: error: link to 'Café ', which is not a topic of this file (there is a topic 'Café': "
+                       "spaces count in links)\n" +
                        file + ": 2 topics, 3 links, 1 error, 0 warnings\n");
   // A name given on the command line in UTF-8 is the file's name in code page 437.
   std::string lonely = dir_.Write("LONELY2.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Über", "y"}));

@@ -52,7 +52,8 @@ TEST(CheckerFindings, CleanFileHasNone) {
        Lines({".TOPIC:", "Contents", "See ◄Intro►.", ".TOPIC:", "Intro", "Back to ◄Contents►."}),
        {}},
       {"marker with trailing spaces, CR-only and LF-only line ends",
-       ".TOPIC:   \rContents\nSee \x11Intro\x10.\r\n.TOPIC:\nIntro\rBack\n", {}},
+       ".TOPIC:   \rContents\nSee \x11Intro\x10.\r\n.TOPIC:\nIntro\rBack\n",
+       {}},
       {"a link to its own topic and one in another letter case",
        Lines({".TOPIC:", "Contents", "◄contents► ◄INTRO►", ".TOPIC:", "Intro", "x"}),
        {}},
@@ -85,10 +86,10 @@ TEST(CheckerFindings, Errors) {
       {"a link longer than any name is cut short in the message",
        Lines({".TOPIC:", "Contents", "◄" + std::string(100, 'x') + "► ◄Contents►"}),
        {"3:1: error: link to '" + std::string(60, 'x') + "...', which is not a topic of this file"}},
-      {"no marker line at all", Lines({"Contents", "text ◄nowhere►"}),
+      {"no marker line at all",
+       Lines({"Contents", "text ◄nowhere►"}),
        {"1:1: error: no topics: the file has no .TOPIC: marker line, so the viewers refuse it"}},
-      {"an empty file", "",
-       {"1:1: error: no topics: the file has no .TOPIC: marker line, so the viewers refuse it"}},
+      {"an empty file", "", {"1:1: error: no topics: the file has no .TOPIC: marker line, so the viewers refuse it"}},
       {"no topic named Contents",
        Lines({".TOPIC:", "Start", "◄Intro►", ".TOPIC:", "Intro", "◄Start►"}),
        {"2:1: error: no topic is named Contents: the viewers start with the first topic, 'Start', instead"}},
@@ -180,12 +181,16 @@ TEST(CheckerFindings, NamesAreComparedAsTheViewerComparesThem) {
   std::string all = "◄Café► ◄Ñandu► ◄Yes► ◄Two  spaces► ◄Σigma► ◄straße►";
   Expect({
       {"letter case ignored, accented letters included",
-       Lines({".TOPIC:", "Contents", "◄CAFÉ► ◄ñANDU► ◄ÿES► ◄two  SPACES► ◄σIGMA► ◄STRAßE►"}) + topics, {}},
-      {"an accent is not ignored", Lines({".TOPIC:", "Contents", "◄Cafe► " + all}) + topics,
+       Lines({".TOPIC:", "Contents", "◄CAFÉ► ◄ñANDU► ◄ÿES► ◄two  SPACES► ◄σIGMA► ◄STRAßE►"}) + topics,
+       {}},
+      {"an accent is not ignored",
+       Lines({".TOPIC:", "Contents", "◄Cafe► " + all}) + topics,
        {"3:1: error: link to 'Cafe', which is not a topic of this file"}},
-      {"spaces inside a name count", Lines({".TOPIC:", "Contents", "◄Two spaces► " + all}) + topics,
+      {"spaces inside a name count",
+       Lines({".TOPIC:", "Contents", "◄Two spaces► " + all}) + topics,
        {"3:1: error: link to 'Two spaces', which is not a topic of this file"}},
-      {"a letter is only ever the same byte upper-cased", Lines({".TOPIC:", "Contents", "◄STRASSE► " + all}) + topics,
+      {"a letter is only ever the same byte upper-cased",
+       Lines({".TOPIC:", "Contents", "◄STRASSE► " + all}) + topics,
        {"3:1: error: link to 'STRASSE', which is not a topic of this file"}},
   });
 }
@@ -193,28 +198,35 @@ TEST(CheckerFindings, NamesAreComparedAsTheViewerComparesThem) {
 TEST(CheckerFindings, LineEndsAndTheEndOfFileByte) {
   Expect({
       {"lone CR, lone LF and CR LF each end one line",
-       ".TOPIC:\r\nContents\ra\nb\r\n\x11x\x10\r", {"5:1: error: link to 'x', which is not a topic of this file"}},
+       ".TOPIC:\r\nContents\ra\nb\r\n\x11x\x10\r",
+       {"5:1: error: link to 'x', which is not a topic of this file"}},
       {"an LF right after a CR makes no empty line",
-       ".TOPIC:\r\nContents\r\n\r\n\x11x\x10", {"4:1: error: link to 'x', which is not a topic of this file"}},
+       ".TOPIC:\r\nContents\r\n\r\n\x11x\x10",
+       {"4:1: error: link to 'x', which is not a topic of this file"}},
       {"nothing after a byte 26 is read",
-       Lines({".TOPIC:", "Contents", "x"}) + "\x1a" + Lines({"◄broken►", ".TOPIC:", "Lost"}), {}},
+       Lines({".TOPIC:", "Contents", "x"}) + "\x1a" + Lines({"◄broken►", ".TOPIC:", "Lost"}),
+       {}},
       {"a byte 26 in the middle of a line ends the file there",
-       ".TOPIC:\r\nContents\r\n\x11x\x1a\x10\r\n", {"3:1: error: ◄ without a ► after it on its line: Tab stops here with "
-                                                 "\"No topic end marker found.\""}},
+       ".TOPIC:\r\nContents\r\n\x11x\x1a\x10\r\n",
+       {"3:1: error: ◄ without a ► after it on its line: Tab stops here with "
+        "\"No topic end marker found.\""}},
       {"columns count bytes of the raw line, TABs as one",
-       Lines({".TOPIC:", "Contents", "\t\t◄x►"}), {"3:3: error: link to 'x', which is not a topic of this file"}},
+       Lines({".TOPIC:", "Contents", "\t\t◄x►"}),
+       {"3:3: error: link to 'x', which is not a topic of this file"}},
   });
 }
 
 TEST(CheckerFindings, ReachabilityFollowsLinksFromContents) {
-  std::string chain = Lines({".TOPIC:", "Contents", "◄A►", ".TOPIC:", "A", "◄B►", ".TOPIC:", "B", "◄A►",
-                             ".TOPIC:", "C", "◄Contents►", ".TOPIC:", "D", "◄C►"});
+  std::string chain = Lines({".TOPIC:", "Contents", "◄A►", ".TOPIC:", "A", "◄B►", ".TOPIC:", "B", "◄A►", ".TOPIC:", "C",
+                             "◄Contents►", ".TOPIC:", "D", "◄C►"});
   Expect({
-      {"transitively; a topic linked only from an unreached one is unreached too", chain,
+      {"transitively; a topic linked only from an unreached one is unreached too",
+       chain,
        {"11:1: warning: topic 'C' is not reached by any link from Contents: only the Search list finds it",
         "14:1: warning: topic 'D' is not reached by any link from Contents: only the Search list finds it"}},
       {"a search-only topic is a start, and what it links to is reached", chain, {}, {"D"}},
-      {"a search-only topic in other letter case", chain,
+      {"a search-only topic in other letter case",
+       chain,
        {"14:1: warning: topic 'D' is not reached by any link from Contents or a search-only topic: only the "
         "Search list finds it"},
        {"c"}},
@@ -226,8 +238,7 @@ TEST(CheckerFindings, ReachabilityFollowsLinksFromContents) {
        Lines({".TOPIC:", "Start", "◄A►", ".TOPIC:", "A", "x", ".TOPIC:", "B", "◄Start►"}),
        {"2:1: error: no topic is named Contents: the viewers start with the first topic, 'Start', instead",
         "8:1: warning: topic 'B' is not reached by any link from the first topic: only the Search list finds it"}},
-      {"Contents need not be the first topic",
-       Lines({".TOPIC:", "A", "x", ".TOPIC:", "contents", "◄A►"}), {}},
+      {"Contents need not be the first topic", Lines({".TOPIC:", "A", "x", ".TOPIC:", "contents", "◄A►"}), {}},
       {"a broken link and a link in a line before the first marker reach nothing",
        Lines({"◄A►", ".TOPIC:", "Contents", "◄a ►", ".TOPIC:", "A", "x"}),
        {"1:1: warning: 1 line comes before the first .TOPIC: marker line and belongs to no topic: never shown",
@@ -237,8 +248,8 @@ TEST(CheckerFindings, ReachabilityFollowsLinksFromContents) {
 }
 
 TEST(CheckerFindings, CountsTopicsLinksErrorsAndWarnings) {
-  checker_test::Report r = CheckBytes(Lines({".TOPIC:", "Contents", "◄A► ◄A► ◄B► ◄►", "► ◄open", ".TOPIC:", "A",
-                                            "◄Contents►", ".TOPIC:", "Lonely", "x"}));
+  checker_test::Report r = CheckBytes(Lines(
+      {".TOPIC:", "Contents", "◄A► ◄A► ◄B► ◄►", "► ◄open", ".TOPIC:", "A", "◄Contents►", ".TOPIC:", "Lonely", "x"}));
   EXPECT_EQ(r.Result.Topics, 3);
   EXPECT_EQ(r.Result.Links, 5);  // complete links, the broken and the empty one included
   EXPECT_EQ(r.Result.Errors, 3);

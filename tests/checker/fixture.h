@@ -45,7 +45,8 @@ inline Report CheckBytes(std::string_view bytes, const checker::CheckOptions& op
   TempDir dir;
   std::string path = dir.Write("HELP.TXT", bytes);
   Report r;
-  r.Result = checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { r.Findings.push_back(Describe(f)); });
+  r.Result =
+      checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { r.Findings.push_back(Describe(f)); });
   return r;
 }
 

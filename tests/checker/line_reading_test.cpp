@@ -24,7 +24,8 @@ struct Collector final : engine::LineSink {
   std::vector<std::string> Problems;  // pieces out of order
 
   void OnPiece(const engine::LinePiece& piece) override {
-    if (piece.Line != static_cast<std::int64_t>(Lines.size()) + 1) Problems.push_back("line number " + std::to_string(piece.Line));
+    if (piece.Line != static_cast<std::int64_t>(Lines.size()) + 1)
+      Problems.push_back("line number " + std::to_string(piece.Line));
     if (piece.Column != NextColumn) Problems.push_back("column " + std::to_string(piece.Column));
     if (!piece.LineEnds && piece.Text.empty()) Problems.push_back("an empty piece inside a line");
     Current.append(piece.Text);
@@ -63,12 +64,18 @@ std::vector<std::string> ReferenceLines(std::string_view bytes) {
 std::string Escaped(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == 26) out += "^Z";
-    else if (c == '\x11') out += "<";
-    else if (c == '\x10') out += ">";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == 26)
+      out += "^Z";
+    else if (c == '\x11')
+      out += "<";
+    else if (c == '\x10')
+      out += ">";
+    else
+      out += c;
   }
   return out;
 }
@@ -102,7 +109,9 @@ TEST(HelpFileLines, LineEndsAsTheEngineReadsThem) {
       {"\r\n\r\n", {"", ""}},
       {"\n\r", {"", ""}},
       {"a\r\r\nb", {"a", "", "b"}},
-      {"ab\x1a" "cd\r\nef", {"ab"}},
+      {"ab\x1a"
+       "cd\r\nef",
+       {"ab"}},
       {"ab\r\n\x1a\r\nef", {"ab"}},
       {"\x1a", {}},
       {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
@@ -135,10 +144,34 @@ TEST(HelpFileLines, ReportsAFileThatIsNotOpen) {
 // A random help file: markers and their look-alikes, names, links whole and broken, every kind
 // of line end, now and then a byte 26.
 std::string RandomHelpFile(std::mt19937& random) {
-  const std::vector<std::string> pieces = {
-      ".TOPIC:", ".TOPIC:  ", ".topic:", " .TOPIC:", ".TOPIC: x", "Contents", "A", "a", "B ", " b",
-      "\x11" "A\x10", "\x11" "a\x10", "\x11" "B \x10", "\x11" "Contents\x10", "\x11" "C\x10", "\x11", "\x10",
-      "\x11\x10", "text", " ", "\t", "\xe9", ""};
+  const std::vector<std::string> pieces = {".TOPIC:",
+                                           ".TOPIC:  ",
+                                           ".topic:",
+                                           " .TOPIC:",
+                                           ".TOPIC: x",
+                                           "Contents",
+                                           "A",
+                                           "a",
+                                           "B ",
+                                           " b",
+                                           "\x11"
+                                           "A\x10",
+                                           "\x11"
+                                           "a\x10",
+                                           "\x11"
+                                           "B \x10",
+                                           "\x11"
+                                           "Contents\x10",
+                                           "\x11"
+                                           "C\x10",
+                                           "\x11",
+                                           "\x10",
+                                           "\x11\x10",
+                                           "text",
+                                           " ",
+                                           "\t",
+                                           "\xe9",
+                                           ""};
   const std::vector<std::string> ends = {"\r\n", "\r\n", "\r", "\n"};
   std::string file;
   int lines = static_cast<int>(random() % 40);
@@ -164,9 +197,8 @@ TEST(CheckerReading, FindingsDoNotDependOnTheBlockSize) {
       checker::CheckOptions options;
       options.BlockSize = block;
       std::vector<std::string> findings;
-      checker::CheckResult r = checker::CheckHelpFile(path, options, [&](const checker::Finding& f) {
-        findings.push_back(checker_test::Describe(f));
-      });
+      checker::CheckResult r = checker::CheckHelpFile(
+          path, options, [&](const checker::Finding& f) { findings.push_back(checker_test::Describe(f)); });
       // The engine's index and the line reader agree on every topic, or the checker says the
       // file changed under it.
       ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;

@@ -31,19 +31,64 @@ constexpr int kLineX = 25, kLineY = 16, kLineWidth = 20;
 class ControlsForm : public Form {
  public:
   explicit ControlsForm(Application& app)
-      : Form(app, {.caption = "Controls", .top = 0, .left = 0, .height = 25, .width = 80, .borderStyle = 1,
-                   .minButton = false, .maxButton = false}) {
-    sorted = &Add<ListBox>({.kind = ControlKind::kListBox, .name = "lstSorted", .top = 1, .left = 1, .height = 8,
-                            .width = 20, .backColor = kWhite, .foreColor = kBlack, .tabIndex = 0, .sorted = true});
-    plain = &Add<ListBox>({.kind = ControlKind::kListBox, .name = "lstPlain", .top = 10, .left = 1, .height = 6,
-                           .width = 20, .backColor = kWhite, .foreColor = kBlack, .tabIndex = 1});
-    area = &Add<TextBox>({.kind = ControlKind::kTextBox, .name = "txtArea", .top = 1, .left = 24, .height = 12,
-                          .width = 40, .backColor = kWhite, .foreColor = kBlack, .borderStyle = 1, .tabIndex = 2,
-                          .multiLine = true, .scrollBars = 3});
-    line = &Add<TextBox>({.kind = ControlKind::kTextBox, .name = "txtLine", .top = 15, .left = 24, .height = 1,
-                          .width = 20, .text = "ready", .backColor = kWhite, .foreColor = kBlack, .tabIndex = 3});
-    ok = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "cmdOK", .top = 20, .left = 60,
-                              .height = 3, .width = 12, .caption = "&OK", .tabIndex = 4, .isDefault = true});
+      : Form(app, {.caption = "Controls",
+                   .top = 0,
+                   .left = 0,
+                   .height = 25,
+                   .width = 80,
+                   .borderStyle = 1,
+                   .minButton = false,
+                   .maxButton = false}) {
+    sorted = &Add<ListBox>({.kind = ControlKind::kListBox,
+                            .name = "lstSorted",
+                            .top = 1,
+                            .left = 1,
+                            .height = 8,
+                            .width = 20,
+                            .backColor = kWhite,
+                            .foreColor = kBlack,
+                            .tabIndex = 0,
+                            .sorted = true});
+    plain = &Add<ListBox>({.kind = ControlKind::kListBox,
+                           .name = "lstPlain",
+                           .top = 10,
+                           .left = 1,
+                           .height = 6,
+                           .width = 20,
+                           .backColor = kWhite,
+                           .foreColor = kBlack,
+                           .tabIndex = 1});
+    area = &Add<TextBox>({.kind = ControlKind::kTextBox,
+                          .name = "txtArea",
+                          .top = 1,
+                          .left = 24,
+                          .height = 12,
+                          .width = 40,
+                          .backColor = kWhite,
+                          .foreColor = kBlack,
+                          .borderStyle = 1,
+                          .tabIndex = 2,
+                          .multiLine = true,
+                          .scrollBars = 3});
+    line = &Add<TextBox>({.kind = ControlKind::kTextBox,
+                          .name = "txtLine",
+                          .top = 15,
+                          .left = 24,
+                          .height = 1,
+                          .width = 20,
+                          .text = "ready",
+                          .backColor = kWhite,
+                          .foreColor = kBlack,
+                          .tabIndex = 3});
+    ok = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                              .name = "cmdOK",
+                              .top = 20,
+                              .left = 60,
+                              .height = 3,
+                              .width = 12,
+                              .caption = "&OK",
+                              .tabIndex = 4,
+                              .isDefault = true});
     sorted->OnClick = [this] { sortedClicks.push_back(sorted->Text()); };
     sorted->OnDblClick = [this] { sortedDblClicks.push_back(sorted->Text()); };
     plain->OnClick = [this] { plainClicks.push_back(plain->Text()); };

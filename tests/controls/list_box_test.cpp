@@ -13,9 +13,9 @@
 namespace ctltest {
 namespace {
 
-const std::vector<std::string> kFruit = {
-    "Apple", "Apricot", "Banana", "Blueberry", "Cherry", "Date",      "Elderberry", "Fig",    "Grape",  "Guava",
-    "Kiwi",  "Lemon",   "Lime",   "Mango",     "Melon",  "Nectarine", "Orange",     "Papaya", "Peach", "Pear"};
+const std::vector<std::string> kFruit = {"Apple", "Apricot",   "Banana", "Blueberry", "Cherry", "Date", "Elderberry",
+                                         "Fig",   "Grape",     "Guava",  "Kiwi",      "Lemon",  "Lime", "Mango",
+                                         "Melon", "Nectarine", "Orange", "Papaya",    "Peach",  "Pear"};
 
 std::vector<std::string> Items(ListBox& l) {
   std::vector<std::string> out;
@@ -154,17 +154,26 @@ TEST(ListBoxKeys, ArrowsPagesHomeEndAndLettersMoveTheSelectionAndKeepItInView) {
     p.form->sortedClicks.clear();
   });
   const KeyStep steps[] = {
-      {"Down", K(Key::kDown), 1, 0},        {"Down", K(Key::kDown), 2, 0},
-      {"Up", K(Key::kUp), 1, 0},            {"End", K(Key::kEnd), 19, 14},
+      {"Down", K(Key::kDown), 1, 0},
+      {"Down", K(Key::kDown), 2, 0},
+      {"Up", K(Key::kUp), 1, 0},
+      {"End", K(Key::kEnd), 19, 14},
       {"Down at the end", K(Key::kDown), 19, 14},
-      {"Home", K(Key::kHome), 0, 0},        {"Up at the top", K(Key::kUp), 0, 0},
-      {"PgDn", K(Key::kPageDown), 6, 6},    {"PgDn", K(Key::kPageDown), 12, 12},
+      {"Home", K(Key::kHome), 0, 0},
+      {"Up at the top", K(Key::kUp), 0, 0},
+      {"PgDn", K(Key::kPageDown), 6, 6},
+      {"PgDn", K(Key::kPageDown), 12, 12},
       {"PgDn near the end", K(Key::kPageDown), 18, 14},
-      {"PgUp", K(Key::kPageUp), 12, 8},     {"b", C('b'), 2, 2},
-      {"b again", C('b'), 3, 2},            {"b wraps", C('b'), 2, 2},
-      {"P capital", C('P'), 17, 12},        {"p", C('p'), 18, 13},
-      {"p", C('p'), 19, 14},                {"p wraps", C('p'), 17, 14},
-      {"z: no item", C('z'), 17, 14},       {"a wraps to the top", C('a'), 0, 0},
+      {"PgUp", K(Key::kPageUp), 12, 8},
+      {"b", C('b'), 2, 2},
+      {"b again", C('b'), 3, 2},
+      {"b wraps", C('b'), 2, 2},
+      {"P capital", C('P'), 17, 12},
+      {"p", C('p'), 18, 13},
+      {"p", C('p'), 19, 14},
+      {"p wraps", C('p'), 17, 14},
+      {"z: no item", C('z'), 17, 14},
+      {"a wraps to the top", C('a'), 0, 0},
       {"Down", K(Key::kDown), 1, 0},
   };
   size_t changes = 0;
@@ -191,8 +200,8 @@ TEST(ListBoxKeys, TheFirstKeyOnAListWithoutSelectionPicksAnItem) {
     const char* what;
     KeyEvent key;
     int expected;
-  } cases[] = {{"Down", K(Key::kDown), 0}, {"Up", K(Key::kUp), 0},    {"End", K(Key::kEnd), 19},
-               {"Home", K(Key::kHome), 0}, {"g", C('g'), 8},            {"PgDn", K(Key::kPageDown), 0}};
+  } cases[] = {{"Down", K(Key::kDown), 0}, {"Up", K(Key::kUp), 0}, {"End", K(Key::kEnd), 19},
+               {"Home", K(Key::kHome), 0}, {"g", C('g'), 8},       {"PgDn", K(Key::kPageDown), 0}};
   for (const auto& [what, key, expected] : cases) {
     SCOPED_TRACE(what);
     Program p;
@@ -290,15 +299,15 @@ TEST(ListBoxProgram, ListIndexTextRemoveAndClear) {
   p.Do([&] {
     ListBox& l = *p.form->sorted;
     auto note = [&] { seen.push_back({l.ListIndex(), l.Text()}); };
-    note();                // nothing selected
-    l.SetListIndex(15);    // scrolls it into view
+    note();              // nothing selected
+    l.SetListIndex(15);  // scrolls it into view
     note();
-    l.SetListIndex(20);    // out of range: ignored
+    l.SetListIndex(20);  // out of range: ignored
     l.SetListIndex(-2);
     note();
-    l.RemoveItem(0);       // before the selection: it moves up with its item
+    l.RemoveItem(0);  // before the selection: it moves up with its item
     note();
-    l.RemoveItem(14);      // the selected item itself
+    l.RemoveItem(14);  // the selected item itself
     note();
     l.SetListIndex(3);
     l.SetListIndex(-1);
@@ -372,8 +381,8 @@ TEST(ListBoxMouse, TheWheelScrollsTheViewNotTheSelection) {
   Program p;
   Fill(p);
   p.Do([&] { p.form->sorted->SetListIndex(1); });
-  const std::pair<bool, int> wheel[] = {{true, 3}, {true, 6}, {false, 3}, {false, 0}, {false, 0},
-                                        {true, 3}, {true, 6}, {true, 9}, {true, 12}, {true, 14}, {true, 14}};
+  const std::pair<bool, int> wheel[] = {{true, 3}, {true, 6}, {false, 3}, {false, 0}, {false, 0}, {true, 3},
+                                        {true, 6}, {true, 9}, {true, 12}, {true, 14}, {true, 14}};
   int n = 0;
   for (const auto& [down, top] : wheel) {
     SCOPED_TRACE(n++);

@@ -358,9 +358,8 @@ TEST(TextBoxProgram, SelStartSelLengthAndSelTextAsAProgramUsesThem) {
     note();
     text = t.Text();
   });
-  const std::vector<Selection> expected = {
-      {0, 0, ""}, {0, 0, ""}, {11, 0, ""}, {6, 5, "world"}, {6, 0, ""}, {11, 0, ""}, {6, 0, ""},
-      {0, 12, "hello, there"}};
+  const std::vector<Selection> expected = {{0, 0, ""}, {0, 0, ""},  {11, 0, ""}, {6, 5, "world"},
+                                           {6, 0, ""}, {11, 0, ""}, {6, 0, ""},  {0, 12, "hello, there"}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(text, "hello, there");
 }

@@ -46,7 +46,7 @@ TEST_F(DialogTest, ShortcutLettersOfEveryCaseRunTheCommands) {
     char letter;
     const char* mode;
   };
-  const Case cases[] = {{'s', "Search"}, {'S', "Search"}, {'p', "Copy"},
+  const Case cases[] = {{'s', "Search"}, {'S', "Search"},  {'p', "Copy"},
                         {'P', "Copy"},   {'t', "History"}, {'T', "History"}};
   StartViewer();
   Show("A");
@@ -160,9 +160,9 @@ TEST_F(AboutTest, EachClickOnThePictureShowsTheSecondBoxAndPlaysTheTune) {
   EXPECT_EQ(tune[0].hz, 1047);
   EXPECT_EQ(tune[1].hz, 1175);
   EXPECT_EQ(tune[2].hz, 1047);
-  EXPECT_DOUBLE_EQ(tune[0].soundMs + tune[0].silentMs + tune[1].soundMs + tune[1].silentMs + tune[2].soundMs +
-                       tune[2].silentMs,
-                   2375.0);
+  EXPECT_DOUBLE_EQ(
+      tune[0].soundMs + tune[0].silentMs + tune[1].soundMs + tune[1].silentMs + tune[2].soundMs + tune[2].silentMs,
+      2375.0);
   d->Click(30, 12);
   EXPECT_EQ(d->Backend().tunes.size(), 2u);
   EXPECT_EQ(BoxRows(), Expected(forms::SecondBox()));  // the first box never comes back
@@ -172,8 +172,10 @@ TEST_F(AboutTest, OkAndTheCloseBoxCloseItAndLeaveTheHelpWindowAsItWas) {
   for (bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox);
     StartAbout();
-    if (closeBox) d->Click(8, 1);
-    else d->Click(32, 21);  // OK
+    if (closeBox)
+      d->Click(8, 1);
+    else
+      d->Click(32, 21);  // OK
     EXPECT_FALSE(d->Contains("About KRUB"));
     EXPECT_NE(d->Row(1).find("KRUB Hypertext Documents ZAVO1: Contents"), std::string::npos);
     EXPECT_EQ(PageText(0), "home");

@@ -8,7 +8,10 @@ namespace {
 using ui::Key;
 
 const std::string kContentsText =
-    "See \x11" "A\x10, \x11" "B\x10 and \x11" "C\x10.\rSecond line    with a tab.\r";
+    "See \x11"
+    "A\x10, \x11"
+    "B\x10 and \x11"
+    "C\x10.\rSecond line    with a tab.\r";
 
 ui::Control& OkButton(forms::FrmHelpUtils& u) { return u.cmdOK(); }
 ui::Control& CancelButton(forms::FrmHelpUtils& u) { return u.cmdCancel(); }

@@ -9,9 +9,9 @@ class DialogTest : public ViewerTest {
  public:
   // Contents links to A, B and C; the topics are written out of order, and "Twin" twice.
   void StartViewer(int viewer = 2) {
-    WriteHelp(viewer, {".TOPIC:", "Contents", "See ◄A►, ◄B► and ◄C►.", "Second line\twith a tab.",
-                       ".TOPIC:", "C", "This is C.", ".TOPIC:", "a", "This is A.", ".TOPIC:", "B",
-                       "This is B.", ".TOPIC:", "Twin", "first twin", ".TOPIC:", "Twin", "second twin"});
+    WriteHelp(viewer, {".TOPIC:", "Contents", "See ◄A►, ◄B► and ◄C►.", "Second line\twith a tab.", ".TOPIC:", "C",
+                       "This is C.", ".TOPIC:", "a", "This is A.", ".TOPIC:", "B", "This is B.", ".TOPIC:", "Twin",
+                       "first twin", ".TOPIC:", "Twin", "second twin"});
     Start(viewer);
     if (viewer == 1) d->Alt('o');  // the About window out of the way
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/help_file.h"
 #include "common/temp_dir.h"
+#include "engine/help_file.h"
 
 namespace engine_test {
 using testutil::TempDir;

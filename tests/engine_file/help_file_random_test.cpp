@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/help_file.h"
 #include "index_check.h"
-#include "common/temp_dir.h"
 
 namespace engine_test {
 using testutil::TempDir;

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/help_file.h"
 #include "engine/topic_index.h"
 #include "index_check.h"
-#include "common/temp_dir.h"
 #include "ui/cp437.h"
 
 namespace engine_test {

@@ -1,11 +1,11 @@
+#include "ui/music.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "ui/music.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ using ui::Tone;
 std::string Describe(const std::vector<Tone>& tones) {
   std::string out;
   for (const Tone& t : tones) {
-    out += "{" + std::to_string(t.hz) + " Hz, " + std::to_string(t.soundMs) + " + " +
-           std::to_string(t.silentMs) + " ms} ";
+    out +=
+        "{" + std::to_string(t.hz) + " Hz, " + std::to_string(t.soundMs) + " + " + std::to_string(t.silentMs) + " ms} ";
   }
   return out.empty() ? "(nothing)" : out;
 }
@@ -33,8 +33,7 @@ void ExpectSchedule(const std::string& music, const std::vector<Tone>& expected)
 }
 
 TEST(ParseMusic, AboutBoxTuneIsTwoDottedAndOneDoubleDottedQuarter) {
-  ExpectSchedule("L4C.D.C..", {{1047, 656.25, 93.75}, {1175, 656.25, 93.75},
-                               {1047, 765.625, 109.375}});
+  ExpectSchedule("L4C.D.C..", {{1047, 656.25, 93.75}, {1175, 656.25, 93.75}, {1047, 765.625, 109.375}});
   double total = 0;
   for (const Tone& t : ui::ParseMusic("L4C.D.C..")) total += t.soundMs + t.silentMs;
   EXPECT_NEAR(total, 2375.0, 1e-6);
@@ -50,8 +49,8 @@ const MusicCase kCases[] = {
     {"C", {{1047, 437.5, 62.5}}},
     {"c", {{1047, 437.5, 62.5}}},
     {"A", {{1760, 437.5, 62.5}}},
-    {"CDEFG", {{1047, 437.5, 62.5}, {1175, 437.5, 62.5}, {1319, 437.5, 62.5},
-               {1397, 437.5, 62.5}, {1568, 437.5, 62.5}}},
+    {"CDEFG",
+     {{1047, 437.5, 62.5}, {1175, 437.5, 62.5}, {1319, 437.5, 62.5}, {1397, 437.5, 62.5}, {1568, 437.5, 62.5}}},
     // octaves
     {"O0C", {{65, 437.5, 62.5}}},
     {"O3C", {{523, 437.5, 62.5}}},
@@ -129,15 +128,14 @@ TEST(ParseMusic, CommandTable) {
 }
 
 TEST(ParseMusic, StateCarriesFromCommandToCommand) {
-  ExpectSchedule("T60 L2 O5 MS C P4 O2 ML E",
-                 {{2093, 1500, 500}, {0, 0, 1000}, {330, 2000, 0}});
+  ExpectSchedule("T60 L2 O5 MS C P4 O2 ML E", {{2093, 1500, 500}, {0, 0, 1000}, {330, 2000, 0}});
 }
 
 TEST(ParseMusic, ArbitraryInputEndsWithSaneTones) {
   const std::string alphabet = "ABCDEFGLONPTMSFB<>#+-.0123456789 xz;=\x01\xff";
   std::mt19937 random(20261222);
-  std::vector<std::string> inputs = {std::string(20000, '.'), "C" + std::string(5000, '.'),
-                                     std::string(3000, '9'), "N" + std::string(40, '9'),
+  std::vector<std::string> inputs = {std::string(20000, '.'),          "C" + std::string(5000, '.'),
+                                     std::string(3000, '9'),           "N" + std::string(40, '9'),
                                      "T" + std::string(40, '9') + "C", std::string(500, '<'),
                                      std::string(500, '>') + "B#"};
   for (int i = 0; i < 2000; ++i) {
@@ -163,9 +161,8 @@ TEST(NoteFrequency, EqualTemperamentFromTheTopC) {
     int n;
     int hz;
   };
-  const Case cases[] = {{49, 1047}, {51, 1175}, {58, 1760}, {73, 4186}, {82, 7040},
-                        {84, 7902}, {1, 65},    {37, 523},  {50, 1109}, {0, 0},
-                        {85, 0},    {-5, 0}};
+  const Case cases[] = {{49, 1047}, {51, 1175}, {58, 1760}, {73, 4186}, {82, 7040}, {84, 7902},
+                        {1, 65},    {37, 523},  {50, 1109}, {0, 0},     {85, 0},    {-5, 0}};
   for (const Case& c : cases) EXPECT_EQ(ui::NoteFrequency(c.n), c.hz) << "note " << c.n;
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,8 +90,9 @@ TEST_F(SpoolToPrinterTest, AnLpThatIsNotExecutableIsPassedOver) {
 }
 
 TEST_F(SpoolToPrinterTest, FailureCarriesTheFirstLineOfItsComplaint) {
-  WriteSpooler("lp", "echo >&2; echo 'lp: The printer or class does not exist.' >&2; "
-                     "echo 'more detail' >&2; exit 1");
+  WriteSpooler("lp",
+               "echo >&2; echo 'lp: The printer or class does not exist.' >&2; "
+               "echo 'more detail' >&2; exit 1");
   PrintResult result = SpoolToPrinter("text");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "Printing failed: lp: The printer or class does not exist.");
@@ -162,8 +162,7 @@ TEST_F(SpoolToPrinterTest, WithoutSpoolerOrDeviceTheReasonIsGiven) {
   fs::path device = dir_ / "lp0";
   PrintResult result = SpoolToPrinter("text", device.string());
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error,
-            "No printer: no lp or lpr, and " + device.string() + ": No such file or directory");
+  EXPECT_EQ(result.error, "No printer: no lp or lpr, and " + device.string() + ": No such file or directory");
 }
 
 TEST_F(SpoolToPrinterTest, WithoutSpoolerOnThisMachineDevLp0IsTried) {

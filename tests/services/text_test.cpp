@@ -59,9 +59,14 @@ TEST(Base64, StandardAlphabetWithPadding) {
     std::string encoded;
   };
   const Case cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},
-      {"foo", "Zm9v"},   {"foob", "Zm9vYg=="},  {"foobar", "Zm9vYmFy"},
-      {"\xFF\xFE\xFD", "//79"}, {"\xFB\xFF", "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF\xFE\xFD", "//79"},
+      {"\xFB\xFF", "+/8="},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Base64(c.bytes), c.encoded) << "bytes \"" << Visible(c.bytes) << "\"";
@@ -70,8 +75,7 @@ TEST(Base64, StandardAlphabetWithPadding) {
 
 TEST(ClipboardSequence, Osc52WithUtf8AndLineFeeds) {
   // "◄ Back", "Line", "End" on three lines.
-  EXPECT_EQ(Visible(ClipboardSequence("\x11 Back\r\nLine\rEnd")),
-            Visible("\x1b]52;c;4peEIEJhY2sKTGluZQpFbmQ=\x07"));
+  EXPECT_EQ(Visible(ClipboardSequence("\x11 Back\r\nLine\rEnd")), Visible("\x1b]52;c;4peEIEJhY2sKTGluZQpFbmQ=\x07"));
   EXPECT_EQ(Visible(ClipboardSequence("")), Visible("\x1b]52;c;\x07"));
 }
 

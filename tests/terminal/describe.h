@@ -17,21 +17,19 @@ inline std::string Mods(std::uint8_t m) {
 }
 
 inline std::string Describe(const KeyEvent& k) {
-  static const char* const kKeys[] = {
-      "None", "Char", "Enter", "Escape", "Tab", "Backspace", "Delete", "Insert", "Left", "Right",
-      "Up", "Down", "Home", "End", "PageUp", "PageDown", "F1", "F2", "F3", "F4", "F5", "F6",
-      "F7", "F8", "F9", "F10", "F11", "F12"};
+  static const char* const kKeys[] = {"None",   "Char",     "Enter", "Escape", "Tab",  "Backspace", "Delete",
+                                      "Insert", "Left",     "Right", "Up",     "Down", "Home",      "End",
+                                      "PageUp", "PageDown", "F1",    "F2",     "F3",   "F4",        "F5",
+                                      "F6",     "F7",       "F8",    "F9",     "F10",  "F11",       "F12"};
   std::string s = kKeys[static_cast<int>(k.key)];
   if (k.key == Key::kChar) s += " " + std::to_string(k.ch);
   return s + Mods(k.mods);
 }
 
 inline std::string Describe(const MouseEvent& m) {
-  static const char* const kActions[] = {"press", "release", "drag", "move", "wheelup",
-                                         "wheeldown"};
-  return std::string("mouse ") + kActions[static_cast<int>(m.action)] + " b" +
-         std::to_string(m.button) + " " + std::to_string(m.x) + "," + std::to_string(m.y) +
-         Mods(m.mods) + " t" + std::to_string(m.timeMs);
+  static const char* const kActions[] = {"press", "release", "drag", "move", "wheelup", "wheeldown"};
+  return std::string("mouse ") + kActions[static_cast<int>(m.action)] + " b" + std::to_string(m.button) + " " +
+         std::to_string(m.x) + "," + std::to_string(m.y) + Mods(m.mods) + " t" + std::to_string(m.timeMs);
 }
 
 inline std::string Describe(const ResizeEvent& r) {

@@ -30,9 +30,7 @@ Items Code(int keyCode) { return {InputItem::KeyCode(keyCode)}; }
 Items Wide(char32_t cp) { return {InputItem::Char(static_cast<int>(cp))}; }
 
 KeyEvent K(Key k, std::uint8_t mods = kModNone) { return KeyEvent{k, 0, mods}; }
-KeyEvent C(char ch, std::uint8_t mods = kModNone) {
-  return KeyEvent{Key::kChar, static_cast<std::uint8_t>(ch), mods};
-}
+KeyEvent C(char ch, std::uint8_t mods = kModNone) { return KeyEvent{Key::kChar, static_cast<std::uint8_t>(ch), mods}; }
 MouseEvent M(MouseAction a, int button, int x, int y, std::uint8_t mods = kModNone) {
   MouseEvent m;
   m.action = a;
@@ -199,37 +197,45 @@ TEST(InputDecoder, ExtendedKeyNames) {
     KeyEvent key;
   };
   const std::vector<Name> names = {
-      {"kHOM5", K(Key::kHome, kCtrl)},   {"kEND5", K(Key::kEnd, kCtrl)},
-      {"kLFT5", K(Key::kLeft, kCtrl)},   {"kRIT5", K(Key::kRight, kCtrl)},
-      {"kUP5", K(Key::kUp, kCtrl)},      {"kDN5", K(Key::kDown, kCtrl)},
-      {"kHOM2", K(Key::kHome, kShift)},  {"kEND2", K(Key::kEnd, kShift)},
-      {"kLFT3", K(Key::kLeft, kAlt)},    {"kUP", K(Key::kUp, kShift)},
-      {"kDN6", K(Key::kDown, kCtrlShift)}, {"kNXT7", K(Key::kPageDown, kCtrl | kAlt)},
-      {"kPRV4", K(Key::kPageUp, kShift | kAlt)}, {"kDC5", K(Key::kDelete, kCtrl)},
+      {"kHOM5", K(Key::kHome, kCtrl)},
+      {"kEND5", K(Key::kEnd, kCtrl)},
+      {"kLFT5", K(Key::kLeft, kCtrl)},
+      {"kRIT5", K(Key::kRight, kCtrl)},
+      {"kUP5", K(Key::kUp, kCtrl)},
+      {"kDN5", K(Key::kDown, kCtrl)},
+      {"kHOM2", K(Key::kHome, kShift)},
+      {"kEND2", K(Key::kEnd, kShift)},
+      {"kLFT3", K(Key::kLeft, kAlt)},
+      {"kUP", K(Key::kUp, kShift)},
+      {"kDN6", K(Key::kDown, kCtrlShift)},
+      {"kNXT7", K(Key::kPageDown, kCtrl | kAlt)},
+      {"kPRV4", K(Key::kPageUp, kShift | kAlt)},
+      {"kDC5", K(Key::kDelete, kCtrl)},
       {"kIC3", K(Key::kInsert, kAlt)},
-      {"kf1", K(Key::kNone)}, {"kHOME", K(Key::kNone)}, {"kUP9", K(Key::kNone)},
+      {"kf1", K(Key::kNone)},
+      {"kHOME", K(Key::kNone)},
+      {"kUP9", K(Key::kNone)},
   };
   for (const auto& n : names) {
     EXPECT_EQ(Describe(ExtendedKeyFor(n.cap)), Describe(n.key)) << n.cap;
   }
   const auto all = ExtendedKeyNames();
-  for (const char* must :
-       {"kHOM5", "kEND5", "kLFT5", "kRIT5", "kUP5", "kDN5", "kHOM2", "kEND2", "kLFT3"}) {
+  for (const char* must : {"kHOM5", "kEND5", "kLFT5", "kRIT5", "kUP5", "kDN5", "kHOM2", "kEND2", "kLFT3"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), must), all.end()) << must;
   }
 }
 
 TEST(InputDecoder, KeyCodesOfTheExtendedTable) {
   const int kHome5 = KEY_MAX + 10, kLeft3 = KEY_MAX + 11;
-  ExtendedKeyTable table = {{kHome5, ExtendedKeyFor("kHOM5")},
-                            {kLeft3, ExtendedKeyFor("kLFT3")}};
-  RunCases({
-               {Code(kHome5), {K(Key::kHome, kCtrl)}},
-               {Code(kLeft3), {K(Key::kLeft, kAlt)}},
-               {Code(KEY_MAX + 12), {}},  // a code nobody told us about
-               {Code(KEY_LEFT), {K(Key::kLeft)}},
-           },
-           table);
+  ExtendedKeyTable table = {{kHome5, ExtendedKeyFor("kHOM5")}, {kLeft3, ExtendedKeyFor("kLFT3")}};
+  RunCases(
+      {
+          {Code(kHome5), {K(Key::kHome, kCtrl)}},
+          {Code(kLeft3), {K(Key::kLeft, kAlt)}},
+          {Code(KEY_MAX + 12), {}},  // a code nobody told us about
+          {Code(KEY_LEFT), {K(Key::kLeft)}},
+      },
+      table);
 }
 
 TEST(InputDecoder, CsiAndSs3KeysAsXtermAndTmuxSendThem) {
@@ -342,8 +348,7 @@ TEST(InputDecoder, SgrMouse) {
 TEST(InputDecoder, X10Mouse) {
   using A = MouseAction;
   auto report = [](int b, int x, int y) {
-    return Bytes("\x1b[M") + Items{InputItem::Char(32 + b), InputItem::Char(33 + x),
-                                   InputItem::Char(33 + y)};
+    return Bytes("\x1b[M") + Items{InputItem::Char(32 + b), InputItem::Char(33 + x), InputItem::Char(33 + y)};
   };
   RunCases({
       // The release does not say which button: it is the one pressed.

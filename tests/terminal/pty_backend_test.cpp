@@ -186,12 +186,11 @@ TEST_F(PtyBackend, ScrollingAPageByOneLineCostsLessThanItsCells) {
 TEST_F(PtyBackend, EveryByteIsDrawnAsItsGlyph) {
   Open();
   CellGrid g(80, 25);
-  for (int b = 0; b < 256; ++b)
-    g.At(b % 64, b / 64) = Cell{static_cast<std::uint8_t>(b), kWhite, kBlack};
+  for (int b = 0; b < 256; ++b) g.At(b % 64, b / 64) = Cell{static_cast<std::uint8_t>(b), kWhite, kBlack};
   backend_->Present(g, -1, -1);
   std::string out = Output();
-  for (const char* glyph : {"\u263A", "\u25BA", "\u25C4", "\u2022", "\u2554", "\u2566", "\u2591",
-                            "\u00C7", "\u03B1", "\u25A0", "\u2302"}) {
+  for (const char* glyph :
+       {"\u263A", "\u25BA", "\u25C4", "\u2022", "\u2554", "\u2566", "\u2591", "\u00C7", "\u03B1", "\u25A0", "\u2302"}) {
     EXPECT_NE(out.find(glyph), std::string::npos) << "missing " << glyph;
   }
   // Control bytes never reach the terminal as such; only curses' own cursor movement uses any.
@@ -223,8 +222,7 @@ TEST_F(PtyBackend, EightColoursShowBrightForegroundsInBold) {
   std::string out = Output();
   EXPECT_NE(out.find("\x1b[33m"), std::string::npos) << Escaped(out);
   EXPECT_NE(out.find("\x1b[44m"), std::string::npos) << Escaped(out);
-  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m")))
-      << Escaped(out);
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m"))) << Escaped(out);
   EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[9[0-7]m"))) << Escaped(out);
 }
 
@@ -279,8 +277,7 @@ TEST_P(PtyInput, KeysAndMouseAsTerminalsSendThem) {
     Type(k.bytes);
     std::string got = NextText();
     // The time is the backend's clock: drop it from the comparison.
-    if (auto t = got.find(" t"); got.rfind("mouse", 0) == 0 && t != std::string::npos)
-      got.resize(t);
+    if (auto t = got.find(" t"); got.rfind("mouse", 0) == 0 && t != std::string::npos) got.resize(t);
     EXPECT_EQ(got, k.event) << "typed " << Escaped(k.bytes);
   }
   EXPECT_FALSE(Next(100ms).has_value());
@@ -329,9 +326,8 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     const char* term;
     const char* error;
   };
-  for (const Case& c :
-       {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
-        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
+  for (const Case& c : {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
+                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
     std::string error;
     auto b = OpenTerminalOn(dup(slave_), c.term, &error);
     EXPECT_FALSE(b) << c.term;
@@ -355,8 +351,7 @@ TEST(OpenTerminal, WithoutAControllingTerminalItFailsWithAReason) {
 }
 
 bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         a.c_cflag == b.c_cflag;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
 }
 
 TEST_F(PtyBackend, ClosingRestoresTheTerminal) {
@@ -391,9 +386,7 @@ TEST_F(PtyBackend, RunCommandHandsOverTheTerminalInItsNormalModes) {
   std::remove(path);
   const std::string m = modes.str();
   for (const char* flag : {"icanon", "echo", "isig"}) {
-    EXPECT_TRUE(std::regex_search(m, std::regex(std::string("(^|\\s)") + flag + "(\\s|$)")))
-        << flag << " in\n"
-        << m;
+    EXPECT_TRUE(std::regex_search(m, std::regex(std::string("(^|\\s)") + flag + "(\\s|$)"))) << flag << " in\n" << m;
   }
   termios now{};
   tcgetattr(slave_, &now);
@@ -443,18 +436,16 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   close(err[1]);
   std::string report;
   char buf[256];
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;)
-    report.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
   close(err[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), sig);
 
-  std::string expected =
-      sig == SIGABRT
-          ? "zavo: internal error (std::terminate); terminal restored\n"
-          : "zavo: internal error (signal " + std::to_string(sig) + "); terminal restored\n";
+  std::string expected = sig == SIGABRT
+                             ? "zavo: internal error (std::terminate); terminal restored\n"
+                             : "zavo: internal error (signal " + std::to_string(sig) + "); terminal restored\n";
   EXPECT_NE(report.find(expected), std::string::npos) << report;
   EXPECT_EQ(report.find("terminal restored"), report.rfind("terminal restored")) << report;
   termios after{};

@@ -45,9 +45,8 @@ TEST(ScreenStyle, CellLooks) {
   };
   for (const auto& c : cases) {
     CellLook got = LookFor(c.mode, c.fg, c.bg);
-    EXPECT_EQ(got, c.look) << "mode " << static_cast<int>(c.mode) << " fg " << c.fg << " bg "
-                           << c.bg << ": got " << got.fg << "/" << got.bg << " bold " << got.bold
-                           << " reverse " << got.reverse;
+    EXPECT_EQ(got, c.look) << "mode " << static_cast<int>(c.mode) << " fg " << c.fg << " bg " << c.bg << ": got "
+                           << got.fg << "/" << got.bg << " bold " << got.bold << " reverse " << got.reverse;
   }
 }
 

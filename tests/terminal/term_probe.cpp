@@ -32,14 +32,12 @@ std::string Mods(std::uint8_t m) {
 std::string Describe(const ui::InputEvent& e) {
   if (auto* k = std::get_if<ui::KeyEvent>(&e)) {
     std::string s = std::string("key ") + kKeys[static_cast<int>(k->key)];
-    if (k->key == ui::Key::kChar)
-      s += " " + ui::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
+    if (k->key == ui::Key::kChar) s += " " + ui::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
     return s + Mods(k->mods);
   }
   if (auto* m = std::get_if<ui::MouseEvent>(&e)) {
-    return std::string("mouse ") + kActions[static_cast<int>(m->action)] + " " +
-           std::to_string(m->button) + " " + std::to_string(m->x) + "," + std::to_string(m->y) +
-           Mods(m->mods);
+    return std::string("mouse ") + kActions[static_cast<int>(m->action)] + " " + std::to_string(m->button) + " " +
+           std::to_string(m->x) + "," + std::to_string(m->y) + Mods(m->mods);
   }
   if (auto* r = std::get_if<ui::ResizeEvent>(&e)) {
     return "resize " + std::to_string(r->width) + "x" + std::to_string(r->height);
@@ -61,8 +59,7 @@ void Draw(ui::CellGrid& grid, int events) {
   screen.Box(45, 1, 30, 6, 1, ui::kBlack, ui::kWhite);
   screen.Text(47, 3, "red", ui::kRed, ui::kWhite);
   screen.Text(52, 3, "light red", ui::kLightRed, ui::kWhite);
-  screen.Text(2, grid.Height() - 1,
-              "size " + std::to_string(grid.Width()) + "x" + std::to_string(grid.Height()),
+  screen.Text(2, grid.Height() - 1, "size " + std::to_string(grid.Width()) + "x" + std::to_string(grid.Height()),
               ui::kBlack, ui::kCyan);
 }
 
@@ -90,8 +87,7 @@ int main(int argc, char** argv) {
   int events = 0;
   Draw(grid, events);
   backend->Present(grid, -1, -1);
-  std::fprintf(log, "ready %dx%d pid %d\n", backend->Width(), backend->Height(),
-               static_cast<int>(getpid()));
+  std::fprintf(log, "ready %dx%d pid %d\n", backend->Width(), backend->Height(), static_cast<int>(getpid()));
   std::fflush(log);
 
   for (;;) {

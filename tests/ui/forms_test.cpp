@@ -38,11 +38,11 @@ TEST(FormLifetime, LoadsOnFirstUseAndStartsFromItsDesignOnEveryLoad) {
   p.d.Call([&] {
     DialogLike& g = *p.dlg;
     loadsBefore = g.Loaded() ? 1 : 0;
-    g.SetCaption("Changed");      // first use: loads
+    g.SetCaption("Changed");  // first use: loads
     g.SetLeft(3);
     g.strip->Print("printed");
     g.Unload();
-    caption = g.Caption();        // loads again, from the design
+    caption = g.Caption();  // loads again, from the design
     left = g.Left();
     pageRow = g.strip->Buffer().RowText(0);
     loadsAfter = g.Loaded() ? 1 : 0;
@@ -175,7 +175,7 @@ TEST(Focus, TabMovesBetweenTabStopsAndReachesTheControlOnlyWhenThereIsNoOther) {
   };
   EXPECT_EQ(focused(), p.main->page);  // TabIndex 0 has the focus when the window opens
   p.d.PressKey(Key::kTab);
-  EXPECT_EQ(focused(), p.main->sib);   // the bar buttons and scroll bars are no tab stops
+  EXPECT_EQ(focused(), p.main->sib);  // the bar buttons and scroll bars are no tab stops
   p.d.PressKey(Key::kTab);
   EXPECT_EQ(focused(), p.main->page);
   p.d.PressKey(Key::kTab, kShift);
@@ -200,9 +200,9 @@ TEST(Keys, KeyUpCodesAndShiftStates) {
     int code, shift;
   };
   const Case cases[] = {
-      {Key::kPageUp, 0, 33, 0},  {Key::kPageDown, 0, 34, 0}, {Key::kEnd, 0, 35, 0},
-      {Key::kHome, 0, 36, 0},    {Key::kLeft, 0, 37, 0},     {Key::kUp, 0, 38, 0},
-      {Key::kRight, 0, 39, 0},   {Key::kDown, 0, 40, 0},     {Key::kHome, kCtrl, 36, 2},
+      {Key::kPageUp, 0, 33, 0},  {Key::kPageDown, 0, 34, 0},  {Key::kEnd, 0, 35, 0},
+      {Key::kHome, 0, 36, 0},    {Key::kLeft, 0, 37, 0},      {Key::kUp, 0, 38, 0},
+      {Key::kRight, 0, 39, 0},   {Key::kDown, 0, 40, 0},      {Key::kHome, kCtrl, 36, 2},
       {Key::kEnd, kCtrl, 35, 2}, {Key::kDown, kShift, 40, 1}, {Key::kUp, kShift | kCtrl, 38, 3},
   };
   Program p;

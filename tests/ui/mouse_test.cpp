@@ -115,8 +115,8 @@ TEST(Mouse, MouseUpReportsCellsInsideTheControlAndClickFollows) {
   EXPECT_EQ(p.main->mouseUps[0], std::vector<int>({1, 0, 0}));
   EXPECT_EQ(p.main->mouseUps[1], std::vector<int>({2, 9, 2}));
   EXPECT_EQ(p.main->mouseUps[2], std::vector<int>({1, -1, -1}));
-  p.d.Click(5, 4);  // Contents
-  p.d.Press(16, 4); // Search: pressed, released elsewhere: no click
+  p.d.Click(5, 4);   // Contents
+  p.d.Press(16, 4);  // Search: pressed, released elsewhere: no click
   p.d.Release(40, 12);
   EXPECT_EQ(p.main->clicks, std::vector<int>({0}));
 }

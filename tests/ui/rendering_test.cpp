@@ -11,15 +11,37 @@ namespace {
 class Small : public Form {
  public:
   explicit Small(Application& app)
-      : Form(app, {.caption = "Demo", .top = 1, .left = 2, .height = 9, .width = 24, .borderStyle = 1,
-                   .minButton = false, .maxButton = false}) {
-    pic = &Add<PictureBox>({.kind = ControlKind::kPictureBox, .name = "Picture1", .top = 0, .left = 0,
-                            .height = 4, .width = 10, .backColor = kBlue, .foreColor = kBrightWhite,
+      : Form(app, {.caption = "Demo",
+                   .top = 1,
+                   .left = 2,
+                   .height = 9,
+                   .width = 24,
+                   .borderStyle = 1,
+                   .minButton = false,
+                   .maxButton = false}) {
+    pic = &Add<PictureBox>({.kind = ControlKind::kPictureBox,
+                            .name = "Picture1",
+                            .top = 0,
+                            .left = 0,
+                            .height = 4,
+                            .width = 10,
+                            .backColor = kBlue,
+                            .foreColor = kBrightWhite,
                             .borderStyle = 1});
-    btn = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 4, .left = 11,
-                               .height = 3, .width = 8, .caption = "&OK"});
-    lbl = &Add<Label>({.kind = ControlKind::kLabel, .name = "Label1", .top = 5, .left = 0, .height = 1,
-                       .width = 9, .caption = "a label that is long"});
+    btn = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                               .name = "Command1",
+                               .top = 4,
+                               .left = 11,
+                               .height = 3,
+                               .width = 8,
+                               .caption = "&OK"});
+    lbl = &Add<Label>({.kind = ControlKind::kLabel,
+                       .name = "Label1",
+                       .top = 5,
+                       .left = 0,
+                       .height = 1,
+                       .width = 9,
+                       .caption = "a label that is long"});
     btn->OnClick = [this] { Unload(); };
   }
   PictureBox* pic;

@@ -20,24 +20,69 @@ class MainLike : public Form {
  public:
   explicit MainLike(Application& app)
       : Form(app, {.caption = "Main", .top = 2, .left = 1, .height = 22, .width = 79, .borderStyle = 2}) {
-    hsc = &Add<ScrollBar>({.kind = ControlKind::kHScrollBar, .name = "hscHelp", .top = 23, .left = 2,
-                           .height = 1, .width = 77, .tabIndex = 6, .tabStop = false, .value = 1, .min = 1,
-                           .max = 32767, .smallChange = 1, .largeChange = 20, .onFrame = true});
-    vsc = &Add<ScrollBar>({.kind = ControlKind::kVScrollBar, .name = "vscHelp", .top = 3, .left = 79,
-                           .height = 20, .width = 1, .tabIndex = 7, .tabStop = false, .value = 1, .min = 1,
-                           .max = 32767, .smallChange = 1, .largeChange = 1, .onFrame = true});
-    page = &Add<PictureBox>({.kind = ControlKind::kPictureBox, .name = "pctBackground", .top = 3, .left = 0,
-                             .height = 16, .width = 77, .backColor = 3, .foreColor = 0, .borderStyle = 2,
-                             .autoRedraw = true, .tabIndex = 0, .tabStop = true});
+    hsc = &Add<ScrollBar>({.kind = ControlKind::kHScrollBar,
+                           .name = "hscHelp",
+                           .top = 23,
+                           .left = 2,
+                           .height = 1,
+                           .width = 77,
+                           .tabIndex = 6,
+                           .tabStop = false,
+                           .value = 1,
+                           .min = 1,
+                           .max = 32767,
+                           .smallChange = 1,
+                           .largeChange = 20,
+                           .onFrame = true});
+    vsc = &Add<ScrollBar>({.kind = ControlKind::kVScrollBar,
+                           .name = "vscHelp",
+                           .top = 3,
+                           .left = 79,
+                           .height = 20,
+                           .width = 1,
+                           .tabIndex = 7,
+                           .tabStop = false,
+                           .value = 1,
+                           .min = 1,
+                           .max = 32767,
+                           .smallChange = 1,
+                           .largeChange = 1,
+                           .onFrame = true});
+    page = &Add<PictureBox>({.kind = ControlKind::kPictureBox,
+                             .name = "pctBackground",
+                             .top = 3,
+                             .left = 0,
+                             .height = 16,
+                             .width = 77,
+                             .backColor = 3,
+                             .foreColor = 0,
+                             .borderStyle = 2,
+                             .autoRedraw = true,
+                             .tabIndex = 0,
+                             .tabStop = true});
     const char* captions[] = {"&Contents", "&Search", "&Back", "His&tory", "Co&py"};
     for (int i = 0; i < 5; ++i) {
-      bar[i] = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "cmdButtonBar", .index = i,
-                                    .top = 0, .left = i * 11, .height = 3, .width = 10, .caption = captions[i],
-                                    .tabIndex = 1 + i, .tabStop = false});
+      bar[i] = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                                    .name = "cmdButtonBar",
+                                    .index = i,
+                                    .top = 0,
+                                    .left = i * 11,
+                                    .height = 3,
+                                    .width = 10,
+                                    .caption = captions[i],
+                                    .tabIndex = 1 + i,
+                                    .tabStop = false});
       bar[i]->OnClick = [this, i] { clicks.push_back(i); };
     }
-    sib = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 0, .left = 55,
-                               .height = 3, .width = 11, .caption = "ZAVO&2", .tabIndex = 8, .tabStop = true});
+    sib = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                               .name = "Command1",
+                               .top = 0,
+                               .left = 55,
+                               .height = 3,
+                               .width = 11,
+                               .caption = "ZAVO&2",
+                               .tabIndex = 8,
+                               .tabStop = true});
     OnLoad = [this] { ++loads; };
     OnResize = [this] { ++resizes; };
     OnUnload = [this](int& cancel) {
@@ -72,25 +117,78 @@ class MainLike : public Form {
 class DialogLike : public Form {
  public:
   explicit DialogLike(Application& app)
-      : Form(app, {.caption = "Search", .top = 2, .left = 10, .height = 21, .width = 55, .borderStyle = 1,
-                   .minButton = false, .maxButton = false}) {
-    ok = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "cmdOK", .top = 2, .left = 40,
-                              .height = 3, .width = 12, .caption = "&OK", .tabIndex = 3, .isDefault = true});
-    cancel = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "cmdCancel", .top = 5,
-                                  .left = 40, .height = 3, .width = 12, .caption = "Canc&el", .tabIndex = 4,
+      : Form(app, {.caption = "Search",
+                   .top = 2,
+                   .left = 10,
+                   .height = 21,
+                   .width = 55,
+                   .borderStyle = 1,
+                   .minButton = false,
+                   .maxButton = false}) {
+    ok = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                              .name = "cmdOK",
+                              .top = 2,
+                              .left = 40,
+                              .height = 3,
+                              .width = 12,
+                              .caption = "&OK",
+                              .tabIndex = 3,
+                              .isDefault = true});
+    cancel = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                                  .name = "cmdCancel",
+                                  .top = 5,
+                                  .left = 40,
+                                  .height = 3,
+                                  .width = 12,
+                                  .caption = "Canc&el",
+                                  .tabIndex = 4,
                                   .isCancel = true});
-    print = &Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "Command1", .top = 8, .left = 40,
-                                 .height = 3, .width = 12, .caption = "Pr&int Bar", .tabIndex = 7});
-    prompt = &Add<Label>({.kind = ControlKind::kLabel, .name = "lblSelectTopic", .top = 1, .left = 1,
-                          .height = 1, .width = 26, .caption = "Select topic to display:", .tabIndex = 6});
-    strip = &Add<PictureBox>({.kind = ControlKind::kPictureBox, .name = "Picture2", .top = 16, .left = 0,
-                              .height = 3, .width = 53, .backColor = 1, .foreColor = 11, .borderStyle = 1,
-                              .tabIndex = 8, .tabStop = false});
-    stripLabel = &Add<Label>({.kind = ControlKind::kLabel, .name = "Label2", .top = 0, .left = 0, .height = 1,
-                              .width = 51, .caption = " Print Bar (ALT-I) Prints ONLY the Clipboard Text.",
-                              .backColor = 1, .foreColor = 15, .tabIndex = 9, .container = "Picture2"});
-    ok->OnClick = [this] { SetTag("ok"); Hide(); };
-    cancel->OnClick = [this] { SetTag(""); Hide(); };
+    print = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                                 .name = "Command1",
+                                 .top = 8,
+                                 .left = 40,
+                                 .height = 3,
+                                 .width = 12,
+                                 .caption = "Pr&int Bar",
+                                 .tabIndex = 7});
+    prompt = &Add<Label>({.kind = ControlKind::kLabel,
+                          .name = "lblSelectTopic",
+                          .top = 1,
+                          .left = 1,
+                          .height = 1,
+                          .width = 26,
+                          .caption = "Select topic to display:",
+                          .tabIndex = 6});
+    strip = &Add<PictureBox>({.kind = ControlKind::kPictureBox,
+                              .name = "Picture2",
+                              .top = 16,
+                              .left = 0,
+                              .height = 3,
+                              .width = 53,
+                              .backColor = 1,
+                              .foreColor = 11,
+                              .borderStyle = 1,
+                              .tabIndex = 8,
+                              .tabStop = false});
+    stripLabel = &Add<Label>({.kind = ControlKind::kLabel,
+                              .name = "Label2",
+                              .top = 0,
+                              .left = 0,
+                              .height = 1,
+                              .width = 51,
+                              .caption = " Print Bar (ALT-I) Prints ONLY the Clipboard Text.",
+                              .backColor = 1,
+                              .foreColor = 15,
+                              .tabIndex = 9,
+                              .container = "Picture2"});
+    ok->OnClick = [this] {
+      SetTag("ok");
+      Hide();
+    };
+    cancel->OnClick = [this] {
+      SetTag("");
+      Hide();
+    };
     print->OnClick = [this] { ++prints; };
   }
   CommandButton* ok;

@@ -5,8 +5,8 @@
 namespace viewertest {
 namespace {
 
-using ui::Key;
 using ui::kCtrl;
+using ui::Key;
 using ui::kShift;
 
 std::vector<std::string> Numbered(int n, const std::string& prefix = "line ") {
@@ -51,11 +51,10 @@ TEST_F(NavigationTest, ScrollKeysMoveThePageWithinItsRange) {
   };
   // 40 lines in 17 rows: vertical Max 24; 100 columns in 64: horizontal Max 37; a page is 17.
   const Step steps[] = {
-      {Key::kUp, 0, 1, 1},         {Key::kLeft, 0, 1, 1},       {Key::kDown, 0, 2, 1},
-      {Key::kPageDown, 0, 19, 1},  {Key::kPageDown, 0, 24, 1},  {Key::kDown, 0, 24, 1},
-      {Key::kPageUp, 0, 7, 1},     {Key::kPageUp, 0, 1, 1},     {Key::kEnd, kCtrl, 24, 1},
-      {Key::kRight, 0, 24, 2},     {Key::kEnd, 0, 24, 37},      {Key::kRight, 0, 24, 37},
-      {Key::kHome, 0, 24, 1},      {Key::kHome, kCtrl, 1, 1},   {Key::kUp, kShift, 1, 1},
+      {Key::kUp, 0, 1, 1},        {Key::kLeft, 0, 1, 1},     {Key::kDown, 0, 2, 1},    {Key::kPageDown, 0, 19, 1},
+      {Key::kPageDown, 0, 24, 1}, {Key::kDown, 0, 24, 1},    {Key::kPageUp, 0, 7, 1},  {Key::kPageUp, 0, 1, 1},
+      {Key::kEnd, kCtrl, 24, 1},  {Key::kRight, 0, 24, 2},   {Key::kEnd, 0, 24, 37},   {Key::kRight, 0, 24, 37},
+      {Key::kHome, 0, 24, 1},     {Key::kHome, kCtrl, 1, 1}, {Key::kUp, kShift, 1, 1},
   };
   int i = 0;
   for (const auto& st : steps) {
@@ -115,10 +114,10 @@ TEST_F(NavigationTest, ATopicWithoutLinksIgnoresTab) {
 
 TEST_F(NavigationTest, TabScrollsTheLinkOntoThePage) {
   std::vector<std::string> body = Numbered(60);
-  body[26] = "line 27 ◄A►";                    // 10 lines below the first page
+  body[26] = "line 27 ◄A►";  // 10 lines below the first page
   body[2] = "line 3 ◄B►";
   body[40] = std::string(119, '.') + "◄C►";  // C starts in column 121
-  body[41] = "....◄A►";                        // starts in column 6
+  body[41] = "....◄A►";                      // starts in column 6
   StartWith(body);
   d->PressKey(Key::kTab);  // B on line 3 is on the page
   EXPECT_EQ(s->TopLine, 1);
@@ -176,7 +175,7 @@ TEST_F(NavigationTest, AClickOnALinkOrItsMarkersFollowsIt) {
     int pageCol;
     std::string caption;
   };
-  const Case cases[] = {{4, "Help: A"}, {5, "Help: A"}, {6, "Help: A"}, {13, "Help: B"},
+  const Case cases[] = {{4, "Help: A"},        {5, "Help: A"},        {6, "Help: A"},        {13, "Help: B"},
                         {7, "Help: Contents"}, {0, "Help: Contents"}, {40, "Help: Contents"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pageCol);

@@ -23,9 +23,12 @@ TEST_F(ViewerTest, ButtonBarLayoutByTheFlags) {
     int pageTop;
   };
   const Case cases[] = {
-      {1, 2, {0, 11, 22, 33, 44}, 3}, {2, 2, {0, 13, 26, 39, 52}, 3},
-      {1, 8 + 32, {0, 11, 22}, 3},    {2, 8 + 32, {0, 13, 26}, 3},
-      {2, 248, {}, 0},                {2, 2 + 4 + 256, {0, 13, 26, 39, 52}, 3},  // bits without meaning
+      {1, 2, {0, 11, 22, 33, 44}, 3},
+      {2, 2, {0, 13, 26, 39, 52}, 3},
+      {1, 8 + 32, {0, 11, 22}, 3},
+      {2, 8 + 32, {0, 13, 26}, 3},
+      {2, 248, {}, 0},
+      {2, 2 + 4 + 256, {0, 13, 26, 39, 52}, 3},  // bits without meaning
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "viewer " << c.viewer << " flags " << c.flags);

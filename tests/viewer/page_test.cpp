@@ -39,8 +39,8 @@ TEST_F(ViewerTest, ScrollBarRangesFollowTheTopicAndThePage) {
   };
   // Viewer 2's page: 64 × 17 cells; viewer 1's: 75 × 15 inside its frame.
   const Case cases[] = {
-      {2, 10, 20, 1, 1}, {2, 17, 64, 1, 1}, {2, 18, 65, 2, 2}, {2, 100, 100, 84, 37},
-      {1, 10, 100, 1, 26}, {1, 40, 75, 26, 1},
+      {2, 10, 20, 1, 1},     {2, 17, 64, 1, 1},   {2, 18, 65, 2, 2},
+      {2, 100, 100, 84, 37}, {1, 10, 100, 1, 26}, {1, 40, 75, 26, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "viewer " << c.viewer << ", " << c.lines << " lines, longest " << c.longest);
@@ -70,7 +70,7 @@ TEST_F(ViewerTest, LookupIgnoresLetterCaseButNotSpacesAndTakesTheFirstOfEqualNam
                        Topic(" Spaced ", {"spaced"}), Topic("\u00DCber", {"uber"})}));
   Start(2);
   Show("contents");
-  EXPECT_EQ(Caption(), "Help: contents");  // the caption shows the name as asked for
+  EXPECT_EQ(Caption(), "Help: contents");   // the caption shows the name as asked for
   EXPECT_EQ(History().back(), "Contents");  // the history keeps it as stored
   Show("twin");
   EXPECT_EQ(PageText(0), "first twin");
@@ -80,7 +80,9 @@ TEST_F(ViewerTest, LookupIgnoresLetterCaseButNotSpacesAndTakesTheFirstOfEqualNam
   EXPECT_TRUE(d->Contains("Help topic 'Spaced' not found."));
   d->PressKey(ui::Key::kEnter);
   EXPECT_EQ(PageText(0), "uber");  // nothing changed
-  EXPECT_EQ(History().back(), "\x9A" "ber");
+  EXPECT_EQ(History().back(),
+            "\x9A"
+            "ber");
   Show(" SPACED ");
   EXPECT_EQ(PageText(0), "spaced");
 }
@@ -136,7 +138,7 @@ TEST_F(ViewerTest, PaintingFillsEveryRowAndIgnoresATopBeyondTheLastLine) {
   for (int r = 6; r < 17; ++r) EXPECT_EQ(PageRow(r), std::string(64, ' ')) << r;
   d->Call([&] { engine::HelpPaintPage(*s, 3, 1); });
   EXPECT_EQ(PageText(0), "three");
-  EXPECT_EQ(PageRow(4), std::string(64, ' '));  // nothing of the earlier page remains
+  EXPECT_EQ(PageRow(4), std::string(64, ' '));        // nothing of the earlier page remains
   d->Call([&] { engine::HelpPaintPage(*s, 7, 1); });  // beyond line 6: nothing at all
   EXPECT_EQ(s->TopLine, 3);
   EXPECT_EQ(PageText(0), "three");

@@ -6,18 +6,18 @@ namespace viewertest {
 namespace {
 
 const std::vector<std::string> kSmallHelp = {
-    ".TOPIC:", "Contents", "Welcome to the help.", "Read ◄First steps► first.", ".TOPIC:", "First steps",
-    "Step one.", "Back to ◄Contents►.",
+    ".TOPIC:",     "Contents",  "Welcome to the help.", "Read ◄First steps► first.", ".TOPIC:",
+    "First steps", "Step one.", "Back to ◄Contents►.",
 };
 
 TEST_F(ViewerTest, Viewer2OpensOnContentsCentredWithItsCaptionAndColours) {
   WriteHelp(2, kSmallHelp);
   Start(2);
-  EXPECT_EQ(d->At(7, 1).ch, 0xC9);     // ╔ at column 7, row 1: (80 − 66) / 2, (25 − 22) / 2
-  EXPECT_EQ(d->At(72, 22).ch, 0xBC);   // ╝
+  EXPECT_EQ(d->At(7, 1).ch, 0xC9);    // ╔ at column 7, row 1: (80 − 66) / 2, (25 − 22) / 2
+  EXPECT_EQ(d->At(72, 22).ch, 0xBC);  // ╝
   EXPECT_NE(d->Row(1).find("Help: Contents"), std::string::npos);
-  EXPECT_EQ(d->At(40, 1).bg, 5);       // the active title bar: screen setting 16 = 5
-  EXPECT_EQ(d->At(0, 0).bg, 1);        // the desktop: setting 5 = 1
+  EXPECT_EQ(d->At(40, 1).bg, 5);  // the active title bar: screen setting 16 = 5
+  EXPECT_EQ(d->At(0, 0).bg, 1);   // the desktop: setting 5 = 1
   EXPECT_EQ(PageText(0), "Welcome to the help.");
   EXPECT_EQ(PageText(1), "Read ◄First steps► first.");
   EXPECT_EQ(PageCell(0, 0).bg, 3);
@@ -40,7 +40,7 @@ TEST_F(ViewerTest, Viewer1OpensItsAboutWindowOverTheHelpWindow) {
   EXPECT_NE(d->Row(1).find("About KRUB and KRUB Hypertext Documentaion"), std::string::npos);
   EXPECT_EQ(d->At(0, 1).ch, 0xC9);  // the help window at column 0, row 1
   EXPECT_TRUE(d->Contains("Presents:"));
-  d->Alt('o');                       // OK closes the About window
+  d->Alt('o');  // OK closes the About window
   EXPECT_FALSE(d->Contains("Presents:"));
   EXPECT_NE(d->Row(1).find("KRUB Hypertext Documents ZAVO1: Contents"), std::string::npos);
   EXPECT_EQ(PageText(0), "Welcome to the help.");

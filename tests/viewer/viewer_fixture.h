@@ -44,9 +44,7 @@ class ViewerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
   void WriteHelp(int viewer, const std::vector<std::string>& lines) {
     Write(viewer == 1 ? "ZAVO1.TXT" : "ZAVO2.TXT", HelpText(lines));
   }

@@ -22,14 +22,14 @@ namespace engine {
 
 // The texts and sizes in which the two viewers' engines differ.
 struct ViewerTexts {
-  std::string helpFile;          // "ZAVO1.TXT"
-  std::string firstTopic;        // "Contents"
-  std::string emptyTopic;        // message for an empty topic name
-  std::string topicTitle;        // title of the topic messages
-  std::string topicNotFound;     // before the name: "Help topic '"
-  std::string captionPrefix;     // "Help: "
-  std::string memoryTitle;       // title of the memory message
-  int buttonStep = 11;           // columns from one bar button to the next
+  std::string helpFile;       // "ZAVO1.TXT"
+  std::string firstTopic;     // "Contents"
+  std::string emptyTopic;     // message for an empty topic name
+  std::string topicTitle;     // title of the topic messages
+  std::string topicNotFound;  // before the name: "Help topic '"
+  std::string captionPrefix;  // "Help: "
+  std::string memoryTitle;    // title of the memory message
+  int buttonStep = 11;        // columns from one bar button to the next
 };
 
 // The windows the engine paints into and reads from. Each accessor that names a control loads its
@@ -56,9 +56,9 @@ struct HelpState {
   HelpWindows* Windows = nullptr;
 
   // The index of the registered file.
-  std::string FilePath;   // empty until a registration succeeds
-  HelpFile File;          // the open help file; closed = none
-  TopicIndex Index;       // Index.Topics and Index.TopicNames, entries 0..N
+  std::string FilePath;  // empty until a registration succeeds
+  HelpFile File;         // the open help file; closed = none
+  TopicIndex Index;      // Index.Topics and Index.TopicNames, entries 0..N
 
   // The current topic. Lines[1..L]; Lines[0] is unused so that line numbers are indexes.
   std::vector<std::string> Lines = std::vector<std::string>(1);

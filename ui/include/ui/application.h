@@ -25,24 +25,24 @@ struct ProgramExit {};
 
 // Meanings of the 18 screen settings.
 enum ScreenSetting : int {
-  kSetAccessKey = 0,          // colour of a caption's access-key letter
+  kSetAccessKey = 0,  // colour of a caption's access-key letter
   kSetDesktopFore = 1,
-  kSetFrameActive = 2,        // frame line colour of the active window
+  kSetFrameActive = 2,  // frame line colour of the active window
   kSetFrameInactive = 3,
   kSetTitleForeActive = 4,
-  kSetDesktopBack = 5,        // desktop background
+  kSetDesktopBack = 5,  // desktop background
   kSetTitleForeInactive = 6,
   kSetTitleBackInactive = 7,
-  kSetButtonFore = 8,         // caption of a focused button
+  kSetButtonFore = 8,  // caption of a focused button
   kSetButtonFocusBack = 9,
   kSetDisabledFore = 10,
-  kSetSelectionBack = 11,     // selected list item and selected text
+  kSetSelectionBack = 11,  // selected list item and selected text
   kSetSelectionFore = 12,
   kSetScrollTrack = 13,
   kSetScrollThumb = 14,
-  kSetShadow = 15,            // the shadow under windows (0 = none)
-  kSetTitleBackActive = 16,   // title bar background of the active window
-  kSetMessageBack = 17,       // message box background
+  kSetShadow = 15,           // the shadow under windows (0 = none)
+  kSetTitleBackActive = 16,  // title bar background of the active window
+  kSetMessageBack = 17,      // message box background
   kScreenSettingCount = 18,
 };
 
@@ -95,7 +95,7 @@ class Application {
   void Unregister(Form& f);
   void FormLoaded(Form& f);
   void FormUnloaded(Form& f);
-  void FormShown(Form& f);      // brought to the top
+  void FormShown(Form& f);  // brought to the top
   void FormHidden(Form& f);
   int LoadedFormCount() const;
   Form* ActiveForm() const;
@@ -127,7 +127,7 @@ class Application {
   int width_ = 80, height_ = 25;
   std::array<int, kScreenSettingCount> settings_{};
   std::vector<Form*> registered_;
-  std::vector<Form*> zorder_;   // loaded forms, bottom first
+  std::vector<Form*> zorder_;  // loaded forms, bottom first
   std::vector<Form*> modalStack_;
   CellGrid screen_;
   bool dirty_ = true;

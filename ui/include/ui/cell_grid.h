@@ -11,9 +11,22 @@ namespace ui {
 
 // The 16 colours of the PC text palette, by their DOS numbers.
 enum Color : std::uint8_t {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kWhite = 7,
-  kGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
-  kLightMagenta = 13, kYellow = 14, kBrightWhite = 15,
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kWhite = 7,
+  kGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kBrightWhite = 15,
 };
 
 inline bool IsColor(int c) { return c >= 0 && c <= 15; }
@@ -67,8 +80,7 @@ class CellGrid {
 // A clipped, translated view of a grid: what a control draws into, in its own coordinates.
 class Canvas {
  public:
-  Canvas(CellGrid& grid, Rect clip, int originX, int originY)
-      : grid_(&grid), clip_(clip), ox_(originX), oy_(originY) {}
+  Canvas(CellGrid& grid, Rect clip, int originX, int originY) : grid_(&grid), clip_(clip), ox_(originX), oy_(originY) {}
 
   // A sub-canvas at (x, y) of this one, size w × h, clipped by this canvas.
   Canvas Sub(int x, int y, int w, int h) const;

@@ -25,32 +25,32 @@ enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, 
 struct ControlDesign {
   ControlKind kind = ControlKind::kLabel;
   std::string name;
-  int index = -1;             // element of a control array, -1 when not in one
+  int index = -1;  // element of a control array, -1 when not in one
   int top = 0, left = 0, height = 1, width = 10;
-  std::string caption;        // buttons, labels ("&" marks the access key)
-  std::string text;           // text boxes
+  std::string caption;  // buttons, labels ("&" marks the access key)
+  std::string text;     // text boxes
   bool visible = true;
   bool enabled = true;
   int backColor = kWhite, foreColor = kBlack;
-  int borderStyle = 0;        // picture box, text box, list box: 0 none, 1 single frame, 2 framed too
-  bool autoRedraw = false;    // picture box
+  int borderStyle = 0;      // picture box, text box, list box: 0 none, 1 single frame, 2 framed too
+  bool autoRedraw = false;  // picture box
   int tabIndex = 0;
   bool tabStop = true;
-  bool isDefault = false;     // command button: Enter presses it
-  bool isCancel = false;      // command button: Escape presses it
-  bool sorted = false;        // list box
-  bool multiLine = false;     // text box
-  int scrollBars = 0;         // text box: 0 none, 1 horizontal, 2 vertical, 3 both
+  bool isDefault = false;  // command button: Enter presses it
+  bool isCancel = false;   // command button: Escape presses it
+  bool sorted = false;     // list box
+  bool multiLine = false;  // text box
+  int scrollBars = 0;      // text box: 0 none, 1 horizontal, 2 vertical, 3 both
   int value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;  // scroll bars
-  bool onFrame = false;       // scroll bar drawn on its form's bottom (horizontal) or right (vertical) frame line
-  std::string container;      // name of the picture box this control sits in; "" = the form
+  bool onFrame = false;   // scroll bar drawn on its form's bottom (horizontal) or right (vertical) frame line
+  std::string container;  // name of the picture box this control sits in; "" = the form
 };
 
 // Colours and state a control needs while it draws.
 struct DrawContext {
-  bool focused = false;       // the control has the focus of the active window
+  bool focused = false;  // the control has the focus of the active window
   bool formActive = false;
-  int accessKeyColor = kRed;  // screen setting 0
+  int accessKeyColor = kRed;      // screen setting 0
   const int* settings = nullptr;  // the 18 screen settings
 };
 
@@ -139,8 +139,8 @@ class Control {
   Control* container_ = nullptr;
 
  protected:
-  void Load();           // loads the form if needed
-  void Invalidate();     // marks the screen for repainting
+  void Load();        // loads the form if needed
+  void Invalidate();  // marks the screen for repainting
   Application& App() const;
   // Called after the size changed (a picture box resizes its buffer, a list rescrolls).
   virtual void SizeChanged() {}
@@ -150,7 +150,8 @@ class Control {
 };
 
 // Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&".
-void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor, int maxWidth);
+void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor,
+                 int maxWidth);
 // The visible length of a caption (without the "&" marks).
 int CaptionLength(std::string_view caption);
 

@@ -28,13 +28,13 @@ class Label;
 struct FormDesign {
   std::string caption;
   int top = 0, left = 0, height = 10, width = 40;
-  int borderStyle = 2;        // 0 none, 1 fixed frame, 2 resizable frame
-  bool controlBox = true;     // the close box in the title bar
+  int borderStyle = 2;     // 0 none, 1 fixed frame, 2 resizable frame
+  bool controlBox = true;  // the close box in the title bar
   bool minButton = true;
   bool maxButton = true;
   int backColor = kWhite, foreColor = kBlack;
   bool autoRedraw = false;
-  int windowState = 0;        // 0 normal, 1 minimized, 2 maximized
+  int windowState = 0;  // 0 normal, 1 minimized, 2 maximized
   std::string tag;
 };
 
@@ -90,7 +90,10 @@ class Form {
 
   // ---- Controls ----
   // Controls in their order in the form (position 1 is Controls()[0]).
-  const std::vector<std::unique_ptr<Control>>& Controls() { EnsureLoaded(); return controls_; }
+  const std::vector<std::unique_ptr<Control>>& Controls() {
+    EnsureLoaded();
+    return controls_;
+  }
   Control* FindControl(std::string_view name, int index = -1);
 
   // ---- Events ----
@@ -129,7 +132,9 @@ class Form {
   // Adds a control of the design's kind; called by a form's constructor, in the form's order.
   Control& AddControl(ControlDesign design);
   template <class T>
-  T& Add(ControlDesign design) { return static_cast<T&>(AddControl(std::move(design))); }
+  T& Add(ControlDesign design) {
+    return static_cast<T&>(AddControl(std::move(design)));
+  }
 
  private:
   friend class Application;

@@ -50,10 +50,10 @@ class HeadlessBackend : public Backend {
   int CursorX() const { return cursorX_; }
   int CursorY() const { return cursorY_; }
   int PresentCount() const { return presents_; }
-  std::vector<std::string> commands;        // command lines run
-  std::vector<std::string> printed;         // texts printed (one entry per print)
-  std::vector<std::vector<Tone>> tunes;     // tunes played
-  std::vector<std::string> exported;        // texts offered to the terminal's clipboard
+  std::vector<std::string> commands;     // command lines run
+  std::vector<std::string> printed;      // texts printed (one entry per print)
+  std::vector<std::vector<Tone>> tunes;  // tunes played
+  std::vector<std::string> exported;     // texts offered to the terminal's clipboard
   int beeps = 0;
   // What RunCommand does: by default it records the line and returns 0.
   std::function<int(const std::string&)> commandHandler;
@@ -89,8 +89,8 @@ class HeadlessDriver {
   // ---- Input (each waits until the program is idle) ----
   void PressKey(ui::Key k, std::uint8_t mods = kModNone);
   void Char(char c, std::uint8_t mods = kModNone);
-  void Type(std::string_view text);             // one Char per byte
-  void Alt(char letter);                        // Alt + letter
+  void Type(std::string_view text);                                        // one Char per byte
+  void Alt(char letter);                                                   // Alt + letter
   void Click(int x, int y, int button = 1, std::uint8_t mods = kModNone);  // press and release
   void DoubleClick(int x, int y);
   void Press(int x, int y, int button = 1);
@@ -98,17 +98,17 @@ class HeadlessDriver {
   void Drag(int fromX, int fromY, int toX, int toY);  // press, drag steps, release
   void Wheel(int x, int y, bool down, std::uint8_t mods = kModNone);
   void Resize(int width, int height);
-  void Quit();                                   // Ctrl+C
+  void Quit();  // Ctrl+C
   // Runs `fn` on the program's thread as a piece of program code, then waits until idle.
   void Call(std::function<void()> fn);
-  void Send(InputEvent ev);                      // any event, then wait
+  void Send(InputEvent ev);  // any event, then wait
 
   // ---- Eyes ----
-  std::string Row(int y);                        // UTF-8, each CP437 byte as its glyph
-  std::string RowBytes(int y);                   // raw CP437 bytes
+  std::string Row(int y);       // UTF-8, each CP437 byte as its glyph
+  std::string RowBytes(int y);  // raw CP437 bytes
   // Text of a rectangle, rows joined with '\n' (UTF-8).
   std::string Text(int x, int y, int w, int h);
-  std::string Screen();                          // every row, joined with '\n'
+  std::string Screen();  // every row, joined with '\n'
   Cell At(int x, int y);
   // Finds `utf8` on the screen; returns (x, y) of its first cell, or (-1, -1).
   std::pair<int, int> Find(std::string_view utf8);

@@ -8,17 +8,41 @@
 namespace ui {
 
 enum class Key : std::uint8_t {
-  kNone, kChar,  // kChar: `ch` holds the CP437 byte typed
-  kEnter, kEscape, kTab, kBackspace, kDelete, kInsert,
-  kLeft, kRight, kUp, kDown, kHome, kEnd, kPageUp, kPageDown,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kNone,
+  kChar,  // kChar: `ch` holds the CP437 byte typed
+  kEnter,
+  kEscape,
+  kTab,
+  kBackspace,
+  kDelete,
+  kInsert,
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
 };
 
 enum Modifier : std::uint8_t { kModNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 struct KeyEvent {
   Key key = Key::kNone;
-  std::uint8_t ch = 0;   // for Key::kChar (with kCtrl, the letter: Ctrl+A is ch 'a', kCtrl)
+  std::uint8_t ch = 0;  // for Key::kChar (with kCtrl, the letter: Ctrl+A is ch 'a', kCtrl)
   std::uint8_t mods = kModNone;
   bool Has(Modifier m) const { return (mods & m) != 0; }
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
@@ -28,11 +52,11 @@ enum class MouseAction : std::uint8_t { kPress, kRelease, kDrag, kMove, kWheelUp
 
 struct MouseEvent {
   MouseAction action = MouseAction::kPress;
-  int button = 1;          // 1 left, 2 right, 4 middle (the MouseUp numbering)
-  int x = 0, y = 0;        // screen cell, from 0
+  int button = 1;    // 1 left, 2 right, 4 middle (the MouseUp numbering)
+  int x = 0, y = 0;  // screen cell, from 0
   std::uint8_t mods = kModNone;
-  std::int64_t timeMs = 0; // for telling a double click; any monotonic clock
-  int clicks = 0;          // set by the forms layer on a press: 2 for the second press of a double click
+  std::int64_t timeMs = 0;  // for telling a double click; any monotonic clock
+  int clicks = 0;           // set by the forms layer on a press: 2 for the second press of a double click
   bool Has(Modifier m) const { return (mods & m) != 0; }
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };

@@ -42,12 +42,12 @@ class ListBox : public Control {
   int InnerInset() const override { return 1; }
 
  private:
-  int Rows() const;           // items visible at once
-  int MaxTop() const;         // the largest TopIndex: the last page full
-  bool HasBar() const;        // more items than rows: the scroll bar shows on the right frame line
-  void Select(int index);     // scrolls to it, raises Click when the selection changes
+  int Rows() const;        // items visible at once
+  int MaxTop() const;      // the largest TopIndex: the last page full
+  bool HasBar() const;     // more items than rows: the scroll bar shows on the right frame line
+  void Select(int index);  // scrolls to it, raises Click when the selection changes
   void ScrollIntoView();
-  void Scroll(int top);       // clamps, repaints
+  void Scroll(int top);  // clamps, repaints
   // Sorted lists take new items into `pending_` and merge them in at the next read, so that
   // adding many items in any order costs a sort, not a vector insert per item.
   void Flush();

@@ -49,8 +49,8 @@ class ScrollBar : public Control {
  private:
   int Lo() const { return min_ < max_ ? min_ : max_; }
   int Hi() const { return min_ < max_ ? max_ : min_; }
-  void Assign(int v);        // clamps, stores, raises Change on a real change
-  int ThumbPos() const;      // cell of the thumb, 1 .. Length()-2
+  void Assign(int v);    // clamps, stores, raises Change on a real change
+  int ThumbPos() const;  // cell of the thumb, 1 .. Length()-2
   int ValueAt(int cell) const;
   int value_ = 0, min_ = 0, max_ = 32767, small_ = 1, large_ = 1;
   bool dragging_ = false;

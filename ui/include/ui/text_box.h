@@ -23,9 +23,9 @@ class TextBox : public Control {
   void SetText(std::string text);
   // Character offset of the selection's start (0 .. length).
   int SelStart();
-  void SetSelStart(int start);   // clamps; the selection length becomes 0
+  void SetSelStart(int start);  // clamps; the selection length becomes 0
   int SelLength();
-  void SetSelLength(int length); // clamps to the text's end
+  void SetSelLength(int length);  // clamps to the text's end
   // The selected characters. Setting it replaces the selection (or inserts at the caret).
   std::string SelText();
   void SetSelText(std::string_view text);
@@ -53,8 +53,8 @@ class TextBox : public Control {
   Layout GetLayout() const;
   int Size() const { return static_cast<int>(text_.size()); }
   int LineCount() const { return static_cast<int>(starts_.size()); }
-  int LineOf(int pos) const;      // the displayed line holding `pos` (a separator belongs to its line)
-  int LineEnd(int line) const;    // offset just past the line's characters, before its separator
+  int LineOf(int pos) const;    // the displayed line holding `pos` (a separator belongs to its line)
+  int LineEnd(int line) const;  // offset just past the line's characters, before its separator
   int MaxTop() const;
   int MaxLeft() const;
   // Appends the line starts found in text_[from, to) to `out`.
@@ -79,8 +79,8 @@ class TextBox : public Control {
   std::string text_;
   std::vector<int> starts_{0};  // offset of every displayed line's first character
   int longestLine_ = 0;         // for the horizontal scroll range
-  int anchor_ = 0;   // selection anchor (the end that stays when extending)
-  int caret_ = 0;    // the moving end; SelStart = min, SelLength = |caret - anchor|
+  int anchor_ = 0;              // selection anchor (the end that stays when extending)
+  int caret_ = 0;               // the moving end; SelStart = min, SelLength = |caret - anchor|
   int topLine_ = 0, leftCol_ = 0;
   int desiredCol_ = -1;  // the column Up and Down aim for, -1 = the caret's own
   bool selecting_ = false;

@@ -13,24 +13,24 @@ namespace ui {
 namespace {
 
 constexpr std::array<int, kScreenSettingCount> kDefaultSettings = {
-    kRed,    // 0 access-key letter
-    kWhite,  // 1 desktop fore
-    kBlack,  // 2 frame, active window
-    kGrey,   // 3 frame, inactive window
+    kRed,          // 0 access-key letter
+    kWhite,        // 1 desktop fore
+    kBlack,        // 2 frame, active window
+    kGrey,         // 3 frame, inactive window
     kBrightWhite,  // 4 title text, active
-    kBlue,   // 5 desktop background
-    kBlack,  // 6 title text, inactive
-    kWhite,  // 7 title background, inactive
+    kBlue,         // 5 desktop background
+    kBlack,        // 6 title text, inactive
+    kWhite,        // 7 title background, inactive
     kBrightWhite,  // 8 focused button caption
-    kBlue,   // 9 focused button background
-    kGrey,   // 10 disabled text
-    kBlue,   // 11 selection background
+    kBlue,         // 9 focused button background
+    kGrey,         // 10 disabled text
+    kBlue,         // 11 selection background
     kBrightWhite,  // 12 selection text
-    kGrey,   // 13 scroll bar track
-    kBlack,  // 14 scroll bar thumb and arrows
-    0,       // 15 window shadow: none
-    kBlue,   // 16 title background, active
-    kWhite,  // 17 message box background
+    kGrey,         // 13 scroll bar track
+    kBlack,        // 14 scroll bar thumb and arrows
+    0,             // 15 window shadow: none
+    kBlue,         // 16 title background, active
+    kWhite,        // 17 message box background
 };
 
 }  // namespace
@@ -99,7 +99,10 @@ void Application::FormShown(Form& f) {
   auto pos = zorder_.end();
   if (!f.modal_) {
     for (auto it = zorder_.begin(); it != zorder_.end(); ++it)
-      if ((*it)->modal_ && (*it)->visible_) { pos = it; break; }
+      if ((*it)->modal_ && (*it)->visible_) {
+        pos = it;
+        break;
+      }
   }
   zorder_.insert(pos, &f);
   Invalidate();

@@ -15,7 +15,8 @@ Rect Rect::Intersect(const Rect& o) const {
 }
 
 CellGrid::CellGrid(int width, int height, Cell fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       cells_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
 void CellGrid::Resize(int width, int height, Cell fill) {

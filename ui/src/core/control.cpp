@@ -7,9 +7,7 @@
 
 namespace ui {
 
-Control::Control(Form& form, ControlDesign design) : form_(form), design_(std::move(design)) {
-  Control::Reset();
-}
+Control::Control(Form& form, ControlDesign design) : form_(form), design_(std::move(design)) { Control::Reset(); }
 
 void Control::Reset() {
   left_ = design_.left;
@@ -30,13 +28,33 @@ void Control::Load() { form_.EnsureLoaded(); }
 void Control::Invalidate() { form_.Invalidate(); }
 Application& Control::App() const { return form_.App(); }
 
-int Control::Left() { Load(); return left_; }
-int Control::Top() { Load(); return top_; }
-int Control::Width() { Load(); return width_; }
-int Control::Height() { Load(); return height_; }
+int Control::Left() {
+  Load();
+  return left_;
+}
+int Control::Top() {
+  Load();
+  return top_;
+}
+int Control::Width() {
+  Load();
+  return width_;
+}
+int Control::Height() {
+  Load();
+  return height_;
+}
 
-void Control::SetLeft(int v) { Load(); left_ = v; Invalidate(); }
-void Control::SetTop(int v) { Load(); top_ = v; Invalidate(); }
+void Control::SetLeft(int v) {
+  Load();
+  left_ = v;
+  Invalidate();
+}
+void Control::SetTop(int v) {
+  Load();
+  top_ = v;
+  Invalidate();
+}
 void Control::SetWidth(int v) {
   Load();
   if (v < 0) v = 0;
@@ -61,7 +79,10 @@ void Control::Move(int left, int top, int width, int height) {
   SetHeight(height);
 }
 
-bool Control::Visible() { Load(); return visible_; }
+bool Control::Visible() {
+  Load();
+  return visible_;
+}
 void Control::SetVisible(bool v) {
   Load();
   if (visible_ == v) return;
@@ -70,7 +91,10 @@ void Control::SetVisible(bool v) {
   Invalidate();
 }
 
-bool Control::Enabled() { Load(); return enabled_; }
+bool Control::Enabled() {
+  Load();
+  return enabled_;
+}
 void Control::SetEnabled(bool v) {
   Load();
   if (enabled_ == v) return;
@@ -79,14 +103,20 @@ void Control::SetEnabled(bool v) {
   Invalidate();
 }
 
-int Control::BackColor() { Load(); return backColor_; }
+int Control::BackColor() {
+  Load();
+  return backColor_;
+}
 void Control::SetBackColor(int c) {
   Load();
   if (!IsColor(c)) return;
   backColor_ = c;
   Invalidate();
 }
-int Control::ForeColor() { Load(); return foreColor_; }
+int Control::ForeColor() {
+  Load();
+  return foreColor_;
+}
 void Control::SetForeColor(int c) {
   Load();
   if (!IsColor(c)) return;
@@ -94,26 +124,54 @@ void Control::SetForeColor(int c) {
   Invalidate();
 }
 
-std::string Control::Caption() { Load(); return caption_; }
-void Control::SetCaption(std::string c) { Load(); caption_ = std::move(c); Invalidate(); }
-std::string Control::Tag() { Load(); return tag_; }
-void Control::SetTag(std::string t) { Load(); tag_ = std::move(t); }
-int Control::TabIndex() { Load(); return tabIndex_; }
-bool Control::TabStop() { Load(); return tabStop_; }
-void Control::SetTabStop(bool v) { Load(); tabStop_ = v; }
+std::string Control::Caption() {
+  Load();
+  return caption_;
+}
+void Control::SetCaption(std::string c) {
+  Load();
+  caption_ = std::move(c);
+  Invalidate();
+}
+std::string Control::Tag() {
+  Load();
+  return tag_;
+}
+void Control::SetTag(std::string t) {
+  Load();
+  tag_ = std::move(t);
+}
+int Control::TabIndex() {
+  Load();
+  return tabIndex_;
+}
+bool Control::TabStop() {
+  Load();
+  return tabStop_;
+}
+void Control::SetTabStop(bool v) {
+  Load();
+  tabStop_ = v;
+}
 
 void Control::SetFocus() {
   Load();
   form_.SetFocused(this);
 }
 
-void Control::Refresh() { Load(); Invalidate(); }
+void Control::Refresh() {
+  Load();
+  Invalidate();
+}
 
 char Control::AccessKey() const {
   const std::string& c = caption_;
   for (size_t i = 0; i + 1 < c.size(); ++i) {
     if (c[i] != '&') continue;
-    if (c[i + 1] == '&') { ++i; continue; }
+    if (c[i + 1] == '&') {
+      ++i;
+      continue;
+    }
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c[i + 1])));
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "form_parts.h"
 #include "ui/application.h"
 #include "ui/command_button.h"
 #include "ui/label.h"
@@ -10,12 +11,9 @@
 #include "ui/picture_box.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_box.h"
-#include "form_parts.h"
 
 namespace ui {
-Form::Form(Application& app, FormDesign design) : app_(app), design_(std::move(design)) {
-  app_.Register(*this);
-}
+Form::Form(Application& app, FormDesign design) : app_(app), design_(std::move(design)) { app_.Register(*this); }
 
 Form::~Form() { app_.Unregister(*this); }
 
@@ -115,15 +113,41 @@ bool Form::Unload() {
 
 // ---- Properties ----
 
-int Form::Left() { EnsureLoaded(); return left_; }
-int Form::Top() { EnsureLoaded(); return top_; }
-int Form::Width() { EnsureLoaded(); return width_; }
-int Form::Height() { EnsureLoaded(); return height_; }
+int Form::Left() {
+  EnsureLoaded();
+  return left_;
+}
+int Form::Top() {
+  EnsureLoaded();
+  return top_;
+}
+int Form::Width() {
+  EnsureLoaded();
+  return width_;
+}
+int Form::Height() {
+  EnsureLoaded();
+  return height_;
+}
 
-void Form::SetLeft(int v) { EnsureLoaded(); left_ = v; Invalidate(); }
-void Form::SetTop(int v) { EnsureLoaded(); top_ = v; Invalidate(); }
-void Form::SetWidth(int v) { EnsureLoaded(); Move(left_, top_, v, height_); }
-void Form::SetHeight(int v) { EnsureLoaded(); Move(left_, top_, width_, v); }
+void Form::SetLeft(int v) {
+  EnsureLoaded();
+  left_ = v;
+  Invalidate();
+}
+void Form::SetTop(int v) {
+  EnsureLoaded();
+  top_ = v;
+  Invalidate();
+}
+void Form::SetWidth(int v) {
+  EnsureLoaded();
+  Move(left_, top_, v, height_);
+}
+void Form::SetHeight(int v) {
+  EnsureLoaded();
+  Move(left_, top_, width_, v);
+}
 
 void Form::Move(int left, int top, int width, int height) {
   EnsureLoaded();
@@ -142,22 +166,41 @@ void Form::UserMoveResize(int left, int top, int width, int height) {
   Move(left, top, std::max(width, kMinUserWidth), std::max(height, kMinUserHeight));
 }
 
-std::string Form::Caption() { EnsureLoaded(); return caption_; }
-void Form::SetCaption(std::string c) { EnsureLoaded(); caption_ = std::move(c); Invalidate(); }
-
-bool Form::Visible() { EnsureLoaded(); return visible_; }
-void Form::SetVisible(bool v) {
-  if (v) Show(); else Hide();
+std::string Form::Caption() {
+  EnsureLoaded();
+  return caption_;
+}
+void Form::SetCaption(std::string c) {
+  EnsureLoaded();
+  caption_ = std::move(c);
+  Invalidate();
 }
 
-int Form::BackColor() { EnsureLoaded(); return backColor_; }
+bool Form::Visible() {
+  EnsureLoaded();
+  return visible_;
+}
+void Form::SetVisible(bool v) {
+  if (v)
+    Show();
+  else
+    Hide();
+}
+
+int Form::BackColor() {
+  EnsureLoaded();
+  return backColor_;
+}
 void Form::SetBackColor(int c) {
   EnsureLoaded();
   if (!IsColor(c)) return;
   backColor_ = c;
   Invalidate();
 }
-int Form::ForeColor() { EnsureLoaded(); return foreColor_; }
+int Form::ForeColor() {
+  EnsureLoaded();
+  return foreColor_;
+}
 void Form::SetForeColor(int c) {
   EnsureLoaded();
   if (!IsColor(c)) return;
@@ -165,10 +208,19 @@ void Form::SetForeColor(int c) {
   Invalidate();
 }
 
-std::string Form::Tag() { EnsureLoaded(); return tag_; }
-void Form::SetTag(std::string t) { EnsureLoaded(); tag_ = std::move(t); }
+std::string Form::Tag() {
+  EnsureLoaded();
+  return tag_;
+}
+void Form::SetTag(std::string t) {
+  EnsureLoaded();
+  tag_ = std::move(t);
+}
 
-int Form::WindowState() { EnsureLoaded(); return windowState_; }
+int Form::WindowState() {
+  EnsureLoaded();
+  return windowState_;
+}
 void Form::SetWindowState(int s) {
   EnsureLoaded();
   if (s < 0 || s > 2 || s == windowState_) return;
@@ -248,8 +300,7 @@ bool Form::FocusNext(bool backward) {
   std::vector<Control*> stops;
   for (auto& c : controls_)
     if (Focusable(*c) && c->tabStop_) stops.push_back(c.get());
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
   if (stops.empty()) return false;
   if (stops.size() == 1 && stops[0] == focused_) return false;
   auto it = std::find(stops.begin(), stops.end(), focused_);

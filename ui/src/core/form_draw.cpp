@@ -1,14 +1,13 @@
 // Drawing a form: its frame and title bar, its controls, its frame scroll bars.
 
-#include "ui/form.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "form_parts.h"
 #include "ui/application.h"
 #include "ui/command_button.h"
+#include "ui/form.h"
 #include "ui/scroll_bar.h"
-#include "form_parts.h"
 
 namespace ui {
 
@@ -37,7 +36,8 @@ void Form::DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* sett
   }
   int span = right - left - 2;
   if (span <= 0 || caption_.empty()) return;
-  std::string cap = caption_.size() > static_cast<size_t>(span) ? caption_.substr(0, static_cast<size_t>(span)) : caption_;
+  std::string cap =
+      caption_.size() > static_cast<size_t>(span) ? caption_.substr(0, static_cast<size_t>(span)) : caption_;
   int x = left + 1 + (span - static_cast<int>(cap.size())) / 2;
   c.Text(x, 0, cap, titleFg, titleBg);
 }

@@ -1,14 +1,13 @@
 // Keys in a form: access keys, default and cancel buttons, Tab, then the focused control.
 
-#include "ui/form.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "form_parts.h"
 #include "ui/application.h"
 #include "ui/command_button.h"
+#include "ui/form.h"
 #include "ui/scroll_bar.h"
-#include "form_parts.h"
 
 namespace ui {
 
@@ -38,8 +37,7 @@ int KeyCodeOf(const KeyEvent& k) {
       return 0;
     }
     default:
-      if (k.key >= Key::kF1 && k.key <= Key::kF12)
-        return 112 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
+      if (k.key >= Key::kF1 && k.key <= Key::kF12) return 112 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
       return 0;
   }
 }
@@ -98,8 +96,7 @@ void Form::HandleKey(const KeyEvent& k) {
         // A label's access key moves to the control that follows it in the tab order.
         Control* next = nullptr;
         for (auto& o : controls_)
-          if (Focusable(*o) && o->tabIndex_ > c->tabIndex_ && (!next || o->tabIndex_ < next->tabIndex_))
-            next = o.get();
+          if (Focusable(*o) && o->tabIndex_ > c->tabIndex_ && (!next || o->tabIndex_ < next->tabIndex_)) next = o.get();
         if (next) SetFocused(next);
       } else {
         SetFocused(c.get());
@@ -117,8 +114,7 @@ void Form::HandleKey(const KeyEvent& k) {
       return;
     }
     for (auto& c : controls_) {
-      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Default() &&
-          Focusable(*c)) {
+      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Default() && Focusable(*c)) {
         PressButton(*c);
         return;
       }
@@ -126,8 +122,7 @@ void Form::HandleKey(const KeyEvent& k) {
   }
   if (k.key == Key::kEscape) {
     for (auto& c : controls_) {
-      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Cancel() &&
-          Focusable(*c)) {
+      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Cancel() && Focusable(*c)) {
         PressButton(*c);
         return;
       }

@@ -64,8 +64,7 @@ void HeadlessBackend::Push(InputEvent ev) {
 
 bool HeadlessBackend::WaitIdle(int timeoutMs) {
   std::unique_lock lk(mu_);
-  return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs),
-                      [&] { return (idle_ && queue_.empty()) || finished_; });
+  return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return (idle_ && queue_.empty()) || finished_; });
 }
 
 void HeadlessBackend::MarkFinished() {
@@ -121,8 +120,7 @@ bool HeadlessDriver::WaitFinished(int timeoutMs) {
 }
 
 void HeadlessDriver::Settle() {
-  if (!backend_.WaitIdle(kSettleTimeoutMs))
-    throw std::runtime_error("the program did not come back to wait for input");
+  if (!backend_.WaitIdle(kSettleTimeoutMs)) throw std::runtime_error("the program did not come back to wait for input");
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
@@ -133,9 +131,7 @@ void HeadlessDriver::Send(InputEvent ev) {
 
 void HeadlessDriver::PressKey(ui::Key k, std::uint8_t mods) { Send(KeyEvent{k, 0, mods}); }
 
-void HeadlessDriver::Char(char c, std::uint8_t mods) {
-  Send(KeyEvent{Key::kChar, static_cast<std::uint8_t>(c), mods});
-}
+void HeadlessDriver::Char(char c, std::uint8_t mods) { Send(KeyEvent{Key::kChar, static_cast<std::uint8_t>(c), mods}); }
 
 void HeadlessDriver::Type(std::string_view text) {
   for (char c : text) backend_.Push(KeyEvent{Key::kChar, static_cast<std::uint8_t>(c), kModNone});
@@ -201,8 +197,10 @@ std::string HeadlessDriver::Text(int x, int y, int w, int h) {
   std::string out;
   for (int r = y; r < y + h; ++r) {
     std::string bytes = backend_.Grid().RowBytes(r);
-    if (x < static_cast<int>(bytes.size())) bytes = bytes.substr(static_cast<size_t>(std::max(0, x)), static_cast<size_t>(w));
-    else bytes.clear();
+    if (x < static_cast<int>(bytes.size()))
+      bytes = bytes.substr(static_cast<size_t>(std::max(0, x)), static_cast<size_t>(w));
+    else
+      bytes.clear();
     if (r > y) out += '\n';
     out += cp437::ToUtf8(bytes);
   }

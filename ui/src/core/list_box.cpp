@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/cp437.h"
 #include "ui/form.h"
-#include "scroll_track.h"
 
 namespace ui {
 namespace {
@@ -68,8 +68,10 @@ void ListBox::RemoveItem(int index) {
   Flush();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);
-  if (index < listIndex_) --listIndex_;
-  else if (index == listIndex_) listIndex_ = -1;
+  if (index < listIndex_)
+    --listIndex_;
+  else if (index == listIndex_)
+    listIndex_ = -1;
   Scroll(topIndex_);
   Invalidate();
 }
@@ -144,8 +146,10 @@ void ListBox::ScrollIntoView() {
   int top = topIndex_;
   if (listIndex_ >= 0) {
     int rows = std::max(1, Rows());
-    if (listIndex_ < top) top = listIndex_;
-    else if (listIndex_ >= top + rows) top = listIndex_ - rows + 1;
+    if (listIndex_ < top)
+      top = listIndex_;
+    else if (listIndex_ >= top + rows)
+      top = listIndex_ - rows + 1;
   }
   Scroll(top);
 }
@@ -194,9 +198,9 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
   if (!HasBar()) return;
   int x = width_ - 1;
   int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
-  c.Fill(x, 1, 1, rows, 0xB0, ctx.settings[kSetScrollTrack], backColor_);  // ░
-  c.Put(x, 1, 0x1E, arrow, backColor_);                                    // ▲
-  c.Put(x, rows, 0x1F, arrow, backColor_);                                 // ▼
+  c.Fill(x, 1, 1, rows, 0xB0, ctx.settings[kSetScrollTrack], backColor_);                                     // ░
+  c.Put(x, 1, 0x1E, arrow, backColor_);                                                                       // ▲
+  c.Put(x, rows, 0x1F, arrow, backColor_);                                                                    // ▼
   if (rows >= 3 && enabled_) c.Put(x, 1 + ThumbCell(topIndex_, 0, MaxTop(), rows), 0xDB, arrow, backColor_);  // █
 }
 
@@ -214,8 +218,7 @@ bool ListBox::HandleKey(const KeyEvent& k) {
     case Key::kPageUp:
     case Key::kPageDown:
     case Key::kHome:
-    case Key::kEnd:
-      break;
+    case Key::kEnd: break;
     case Key::kChar: {
       if (k.Has(kCtrl) || k.ch < 0x20) return false;
       std::uint8_t want = cp437::UpperCp850(k.ch);
@@ -229,8 +232,7 @@ bool ListBox::HandleKey(const KeyEvent& k) {
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
   if (n == 0) return true;
   if (cur < 0 && k.key != Key::kHome && k.key != Key::kEnd) {
@@ -279,10 +281,14 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   if (HasBar() && m.x == width_ - 1 && m.y >= 1 && m.y <= rows) {
     int along = m.y - 1;
     int thumb = ThumbCell(topIndex_, 0, MaxTop(), rows);
-    if (along == 0) Scroll(topIndex_ - 1);
-    else if (along == rows - 1) Scroll(topIndex_ + 1);
-    else if (along == thumb) draggingThumb_ = true;
-    else Scroll(along < thumb ? topIndex_ - rows : topIndex_ + rows);
+    if (along == 0)
+      Scroll(topIndex_ - 1);
+    else if (along == rows - 1)
+      Scroll(topIndex_ + 1);
+    else if (along == thumb)
+      draggingThumb_ = true;
+    else
+      Scroll(along < thumb ? topIndex_ - rows : topIndex_ + rows);
     return;
   }
   if (m.y < 1 || m.y > rows || m.x < 1 || m.x > width_ - 2) return;

@@ -79,14 +79,28 @@ class MessageBoxForm : public Form {
     int inner = d.width - 2;
     int back = d.backColor;
     for (size_t i = 0; i < lines.size(); ++i) {
-      Add<Label>({.kind = ControlKind::kLabel, .name = "lblText", .index = static_cast<int>(i),
-                  .top = 1 + static_cast<int>(i), .left = 2, .height = 1, .width = inner - 4,
-                  .caption = Literal(lines[i]), .backColor = back, .foreColor = kBlack});
+      Add<Label>({.kind = ControlKind::kLabel,
+                  .name = "lblText",
+                  .index = static_cast<int>(i),
+                  .top = 1 + static_cast<int>(i),
+                  .left = 2,
+                  .height = 1,
+                  .width = inner - 4,
+                  .caption = Literal(lines[i]),
+                  .backColor = back,
+                  .foreColor = kBlack});
     }
-    auto& ok = Add<CommandButton>({.kind = ControlKind::kCommandButton, .name = "cmdOK",
-                                   .top = static_cast<int>(lines.size()) + 2, .left = (inner - kButtonWidth) / 2,
-                                   .height = 3, .width = kButtonWidth, .caption = "OK", .backColor = back,
-                                   .foreColor = kBlack, .isDefault = true, .isCancel = true});
+    auto& ok = Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                                   .name = "cmdOK",
+                                   .top = static_cast<int>(lines.size()) + 2,
+                                   .left = (inner - kButtonWidth) / 2,
+                                   .height = 3,
+                                   .width = kButtonWidth,
+                                   .caption = "OK",
+                                   .backColor = back,
+                                   .foreColor = kBlack,
+                                   .isDefault = true,
+                                   .isCancel = true});
     ok.OnClick = [this] { Unload(); };
   }
 };

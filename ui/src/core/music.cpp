@@ -136,21 +136,15 @@ std::vector<Tone> ParseMusic(std::string_view music) {
         AddNote(tones, state, 0, LengthMs(state, std::clamp(*n, 1, 64), dots));
         break;
       }
-      case 'L':
-        state.length = LengthArgument(reader, state.length);
-        break;
+      case 'L': state.length = LengthArgument(reader, state.length); break;
       case 'O':
         if (std::optional<int> n = reader.Number()) state.octave = std::min(*n, kTopOctave);
         break;
       case 'T':
         if (std::optional<int> n = reader.Number()) state.tempo = std::clamp(*n, 32, 255);
         break;
-      case '<':
-        state.octave = std::max(state.octave - 1, 0);
-        break;
-      case '>':
-        state.octave = std::min(state.octave + 1, kTopOctave);
-        break;
+      case '<': state.octave = std::max(state.octave - 1, 0); break;
+      case '>': state.octave = std::min(state.octave + 1, kTopOctave); break;
       case 'M':
         if (reader.Accept('N')) {
           state.articulation = 7.0 / 8.0;
@@ -163,8 +157,7 @@ std::vector<Tone> ParseMusic(std::string_view music) {
           if (!reader.Accept('F')) reader.Accept('B');
         }
         break;
-      default:
-        break;  // anything else is skipped, as the PC did
+      default: break;  // anything else is skipped, as the PC did
     }
   }
   return tones;

@@ -6,9 +6,7 @@
 
 namespace ui {
 
-PictureBox::PictureBox(Form& form, ControlDesign design) : Control(form, std::move(design)) {
-  PictureBox::Reset();
-}
+PictureBox::PictureBox(Form& form, ControlDesign design) : Control(form, std::move(design)) { PictureBox::Reset(); }
 
 int PictureBox::InnerWidth() const { return std::max(0, width_ - 2 * InnerInset()); }
 int PictureBox::InnerHeight() const { return std::max(0, height_ - 2 * InnerInset()); }
@@ -25,14 +23,38 @@ void PictureBox::SizeChanged() {
                  Cell{' ', static_cast<std::uint8_t>(foreColor_), static_cast<std::uint8_t>(backColor_)});
 }
 
-int PictureBox::ScaleWidth() { Load(); return InnerWidth(); }
-int PictureBox::ScaleHeight() { Load(); return InnerHeight(); }
-int PictureBox::CurrentX() { Load(); return curX_; }
-int PictureBox::CurrentY() { Load(); return curY_; }
-void PictureBox::SetCurrentX(int x) { Load(); curX_ = x; }
-void PictureBox::SetCurrentY(int y) { Load(); curY_ = y; }
-bool PictureBox::AutoRedraw() { Load(); return design_.autoRedraw; }
-int PictureBox::BorderStyle() { Load(); return design_.borderStyle; }
+int PictureBox::ScaleWidth() {
+  Load();
+  return InnerWidth();
+}
+int PictureBox::ScaleHeight() {
+  Load();
+  return InnerHeight();
+}
+int PictureBox::CurrentX() {
+  Load();
+  return curX_;
+}
+int PictureBox::CurrentY() {
+  Load();
+  return curY_;
+}
+void PictureBox::SetCurrentX(int x) {
+  Load();
+  curX_ = x;
+}
+void PictureBox::SetCurrentY(int y) {
+  Load();
+  curY_ = y;
+}
+bool PictureBox::AutoRedraw() {
+  Load();
+  return design_.autoRedraw;
+}
+int PictureBox::BorderStyle() {
+  Load();
+  return design_.borderStyle;
+}
 
 void PictureBox::SetBackColor(int c) {
   Load();

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "ui/application.h"
 #include "scroll_track.h"
+#include "ui/application.h"
 
 namespace ui {
 
-ScrollBar::ScrollBar(Form& form, ControlDesign design) : Control(form, std::move(design)) {
-  ScrollBar::Reset();
-}
+ScrollBar::ScrollBar(Form& form, ControlDesign design) : Control(form, std::move(design)) { ScrollBar::Reset(); }
 
 void ScrollBar::Reset() {
   Control::Reset();
@@ -21,14 +19,38 @@ void ScrollBar::Reset() {
   dragging_ = false;
 }
 
-int ScrollBar::Value() { Load(); return value_; }
-void ScrollBar::SetValue(int v) { Load(); Assign(v); }
-int ScrollBar::Min() { Load(); return min_; }
-int ScrollBar::Max() { Load(); return max_; }
-int ScrollBar::SmallChange() { Load(); return small_; }
-int ScrollBar::LargeChange() { Load(); return large_; }
-void ScrollBar::SetSmallChange(int v) { Load(); small_ = std::max(1, v); }
-void ScrollBar::SetLargeChange(int v) { Load(); large_ = std::max(1, v); }
+int ScrollBar::Value() {
+  Load();
+  return value_;
+}
+void ScrollBar::SetValue(int v) {
+  Load();
+  Assign(v);
+}
+int ScrollBar::Min() {
+  Load();
+  return min_;
+}
+int ScrollBar::Max() {
+  Load();
+  return max_;
+}
+int ScrollBar::SmallChange() {
+  Load();
+  return small_;
+}
+int ScrollBar::LargeChange() {
+  Load();
+  return large_;
+}
+void ScrollBar::SetSmallChange(int v) {
+  Load();
+  small_ = std::max(1, v);
+}
+void ScrollBar::SetLargeChange(int v) {
+  Load();
+  large_ = std::max(1, v);
+}
 
 void ScrollBar::SetMin(int v) {
   Load();
@@ -57,10 +79,18 @@ void ScrollBar::Step(int delta) {
   Assign(static_cast<int>(std::clamp<long>(v, Lo(), Hi())));
 }
 
-void ScrollBar::SetLeft(int v) { if (!OnFrame()) Control::SetLeft(v); }
-void ScrollBar::SetTop(int v) { if (!OnFrame()) Control::SetTop(v); }
-void ScrollBar::SetWidth(int v) { if (!OnFrame()) Control::SetWidth(v); }
-void ScrollBar::SetHeight(int v) { if (!OnFrame()) Control::SetHeight(v); }
+void ScrollBar::SetLeft(int v) {
+  if (!OnFrame()) Control::SetLeft(v);
+}
+void ScrollBar::SetTop(int v) {
+  if (!OnFrame()) Control::SetTop(v);
+}
+void ScrollBar::SetWidth(int v) {
+  if (!OnFrame()) Control::SetWidth(v);
+}
+void ScrollBar::SetHeight(int v) {
+  if (!OnFrame()) Control::SetHeight(v);
+}
 
 int ScrollBar::ThumbPos() const { return ThumbCell(value_, Lo(), Hi(), Length()); }
 
@@ -72,8 +102,10 @@ void ScrollBar::Draw(const Canvas& c, const DrawContext& ctx) {
   int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
   int track = ctx.settings[kSetScrollTrack];
   auto put = [&](int i, std::uint8_t ch, int fg) {
-    if (Horizontal()) c.Put(i, 0, ch, fg, backColor_);
-    else c.Put(0, i, ch, fg, backColor_);
+    if (Horizontal())
+      c.Put(i, 0, ch, fg, backColor_);
+    else
+      c.Put(0, i, ch, fg, backColor_);
   };
   for (int i = 0; i < len; ++i) put(i, 0xB0, track);  // ░
   if (len >= 2) {
@@ -85,8 +117,10 @@ void ScrollBar::Draw(const Canvas& c, const DrawContext& ctx) {
 
 bool ScrollBar::HandleKey(const KeyEvent& k) {
   switch (k.key) {
-    case Key::kLeft: case Key::kUp: Step(-small_); return true;
-    case Key::kRight: case Key::kDown: Step(small_); return true;
+    case Key::kLeft:
+    case Key::kUp: Step(-small_); return true;
+    case Key::kRight:
+    case Key::kDown: Step(small_); return true;
     case Key::kPageUp: Step(-large_); return true;
     case Key::kPageDown: Step(large_); return true;
     case Key::kHome: Assign(Lo()); return true;
@@ -113,8 +147,10 @@ void ScrollBar::HandleMouse(const MouseEvent& m) {
     Step(small_);
   } else {
     int thumb = ThumbPos();
-    if (along == thumb) dragging_ = true;
-    else Step(along < thumb ? -large_ : large_);
+    if (along == thumb)
+      dragging_ = true;
+    else
+      Step(along < thumb ? -large_ : large_);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/form.h"
-#include "scroll_track.h"
 
 namespace ui {
 namespace {
@@ -27,20 +27,20 @@ void DrawBar(const Canvas& c, bool horizontal, int x, int y, int len, int thumb,
   int arrow = enabled ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
   int track = ctx.settings[kSetScrollTrack];
   auto put = [&](int i, std::uint8_t ch, int fg) {
-    if (horizontal) c.Put(x + i, y, ch, fg, back);
-    else c.Put(x, y + i, ch, fg, back);
+    if (horizontal)
+      c.Put(x + i, y, ch, fg, back);
+    else
+      c.Put(x, y + i, ch, fg, back);
   };
   for (int i = 1; i < len - 1; ++i) put(i, 0xB0, track);  // ░
-  put(0, horizontal ? 0x11 : 0x1E, arrow);                 // ◄ ▲
-  put(len - 1, horizontal ? 0x10 : 0x1F, arrow);           // ► ▼
-  if (len >= 3 && enabled) put(thumb, 0xDB, arrow);        // █
+  put(0, horizontal ? 0x11 : 0x1E, arrow);                // ◄ ▲
+  put(len - 1, horizontal ? 0x10 : 0x1F, arrow);          // ► ▼
+  if (len >= 3 && enabled) put(thumb, 0xDB, arrow);       // █
 }
 
 }  // namespace
 
-TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(design)) {
-  TextBox::Reset();
-}
+TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(design)) { TextBox::Reset(); }
 
 void TextBox::Reset() {
   Control::Reset();
@@ -229,14 +229,18 @@ void TextBox::EnsureCaretVisible() {
   int col = caret_ - starts_[static_cast<size_t>(line)];
   int top = topLine_, left = leftCol_;
   if (l.textH > 0) {
-    if (line < top) top = line;
-    else if (line >= top + l.textH) top = line - l.textH + 1;
+    if (line < top)
+      top = line;
+    else if (line >= top + l.textH)
+      top = line - l.textH + 1;
   }
   if (l.textW > 0) {
     // Going back left of the view shows the line from its start when the caret is within the first
     // width, else half a width of what lies before the caret.
-    if (col < left) left = col < l.textW ? 0 : col - l.textW / 2;
-    else if (col >= left + l.textW) left = col - l.textW + 1;
+    if (col < left)
+      left = col < l.textW ? 0 : col - l.textW / 2;
+    else if (col >= left + l.textW)
+      left = col - l.textW + 1;
   }
   ScrollTo(top, left);
 }
@@ -279,8 +283,10 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
       }
     }
   }
-  if (l.vbar) DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen), enabled_, backColor_, ctx);
-  if (l.hbar) DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
+  if (l.vbar)
+    DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen), enabled_, backColor_, ctx);
+  if (l.hbar)
+    DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
 }
 
 // ---- Caret moves ----
@@ -389,27 +395,31 @@ bool TextBox::HandleKey(const KeyEvent& k) {
       Replace(selStart, selEnd - selStart, "\r");
       return true;
     case Key::kBackspace:
-      if (hasSel) Replace(selStart, selEnd - selStart, "");
-      else if (caret_ > 0) Replace(StepLeft(caret_), caret_ - StepLeft(caret_), "");
+      if (hasSel)
+        Replace(selStart, selEnd - selStart, "");
+      else if (caret_ > 0)
+        Replace(StepLeft(caret_), caret_ - StepLeft(caret_), "");
       return true;
     case Key::kDelete:
-      if (hasSel) Replace(selStart, selEnd - selStart, "");
-      else if (caret_ < Size()) Replace(caret_, StepRight(caret_) - caret_, "");
+      if (hasSel)
+        Replace(selStart, selEnd - selStart, "");
+      else if (caret_ < Size())
+        Replace(caret_, StepRight(caret_) - caret_, "");
       return true;
     case Key::kLeft:
-      if (hasSel && !shift && !ctrl) across(selStart);
-      else across(ctrl ? WordLeft(caret_) : StepLeft(caret_));
+      if (hasSel && !shift && !ctrl)
+        across(selStart);
+      else
+        across(ctrl ? WordLeft(caret_) : StepLeft(caret_));
       return true;
     case Key::kRight:
-      if (hasSel && !shift && !ctrl) across(selEnd);
-      else across(ctrl ? WordRight(caret_) : StepRight(caret_));
+      if (hasSel && !shift && !ctrl)
+        across(selEnd);
+      else
+        across(ctrl ? WordRight(caret_) : StepRight(caret_));
       return true;
-    case Key::kHome:
-      across(ctrl ? 0 : starts_[static_cast<size_t>(LineOf(caret_))]);
-      return true;
-    case Key::kEnd:
-      across(ctrl ? Size() : LineEnd(LineOf(caret_)));
-      return true;
+    case Key::kHome: across(ctrl ? 0 : starts_[static_cast<size_t>(LineOf(caret_))]); return true;
+    case Key::kEnd: across(ctrl ? Size() : LineEnd(LineOf(caret_))); return true;
     case Key::kUp:
     case Key::kDown:
       if (!MultiLine()) return false;
@@ -425,8 +435,7 @@ bool TextBox::HandleKey(const KeyEvent& k) {
       MoveLines(page, shift);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -452,18 +461,26 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   if (m.action != MouseAction::kPress || m.button != 1) return;
   if (l.vbar && l.vlen >= 2 && m.x == l.vx && m.y >= l.vy && m.y < l.vy + l.vlen) {
     int along = m.y - l.vy, thumb = ThumbCell(topLine_, 0, MaxTop(), l.vlen);
-    if (along == 0) ScrollTo(topLine_ - 1, leftCol_);
-    else if (along == l.vlen - 1) ScrollTo(topLine_ + 1, leftCol_);
-    else if (along == thumb) dragBar_ = 2;
-    else ScrollTo(topLine_ + (along < thumb ? -1 : 1) * std::max(1, l.textH), leftCol_);
+    if (along == 0)
+      ScrollTo(topLine_ - 1, leftCol_);
+    else if (along == l.vlen - 1)
+      ScrollTo(topLine_ + 1, leftCol_);
+    else if (along == thumb)
+      dragBar_ = 2;
+    else
+      ScrollTo(topLine_ + (along < thumb ? -1 : 1) * std::max(1, l.textH), leftCol_);
     return;
   }
   if (l.hbar && l.hlen >= 2 && m.y == l.hy && m.x >= l.hx && m.x < l.hx + l.hlen) {
     int along = m.x - l.hx, thumb = ThumbCell(leftCol_, 0, MaxLeft(), l.hlen);
-    if (along == 0) ScrollTo(topLine_, leftCol_ - 1);
-    else if (along == l.hlen - 1) ScrollTo(topLine_, leftCol_ + 1);
-    else if (along == thumb) dragBar_ = 1;
-    else ScrollTo(topLine_, leftCol_ + (along < thumb ? -1 : 1) * std::max(1, l.textW));
+    if (along == 0)
+      ScrollTo(topLine_, leftCol_ - 1);
+    else if (along == l.hlen - 1)
+      ScrollTo(topLine_, leftCol_ + 1);
+    else if (along == thumb)
+      dragBar_ = 1;
+    else
+      ScrollTo(topLine_, leftCol_ + (along < thumb ? -1 : 1) * std::max(1, l.textW));
     return;
   }
   if (m.x < l.textX || m.x >= l.textX + l.textW || m.y < l.textY || m.y >= l.textY + l.textH) return;
@@ -479,8 +496,10 @@ void TextBox::HandleMouse(const MouseEvent& m) {
 
 bool TextBox::HandleWheel(int steps, bool horizontal) {
   if (!MultiLine()) return false;
-  if (horizontal) ScrollTo(topLine_, leftCol_ + steps);
-  else ScrollTo(topLine_ + steps, leftCol_);
+  if (horizontal)
+    ScrollTo(topLine_, leftCol_ + steps);
+  else
+    ScrollTo(topLine_ + steps, leftCol_);
   return true;
 }
 

@@ -19,8 +19,8 @@ struct Application::Drag {
   int startX = 0, startY = 0;
   Rect startRect;
   bool left = false, right = false, top = false, bottom = false;  // edges being dragged
-  char titleButton = 0;  // 'x' close, 'n' minimize, 'm' maximize
-  bool doubleClick = false;  // the press was the second of a double click
+  char titleButton = 0;                                           // 'x' close, 'n' minimize, 'm' maximize
+  bool doubleClick = false;                                       // the press was the second of a double click
 };
 
 // Moving or sizing the active window from the keyboard (Ctrl+F7, Ctrl+F8).

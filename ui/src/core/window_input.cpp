@@ -26,7 +26,10 @@ bool Application::HandleWindowKey(Form& f, const KeyEvent& k) {
     if (k.key == Key::kF6 && !TopModal()) {
       // Next window: the bottom one comes to the top.
       for (Form* o : zorder_)
-        if (o != &f && o->Shown()) { Activate(*o); return true; }
+        if (o != &f && o->Shown()) {
+          Activate(*o);
+          return true;
+        }
     }
     return false;
   }
@@ -49,8 +52,7 @@ bool Application::HandleWindowKey(Form& f, const KeyEvent& k) {
     case Key::kF10:
       if (f.design_.maxButton) f.SetWindowState(f.windowState_ == 2 ? 0 : 2);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -166,9 +168,7 @@ void Application::MouseDrag(const MouseEvent& m) {
   Form& f = *d.form;
   int dx = m.x - d.startX, dy = m.y - d.startY;
   switch (d.kind) {
-    case Drag::kMove:
-      f.UserMoveResize(d.startRect.x + dx, d.startRect.y + dy, d.startRect.w, d.startRect.h);
-      break;
+    case Drag::kMove: f.UserMoveResize(d.startRect.x + dx, d.startRect.y + dy, d.startRect.w, d.startRect.h); break;
     case Drag::kResize: {
       Rect r = d.startRect;
       if (d.right) r.w += dx;
@@ -193,8 +193,7 @@ void Application::MouseDrag(const MouseEvent& m) {
       d.control->HandleMouse(local);
       break;
     }
-    case Drag::kTitleButton:
-      break;
+    case Drag::kTitleButton: break;
   }
 }
 
@@ -274,8 +273,10 @@ void Application::MousePress(MouseEvent m) {
   if (framed) {
     bool onTop = ly == 0, onBottom = ly == r.h - 1, onLeft = lx == 0, onRight = lx == r.w - 1;
     if (onTop && !onLeft && !onRight) {
-      if (char hit = TitleButtonAt(*f, lx)) startDrag(Drag::kTitleButton)->titleButton = hit;
-      else if (f->windowState_ == 0) startDrag(Drag::kMove);
+      if (char hit = TitleButtonAt(*f, lx))
+        startDrag(Drag::kTitleButton)->titleButton = hit;
+      else if (f->windowState_ == 0)
+        startDrag(Drag::kMove);
       return;
     }
     if (onTop || onBottom || onLeft || onRight) {

@@ -98,8 +98,7 @@ std::string FindInPath(const std::string& name) {
     if (dir.empty()) dir = ".";
     std::string candidate = dir + "/" + name;
     struct stat st = {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
     if (end == std::string::npos) return {};
@@ -207,8 +206,7 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text
   return run;
 }
 
-PrintResult RunSpooler(const std::string& program, const std::string& name,
-                       const std::string& text) {
+PrintResult RunSpooler(const std::string& program, const std::string& name, const std::string& text) {
   Fd inputRead, inputWrite, errorRead, errorWrite;
   if (!MakePipe(inputRead, inputWrite) || !MakePipe(errorRead, errorWrite)) {
     return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
@@ -292,9 +290,7 @@ PrintResult WriteToDevice(const std::string& device, const std::string& text) {
 
 }  // namespace
 
-PrintResult SpoolToPrinter(std::string_view cp437Text) {
-  return SpoolToPrinter(cp437Text, "/dev/lp0");
-}
+PrintResult SpoolToPrinter(std::string_view cp437Text) { return SpoolToPrinter(cp437Text, "/dev/lp0"); }
 
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice) {
   std::string text = PrinterText(cp437Text);

@@ -31,15 +31,26 @@ Key FunctionKey(int n) { return static_cast<Key>(static_cast<int>(Key::kF1) + n 
 // The keys of "CSI n ~" by n.
 Key TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Key::kHome;
+    case 1:
+    case 7: return Key::kHome;
     case 2: return Key::kInsert;
     case 3: return Key::kDelete;
-    case 4: case 8: return Key::kEnd;
+    case 4:
+    case 8: return Key::kEnd;
     case 5: return Key::kPageUp;
     case 6: return Key::kPageDown;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
-    case 23: case 24: return FunctionKey(n - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return FunctionKey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return FunctionKey(n - 11);
+    case 23:
+    case 24: return FunctionKey(n - 12);
     default: return Key::kNone;
   }
 }
@@ -83,20 +94,20 @@ std::optional<DecodedEvent> CharEvent(int cp, std::uint8_t mods) {
   switch (cp) {
     case 3: return QuitEvent{};
     case 26: return SuspendRequest{};
-    case '\r': case '\n': return KeyEvent{Key::kEnter, 0, mods};
+    case '\r':
+    case '\n': return KeyEvent{Key::kEnter, 0, mods};
     case '\t': return KeyEvent{Key::kTab, 0, mods};
-    case 8: case 127: return KeyEvent{Key::kBackspace, 0, mods};
+    case 8:
+    case 127: return KeyEvent{Key::kBackspace, 0, mods};
     case kEsc: return KeyEvent{Key::kEscape, 0, mods};
     case 0: return KeyEvent{Key::kChar, ' ', static_cast<std::uint8_t>(mods | kCtrl)};
     default: break;
   }
   if (cp >= 1 && cp <= 26) {
-    return KeyEvent{Key::kChar, static_cast<std::uint8_t>('a' + cp - 1),
-                    static_cast<std::uint8_t>(mods | kCtrl)};
+    return KeyEvent{Key::kChar, static_cast<std::uint8_t>('a' + cp - 1), static_cast<std::uint8_t>(mods | kCtrl)};
   }
   if (cp < 32 || (cp >= 0x80 && cp < 0xA0)) return std::nullopt;  // no key of the PC sends these
-  std::uint8_t b = cp < 0x80 ? static_cast<std::uint8_t>(cp)
-                             : ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
+  std::uint8_t b = cp < 0x80 ? static_cast<std::uint8_t>(cp) : ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
   if (b == '?' && cp != '?') return std::nullopt;  // a character code page 437 cannot show
   return KeyEvent{Key::kChar, b, mods};
 }
@@ -109,8 +120,8 @@ bool KeyFromCode(int code, KeyEvent& out) {
   if (code > KEY_F0 && code <= KEY_F0 + 63) {
     // ncurses numbers the modified function keys of xterm-like entries in groups of twelve:
     // F13–F24 Shift, F25–F36 Ctrl, F37–F48 Ctrl+Shift, F49–F60 Alt, F61–F63 Alt+Shift.
-    static constexpr std::array<std::uint8_t, 6> kGroups = {
-        kModNone, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
+    static constexpr std::array<std::uint8_t, 6> kGroups = {kModNone,       kShift, kCtrl,
+                                                            kCtrl | kShift, kAlt,   kAlt | kShift};
     int n = code - KEY_F0 - 1;
     return set(FunctionKey(n % 12 + 1), kGroups[static_cast<size_t>(n / 12)]);
   }
@@ -119,10 +130,14 @@ bool KeyFromCode(int code, KeyEvent& out) {
     case KEY_DOWN: return set(Key::kDown);
     case KEY_LEFT: return set(Key::kLeft);
     case KEY_RIGHT: return set(Key::kRight);
-    case KEY_HOME: case KEY_A1: return set(Key::kHome);
-    case KEY_END: case KEY_C1: return set(Key::kEnd);
-    case KEY_PPAGE: case KEY_A3: return set(Key::kPageUp);
-    case KEY_NPAGE: case KEY_C3: return set(Key::kPageDown);
+    case KEY_HOME:
+    case KEY_A1: return set(Key::kHome);
+    case KEY_END:
+    case KEY_C1: return set(Key::kEnd);
+    case KEY_PPAGE:
+    case KEY_A3: return set(Key::kPageUp);
+    case KEY_NPAGE:
+    case KEY_C3: return set(Key::kPageDown);
     case KEY_IC: return set(Key::kInsert);
     case KEY_DC: return set(Key::kDelete);
     case KEY_BACKSPACE: return set(Key::kBackspace);
@@ -147,9 +162,16 @@ struct ExtendedBase {
   Key key;
 };
 constexpr std::array<ExtendedBase, 10> kExtendedBases = {{
-    {"UP", Key::kUp}, {"DN", Key::kDown}, {"LFT", Key::kLeft}, {"RIT", Key::kRight},
-    {"HOM", Key::kHome}, {"END", Key::kEnd}, {"NXT", Key::kPageDown}, {"PRV", Key::kPageUp},
-    {"IC", Key::kInsert}, {"DC", Key::kDelete},
+    {"UP", Key::kUp},
+    {"DN", Key::kDown},
+    {"LFT", Key::kLeft},
+    {"RIT", Key::kRight},
+    {"HOM", Key::kHome},
+    {"END", Key::kEnd},
+    {"NXT", Key::kPageDown},
+    {"PRV", Key::kPageUp},
+    {"IC", Key::kInsert},
+    {"DC", Key::kDelete},
 }};
 
 }  // namespace
@@ -197,8 +219,7 @@ DecodedEvent InputDecoder::TakeEvent() {
 }
 
 std::vector<DecodedEvent> InputDecoder::TakeAll() {
-  std::vector<DecodedEvent> all(std::make_move_iterator(events_.begin()),
-                                std::make_move_iterator(events_.end()));
+  std::vector<DecodedEvent> all(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
   events_.clear();
   return all;
 }
@@ -356,9 +377,7 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
   params.push_back(current);
   const int final = buffer_[j];
   const int used = static_cast<int>(j + 1 - pos);
-  auto param = [&](size_t k, int def) {
-    return k < params.size() && params[k] >= 0 ? params[k] : def;
-  };
+  auto param = [&](size_t k, int def) { return k < params.size() && params[k] >= 0 ? params[k] : def; };
   if (priv == '<') {
     if ((final == 'M' || final == 'm') && params.size() >= 3) {
       bool release = final == 'm';
@@ -414,8 +433,7 @@ int InputDecoder::ParseSs3(size_t pos, std::vector<DecodedEvent>& out) {
   return used;
 }
 
-std::optional<MouseEvent> InputDecoder::MouseFromReport(int b, int x, int y, bool release,
-                                                        bool sgr) {
+std::optional<MouseEvent> InputDecoder::MouseFromReport(int b, int x, int y, bool release, bool sgr) {
   MouseEvent m;
   m.x = x < 0 ? 0 : x;
   m.y = y < 0 ? 0 : y;

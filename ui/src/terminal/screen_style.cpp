@@ -47,19 +47,52 @@ LineShape LineShapeOf(std::uint8_t b) {
   // Code page 437's box-drawing block, 0xB3–0xDA, by the shape each byte has.
   static constexpr std::array<S, 0xDA - 0xB3 + 1> kBox = {
       // B3–B8
-      S::kVLine, S::kRTee, S::kRTee, S::kRTee, S::kURCorner, S::kURCorner,
+      S::kVLine,
+      S::kRTee,
+      S::kRTee,
+      S::kRTee,
+      S::kURCorner,
+      S::kURCorner,
       // B9–BE
-      S::kRTee, S::kVLine, S::kURCorner, S::kLRCorner, S::kLRCorner, S::kLRCorner,
+      S::kRTee,
+      S::kVLine,
+      S::kURCorner,
+      S::kLRCorner,
+      S::kLRCorner,
+      S::kLRCorner,
       // BF–C4
-      S::kURCorner, S::kLLCorner, S::kBTee, S::kTTee, S::kLTee, S::kHLine,
+      S::kURCorner,
+      S::kLLCorner,
+      S::kBTee,
+      S::kTTee,
+      S::kLTee,
+      S::kHLine,
       // C5–CA
-      S::kPlus, S::kLTee, S::kLTee, S::kLLCorner, S::kULCorner, S::kBTee,
+      S::kPlus,
+      S::kLTee,
+      S::kLTee,
+      S::kLLCorner,
+      S::kULCorner,
+      S::kBTee,
       // CB–D0
-      S::kTTee, S::kLTee, S::kHLine, S::kPlus, S::kBTee, S::kBTee,
+      S::kTTee,
+      S::kLTee,
+      S::kHLine,
+      S::kPlus,
+      S::kBTee,
+      S::kBTee,
       // D1–D6
-      S::kTTee, S::kTTee, S::kLLCorner, S::kLLCorner, S::kULCorner, S::kULCorner,
+      S::kTTee,
+      S::kTTee,
+      S::kLLCorner,
+      S::kLLCorner,
+      S::kULCorner,
+      S::kULCorner,
       // D7–DA
-      S::kPlus, S::kPlus, S::kLRCorner, S::kULCorner,
+      S::kPlus,
+      S::kPlus,
+      S::kLRCorner,
+      S::kULCorner,
   };
   if (b >= 0xB3 && b <= 0xDA) return kBox[static_cast<size_t>(b - 0xB3)];
   if (b >= 0xB0 && b <= 0xB2) return S::kShade;

@@ -28,8 +28,20 @@ CellLook LookFor(ColorMode mode, int dosFg, int dosBg);
 // The line-drawing shapes a terminal without UTF-8 can still draw (its alternate character set).
 // Double lines have no such characters and are drawn as single ones.
 enum class LineShape : std::uint8_t {
-  kNone, kHLine, kVLine, kULCorner, kURCorner, kLLCorner, kLRCorner,
-  kLTee, kRTee, kTTee, kBTee, kPlus, kBlock, kShade,
+  kNone,
+  kHLine,
+  kVLine,
+  kULCorner,
+  kURCorner,
+  kLLCorner,
+  kLRCorner,
+  kLTee,
+  kRTee,
+  kTTee,
+  kBTee,
+  kPlus,
+  kBlock,
+  kShade,
 };
 LineShape LineShapeOf(std::uint8_t cp437Byte);
 

@@ -130,10 +130,8 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
 void Uninstall() {
   if (!gInstalled) return;
   std::set_terminate(gOldTerminate);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
-  for (size_t i = 0; i < kNoteSignals.size(); ++i)
-    sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
+  for (size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
+  for (size_t i = 0; i < kNoteSignals.size(); ++i) sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
   sigaltstack(&gOldAltStack, nullptr);
   close(gPipe[0]);
   close(gPipe[1]);

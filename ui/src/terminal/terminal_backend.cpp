@@ -150,8 +150,7 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   signalsInstalled_ = true;
 
   file_ = fdopen(fd_, "r+");
-  if (file_ == nullptr)
-    return fail(std::string("zavo: cannot use the terminal: ") + strerror(errno));
+  if (file_ == nullptr) return fail(std::string("zavo: cannot use the terminal: ") + strerror(errno));
   screen_ = newterm(termType.c_str(), file_, file_);
   if (screen_ == nullptr) return fail("zavo: cannot start the terminal '" + termType + "'");
   set_term(screen_);
@@ -269,8 +268,7 @@ short TerminalBackend::PairFor(const CellLook& look) {
   if (look.fg < 0) return 0;
   short& pair = pairs_[static_cast<size_t>(look.fg * 16 + look.bg)];
   if (pair == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 0x7FFF) {
-    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fg),
-                  static_cast<short>(look.bg)) == OK) {
+    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fg), static_cast<short>(look.bg)) == OK) {
       pair = static_cast<short>(nextPair_++);
     }
   }
@@ -292,8 +290,7 @@ void TerminalBackend::PutCell(int x, int y, const Cell& c) {
 void TerminalBackend::Present(const CellGrid& grid, int cursorX, int cursorY) {
   const int w = std::min(grid.Width(), width_);
   const int h = std::min(grid.Height(), height_);
-  const bool full =
-      fullRepaint_ || last_.Width() != grid.Width() || last_.Height() != grid.Height();
+  const bool full = fullRepaint_ || last_.Width() != grid.Width() || last_.Height() != grid.Height();
   bool changed = full;
   if (full) {
     werase(stdscr);
@@ -357,8 +354,7 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
 
     int timeout = -1;
     if (pendingSince_ >= 0) {
-      timeout =
-          static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
@@ -428,8 +424,7 @@ void TerminalBackend::TakeDecoded() {
 
 void TerminalBackend::CheckSize() {
   winsize ws{};
-  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS)) {
     resizeterm(ws.ws_row, ws.ws_col);
   }
   if (COLS == width_ && LINES == height_) return;
@@ -478,22 +473,17 @@ int TerminalBackend::RunCommand(const std::string& commandLine) {
   return status;
 }
 
-PrintResult TerminalBackend::Print(std::string_view cp437Text) {
-  return services::SpoolToPrinter(cp437Text);
-}
+PrintResult TerminalBackend::Print(std::string_view cp437Text) { return services::SpoolToPrinter(cp437Text); }
 
 void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
 
-void TerminalBackend::ExportClipboard(std::string_view cp437Text) {
-  WriteTty(services::ClipboardSequence(cp437Text));
-}
+void TerminalBackend::ExportClipboard(std::string_view cp437Text) { WriteTty(services::ClipboardSequence(cp437Text)); }
 
 void TerminalBackend::Beep() { beep(); }
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenTerminalOn(int ttyFd, const std::string& termType,
-                                        std::string* error) {
+std::unique_ptr<Backend> OpenTerminalOn(int ttyFd, const std::string& termType, std::string* error) {
   auto backend = std::make_unique<TerminalBackend>();
   if (!backend->Start(ttyFd, termType, error)) return nullptr;
   return backend;

@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 40
 
-.PHONY: all deps configure build run run2 test sanitize fuzz bench clean
+.PHONY: all deps configure build run run2 test style sanitize fuzz bench clean
 
 all: build
 
@@ -26,12 +26,17 @@ run: build
 run2: build
 	cd docs && ../$(BUILD)/bin/zavo2
 
-# Every test of the normal build, then all of them again built with the sanitizers, then each
-# fuzz target for FUZZ_SECONDS from its seed corpus.
+# Every test of the normal build, the style check, then all of them again built with the
+# sanitizers, then each fuzz target for FUZZ_SECONDS from its seed corpus.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory style
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz
+
+# clang-format differences and clang-tidy findings (the checks in .clang-tidy) fail.
+style: configure
+	@JOBS=$(JOBS) tools/check-style.sh $(BUILD)
 
 # The whole build with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails its test.
 # Debug: unoptimised code builds in half the time, and the tests still run in well under a minute.

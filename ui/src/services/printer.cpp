@@ -14,8 +14,6 @@
 
 #include "services/services.h"
 
-extern char** environ;
-
 namespace ui::services {
 namespace {
 
@@ -96,7 +94,9 @@ std::string FindInPath(const std::string& name) {
     std::size_t end = path.find(':', start);
     std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
+    std::string candidate = dir;
+    candidate += '/';
+    candidate += name;
     struct stat st = {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
       return candidate;

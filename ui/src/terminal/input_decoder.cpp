@@ -213,7 +213,7 @@ void InputDecoder::Feed(const InputItem& item, std::int64_t timeMs) {
 }
 
 DecodedEvent InputDecoder::TakeEvent() {
-  DecodedEvent e = std::move(events_.front());
+  DecodedEvent e = events_.front();
   events_.pop_front();
   return e;
 }
@@ -225,7 +225,7 @@ std::vector<DecodedEvent> InputDecoder::TakeAll() {
 }
 
 void InputDecoder::PlainChar(int cp, std::uint8_t mods) {
-  if (auto e = CharEvent(cp, mods)) Emit(std::move(*e));
+  if (auto e = CharEvent(cp, mods)) Emit(*e);
 }
 
 void InputDecoder::FeedChar(int cp) {
@@ -290,7 +290,7 @@ void InputDecoder::ParseBuffer() {
     PlainChar(buffer_[1], kAlt);
     rest.assign(buffer_.begin() + 2, buffer_.end());
   } else {
-    for (auto& e : out) Emit(std::move(e));
+    for (const auto& e : out) Emit(e);
     rest.assign(buffer_.begin() + used, buffer_.end());
   }
   buffer_.clear();
@@ -321,7 +321,7 @@ int InputDecoder::ParseEscape(size_t pos, std::vector<DecodedEvent>& out) {
   }
   for (auto& e : inner) {
     std::get<KeyEvent>(e).mods |= kAlt;
-    out.push_back(std::move(e));
+    out.push_back(e);
   }
   return used + 1;
 }
@@ -428,7 +428,7 @@ int InputDecoder::ParseSs3(size_t pos, std::vector<DecodedEvent>& out) {
   }
   int ch = KeypadChar(final);
   if (ch >= 0) {
-    if (auto e = CharEvent(ch, mods)) out.push_back(std::move(*e));
+    if (auto e = CharEvent(ch, mods)) out.push_back(*e);
   }
   return used;
 }

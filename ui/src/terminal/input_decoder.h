@@ -75,7 +75,7 @@ class InputDecoder {
   int ParseEscape(size_t pos, std::vector<DecodedEvent>& out);
   int ParseCsi(size_t pos, std::vector<DecodedEvent>& out);
   int ParseSs3(size_t pos, std::vector<DecodedEvent>& out);
-  void Emit(DecodedEvent e) { events_.push_back(std::move(e)); }
+  void Emit(const DecodedEvent& e) { events_.push_back(e); }
   void EmitKey(Key k, std::uint8_t mods) { Emit(KeyEvent{k, 0, mods}); }
   // A mouse report: b the button byte (less 32), x and y from 0.
   std::optional<MouseEvent> MouseFromReport(int b, int x, int y, bool release, bool sgr);

@@ -45,7 +45,8 @@ std::int64_t NowMs() {
 
 std::string Capability(const char* name) {
   const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  // tigetstr's "not a string capability" is the address -1.
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return s;
 }
 
@@ -266,7 +267,7 @@ void TerminalBackend::WriteTty(std::string_view bytes) {
 
 short TerminalBackend::PairFor(const CellLook& look) {
   if (look.fg < 0) return 0;
-  short& pair = pairs_[static_cast<size_t>(look.fg * 16 + look.bg)];
+  short& pair = pairs_[static_cast<size_t>(look.fg) * 16 + static_cast<size_t>(look.bg)];
   if (pair == 0 && nextPair_ < COLOR_PAIRS && nextPair_ < 0x7FFF) {
     if (init_pair(static_cast<short>(nextPair_), static_cast<short>(look.fg), static_cast<short>(look.bg)) == OK) {
       pair = static_cast<short>(nextPair_++);

@@ -9,7 +9,8 @@ namespace {
 
 bool HasString(const char* cap) {
   const char* s = tigetstr(cap);
-  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+  // tigetstr's "not a string capability" is the address -1.
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace

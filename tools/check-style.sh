@@ -1,0 +1,33 @@
+#!/bin/sh
+# Fails on a clang-format difference in any tracked C++ file, and on a clang-tidy finding of the
+# checks in .clang-tidy in the programs' code (every library and program; tests and benchmarks
+# are formatted but not linted).
+# Usage: tools/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+files=$(git ls-files '*.cpp' '*.h' '*.inc')
+if ! echo "$files" | xargs clang-format --dry-run --Werror >/tmp/zavo-format.$$ 2>&1; then
+    grep -E '^[^ ].*(warning|error):' /tmp/zavo-format.$$ | sed 's/: warning:.*//' | sort -u | sed 's/^/not formatted: /' >&2
+    echo "Run: git ls-files '*.cpp' '*.h' '*.inc' | xargs clang-format -i" >&2
+    rm -f /tmp/zavo-format.$$
+    exit 1
+fi
+rm -f /tmp/zavo-format.$$
+
+[ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure first" >&2; exit 1; }
+root=$(pwd)
+out=$(mktemp)
+status=0
+run-clang-tidy -p "$build" -quiet -j "$jobs" \
+    "$root/(ui|helpfile|engine|forms|apps|checker)/" >"$out" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || grep -q 'warning:\|error:' "$out"; then
+    grep -E 'warning:|error:' "$out" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
+    rm -f "$out"
+    echo "clang-tidy found the above" >&2
+    exit 1
+fi
+rm -f "$out"
+echo "style: clang-format and clang-tidy clean"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler and linker flags for programs fit to ship: hardened as Debian's dpkg-buildflags
 # harden them, and the same bytes from the same sources wherever the tree is built.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian package `cpack -G DEB` makes of it:
 #   bin/                              zavo1, zavo2, zavocheck
 #   share/man/man1/                   zavo1.1.gz, zavo2.1.gz, zavocheck.1.gz

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, or says how to.
 # Usage: tools/ensure-deps.sh [extra-package...]
 set -eu

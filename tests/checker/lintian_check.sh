@@ -3,11 +3,15 @@
 # warning and no information tag. The findings it is told to accept are in
 # packaging/lintian-overrides, each with its reason; they are printed here (as "O:") so that
 # the log shows what was overridden and why (the "N:" lines before each).
-# Usage: lintian_check.sh BUILD_DIR. Exit 77 (skipped) without lintian.
+# Usage: lintian_check.sh BUILD_DIR. Exit 77 (skipped) without lintian, or in a sanitizer build.
 set -u
 BUILD=$1
 if ! command -v lintian >/dev/null 2>&1; then
   echo "lintian is not installed and tools/ensure-deps.sh could not install it: skipped"
+  exit 77
+fi
+if grep -qx "ZAVO_SANITIZE:BOOL=ON" "$BUILD/CMakeCache.txt"; then
+  echo "a sanitizer build, whose package is not the one shipped: checked in the normal build; skipped"
   exit 77
 fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavo-lintian.XXXXXX")

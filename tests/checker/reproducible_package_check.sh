@@ -2,10 +2,14 @@
 # Two builds of the same sources give the same package, byte for byte: the package of BUILD_DIR
 # and that of a second, fresh build of SOURCE_DIR in another directory (another path, another
 # time), with the same compiler and build type. On a difference, names the files that differ.
-# Usage: reproducible_package_check.sh BUILD_DIR SOURCE_DIR
+# Usage: reproducible_package_check.sh BUILD_DIR SOURCE_DIR. Exit 77 (skipped) in a sanitizer build.
 set -u
 BUILD=$1
 SRC=$2
+if grep -qx "ZAVO_SANITIZE:BOOL=ON" "$BUILD/CMakeCache.txt"; then
+  echo "a sanitizer build, whose package is not the one shipped: checked in the normal build; skipped"
+  exit 77
+fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavo-reproducible.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 

@@ -43,6 +43,14 @@ sort >"$WORK/expected" <<'FILES'
 FILES
 diff "$WORK/expected" "$WORK/contents" >"$WORK/diff" || fail "the package's files (- missing, + extra): $(cat "$WORK/diff")"
 
+# Every member is stamped with SOURCE_DATE_EPOCH, the caller's or else the time of the last
+# commit, not with the time of the build.
+if epoch=${SOURCE_DATE_EPOCH:-$(git -C "$SRC" log -1 --format=%ct 2>/dev/null)} && [ -n "$epoch" ]; then
+  stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+  dpkg-deb --fsys-tarfile "$DEB" | TZ=UTC tar -tv --full-time | grep -vF " $stamp ./" >"$WORK/stamps"
+  [ ! -s "$WORK/stamps" ] || fail "members not dated $stamp: $(cat "$WORK/stamps")"
+fi
+
 dpkg-deb -f "$DEB" Package Version Architecture Maintainer Section Depends Description >"$WORK/control"
 grep -qx "Package: zavo" "$WORK/control" || fail "package name: $(cat "$WORK/control")"
 grep -qx "Version: $VERSION" "$WORK/control" || fail "version: $(cat "$WORK/control")"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The README's pictures of the viewers (docs/images/*.svg), drawn from the headless screen by
 # zavo_screenshot. `cmake --build build --target screenshots` draws them again; a test fails
 # while the committed ones differ from what the viewers show now.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the README's pictures of the viewers: each viewer run over the headless screen on its
 // bundled help file, once on Contents with a link selected and once with the Search dialog
 // open, each screen written as an SVG picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A screen of character cells drawn as an SVG picture: each cell's background colour, its
 // glyph in its foreground colour, line-drawing characters as lines that join their neighbours,

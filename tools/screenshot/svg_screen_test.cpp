@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SVG picture of a cell grid: colours from the PC palette, glyphs at their cells, line
 // characters as strokes, and text that an SVG reader can take as it is.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns a help file written as UTF-8 text into the bytes the viewers read: code page 437
 glyphs, CR LF line ends.
 

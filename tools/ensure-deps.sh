@@ -1,8 +1,10 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, or says how to.
 # Usage: tools/ensure-deps.sh [extra-package...]
 set -eu
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file clang libclang-rt-dev clang-format clang-tidy $*"
+# lintian checks the package; git dates it (the last commit's time, for reproducible builds).
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -8,7 +8,7 @@ const forms::ViewerConfig& Viewer1Config() {
   static const forms::ViewerConfig config = [] {
     forms::ViewerConfig c;
     c.programName = "zavo1";
-    c.version = "1.0";
+    c.version = ZAVO_VERSION;
     c.texts = {.helpFile = "ZAVO1.TXT",
                .firstTopic = "Contents",
                .emptyTopic = "A ZAVO1 topic must be supplied",

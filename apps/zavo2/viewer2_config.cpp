@@ -8,7 +8,7 @@ const forms::ViewerConfig& Viewer2Config() {
   static const forms::ViewerConfig config = [] {
     forms::ViewerConfig c;
     c.programName = "zavo2";
-    c.version = "1.0";
+    c.version = ZAVO_VERSION;
     c.texts = {.helpFile = "ZAVO2.TXT",
                .firstTopic = "Contents",
                .emptyTopic = "A Help topic must be supplied",

@@ -1,10 +1,13 @@
 #!/bin/sh
-# cmake --install into a scratch prefix: the programs in bin/, the man pages in share/man/man1/,
-# the bundled help files in share/doc/zavo/, and the installed zavocheck finds those clean.
-# Usage: install_check.sh BUILD_DIR SOURCE_DIR
+# cmake --install into a scratch prefix: the programs in bin/, the man pages compressed in
+# share/man/man1/, the bundled help files in share/zavo/, the copyright and changelog in
+# share/doc/zavo/, and nothing else; every program and man page tells the project's version,
+# and the installed zavocheck finds the help files clean.
+# Usage: install_check.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 BUILD=$1
 SRC=$2
+VERSION=$3
 . "$SRC/tests/checker/bundled_search_only.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavo-install.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
@@ -12,30 +15,49 @@ P=$WORK/prefix
 FAILED=0
 fail() { echo "FAIL: $*"; FAILED=1; }
 
+# gzip_n FILE: FILE is gzip data made with -n: no file name and no time stamp in its header
+# (flags byte 3 and the time in bytes 4 to 7 all zero), so two builds compress alike.
+gzip_n() {
+  gzip -t "$1" 2>/dev/null && [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' \n')" = 0000000000 ]
+}
+
 cmake --install "$BUILD" --prefix "$P" >"$WORK/log" 2>&1 || { cat "$WORK/log"; echo "FAIL: cmake --install"; exit 1; }
 for program in zavo1 zavo2 zavocheck; do
   [ -x "$P/bin/$program" ] || fail "no program bin/$program"
 done
 for page in zavo1.1 zavo2.1 zavocheck.1; do
-  [ -f "$P/share/man/man1/$page" ] || [ -f "$P/share/man/man1/$page.gz" ] || fail "no man page share/man/man1/$page"
+  gz=$P/share/man/man1/$page.gz
+  if ! gzip_n "$gz"; then
+    fail "share/man/man1/$page.gz is missing or not compressed with gzip -n"
+    continue
+  fi
+  # The footer (.TH's fourth field) names the version.
+  zcat "$gz" | head -n 1 | grep -qF "\"zavo $VERSION\"" || fail "$page.gz footer: $(zcat "$gz" | head -n 1)"
+  man --warnings -l "$gz" >/dev/null 2>"$WORK/err" && [ ! -s "$WORK/err" ] ||
+    fail "the installed $page.gz: $(cat "$WORK/err")"
 done
 for file in ZAVO1.TXT ZAVO2.TXT; do
-  cmp -s "$SRC/docs/$file" "$P/share/doc/zavo/$file" || fail "share/doc/zavo/$file is not docs/$file"
+  cmp -s "$SRC/docs/$file" "$P/share/zavo/$file" || fail "share/zavo/$file is not docs/$file"
 done
+cmp -s "$SRC/packaging/copyright" "$P/share/doc/zavo/copyright" || fail "share/doc/zavo/copyright is not packaging/copyright"
+gzip_n "$P/share/doc/zavo/changelog.gz" || fail "share/doc/zavo/changelog.gz is missing or not compressed with gzip -n"
+zcat "$P/share/doc/zavo/changelog.gz" >"$WORK/changelog" 2>/dev/null
+# The latest entry of the changelog is this version.
+head -n 1 "$WORK/changelog" | grep -q "^zavo ($VERSION) " || fail "changelog's latest entry: $(head -n 1 "$WORK/changelog")"
+cmp -s "$SRC/packaging/lintian-overrides" "$P/share/lintian/overrides/zavo" ||
+  fail "share/lintian/overrides/zavo is not packaging/lintian-overrides"
 # Nothing else: every file installed is one of those.
 count=$(find "$P" -type f | wc -l)
-[ "$count" = 8 ] || fail "$count files installed, expected 8: $(find "$P" -type f)"
+[ "$count" = 11 ] || fail "$count files installed, expected 11: $(find "$P" -type f)"
 
-# The installed programs run from elsewhere, without the build tree.
+# The installed programs run from elsewhere, without the build tree, and all say one version.
 cd "$WORK" || exit 1
-check_bundled "$P/bin/zavocheck" "$P/share/doc/zavo" >"$WORK/out" 2>&1 || fail "installed zavocheck: $(cat "$WORK/out")"
-grep -qx "$P/share/doc/zavo/ZAVO2.TXT: 37 topics, 278 links, 0 errors, 0 warnings" "$WORK/out" ||
+check_bundled "$P/bin/zavocheck" "$P/share/zavo" >"$WORK/out" 2>&1 || fail "installed zavocheck: $(cat "$WORK/out")"
+grep -qx "$P/share/zavo/ZAVO2.TXT: 37 topics, 278 links, 0 errors, 0 warnings" "$WORK/out" ||
   fail "installed zavocheck on ZAVO2.TXT: $(cat "$WORK/out")"
-for program in zavo1 zavo2; do
+for program in zavo1 zavo2 zavocheck; do
   "$P/bin/$program" --version >"$WORK/out" 2>&1 || fail "$program --version: $(cat "$WORK/out")"
-  grep -q "^$program " "$WORK/out" || fail "$program --version printed: $(cat "$WORK/out")"
+  [ "$(cat "$WORK/out")" = "$program $VERSION" ] || fail "$program --version printed: $(cat "$WORK/out")"
 done
-man --warnings -l "$P/share/man/man1/zavocheck.1" >/dev/null 2>"$WORK/err" && [ ! -s "$WORK/err" ] ||
-  fail "the installed zavocheck.1: $(cat "$WORK/err")"
-[ $FAILED = 0 ] && echo "installed into a scratch prefix: 3 programs, 3 man pages, 2 help files"
+[ $FAILED = 0 ] && echo "installed into a scratch prefix: 3 programs and 3 man pages of version $VERSION, 2 help files, copyright, changelog, lintian overrides"
 exit $FAILED

@@ -1,7 +1,9 @@
 #!/bin/sh
 # cpack -G DEB builds zavo_<version>_<arch>.deb: its files at their paths under /usr, its
-# dependencies computed by dpkg-shlibdeps, and, unpacked into a scratch root, programs that run
-# and help files that zavocheck finds clean (and, with tmux, viewers that show them).
+# control fields and its dependencies computed by dpkg-shlibdeps; dpkg installs it into a
+# scratch root the way minimal and container systems do, without /usr/share/doc, and there the
+# programs run, zavocheck finds the help files clean, and (with tmux) the viewers started in
+# /usr/share/zavo show them.
 # Usage: package_check.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 BUILD=$1
@@ -24,40 +26,63 @@ cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/out" >"$WORK/log" 2>&
 DEB=$WORK/out/zavo_${VERSION}_$(dpkg --print-architecture).deb
 [ -f "$DEB" ] || { echo "FAIL: no $(basename "$DEB"); cpack made: $(ls "$WORK/out")"; exit 1; }
 
-dpkg-deb -c "$DEB" | awk '{print $NF}' >"$WORK/contents"
-for path in ./usr/bin/zavo1 ./usr/bin/zavo2 ./usr/bin/zavocheck \
-  ./usr/share/doc/zavo/ZAVO1.TXT ./usr/share/doc/zavo/ZAVO2.TXT; do
-  grep -qx "$path" "$WORK/contents" || fail "the package has no $path"
-done
-for page in zavo1.1 zavo2.1 zavocheck.1; do
-  grep -qxE "\./usr/share/man/man1/$page(\.gz)?" "$WORK/contents" || fail "the package has no man page $page"
-done
+# Every file of the package, and no other.
+dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $NF}' | sort >"$WORK/contents"
+sort >"$WORK/expected" <<'FILES'
+./usr/bin/zavo1
+./usr/bin/zavo2
+./usr/bin/zavocheck
+./usr/share/doc/zavo/changelog.gz
+./usr/share/doc/zavo/copyright
+./usr/share/lintian/overrides/zavo
+./usr/share/man/man1/zavo1.1.gz
+./usr/share/man/man1/zavo2.1.gz
+./usr/share/man/man1/zavocheck.1.gz
+./usr/share/zavo/ZAVO1.TXT
+./usr/share/zavo/ZAVO2.TXT
+FILES
+diff "$WORK/expected" "$WORK/contents" >"$WORK/diff" || fail "the package's files (- missing, + extra): $(cat "$WORK/diff")"
+
+# Every member is stamped with SOURCE_DATE_EPOCH, the caller's or else the time of the last
+# commit, not with the time of the build.
+if epoch=${SOURCE_DATE_EPOCH:-$(git -C "$SRC" log -1 --format=%ct 2>/dev/null)} && [ -n "$epoch" ]; then
+  stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+  dpkg-deb --fsys-tarfile "$DEB" | TZ=UTC tar -tv --full-time | grep -vF " $stamp ./" >"$WORK/stamps"
+  [ ! -s "$WORK/stamps" ] || fail "members not dated $stamp: $(cat "$WORK/stamps")"
+fi
 
 dpkg-deb -f "$DEB" Package Version Architecture Maintainer Section Depends Description >"$WORK/control"
 grep -qx "Package: zavo" "$WORK/control" || fail "package name: $(cat "$WORK/control")"
 grep -qx "Version: $VERSION" "$WORK/control" || fail "version: $(cat "$WORK/control")"
-grep -qE "^Maintainer: .+<.+@.+>" "$WORK/control" || fail "no maintainer: $(cat "$WORK/control")"
-grep -qE "^Section: (doc|utils)$" "$WORK/control" || fail "section: $(cat "$WORK/control")"
-grep -qE "^Description: .+" "$WORK/control" || fail "no description"
+grep -qE "^Maintainer: [^<]+ <[^@>]+@[^@>]+\.[^@>]+>$" "$WORK/control" || fail "maintainer: $(cat "$WORK/control")"
+grep -qx "Section: utils" "$WORK/control" || fail "section: $(cat "$WORK/control")"
+grep -qx "Description: text-mode hypertext help viewers and a help-file checker" "$WORK/control" ||
+  fail "short description: $(cat "$WORK/control")"
 depends=$(sed -n 's/^Depends: //p' "$WORK/control")
 echo "$depends" | grep -qE "(^|, )libc6( |,|$)" || fail "Depends lacks libc6: '$depends'"
 echo "$depends" | grep -qE "(^|, )(libncursesw6|libtinfo6)( |,|$)" || fail "Depends lacks ncurses: '$depends'"
 
-# Unpacked into a scratch root, the package works without the build tree.
+# Installed by dpkg into a scratch root (its own database; the libraries come from this
+# system, hence --force-depends), leaving out /usr/share/doc as minimal images do.
 R=$WORK/root
-dpkg-deb -x "$DEB" "$R" || fail "dpkg-deb -x"
+mkdir -p "$R/var/lib/dpkg/info" "$R/var/lib/dpkg/updates"
+: >"$R/var/lib/dpkg/status"
+dpkg --root="$R" --log=/dev/null --force-depends --force-not-root --path-exclude='/usr/share/doc/*' \
+  -i "$DEB" >"$WORK/dpkg" 2>&1 || fail "dpkg -i into a scratch root: $(cat "$WORK/dpkg")"
+[ -z "$(find "$R/usr/share/doc" -type f 2>/dev/null)" ] || fail "dpkg left files in usr/share/doc: $(find "$R/usr/share/doc" -type f)"
 "$R/usr/bin/zavocheck" --version >"$WORK/v" 2>&1 && grep -qx "zavocheck $VERSION" "$WORK/v" ||
-  fail "unpacked zavocheck --version: $(cat "$WORK/v")"
+  fail "installed zavocheck --version: $(cat "$WORK/v")"
 for file in ZAVO1.TXT ZAVO2.TXT; do
-  cmp -s "$SRC/docs/$file" "$R/usr/share/doc/zavo/$file" || fail "usr/share/doc/zavo/$file is not docs/$file"
+  cmp -s "$SRC/docs/$file" "$R/usr/share/zavo/$file" || fail "usr/share/zavo/$file is not docs/$file"
 done
-(cd "$R/usr/share/doc/zavo" && check_bundled "$R/usr/bin/zavocheck" .) >"$WORK/check" 2>&1 ||
-  fail "unpacked zavocheck on the bundled files: $(cat "$WORK/check")"
-"$SRC/tests/checker/viewer_run_check.sh" "$R/usr/bin" "$R/usr/share/doc/zavo"
+(cd "$R/usr/share/zavo" && check_bundled "$R/usr/bin/zavocheck" .) >"$WORK/check" 2>&1 ||
+  fail "installed zavocheck on the bundled files: $(cat "$WORK/check")"
+# As the man pages say: cd /usr/share/zavo && zavo1.
+"$SRC/tests/checker/viewer_run_check.sh" "$R/usr/bin" "$R/usr/share/zavo"
 case $? in
   0) ;;
-  77) echo "note: tmux is not installed, so the unpacked viewers were not run" ;;
-  *) fail "the unpacked viewers in usr/share/doc/zavo" ;;
+  77) echo "note: tmux is not installed, so the installed viewers were not run" ;;
+  *) fail "the installed viewers in usr/share/zavo" ;;
 esac
-[ $FAILED = 0 ] && echo "$(basename "$DEB"): contents, Depends: $depends"
+[ $FAILED = 0 ] && echo "$(basename "$DEB"): 11 files, installed without /usr/share/doc, Depends: $depends"
 exit $FAILED

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installed viewers work in any directory that holds their help file: tmux at 80x25 runs zavo1
-# and zavo2 from BIN in DOC (e.g. /usr/share/doc/zavo of the package), and each shows the
+# and zavo2 from BIN in DOC (e.g. /usr/share/zavo of the package), and each shows the
 # Contents topic of its own file.
 # Usage: viewer_run_check.sh BIN DOC. Exit 77 (skipped) without tmux.
 set -u

@@ -1,13 +1,14 @@
 #!/bin/sh
-# Usage: cli_test.sh PROGRAM NAME — checks the command line of one viewer without a terminal.
+# Usage: cli_test.sh PROGRAM NAME VERSION — checks the command line of one viewer without a terminal.
 set -u
 prog=$1
 name=$2
+version=$3
 file=$(echo "$name" | tr a-z A-Z).TXT
 fail() { echo "FAIL: $*"; exit 1; }
 
 out=$("$prog" --version </dev/null 2>&1) || fail "--version exited $?"
-[ "$out" = "$name 1.0" ] || fail "--version printed: $out"
+[ "$out" = "$name $version" ] || fail "--version printed: $out"
 
 out=$("$prog" --help </dev/null 2>&1) || fail "--help exited $?"
 echo "$out" | grep -q "$file" || fail "--help does not name $file: $out"

@@ -2,8 +2,8 @@
 
 #include "engine/help.h"
 #include "main/main_handlers.h"
-#include "utils/utils_handlers.h"
 #include "ui/application.h"
+#include "utils/utils_handlers.h"
 
 namespace forms {
 

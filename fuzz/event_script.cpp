@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/viewer_session.h"
 #include "engine/help.h"
 #include "ui/application.h"
-#include "common/viewer_session.h"
 
 namespace zavo_fuzz {
 namespace {

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/viewer_session.h"
 #include "engine/help.h"
 #include "engine/help_file.h"
 #include "engine/topic_index.h"
 #include "ui/application.h"
-#include "common/temp_dir.h"
-#include "common/viewer_session.h"
 
 namespace {
 

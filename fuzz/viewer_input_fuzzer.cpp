@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "event_script.h"
 #include "common/viewer_session.h"
+#include "event_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zavo_fuzz::Script script = zavo_fuzz::DecodeScript(data, size);

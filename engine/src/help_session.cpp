@@ -80,8 +80,8 @@ HelpSession::ShowResult HelpSession::Back() {
 }
 
 HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
-  const LinkMarker found = backward ? FindPreviousLinkStart(lines_, linkLine_, linkCol_)
-                                    : FindNextLinkStart(lines_, linkLine_, linkCol_);
+  const LinkMarker found =
+      backward ? FindPreviousLinkStart(lines_, linkLine_, linkCol_) : FindNextLinkStart(lines_, linkLine_, linkCol_);
   if (found.line == 0) return LinkResult::kNone;
   const std::int32_t k = found.line, p = found.column;
 

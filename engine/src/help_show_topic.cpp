@@ -24,7 +24,9 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
   switch (result) {
     case Result::kShown: s.View().PresentTopic(session, t); return;
     case Result::kEmptyName: s.App().MsgBox(t.emptyTopic, t.topicTitle); return;
-    case Result::kNotFound: s.App().MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle); return;
+    case Result::kNotFound:
+      s.App().MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle);
+      return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
       s.App().MsgBox("Insufficient memory to display Help.", t.memoryTitle);

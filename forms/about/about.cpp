@@ -1,8 +1,8 @@
 #include "forms/about/about.h"
 
 #include "ui/application.h"
-#include "ui/cp437.h"
 #include "ui/cell_grid.h"
+#include "ui/cp437.h"
 
 namespace forms {
 namespace {

@@ -6,9 +6,9 @@
 #include "forms/help_forms.h"
 #include "main/main_handlers.h"
 #include "main/sibling.h"
-#include "utils/utils_handlers.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
+#include "utils/utils_handlers.h"
 
 namespace forms {
 
@@ -40,7 +40,8 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
 }
 
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
-  for (int i = 0; i < engine::kButtonBarCount; ++i) form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
+  for (int i = 0; i < engine::kButtonBarCount; ++i)
+    form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
 
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;

@@ -331,16 +331,15 @@ std::string ViewerSession::Check() {
     if (problem.empty() && s.IsOpen()) {
       for (int i = 1; i <= s.HistoryCount() && problem.empty(); ++i)
         if (s.Index().Find(s.History(i)) == 0)
-          problem = "history entry " + std::to_string(i) + " " + Quote(s.History(i)) +
-                    " is no topic of the file";
+          problem = "history entry " + std::to_string(i) + " " + Quote(s.History(i)) + " is no topic of the file";
     }
     if (problem.empty() && settled && s.LinkLine() != 0 && s.IsOpen() && forms_->Main().Shown()) {
       const std::int32_t L = s.LineCount();
       if (s.LinkLine() < 0 || s.LinkLine() > L || s.LinkCol() < 2 ||
           static_cast<std::size_t>(s.LinkCol() - 1) > s.Lines()[static_cast<std::size_t>(s.LinkLine())].size() ||
           s.Lines()[static_cast<std::size_t>(s.LinkLine())][static_cast<std::size_t>(s.LinkCol() - 2)] != '\x11')
-        problem = "the selected link (line " + std::to_string(s.LinkLine()) + ", column " + std::to_string(s.LinkCol()) +
-                  ") is not after a link marker";
+        problem = "the selected link (line " + std::to_string(s.LinkLine()) + ", column " +
+                  std::to_string(s.LinkCol()) + ") is not after a link marker";
     }
   });
   if (!problem.empty()) return problem;

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/help_state.h"
 #include "forms/help_forms.h"
-#include "common/temp_dir.h"
 #include "ui/headless.h"
 
 namespace testutil {

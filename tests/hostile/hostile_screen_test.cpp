@@ -83,7 +83,8 @@ TEST(HostileScreen, ResizedOverAndOverWhileAModalDialogIsOpen) {
       if (opener == 'p') {
         EXPECT_EQ(v.Driver().Clipboard(), text);
       } else {
-        EXPECT_EQ(v.State().Session().History(v.State().Session().HistoryCount()), opener == 's' ? "Contents" : "Other");
+        EXPECT_EQ(v.State().Session().History(v.State().Session().HistoryCount()),
+                  opener == 's' ? "Contents" : "Other");
       }
       EXPECT_SOUND(v, "the dialog closed after the resizes");
     }

@@ -310,7 +310,7 @@ class HeadlessViewer {
         forms_ = &forms;
       });
     });
-    if (!state_ || state_->LineCount() == 0) throw std::runtime_error("the headless viewer did not start");
+    if (!state_ || state_->Session().LineCount() == 0) throw std::runtime_error("the headless viewer did not start");
   }
   ~HeadlessViewer() {
     driver_.reset();
@@ -333,7 +333,7 @@ class HeadlessViewer {
   }
   void Show(const std::string& topic) {
     driver_->Call([&] { engine::HelpShowTopic(*state_, topic); });
-    if (state_->History[static_cast<std::size_t>(state_->HistoryCount)] != topic)
+    if (state_->Session().History(state_->Session().HistoryCount()) != topic)
       throw std::runtime_error("topic " + topic + " was not shown");
   }
   int PageCells() {
@@ -370,7 +370,7 @@ void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
     for (int r = 0; r < n; ++r) {
       v.Show(LongTopicName(10));  // the lines of a long topic are freed before the clock starts
       ms.push_back(v.TimedCall([&] { engine::HelpShowTopic(v.State(), name); }));
-      if (v.State().LineCount() != lines) throw std::runtime_error(name + " shows the wrong number of lines");
+      if (v.State().Session().LineCount() != lines) throw std::runtime_error(name + " shows the wrong number of lines");
     }
     double m = Median(ms);
     double perLine = m * 1e6 / static_cast<double>(lines);
@@ -399,7 +399,7 @@ PageOps MeasurePage(HeadlessViewer& v, const std::string& topic, int reps) {
   v.Driver().Call([&] {
     for (int i = 0; i < reps * 4; ++i) {
       auto start = Steady::now();
-      engine::HelpPaintPage(s, s.TopLine, s.LeftCol);
+      engine::HelpPaintPage(s, s.Session().TopLine(), s.Session().LeftCol());
       paint.push_back(MsSince(start) * 1000);
     }
   });
@@ -421,7 +421,7 @@ PageOps MeasurePage(HeadlessViewer& v, const std::string& topic, int reps) {
     v.Driver().PressKey(ui::Key::kTab);
     tab.push_back(MsSince(start) * 1000);
   }
-  if (s.LinkLine == 0) throw std::runtime_error("Tab selected no link in " + topic);
+  if (s.Session().LinkLine() == 0) throw std::runtime_error("Tab selected no link in " + topic);
   ops.tabUs = Median(tab);
   return ops;
 }

@@ -110,16 +110,8 @@ std::string RunSelf(const std::vector<std::string>& args) {
   return Spawn(argv, nullptr);
 }
 
-ScratchDir::ScratchDir(const std::string& helpFileName, const std::string& target) {
-  char tmpl[] = "/tmp/zavo-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
+ScratchDir::ScratchDir(const std::string& helpFileName, const std::string& target) : path_(dir_.path().string()) {
   std::filesystem::create_symlink(std::filesystem::absolute(target), path_ + "/" + helpFileName);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 std::string CpuModel() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+
 namespace bench {
 
 double Median(std::vector<double> values);
@@ -27,17 +29,15 @@ long SelfStatusKiB(const char* field);
 // Runs this program again with `args` and returns what it wrote to stdout; throws on failure.
 std::string RunSelf(const std::vector<std::string>& args);
 
-// A fresh directory in /tmp in which `helpFileName` is a link to `target`; removed on
+// A fresh temporary directory in which `helpFileName` is a link to `target`; removed on
 // destruction.
 class ScratchDir {
  public:
   ScratchDir(const std::string& helpFileName, const std::string& target);
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& Path() const { return path_; }
 
  private:
+  testutil::TempDir dir_;
   std::string path_;
 };
 

@@ -1,16 +1,16 @@
 #include "forms/help_forms.h"
 
 #include "engine/help.h"
-#include "forms/main/main_handlers.h"
-#include "forms/utils/utils_handlers.h"
+#include "main/main_handlers.h"
 #include "ui/application.h"
+#include "utils/utils_handlers.h"
 
 namespace forms {
 
 HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::HelpState& state)
     : main_(app, config), utils_(app) {
   if (config.aboutWindow) about_ = std::make_unique<About>(app);
-  state.Windows = this;
+  state.AttachWindows(*this);
   // Binding handlers touches no property, so no window is loaded yet.
   BindMainWindow(main_, state);
   BindNavigation(main_, state);

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/viewer_session.h"
 #include "engine/help.h"
 #include "ui/application.h"
-#include "viewer_session.h"
 
 namespace zavo_fuzz {
 namespace {
@@ -188,9 +188,10 @@ bool Perform(ViewerSession& session, const Action& a) {
       // As program code on the page, never under a dialog.
       if (!session.MainShown() || d.App().ActiveForm() != &session.Forms().Main()) break;
       engine::HelpState& s = session.State();
-      const std::size_t n = s.Index.TopicNames.size();
+      const engine::TopicNameTable& names = s.Session().Index().TopicNames;
+      const std::size_t n = names.size();
       if (n < 2) break;
-      std::string name(s.Index.TopicNames[1 + (a.a | (a.b << 8)) % (n - 1)]);
+      std::string name(names[1 + (a.a | (a.b << 8)) % (n - 1)]);
       session.Call([&s, name] { engine::HelpShowTopic(s, name); });
       break;
     }

@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace testutil {
+class ViewerSession;
+}  // namespace testutil
+
 namespace zavo_fuzz {
 
-class ViewerSession;
+using testutil::ViewerSession;
 
 struct Action {
   enum Kind : std::uint8_t {

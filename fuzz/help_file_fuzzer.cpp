@@ -14,11 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/viewer_session.h"
 #include "engine/help.h"
 #include "engine/help_file.h"
 #include "engine/topic_index.h"
 #include "ui/application.h"
-#include "viewer_session.h"
 
 namespace {
 
@@ -90,23 +91,10 @@ Model Read(std::string_view bytes) {
   return m;
 }
 
-std::string scratchDir;
-
-void RemoveScratch() {
-  std::error_code ec;
-  std::filesystem::remove_all(scratchDir, ec);
-}
-
 // One scratch directory for the whole run, removed when the fuzzer exits.
-const std::string& Scratch() {
-  if (scratchDir.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/zavo-fuzz-XXXXXX";
-    if (!mkdtemp(t.data())) Fail("mkdtemp");
-    scratchDir = t;
-    std::atexit(RemoveScratch);
-  }
-  return scratchDir;
+std::string Scratch() {
+  static const testutil::TempDir dir;
+  return dir.path().string();
 }
 
 void CheckEngine(std::string_view bytes, const Model& model) {
@@ -158,13 +146,13 @@ void CheckEngine(std::string_view bytes, const Model& model) {
   }
 }
 
-void CheckSession(zavo_fuzz::ViewerSession& v, const std::string& step) {
+void CheckSession(testutil::ViewerSession& v, const std::string& step) {
   std::string problem = v.Check();
   if (!problem.empty()) Fail(step + ": " + problem);
 }
 
 void RunViewer(std::string_view bytes, const Model& model, int viewer) {
-  zavo_fuzz::ViewerSession v(viewer, bytes);
+  testutil::ViewerSession v(viewer, bytes);
   v.DismissMessages();
   if (model.topics.empty()) {
     Expect(!v.Running(), "the viewer runs on a file without topics");
@@ -196,7 +184,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     while (!engine::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
     std::vector<std::string> want(1);
     want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
-    Expect(s.Lines == want, step + ": the lines shown are not the topic's");
+    Expect(s.Session().Lines() == want, step + ": the lines shown are not the topic's");
     CheckSession(v, step + " shown");
 
     for (int t = 0; t < 4; ++t) {

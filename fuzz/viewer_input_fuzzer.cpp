@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/viewer_session.h"
 #include "event_script.h"
-#include "viewer_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zavo_fuzz::Script script = zavo_fuzz::DecodeScript(data, size);

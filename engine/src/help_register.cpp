@@ -1,15 +1,12 @@
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/help.h"
 #include "ui/application.h"
-#include "ui/command_button.h"
 #include "ui/form.h"
 
 namespace engine {
@@ -25,10 +22,11 @@ std::string CurrentDirectory() {
 
 bool HelpRegister(HelpState& s, const std::string& fileName) {
   // Display defaults, whatever happens later.
-  s.PageTop = 3;
-  s.LinkColor = s.App.Setting(ui::kSetAccessKey);
-  s.DialogBackColor = 7;
-  s.DialogForeColor = 0;
+  DisplayOptions& o = s.Options();
+  o.PageTop = 3;
+  o.LinkColor = s.App().Setting(ui::kSetAccessKey);
+  o.DialogBackColor = ui::kWhite;
+  o.DialogForeColor = ui::kBlack;
 
   // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
   bool bare = fileName.find('/') == std::string::npos;
@@ -38,51 +36,28 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   if (bare) {
     if (auto found = FindFileNoCase(dir, fileName)) openPath = JoinFilePath(dir, *found);
   }
+  std::string registered = bare ? JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
 
-  HelpFile file;
-  HelpFile::Status st = file.Open(openPath);
-  if (st != HelpFile::Status::kOk) {
-    s.File.Close();
-    s.App.MsgBox("Help file " + path + " not found.", "Help");
-    HelpCloseWindow(s);
-    return false;
-  }
-  TopicIndex index;
-  st = file.BuildIndex(index);
-  switch (st) {
+  switch (s.Session().Open(openPath, registered)) {
     case HelpFile::Status::kOk: break;
-    case HelpFile::Status::kNoTopics:
-      s.File.Close();
-      s.App.MsgBox(fileName + " is not a valid Help file.", "Help");
-      return false;
+    case HelpFile::Status::kNoTopics: s.App().MsgBox(fileName + " is not a valid Help file.", "Help"); return false;
     case HelpFile::Status::kNoMemory:
-      s.File.Close();
-      s.App.MsgBox("Insufficient memory to display Help.", "Help");
+      s.App().MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);
       return false;
     default:
-      // The file opened but could not be read through: for the user it is not there.
-      s.File.Close();
-      s.App.MsgBox("Help file " + path + " not found.", "Help");
+      // Not there, or it opened but could not be read through: for the user it is not there.
+      s.App().MsgBox("Help file " + path + " not found.", "Help");
       HelpCloseWindow(s);
       return false;
   }
-  s.File = std::move(file);
-  s.Index = std::move(index);
-
-  s.HistoryCount = 0;
-  s.Windows->cmdButtonBar(0).SetEnabled(true);  // the first use of the window's controls loads it
-  s.Windows->cmdButtonBar(1).SetEnabled(true);
-  s.HistoryMax = kHistoryMax;
-  s.History.assign(static_cast<size_t>(kHistoryMax) + 1, std::string());
-  s.BlankLine.assign(static_cast<size_t>(std::max(0, s.App.Width())), ' ');
-  s.FilePath = bare ? JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
+  s.View().PresentRegistration(s.Session());
   return true;
 }
 
 void HelpCloseWindow(HelpState& s) {
-  s.Closing = true;
-  ui::Form& main = s.Windows->frmHelpMain();
+  s.SetClosing();
+  ui::Form& main = s.Windows().frmHelpMain();
   if (main.Loaded()) main.Unload();
 }
 

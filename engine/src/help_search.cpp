@@ -9,17 +9,19 @@
 namespace engine {
 
 void HelpSearch(HelpState& s) {
-  if (!s.File.IsOpen()) {
+  HelpSession& session = s.Session();
+  if (!session.IsOpen()) {
     const char* kNoFile = "Help Search can only be used after registering a valid Help file.";
-    if (s.FilePath.empty() || !HelpRegister(s, s.FilePath)) {
-      s.App.MsgBox(kNoFile, "Help");
+    if (session.FilePath().empty() || !HelpRegister(s, session.FilePath())) {
+      s.App().MsgBox(kNoFile, "Help");
       return;
     }
   }
-  HelpWindows& w = *s.Windows;
+  HelpWindows& w = s.Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
-  size_t n = s.Index.TopicNames.size();
-  for (size_t k = 1; k < n; ++k) list.AddItem(std::string(s.Index.TopicNames[k]));
+  const TopicNameTable& names = session.Index().TopicNames;
+  std::size_t n = names.size();
+  for (std::size_t k = 1; k < n; ++k) list.AddItem(std::string(names[k]));
   list.SetListIndex(0);
   ui::Form& dialog = w.frmHelpUtils();
   dialog.Show(true);

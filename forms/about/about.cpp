@@ -1,6 +1,7 @@
 #include "forms/about/about.h"
 
 #include "ui/application.h"
+#include "ui/cell_grid.h"
 #include "ui/cp437.h"
 
 namespace forms {
@@ -81,8 +82,8 @@ About::About(ui::Application& app)
                      .controlBox = true,
                      .minButton = true,
                      .maxButton = true,
-                     .backColor = 7,
-                     .foreColor = 0,
+                     .backColor = ui::kWhite,
+                     .foreColor = ui::kBlack,
                      .autoRedraw = false}) {
   parts.Picture1 = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
                                          .name = "Picture1",
@@ -90,8 +91,8 @@ About::About(ui::Application& app)
                                          .left = 0,
                                          .height = 18,
                                          .width = 61,
-                                         .backColor = 1,
-                                         .foreColor = 15,
+                                         .backColor = ui::kBlue,
+                                         .foreColor = ui::kBrightWhite,
                                          .borderStyle = 1,
                                          .autoRedraw = false,
                                          .tabIndex = 0});
@@ -102,7 +103,7 @@ About::About(ui::Application& app)
                                             .height = 3,
                                             .width = 12,
                                             .caption = "&OK",
-                                            .backColor = 7,
+                                            .backColor = ui::kWhite,
                                             .tabIndex = 1});
   parts.Picture1->OnClick = [this] {
     Picture1().Cls();

@@ -4,37 +4,34 @@
 
 #include "engine/help.h"
 #include "forms/help_forms.h"
-#include "forms/main/main_handlers.h"
-#include "forms/main/sibling.h"
-#include "forms/utils/utils_handlers.h"
+#include "main/main_handlers.h"
+#include "main/sibling.h"
 #include "ui/application.h"
+#include "ui/key_codes.h"
+#include "utils/utils_handlers.h"
 
 namespace forms {
 
 void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
   FrmHelpMain& main = forms.Main();
   switch (index) {
-    case 0:
+    case engine::kButtonContents:
       main.pctBackground().SetFocus();
-      engine::HelpShowTopic(s, s.Texts.firstTopic);
+      engine::HelpShowTopic(s, s.Texts().firstTopic);
       break;
-    case 1: engine::HelpSearch(s); break;
-    case 2: {
-      int c = s.HistoryCount;
-      if (c < 2) return;
-      s.HistoryCount = c - 2;
+    case engine::kButtonSearch: engine::HelpSearch(s); break;
+    case engine::kButtonBack:
+      if (s.Session().HistoryCount() < 2) return;
       main.pctBackground().SetFocus();
-      std::string name = s.History[static_cast<size_t>(c - 1)];
-      engine::HelpShowTopic(s, name);
+      engine::HelpBack(s);
       break;
-    }
-    case 3: {
+    case engine::kButtonHistory: {
       std::string name = OpenHistory(s, forms.Utils());
       if (main.Loaded()) main.pctBackground().SetFocus();
       if (!name.empty()) engine::HelpShowTopic(s, name);
       break;
     }
-    case 4:
+    case engine::kButtonCopy:
       OpenCopy(s, forms.Utils(), main);
       if (main.Loaded()) main.pctBackground().SetFocus();
       break;
@@ -43,7 +40,8 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
 }
 
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
-  for (int i = 0; i < 5; ++i) form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
+  for (int i = 0; i < engine::kButtonBarCount; ++i)
+    form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
 
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;
@@ -57,15 +55,15 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
 
   form.parts.pctBackground->OnKeyPress = [&form, &s, &forms](int ascii) {
     switch (ascii) {
-      case 13:
-        if (!s.LinkText.empty()) {
-          std::string topic = s.LinkText;
+      case ui::kAsciiEnter:
+        if (!s.Session().LinkText().empty()) {
+          std::string topic = s.Session().LinkText();
           engine::HelpShowTopic(s, topic);
         }
         return;
-      case 27:
-        if (!s.EscCloses) return;
-        if (s.UnloadOnClose) {
+      case ui::kAsciiEscape:
+        if (!s.Options().EscCloses) return;
+        if (s.Options().UnloadOnClose) {
           engine::HelpCloseWindow(s);
         } else {
           int cancel = 0;
@@ -75,9 +73,9 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
       default: break;
     }
     // C S B T P press the bar's buttons, when they are both visible and enabled.
-    static constexpr char kLetters[] = "CSBTP";
+    static constexpr char kLetters[engine::kButtonBarCount + 1] = "CSBTP";
     int upper = ascii >= 0 && ascii < 128 ? std::toupper(ascii) : 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < engine::kButtonBarCount; ++i) {
       if (upper != kLetters[i]) continue;
       ui::CommandButton& b = form.cmdButtonBar(i);
       if (b.Visible() && b.Enabled()) ButtonBarCommand(s, forms, i);

@@ -2,6 +2,7 @@
 // start with on every load.
 
 #include "forms/main/frm_help_main.h"
+#include "ui/cell_grid.h"
 
 namespace forms {
 
@@ -17,8 +18,8 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                      .controlBox = true,
                      .minButton = true,
                      .maxButton = true,
-                     .backColor = 7,
-                     .foreColor = 0,
+                     .backColor = ui::kWhite,
+                     .foreColor = ui::kBlack,
                      .autoRedraw = true,
                      .windowState = 0}) {
   const MainWindowLayout& m = config.main;
@@ -56,13 +57,13 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                               .left = m.pageLeft,
                                               .height = m.pageHeight,
                                               .width = m.pageWidth,
-                                              .backColor = 7,
-                                              .foreColor = 0,
+                                              .backColor = ui::kWhite,
+                                              .foreColor = ui::kBlack,
                                               .borderStyle = m.pageBorderStyle,
                                               .autoRedraw = true,
                                               .tabIndex = 0,
                                               .tabStop = true});
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < engine::kButtonBarCount; ++i) {
     parts.cmdButtonBar[i] = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                                      .name = "cmdButtonBar",
                                                      .index = i,
@@ -71,9 +72,9 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                                      .height = 3,
                                                      .width = m.buttonWidth,
                                                      .caption = m.captions[static_cast<size_t>(i)],
-                                                     .enabled = i == 4,
-                                                     .backColor = 7,
-                                                     .foreColor = 0,
+                                                     .enabled = i == engine::kButtonCopy,
+                                                     .backColor = ui::kWhite,
+                                                     .foreColor = ui::kBlack,
                                                      .tabIndex = 1 + i,
                                                      .tabStop = false});
   }
@@ -87,8 +88,8 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                                       .height = 3,
                                                       .width = b.width,
                                                       .caption = b.caption,
-                                                      .backColor = 7,
-                                                      .foreColor = 0,
+                                                      .backColor = ui::kWhite,
+                                                      .foreColor = ui::kBlack,
                                                       .tabIndex = b.tabIndex,
                                                       .tabStop = false}));
   }

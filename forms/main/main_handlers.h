@@ -14,7 +14,7 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s);
 void BindNavigation(FrmHelpMain& form, engine::HelpState& s);
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config);
 
-// The button bar's command `index` (0 Contents … 4 Copy); others do nothing.
+// The button bar's command `index` (engine::ButtonBarIndex); others do nothing.
 void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index);
 // What the close box does, run directly (Escape without UnloadOnClose): hides the window.
 void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel);

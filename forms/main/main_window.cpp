@@ -1,14 +1,14 @@
 // Loading, sizing and closing the main window.
 
 #include "engine/help.h"
-#include "forms/main/main_handlers.h"
+#include "main/main_handlers.h"
 #include "ui/application.h"
 
 namespace forms {
 
 void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel) {
-  if (s.Closing || s.UnloadOnClose) {
-    s.File.Close();
+  if (s.Closing() || s.Options().UnloadOnClose) {
+    s.Session().Close();
     return;
   }
   // Only hidden: the file stays open and the next topic shown brings the window back.
@@ -17,10 +17,8 @@ void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel) {
 }
 
 void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
-  form.OnLoad = [&form, &s] {
-    if (s.Lines.size() < 101) s.Lines.resize(101);  // 1..100, keeping what is there
-    s.TopLine = 1;
-    s.LeftCol = 1;
+  // The page model a fresh window starts from is the registration's (engine::HelpView).
+  form.OnLoad = [&form] {
     form.hscHelp().SetValue(1);
     form.vscHelp().SetValue(1);
     ui::Application& app = form.App();
@@ -29,15 +27,17 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
   };
 
   form.OnResize = [&form, &s] {
+    const engine::HelpSession& session = s.Session();
     int h = form.ScaleHeight();
     if (h > 3) {
+      const int pageTop = s.Options().PageTop;
       ui::PictureBox& page = form.pctBackground();
-      page.Move(0, s.PageTop, form.ScaleWidth(), h - s.PageTop);
-      form.vscHelp().SetLargeChange(h - s.PageTop);
-      form.hscHelp().SetMax(engine::MaxInt(s.MaxLineLen - page.ScaleWidth() + 1, 1));
-      form.vscHelp().SetMax(engine::MaxInt(s.LineCount() - page.ScaleHeight() + 1, 1));
+      page.Move(0, pageTop, form.ScaleWidth(), h - pageTop);
+      form.vscHelp().SetLargeChange(h - pageTop);
+      form.hscHelp().SetMax(engine::MaxInt(session.MaxLineLen() - page.ScaleWidth() + 1, 1));
+      form.vscHelp().SetMax(engine::MaxInt(session.LineCount() - page.ScaleHeight() + 1, 1));
     }
-    engine::HelpPaintPage(s, s.TopLine, s.LeftCol);
+    engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
     if (form.Loaded()) form.pctBackground().SetFocus();
   };
 

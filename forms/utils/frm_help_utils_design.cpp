@@ -1,6 +1,7 @@
 // The design of frmHelpUtils: its Search mode, control by control in the form's order.
 
 #include "forms/utils/frm_help_utils.h"
+#include "ui/cell_grid.h"
 
 namespace forms {
 
@@ -16,8 +17,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                      .controlBox = true,
                      .minButton = false,
                      .maxButton = false,
-                     .backColor = 7,
-                     .foreColor = 0,
+                     .backColor = ui::kWhite,
+                     .foreColor = ui::kBlack,
                      .autoRedraw = false,
                      .tag = ""}) {
   parts.txtCopyArea = &Add<ui::TextBox>({.kind = ControlKind::kTextBox,
@@ -28,8 +29,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .width = 38,
                                          .text = "",
                                          .visible = false,
-                                         .backColor = 7,
-                                         .foreColor = 0,
+                                         .backColor = ui::kWhite,
+                                         .foreColor = ui::kBlack,
                                          .borderStyle = 1,
                                          .tabIndex = 0,
                                          .multiLine = true,
@@ -41,7 +42,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .height = 3,
                                          .width = 12,
                                          .caption = "&OK",
-                                         .backColor = 7,
+                                         .backColor = ui::kWhite,
                                          .tabIndex = 3,
                                          .isDefault = true});
   parts.cmdCancel = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
@@ -51,7 +52,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                              .height = 3,
                                              .width = 12,
                                              .caption = "Canc&el",
-                                             .backColor = 7,
+                                             .backColor = ui::kWhite,
                                              .tabIndex = 4,
                                              .isCancel = true});
   parts.lblSelectText = &Add<ui::Label>({.kind = ControlKind::kLabel,
@@ -62,8 +63,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .width = 38,
                                          .caption = "Select text to copy to the Clipboard:",
                                          .visible = false,
-                                         .backColor = 7,
-                                         .foreColor = 0,
+                                         .backColor = ui::kWhite,
+                                         .foreColor = ui::kBlack,
                                          .tabIndex = 5});
   parts.lstSearch = &Add<ui::ListBox>({.kind = ControlKind::kListBox,
                                        .name = "lstSearch",
@@ -71,8 +72,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                        .left = 1,
                                        .height = 14,
                                        .width = 37,
-                                       .backColor = 7,
-                                       .foreColor = 0,
+                                       .backColor = ui::kWhite,
+                                       .foreColor = ui::kBlack,
                                        .borderStyle = 1,
                                        .tabIndex = 1,
                                        .sorted = true});
@@ -83,8 +84,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                         .height = 14,
                                         .width = 37,
                                         .visible = false,
-                                        .backColor = 7,
-                                        .foreColor = 0,
+                                        .backColor = ui::kWhite,
+                                        .foreColor = ui::kBlack,
                                         .borderStyle = 1,
                                         .tabIndex = 2,
                                         .sorted = false});
@@ -95,8 +96,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                           .height = 1,
                                           .width = 26,
                                           .caption = "Select topic to display:",
-                                          .backColor = 7,
-                                          .foreColor = 0,
+                                          .backColor = ui::kWhite,
+                                          .foreColor = ui::kBlack,
                                           .tabIndex = 6});
   parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                             .name = "Command1",
@@ -105,7 +106,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                             .height = 3,
                                             .width = 12,
                                             .caption = "Pr&int Bar",
-                                            .backColor = 7,
+                                            .backColor = ui::kWhite,
                                             .tabIndex = 7});
   parts.Label2 = &Add<ui::Label>({.kind = ControlKind::kLabel,
                                   .name = "Label2",
@@ -114,8 +115,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                   .height = 1,
                                   .width = 51,
                                   .caption = " Print Bar (ALT-I) Prints ONLY the Clipboard Text.",
-                                  .backColor = 1,
-                                  .foreColor = 15,
+                                  .backColor = ui::kBlue,
+                                  .foreColor = ui::kBrightWhite,
                                   .tabIndex = 9,
                                   .container = "Picture2"});
   parts.Picture2 = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
@@ -124,8 +125,8 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .left = 0,
                                          .height = 3,
                                          .width = 53,
-                                         .backColor = 1,
-                                         .foreColor = 11,
+                                         .backColor = ui::kBlue,
+                                         .foreColor = ui::kLightCyan,
                                          .borderStyle = 1,
                                          .autoRedraw = false,
                                          .tabIndex = 8});

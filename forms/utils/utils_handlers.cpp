@@ -1,4 +1,4 @@
-#include "forms/utils/utils_handlers.h"
+#include "utils/utils_handlers.h"
 
 #include "ui/application.h"
 
@@ -9,7 +9,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     ui::Application& app = d.App();
     d.SetLeft((app.Width() - d.Width()) / 2);
     d.SetTop((app.Height() - d.Height()) / 2);
-    int back = s.DialogBackColor, fore = s.DialogForeColor;
+    int back = s.Options().DialogBackColor, fore = s.Options().DialogForeColor;
     d.SetBackColor(back);
     d.txtCopyArea().SetBackColor(back);
     d.cmdOK().SetBackColor(back);
@@ -62,7 +62,8 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
 }
 
 std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
-  for (int k = s.HistoryCount; k >= 1; --k) d.lstHistory().AddItem(s.History[static_cast<size_t>(k)]);
+  const engine::HelpSession& session = s.Session();
+  for (int k = session.HistoryCount(); k >= 1; --k) d.lstHistory().AddItem(session.History(k));
   d.SetCaption("History");
   d.lstHistory().SetListIndex(1);
   d.lstHistory().SetVisible(true);
@@ -74,12 +75,13 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
 }
 
 std::string CopyText(const engine::HelpState& s) {
+  const std::vector<std::string>& lines = s.Session().Lines();
   size_t total = 0;
-  for (size_t n = 1; n < s.Lines.size(); ++n) total += s.Lines[n].size() + 1;
+  for (size_t n = 1; n < lines.size(); ++n) total += lines[n].size() + 1;
   std::string text;
   text.reserve(total);
-  for (size_t n = 1; n < s.Lines.size(); ++n) {
-    text += s.Lines[n];
+  for (size_t n = 1; n < lines.size(); ++n) {
+    text += lines[n];
     text += '\r';
   }
   return text;

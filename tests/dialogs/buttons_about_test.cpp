@@ -107,7 +107,7 @@ TEST_F(SiblingTest, TheSiblingButtonsRunTheOtherViewersAndTheViewerComesBackUnch
   EXPECT_EQ(hidden, (std::vector<bool>{true, true}));
   EXPECT_EQ(d->Screen(), before);
   EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "a"}));
-  EXPECT_TRUE(s->File.IsOpen());
+  EXPECT_TRUE(s->Session().IsOpen());
 }
 
 TEST(ShellQuote, AnyPathIsOneWord) {
@@ -180,7 +180,7 @@ TEST_F(AboutTest, OkAndTheCloseBoxCloseItAndLeaveTheHelpWindowAsItWas) {
     EXPECT_NE(d->Row(1).find("KRUB Hypertext Documents ZAVO1: Contents"), std::string::npos);
     EXPECT_EQ(PageText(0), "home");
     EXPECT_FALSE(d->Contains("Presents:"));  // nothing of it is left on the screen
-    d.reset();
+    Stop();
   }
 }
 

@@ -45,7 +45,7 @@ TEST_F(DialogTest, CopyOpensOverTheMainWindowsPlaceWithItsOwnLayout) {
     std::string text;
     d->Call([&] { text = f->Utils().txtCopyArea().Text(); });
     EXPECT_EQ(text, kContentsText);  // every line, as held, each followed by a CR
-    d.reset();
+    Stop();
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(DialogTest, CancelLeavesTheClipboardAndEditsAreNotWrittenBack) {
   d->PressKey(Key::kEnter);
   EXPECT_EQ(d->Clipboard(), "XYZ" + kContentsText);
   EXPECT_EQ(PageText(0), "See ◄A►, ◄B► and ◄C►.");
-  EXPECT_EQ(s->Lines[1], ui::cp437::FromUtf8("See ◄A►, ◄B► and ◄C►."));
+  EXPECT_EQ(s->Session().Lines()[1], ui::cp437::FromUtf8("See ◄A►, ◄B► and ◄C►."));
   d->Char('p');  // a fresh dialog: the topic's own text again
   std::string text;
   d->Call([&] { text = f->Utils().txtCopyArea().Text(); });

@@ -50,7 +50,7 @@ TEST_F(DialogTest, SearchCancelledByCancelEscapeOrTheCloseBoxShowsNothingNew) {
     ui::Control* focus = nullptr;
     d->Call([&] { focus = f->Main().ActiveControl(); });
     EXPECT_EQ(focus, &f->Main().pctBackground());
-    d.reset();
+    Stop();
   }
 }
 
@@ -133,11 +133,11 @@ TEST_F(DialogTest, ADoubleClickOnAHistoryEntryShowsIt) {
 TEST_F(DialogTest, HistoryWithFiftyEntriesListsFiftyAndChoosingDropsTheOldest) {
   StartViewer();
   for (int i = 0; i < 49; ++i) Show(i % 2 ? "A" : "B");
-  EXPECT_EQ(s->HistoryCount, 50);
+  EXPECT_EQ(s->Session().HistoryCount(), 50);
   d->Char('t');
   EXPECT_EQ(Items(&forms::FrmHelpUtils::lstHistory).size(), 50u);
   d->PressKey(Key::kEnter);
-  EXPECT_EQ(s->HistoryCount, 50);
+  EXPECT_EQ(s->Session().HistoryCount(), 50);
   EXPECT_EQ(History().front(), "B");
 }
 
@@ -168,12 +168,19 @@ TEST_F(DialogTest, AFailedBackKeepsTheShortenedCount) {
   std::filesystem::remove("ZAVO2.TXT");  // the file stays open: Back still works
   d->Char('b');
   EXPECT_EQ(Caption(), "Help: Contents");
-  d->Call([&] { s->History[1] = "Gone"; });
+  // Back to a topic that can no longer be read (the file cut short under the viewer) fails after
+  // both entries are dropped; the message says so and the window closes.
+  Stop();
+  StartViewer();
   Show("A");
+  std::filesystem::resize_file("ZAVO2.TXT", 0);
   d->Char('b');
-  EXPECT_TRUE(d->Contains("Help topic 'Gone' not found."));
+  EXPECT_TRUE(d->Contains("Insufficient memory to display Help."));
+  int count = -1;
+  d->Call([&] { count = Session().HistoryCount(); });
+  EXPECT_EQ(count, 0);
   d->PressKey(Key::kEnter);
-  EXPECT_EQ(s->HistoryCount, 0);
+  EXPECT_TRUE(d->WaitFinished());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace hostile {
 namespace {
 
-using zavo_fuzz::ViewerSession;
+using testutil::ViewerSession;
 
 const std::string kHelp =
     HelpFile({".TOPIC:", "Contents", "Go to \x11Second\x10 or \x11Third\x10.", ".TOPIC:", "Second", "The second topic.",

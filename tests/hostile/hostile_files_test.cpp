@@ -12,7 +12,7 @@
 namespace hostile {
 namespace {
 
-using zavo_fuzz::ViewerSession;
+using testutil::ViewerSession;
 
 std::string Caption(ViewerSession& v) {
   std::string c;
@@ -27,8 +27,8 @@ TEST(HostileFiles, MarkersOnlyShowTheFirstTopicAfterTheMessage) {
   v.DismissMessages();
   ASSERT_TRUE(v.MainShown());
   EXPECT_EQ(Caption(v), "Help: .TOPIC:");
-  EXPECT_EQ(v.State().Index.TopicNames.size(), 3u);
-  EXPECT_EQ(v.State().LineCount(), 0);
+  EXPECT_EQ(v.State().Session().Index().TopicNames.size(), 3u);
+  EXPECT_EQ(v.State().Session().LineCount(), 0);
   EXPECT_EQ(Trimmed(v.PageRow(0)), "");
   v.Key(ui::Key::kTab);
   v.Click(20, 8);
@@ -44,17 +44,17 @@ TEST(HostileFiles, MarkersOnlyShowTheFirstTopicAfterTheMessage) {
 TEST(HostileFiles, AMarkerOnTheLastLineIsAnEmptyTopicThatCannotBeShown) {
   ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "body"}) + ".TOPIC:");
   ASSERT_TRUE(v.MainShown());
-  ASSERT_EQ(v.State().Index.TopicNames.size(), 3u);
-  EXPECT_EQ(v.State().Index.TopicNames[2], "");
-  EXPECT_EQ(v.State().Index.Topics[2].LineCount, 0);
+  ASSERT_EQ(v.State().Session().Index().TopicNames.size(), 3u);
+  EXPECT_EQ(v.State().Session().Index().TopicNames[2], "");
+  EXPECT_EQ(v.State().Session().Index().Topics[2].LineCount, 0);
   // The search list offers it (first, sorted before every name); choosing it is choosing
   // nothing, and asking for it is refused.
   v.Char('s');
   v.Key(ui::Key::kEnter);
   EXPECT_FALSE(v.MessageBoxActive());
   EXPECT_EQ(Caption(v), "Help: Contents");
-  EXPECT_EQ(v.State().HistoryCount, 1);
-  v.Call([&] { engine::HelpShowTopic(v.State(), v.State().Index.TopicNames[2]); });
+  EXPECT_EQ(v.State().Session().HistoryCount(), 1);
+  v.Call([&] { engine::HelpShowTopic(v.State(), v.State().Session().Index().TopicNames[2]); });
   EXPECT_EQ(v.MessageText(), "A Help topic must be supplied");
   v.DismissMessages();
   EXPECT_EQ(Caption(v), "Help: Contents");
@@ -79,19 +79,19 @@ TEST(HostileFiles, ATenMegabyteLineScrollsToItsEndAndItsLinkIsReached) {
   ViewerSession v(2, HelpFile({".TOPIC:", "Contents", wide, "short", ".TOPIC:", "End", "the end"}));
   ASSERT_TRUE(v.MainShown());
   const auto [W, H] = v.PageSize();
-  EXPECT_EQ(v.State().MaxLineLen, static_cast<std::int32_t>(wide.size()));
+  EXPECT_EQ(v.State().Session().MaxLineLen(), static_cast<std::int32_t>(wide.size()));
   v.Key(ui::Key::kEnd);
   EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 6),
             " \x11"
             "End\x10");
-  EXPECT_EQ(v.State().LeftCol, static_cast<std::int32_t>(wide.size()) - W + 1);
+  EXPECT_EQ(v.State().Session().LeftCol(), static_cast<std::int32_t>(wide.size()) - W + 1);
   EXPECT_SOUND(v, "End on the wide line");
   v.Key(ui::Key::kHome);
   EXPECT_EQ(Trimmed(v.PageRow(1)), "short");
   // Tab twice: the second link, 10 MB to the right, with its end marker in the last column.
   v.Key(ui::Key::kTab);
   v.Key(ui::Key::kTab);
-  EXPECT_EQ(v.State().LinkText, "End");
+  EXPECT_EQ(v.State().Session().LinkText(), "End");
   EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 5),
             "\x11"
             "End\x10");
@@ -106,11 +106,11 @@ TEST(HostileFiles, ATopicOfAMillionLinesScrollsToItsLastLine) {
   for (int i = 1; i <= 1'000'000; ++i) file += "Line " + std::to_string(i) + "\r\n";
   ViewerSession v(2, file);
   ASSERT_TRUE(v.MainShown());
-  ASSERT_EQ(v.State().LineCount(), 1'000'000);
+  ASSERT_EQ(v.State().Session().LineCount(), 1'000'000);
   const auto [W, H] = v.PageSize();
   v.Key(ui::Key::kEnd, ui::kCtrl);
   EXPECT_EQ(Trimmed(v.PageRow(H - 1)), "Line 1000000");
-  EXPECT_EQ(v.State().TopLine, 1'000'000 - H + 1);
+  EXPECT_EQ(v.State().Session().TopLine(), 1'000'000 - H + 1);
   EXPECT_SOUND(v, "Ctrl+End");
   v.Key(ui::Key::kPageUp);
   EXPECT_EQ(Trimmed(v.PageRow(H - 1)), "Line " + std::to_string(1'000'000 - H));
@@ -128,7 +128,7 @@ TEST(HostileFiles, NulBytesAreCellsLikeAnyOther) {
   ASSERT_TRUE(v.MainShown());
   EXPECT_EQ(v.PageRow(0).substr(0, 6), body);
   v.Key(ui::Key::kTab);
-  EXPECT_EQ(v.State().LinkText, name);
+  EXPECT_EQ(v.State().Session().LinkText(), name);
   v.Key(ui::Key::kEnter);
   EXPECT_EQ(Caption(v), "Help: " + name);
   EXPECT_EQ(Trimmed(v.PageRow(0)), "x");
@@ -144,7 +144,7 @@ TEST(HostileFiles, ByteTwentySixEndsTheFile) {
                   ".TOPIC:\r\nContents\r\nkept\x1a"
                   "dropped\r\n.TOPIC:\r\nHidden\r\nnever\r\n");
   ASSERT_TRUE(v.MainShown());
-  EXPECT_EQ(v.State().Index.TopicNames.size(), 2u);
+  EXPECT_EQ(v.State().Session().Index().TopicNames.size(), 2u);
   EXPECT_EQ(Trimmed(v.PageRow(0)), "kept");
   EXPECT_EQ(Trimmed(v.PageRow(1)), "");
   v.Call([&] { engine::HelpShowTopic(v.State(), "Hidden"); });
@@ -170,7 +170,7 @@ TEST(HostileFiles, LoneCrLoneLfAndMixedLineEndsEachEndALine) {
     SCOPED_TRACE(c.what);
     ViewerSession v(2, c.file);
     ASSERT_TRUE(v.MainShown()) << v.MessageText();
-    EXPECT_EQ(v.State().LineCount(), static_cast<std::int32_t>(c.body.size()));
+    EXPECT_EQ(v.State().Session().LineCount(), static_cast<std::int32_t>(c.body.size()));
     for (size_t i = 0; i < c.body.size(); ++i) EXPECT_EQ(Trimmed(v.PageRow(static_cast<int>(i))), c.body[i]);
     EXPECT_SOUND(v, c.what);
   }
@@ -195,7 +195,7 @@ TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {
   v.Key(ui::Key::kTab);
   EXPECT_EQ(v.MessageText(), "No topic end marker found.");
   v.DismissMessages();
-  EXPECT_EQ(v.State().LinkLine, 0);
+  EXPECT_EQ(v.State().Session().LinkLine(), 0);
   EXPECT_SOUND(v, "Tab to a broken link");
   v.Key(ui::Key::kTab, ui::kShift);
   EXPECT_EQ(v.MessageText(), "No topic end marker found.");
@@ -204,7 +204,7 @@ TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {
   const int x = 4;
   v.ClickPage(x, 0);
   EXPECT_FALSE(v.MessageBoxActive());
-  EXPECT_EQ(v.State().LinkText, "");
+  EXPECT_EQ(v.State().Session().LinkText(), "");
   EXPECT_EQ(Caption(v), "Help: Contents");
   EXPECT_SOUND(v, "a click on a broken link");
 }
@@ -215,8 +215,8 @@ TEST(HostileFiles, NestedMarkersSelectAndFollowByTheRules) {
   ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "\x11\x11x\x10\x10", ".TOPIC:", "x", "the x topic"}));
   ASSERT_TRUE(v.MainShown());
   v.Key(ui::Key::kTab);
-  EXPECT_EQ(v.State().LinkText, "\x11x");
-  EXPECT_EQ(v.State().LinkCol, 2);
+  EXPECT_EQ(v.State().Session().LinkText(), "\x11x");
+  EXPECT_EQ(v.State().Session().LinkCol(), 2);
   EXPECT_SOUND(v, "Tab on nested markers");
   v.Key(ui::Key::kEnter);
   EXPECT_EQ(v.MessageText(), "Help topic '\x11x' not found.");
@@ -235,9 +235,9 @@ TEST(HostileFiles, ALinkToItselfShowsTheTopicAgainAndTheHistoryStaysAtFifty) {
   ASSERT_TRUE(v.MainShown());
   v.Key(ui::Key::kTab);
   for (int i = 0; i < 60; ++i) v.Key(ui::Key::kEnter);
-  EXPECT_EQ(v.State().HistoryCount, 50);
-  EXPECT_EQ(v.State().History[50], "Contents");
-  EXPECT_EQ(v.State().LinkLine, 0);
+  EXPECT_EQ(v.State().Session().HistoryCount(), 50);
+  EXPECT_EQ(v.State().Session().History(50), "Contents");
+  EXPECT_EQ(v.State().Session().LinkLine(), 0);
   EXPECT_SOUND(v, "60 times Enter on a link to itself");
 }
 
@@ -249,8 +249,8 @@ TEST(HostileFiles, ALinkToAMissingTopicIsReportedAndThePageStays) {
   EXPECT_EQ(v.MessageText(), "Help topic 'Nowhere' not found.");
   v.DismissMessages();
   EXPECT_EQ(Caption(v), "Help: Contents");
-  EXPECT_EQ(v.State().LinkText, "Nowhere");
-  EXPECT_EQ(v.State().HistoryCount, 1);
+  EXPECT_EQ(v.State().Session().LinkText(), "Nowhere");
+  EXPECT_EQ(v.State().Session().HistoryCount(), 1);
   EXPECT_EQ(Trimmed(v.PageRow(1)), "second line");
   EXPECT_SOUND(v, "a link to a missing topic");
 }
@@ -263,16 +263,16 @@ TEST(HostileFiles, TwoThousandLinksOnOneLineAreVisitedInTurn) {
   const auto [W, H] = v.PageSize();
   for (int i = 0; i < 2000; ++i) {
     v.Key(ui::Key::kTab);
-    ASSERT_EQ(v.State().LinkText, "T" + std::to_string(i));
+    ASSERT_EQ(v.State().Session().LinkText(), "T" + std::to_string(i));
   }
   // The last one is far to the right: its end marker in the page's last column.
   EXPECT_EQ(v.PageRow(0).substr(static_cast<size_t>(W) - 7), "\x11T1999\x10");
   EXPECT_SOUND(v, "2,000 Tabs");
   v.Key(ui::Key::kTab);
-  EXPECT_EQ(v.State().LinkText, "T0");
-  EXPECT_EQ(v.State().LeftCol, 1);
+  EXPECT_EQ(v.State().Session().LinkText(), "T0");
+  EXPECT_EQ(v.State().Session().LeftCol(), 1);
   v.Key(ui::Key::kTab, ui::kShift);
-  EXPECT_EQ(v.State().LinkText, "T1999");
+  EXPECT_EQ(v.State().Session().LinkText(), "T1999");
   v.Key(ui::Key::kEnter);
   EXPECT_EQ(Caption(v), "Help: T1999");
   EXPECT_SOUND(v, "following the last of 2,000 links");

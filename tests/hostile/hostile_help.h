@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer_session.h"
+#include "common/viewer_session.h"
 
 namespace hostile {
 

@@ -8,7 +8,7 @@
 namespace hostile {
 namespace {
 
-using zavo_fuzz::ViewerSession;
+using testutil::ViewerSession;
 
 std::string Help() {
   std::vector<std::string> lines = {".TOPIC:", "Contents",
@@ -32,7 +32,7 @@ TEST(HostileScreen, SmallerThanEveryWindowBothViewersStillWork) {
       EXPECT_SOUND(v, "start-up");
       v.Key(ui::Key::kTab);
       v.Key(ui::Key::kEnter);
-      EXPECT_EQ(v.State().History[v.State().HistoryCount], "Other");
+      EXPECT_EQ(v.State().Session().History(v.State().Session().HistoryCount()), "Other");
       v.Key(ui::Key::kPageDown);
       v.Char('b');
       EXPECT_SOUND(v, "Tab, Enter, Page Down and Back");
@@ -44,7 +44,7 @@ TEST(HostileScreen, SmallerThanEveryWindowBothViewersStillWork) {
       v.Char('s');
       v.Key(ui::Key::kDown);
       v.Key(ui::Key::kEnter);
-      EXPECT_EQ(v.State().History[v.State().HistoryCount], "Other");
+      EXPECT_EQ(v.State().Session().History(v.State().Session().HistoryCount()), "Other");
       EXPECT_SOUND(v, "Copy and Search");
       // Back at a usual size, everything is drawn within the screen.
       v.Send(ui::ResizeEvent{80, 25});
@@ -83,7 +83,8 @@ TEST(HostileScreen, ResizedOverAndOverWhileAModalDialogIsOpen) {
       if (opener == 'p') {
         EXPECT_EQ(v.Driver().Clipboard(), text);
       } else {
-        EXPECT_EQ(v.State().History[v.State().HistoryCount], opener == 's' ? "Contents" : "Other");
+        EXPECT_EQ(v.State().Session().History(v.State().Session().HistoryCount()),
+                  opener == 's' ? "Contents" : "Other");
       }
       EXPECT_SOUND(v, "the dialog closed after the resizes");
     }
@@ -106,8 +107,8 @@ TEST(HostileScreen, TabInAPageWithoutRowsKeepsThePageOnTheTopic) {
   v.Driver().Drag(r.x + r.w - 1, r.y + r.h - 1, r.x + r.w - 1, r.y + 5);
   ASSERT_EQ(v.PageSize().second, 0);
   v.Key(ui::Key::kTab);
-  EXPECT_EQ(v.State().LinkLine, 31);
-  EXPECT_EQ(v.State().TopLine, 31);
+  EXPECT_EQ(v.State().Session().LinkLine(), 31);
+  EXPECT_EQ(v.State().Session().TopLine(), 31);
   EXPECT_SOUND(v, "Tab in a page without rows");
   v.Driver().Drag(r.x + r.w - 1, r.y + 5, r.x + r.w - 1, r.y + r.h - 1);
   ASSERT_GT(v.PageSize().second, 1);

@@ -13,7 +13,7 @@
 namespace hostile {
 namespace {
 
-using zavo_fuzz::ViewerSession;
+using testutil::ViewerSession;
 
 const std::string kHelp = HelpFile({".TOPIC:", "Contents", "See \x11Other\x10.", "\tTabbed line", ".TOPIC:", "Other",
                                     "Back to \x11"

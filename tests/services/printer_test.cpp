@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "common/temp_dir.h"
 #include "services/services.h"
 
 namespace {
@@ -30,9 +32,8 @@ std::string ReadFile(const fs::path& path) {
 class SpoolToPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zavo-print-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    tmp_ = std::make_unique<testutil::TempDir>();
+    dir_ = tmp_->path();
     const char* path = std::getenv("PATH");
     hadPath_ = path != nullptr;
     if (path) savedPath_ = path;
@@ -44,8 +45,7 @@ class SpoolToPrinterTest : public ::testing::Test {
     } else {
       unsetenv("PATH");
     }
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    tmp_.reset();
   }
 
   // A spooler that keeps what it is fed in `received`, then runs `after` (shell commands).
@@ -59,6 +59,7 @@ class SpoolToPrinterTest : public ::testing::Test {
   }
   fs::path Received() const { return dir_ / "received"; }
 
+  std::unique_ptr<testutil::TempDir> tmp_;
   fs::path dir_;
 
  private:

@@ -60,8 +60,8 @@ TEST_F(NavigationTest, ScrollKeysMoveThePageWithinItsRange) {
   for (const auto& st : steps) {
     SCOPED_TRACE(testing::Message() << "step " << i++);
     d->PressKey(st.key, st.mods);
-    EXPECT_EQ(s->TopLine, st.top);
-    EXPECT_EQ(s->LeftCol, st.left);
+    EXPECT_EQ(s->Session().TopLine(), st.top);
+    EXPECT_EQ(s->Session().LeftCol(), st.left);
     EXPECT_EQ(ScrollValue(true), st.top);
     EXPECT_EQ(ScrollValue(false), st.left);
   }
@@ -73,8 +73,8 @@ TEST_F(NavigationTest, TabAndShiftTabSelectLinksInTurnAndWrap) {
   StartWith({"first ◄A► and ◄B►", "plain", "last ◄C►"});
   d->PressKey(Key::kTab);
   EXPECT_EQ(Lit(0), "A");
-  EXPECT_EQ(s->LinkLine, 1);
-  EXPECT_EQ(s->LinkCol, 8);
+  EXPECT_EQ(s->Session().LinkLine(), 1);
+  EXPECT_EQ(s->Session().LinkCol(), 8);
   d->PressKey(Key::kTab);
   EXPECT_EQ(Lit(0), "B");
   d->PressKey(Key::kTab);
@@ -88,7 +88,7 @@ TEST_F(NavigationTest, TabAndShiftTabSelectLinksInTurnAndWrap) {
   EXPECT_EQ(Lit(0), "B");
   d->PressKey(Key::kTab, ui::kShift);
   EXPECT_EQ(Lit(0), "A");
-  EXPECT_EQ(s->LinkText, "A");
+  EXPECT_EQ(s->Session().LinkText(), "A");
 }
 
 TEST_F(NavigationTest, TheFirstShiftTabSelectsTheLastLinkAndASingleLinkSelectsItself) {
@@ -99,7 +99,7 @@ TEST_F(NavigationTest, TheFirstShiftTabSelectsTheLastLinkAndASingleLinkSelectsIt
   for (bool back : {false, true, false}) {
     d->PressKey(Key::kTab, back ? ui::kShift : ui::kModNone);
     EXPECT_EQ(Lit(0), "A");
-    EXPECT_EQ(s->LinkCol, 7);
+    EXPECT_EQ(s->Session().LinkCol(), 7);
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(NavigationTest, ATopicWithoutLinksIgnoresTab) {
   int presents = d->Backend().PresentCount();
   d->PressKey(Key::kTab);
   d->PressKey(Key::kTab, ui::kShift);
-  EXPECT_EQ(s->LinkLine, 0);
+  EXPECT_EQ(s->Session().LinkLine(), 0);
   EXPECT_EQ(d->Backend().PresentCount(), presents);
 }
 
@@ -120,21 +120,21 @@ TEST_F(NavigationTest, TabScrollsTheLinkOntoThePage) {
   body[41] = "....◄A►";                      // starts in column 6
   StartWith(body);
   d->PressKey(Key::kTab);  // B on line 3 is on the page
-  EXPECT_EQ(s->TopLine, 1);
+  EXPECT_EQ(s->Session().TopLine(), 1);
   d->PressKey(Key::kTab);  // A on line 27: it becomes the last row
-  EXPECT_EQ(s->TopLine, 27 - 17 + 1);
+  EXPECT_EQ(s->Session().TopLine(), 27 - 17 + 1);
   EXPECT_EQ(Lit(16), "A");
   d->PressKey(Key::kTab);  // C: off to the right; its end marker goes into the last column
-  EXPECT_EQ(s->TopLine, 41 - 17 + 1);
-  EXPECT_EQ(s->LeftCol, 121 + 1 + 1 - 64);  // first character, its length, the end marker
+  EXPECT_EQ(s->Session().TopLine(), 41 - 17 + 1);
+  EXPECT_EQ(s->Session().LeftCol(), 121 + 1 + 1 - 64);  // first character, its length, the end marker
   EXPECT_EQ(Lit(16), "C");
   d->PressKey(Key::kTab);  // A in column 6, left of the page: back to column 1
-  EXPECT_EQ(s->LeftCol, 1);
-  EXPECT_EQ(s->TopLine, 42 - 17 + 1);
+  EXPECT_EQ(s->Session().LeftCol(), 1);
+  EXPECT_EQ(s->Session().TopLine(), 42 - 17 + 1);
   d->PressKey(Key::kTab, ui::kShift);
   d->PressKey(Key::kTab, ui::kShift);
   d->PressKey(Key::kTab, ui::kShift);  // B on line 3, above the page: its line becomes the first row
-  EXPECT_EQ(s->TopLine, 3);
+  EXPECT_EQ(s->Session().TopLine(), 3);
   EXPECT_EQ(Lit(0), "B");
 }
 
@@ -143,7 +143,7 @@ TEST_F(NavigationTest, ScrollingKeepsTheSelection) {
   d->PressKey(Key::kTab);
   d->PressKey(Key::kEnd, kCtrl);
   d->PressKey(Key::kDown);
-  EXPECT_EQ(s->LinkLine, 1);
+  EXPECT_EQ(s->Session().LinkLine(), 1);
   d->PressKey(Key::kHome, kCtrl);
   EXPECT_EQ(Lit(0), "A");
 }
@@ -153,8 +153,8 @@ TEST_F(NavigationTest, AStartMarkerWithoutEndMarkerIsReported) {
   d->PressKey(Key::kTab);
   EXPECT_TRUE(d->Contains("No topic end marker found."));
   d->PressKey(Key::kEnter);
-  EXPECT_EQ(s->LinkLine, 0);
-  EXPECT_EQ(s->LinkText, "");
+  EXPECT_EQ(s->Session().LinkLine(), 0);
+  EXPECT_EQ(s->Session().LinkText(), "");
 }
 
 TEST_F(NavigationTest, EnterFollowsTheSelectedOrLastClickedLink) {
@@ -182,7 +182,7 @@ TEST_F(NavigationTest, AClickOnALinkOrItsMarkersFollowsIt) {
     StartWith({"see ◄A► or ◄B►"});
     ClickPage(c.pageCol, 0);
     EXPECT_EQ(Caption(), c.caption);
-    d.reset();
+    Stop();
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(NavigationTest, AClickBesideALinkEmptiesLinkTextSoEnterDoesNothing) {
   StartWith({"see ◄A► or not", "", "", ""});
   d->PressKey(Key::kTab);
   ClickPage(10, 0);  // plain text
-  EXPECT_EQ(s->LinkText, "");
-  EXPECT_EQ(s->LinkLine, 1);  // the selection itself stays
+  EXPECT_EQ(s->Session().LinkText(), "");
+  EXPECT_EQ(s->Session().LinkLine(), 1);  // the selection itself stays
   d->PressKey(Key::kEnter);
   EXPECT_EQ(Caption(), "Help: Contents");
   ClickPage(3, 10);  // below the topic's last line
@@ -204,14 +204,14 @@ TEST_F(NavigationTest, ALinkToAMissingTopicIsReportedAndNothingChanges) {
   EXPECT_TRUE(d->Contains("Help topic 'Nowhere' not found."));
   d->PressKey(Key::kEnter);
   EXPECT_EQ(Caption(), "Help: Contents");
-  EXPECT_EQ(s->LinkText, "Nowhere");
+  EXPECT_EQ(s->Session().LinkText(), "Nowhere");
 }
 
 TEST_F(NavigationTest, TheWheelScrollsThePageThreeLines) {
   StartWith(Numbered(40));
   ui::Rect r = PageRect();
   d->Wheel(r.x + 5, r.y + 5, true);
-  EXPECT_EQ(s->TopLine, 4);
+  EXPECT_EQ(s->Session().TopLine(), 4);
   EXPECT_EQ(PageText(0), "line 4");
 }
 

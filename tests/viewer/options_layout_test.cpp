@@ -39,7 +39,7 @@ TEST_F(ViewerTest, ButtonBarLayoutByTheFlags) {
       f->Main().SetHeight(f->Main().Height() - 1);  // a resize places the page under the bar
     });
     EXPECT_EQ(VisibleButtonLefts(*d, *f), c.lefts);
-    EXPECT_EQ(s->PageTop, c.pageTop);
+    EXPECT_EQ(s->Options().PageTop, c.pageTop);
     int pageTop = -1, pageRows = -1;
     d->Call([&] {
       pageTop = f->Main().pctBackground().Top();
@@ -47,7 +47,7 @@ TEST_F(ViewerTest, ButtonBarLayoutByTheFlags) {
     });
     EXPECT_EQ(pageTop, c.pageTop);
     EXPECT_EQ(pageRows, 19 - c.pageTop);
-    d.reset();
+    Stop();
   }
 }
 
@@ -72,9 +72,9 @@ TEST_F(ViewerTest, ColoursOutOfRangeAreSkippedOneByOne) {
   });
   EXPECT_EQ(PageCell(0, 0).bg, 3);   // 16 left the page background as it was
   EXPECT_EQ(PageCell(0, 0).fg, 14);  // while the rest of the call applied
-  EXPECT_EQ(s->LinkColor, 12);
-  EXPECT_EQ(s->DialogBackColor, 7);
-  EXPECT_EQ(s->DialogForeColor, 0);
+  EXPECT_EQ(s->Options().LinkColor, 12);
+  EXPECT_EQ(s->Options().DialogBackColor, 7);
+  EXPECT_EQ(s->Options().DialogForeColor, 0);
   int bar = -1;
   d->Call([&] { bar = f->Main().cmdButtonBar(0).BackColor(); });
   EXPECT_EQ(bar, 2);
@@ -84,7 +84,7 @@ TEST_F(ViewerTest, OptionsBeforeARegistrationAreRefused) {
   WriteHelp(2, kHelp);
   Start(2);
   d->Call([&] {
-    s->File.Close();
+    s->Session().Close();
     engine::HelpSetOptions(*s, 1, 1, 1, 1, 1, 1, 248);
   });
   EXPECT_TRUE(d->Contains("You must call the HelpRegister procedure before calling HelpSetOptions."));
@@ -105,7 +105,7 @@ TEST_F(ViewerTest, TheWindowIsCentredWhenItLoads) {
     d->Call([&] { r = f->Main().ScreenRect(); });
     EXPECT_EQ(r.x, c.left);
     EXPECT_EQ(r.y, c.top);
-    d.reset();
+    Stop();
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ViewerTest, SizingPlacesThePageUnderTheBarAndFitsTheScrollBars) {
     EXPECT_EQ(large, 7);
     EXPECT_EQ(PageRect().h, c.viewer == 1 ? 5 : 7);
     EXPECT_EQ(vMax, 1);
-    d.reset();
+    Stop();
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(ViewerTest, WithoutUnloadOnCloseClosingOnlyHidesAndTheNextTopicShowsTheWi
   d->PressKey(ui::Key::kF4, ui::kAlt);
   EXPECT_FALSE(d->Finished());
   EXPECT_FALSE(d->Contains("Help: Contents"));
-  EXPECT_TRUE(s->File.IsOpen());
+  EXPECT_TRUE(s->Session().IsOpen());
   Show("Other");
   ui::Rect r;
   d->Call([&] { r = f->Main().ScreenRect(); });
@@ -178,7 +178,7 @@ TEST_F(ViewerTest, EscapeClosesForGoodOnlyWithFlagsThree) {
   d->Call([&] { engine::HelpSetOptions(*s, -1, -1, -1, -1, -1, -1, 1); });
   d->PressKey(ui::Key::kEscape);  // EscCloses without UnloadOnClose: hidden, file open
   EXPECT_FALSE(d->Contains("Help: Contents"));
-  EXPECT_TRUE(s->File.IsOpen());
+  EXPECT_TRUE(s->Session().IsOpen());
   EXPECT_FALSE(d->Finished());
   Show("Contents");
   d->Call([&] { engine::HelpSetOptions(*s, -1, -1, -1, -1, -1, -1, 3); });
@@ -190,10 +190,10 @@ TEST_F(ViewerTest, AfterTheWindowClosedForGoodATopicRegistersTheFileAgain) {
   WriteHelp(1, kHelp);
   Start(1);
   d->Call([&] { engine::HelpCloseWindow(*s); });
-  EXPECT_FALSE(s->File.IsOpen());
-  EXPECT_TRUE(s->Closing);
+  EXPECT_FALSE(s->Session().IsOpen());
+  EXPECT_TRUE(s->Closing());
   Show("Other");  // the About window keeps the program alive meanwhile
-  EXPECT_TRUE(s->File.IsOpen());
+  EXPECT_TRUE(s->Session().IsOpen());
   EXPECT_NE(d->Screen().find("ZAVO1: Other"), std::string::npos);
   EXPECT_EQ(History(), std::vector<std::string>({"Other"}));  // registering again emptied it
 }

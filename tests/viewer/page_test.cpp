@@ -21,7 +21,7 @@ TEST_F(ViewerTest, LinesBeforeTheFirstMarkerAreNeverShown) {
   Start(2);
   EXPECT_EQ(PageText(0), "body");
   EXPECT_FALSE(d->Contains("preamble"));
-  EXPECT_EQ(s->Index.Topics[0].LineCount, 2);
+  EXPECT_EQ(s->Session().Index().Topics[0].LineCount, 2);
 }
 
 TEST_F(ViewerTest, TabsExpandToStopsEveryFourColumns) {
@@ -57,11 +57,11 @@ TEST_F(ViewerTest, ScrollBarRangesFollowTheTopicAndThePage) {
     EXPECT_EQ(vMax, c.vMax);
     EXPECT_EQ(hMax, c.hMax);
     EXPECT_EQ(large, 17);  // sizing the window: the page's outer height
-    EXPECT_EQ(s->MaxLineLen, c.longest);
+    EXPECT_EQ(s->Session().MaxLineLen(), c.longest);
     Show("Contents");
     d->Call([&] { large = f->Main().vscHelp().LargeChange(); });
     EXPECT_EQ(large, c.viewer == 1 ? 15 : 17);  // showing a topic: the page's text rows
-    d.reset();
+    Stop();
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ViewerTest, HistoryKeepsTheLastFiftyTopicsAndRepeats) {
   EXPECT_TRUE(backEnabled);
   EXPECT_FALSE(historyEnabled);
   for (int i = 1; i <= 49; ++i) Show("T" + std::to_string(i));
-  EXPECT_EQ(s->HistoryCount, 50);  // the 51st topic shown dropped the oldest entry
+  EXPECT_EQ(s->Session().HistoryCount(), 50);  // the 51st topic shown dropped the oldest entry
   std::vector<std::string> h = History();
   EXPECT_EQ(h.front(), "Contents");
   EXPECT_EQ(h.back(), "T49");
@@ -140,12 +140,13 @@ TEST_F(ViewerTest, PaintingFillsEveryRowAndIgnoresATopBeyondTheLastLine) {
   EXPECT_EQ(PageText(0), "three");
   EXPECT_EQ(PageRow(4), std::string(64, ' '));        // nothing of the earlier page remains
   d->Call([&] { engine::HelpPaintPage(*s, 7, 1); });  // beyond line 6: nothing at all
-  EXPECT_EQ(s->TopLine, 3);
+  EXPECT_EQ(s->Session().TopLine(), 3);
   EXPECT_EQ(PageText(0), "three");
   d->Call([&] { engine::HelpPaintPage(*s, 6, 40); });
+  NoCheckAtEnd("a program's HelpPaintPage past the scroll bars' range leaves them behind the page");
   EXPECT_EQ(PageRow(0), std::string(64, ' '));  // ten characters, shown from column 40: all spaces
-  EXPECT_EQ(s->TopLine, 6);
-  EXPECT_EQ(s->LeftCol, 40);
+  EXPECT_EQ(s->Session().TopLine(), 6);
+  EXPECT_EQ(s->Session().LeftCol(), 40);
 }
 
 TEST_F(ViewerTest, TheSelectedLinkIsDrawnInTheLinkColourClippedToThePage) {
@@ -164,12 +165,15 @@ TEST_F(ViewerTest, TheSelectedLinkIsDrawnInTheLinkColourClippedToThePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "LinkLine " << c.linkLine << ", col " << c.col);
-    d->Call([&] {
-      s->LinkText = "Target";
-      s->LinkLine = c.linkLine;
-      s->LinkCol = 5;
-      engine::HelpPaintPage(*s, 1, c.col);
-    });
+    // Tab selects the link (LinkText "Target", LinkCol 5); showing the topic again clears the
+    // selection and keeps LinkText.
+    Show("Contents");
+    d->PressKey(ui::Key::kTab);
+    ASSERT_EQ(Session().LinkText(), "Target");
+    ASSERT_EQ(Session().LinkCol(), 5);
+    if (c.linkLine == 0) Show("Contents");
+    ASSERT_EQ(Session().LinkLine(), c.linkLine);
+    d->Call([&] { engine::HelpPaintPage(*s, 1, c.col); });
     std::vector<int> lit;
     for (int x = 0; x < 64; ++x)
       if (PageCell(x, 0).fg == 11) lit.push_back(x);
@@ -182,12 +186,10 @@ TEST_F(ViewerTest, ALinkJustPastTheRightEdgeIsNotVisible) {
   std::string line(63, '.');
   WriteHelp(2, Topic("Contents", {line + "◄Far►"}));
   Start(2);
-  d->Call([&] {
-    s->LinkText = "Far";
-    s->LinkLine = 1;
-    s->LinkCol = 65;  // drawn from page column 64, one past the last
-    engine::HelpPaintPage(*s, 1, 1);
-  });
+  d->PressKey(ui::Key::kTab);  // selects it, and scrolls to show it
+  ASSERT_EQ(Session().LinkLine(), 1);
+  ASSERT_EQ(Session().LinkCol(), 65);  // drawn from page column 64, one past the last
+  d->Call([&] { engine::HelpPaintPage(*s, 1, 1); });
   for (int x = 0; x < 64; ++x) EXPECT_NE(PageCell(x, 0).fg, 11) << x;
   std::string row = PageRow(0);
   EXPECT_EQ(row.substr(row.size() - 3), "◄");

@@ -27,8 +27,8 @@ TEST_F(ViewerTest, Viewer2OpensOnContentsCentredWithItsCaptionAndColours) {
   EXPECT_EQ(d->RowBytes(3).find("Search..."), 22u);
   EXPECT_EQ(d->RowBytes(3).find("Co&py..."), std::string::npos);
   EXPECT_EQ(d->RowBytes(3).find("Copy..."), 62u);
-  EXPECT_TRUE(s->File.IsOpen());
-  EXPECT_EQ(s->FilePath, dir_ + "/ZAVO2.TXT");
+  EXPECT_TRUE(s->Session().IsOpen());
+  EXPECT_EQ(s->Session().FilePath(), dir_ + "/ZAVO2.TXT");
   EXPECT_EQ(History(), std::vector<std::string>({"Contents"}));
   EXPECT_EQ(f->AboutWindow(), nullptr);
 }
@@ -56,7 +56,7 @@ TEST_F(ViewerTest, AMissingHelpFileIsReportedWithItsFullPathAndTheProgramEnds) {
     EXPECT_FALSE(d->Contains("Contents"));
     d->PressKey(ui::Key::kEnter);
     EXPECT_TRUE(d->WaitFinished());
-    d.reset();
+    Stop();
   }
 }
 
@@ -76,7 +76,7 @@ TEST_F(ViewerTest, AFileWithoutTopicsIsNotAValidHelpFile) {
     EXPECT_TRUE(d->Contains("ZAVO2.TXT is not a valid Help file."));
     d->PressKey(ui::Key::kEnter);
     EXPECT_TRUE(d->WaitFinished());
-    d.reset();
+    Stop();
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(ViewerTest, TheHelpFileIsFoundWhateverTheCaseOfItsName) {
   Write("zavo2.txt", HelpText(kSmallHelp));
   Start(2);
   EXPECT_EQ(PageText(0), "Welcome to the help.");
-  EXPECT_EQ(s->FilePath, dir_ + "/zavo2.txt");
+  EXPECT_EQ(s->Session().FilePath(), dir_ + "/zavo2.txt");
 }
 
 TEST_F(ViewerTest, WithoutAContentsTopicTheFirstTopicIsShownAfterTheMessage) {
@@ -111,7 +111,7 @@ TEST_F(ViewerTest, Viewer1RunsUntilBothWindowsAreClosed) {
   d->Call([&] { f->Main().RequestClose(); });  // the help window first
   EXPECT_FALSE(d->Finished());
   EXPECT_TRUE(d->Contains("Presents:"));
-  EXPECT_FALSE(s->File.IsOpen());
+  EXPECT_FALSE(s->Session().IsOpen());
   d->Alt('o');
   EXPECT_TRUE(d->WaitFinished());
 }

@@ -2,15 +2,15 @@
 // Runs a whole viewer over the headless screen, in a scratch directory holding its help file.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/viewer_session.h"
 #include "engine/help.h"
 #include "forms/help_forms.h"
 #include "ui/application.h"
@@ -29,36 +29,53 @@ inline std::string HelpText(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A test of a whole viewer: its files are written into a scratch directory of its own, then
+// Start runs the viewer there through the shared session (common/viewer_session.h). At its end
+// every test must leave a sound session (ViewerSession::Check), unless it says why not.
 class ViewerTest : public ::testing::Test {
  public:
   ViewerTest() {
-    char tmpl[] = "/tmp/zavo-viewer-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(tmp_.path());
     dir_ = std::filesystem::current_path().string();  // as getcwd spells it
   }
   ~ViewerTest() override {
-    d.reset();
+    run_.reset();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+  }
+  void TearDown() override {
+    if (run_ && checkAtEnd_) {
+      EXPECT_EQ(run_->Check(), "") << "the session is not sound at the end of the test";
+    }
   }
 
-  void Write(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+  void Write(const std::string& name, const std::string& bytes) { tmp_.Write(name, bytes); }
   void WriteHelp(int viewer, const std::vector<std::string>& lines) {
     Write(viewer == 1 ? "ZAVO1.TXT" : "ZAVO2.TXT", HelpText(lines));
   }
 
   void Start(int viewer, int width = 80, int height = 25) {
-    d = std::make_unique<ui::HeadlessDriver>(width, height);
-    const forms::ViewerConfig& config = viewer == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
-    d->Start([this, &config](ui::Application& app) {
-      forms::RunViewer(app, config, [this](engine::HelpState& state, forms::HelpForms& forms) {
-        s = &state;
-        f = &forms;
-      });
-    });
+    run_ = testutil::ViewerSession::InDirectory(viewer, dir_, width, height);
+    run_->AllowFileChanges();  // the tests change the help file themselves
+    d = &run_->Driver();
+    s = &run_->State();
+    f = &run_->Forms();
   }
+  // Ends the viewer (as Ctrl+C would), so that a test can start another.
+  void Stop() {
+    run_.reset();
+    d = nullptr;
+    s = nullptr;
+    f = nullptr;
+  }
+  // The test puts the program in a state it never reaches by itself (a program's call of an
+  // engine operation with values the windows do not give); `why` says which.
+  void NoCheckAtEnd(const char* why) {
+    checkAtEnd_ = false;
+    std::printf("[ no end check ] %s\n", why);
+  }
+  // The session the viewer runs on.
+  const engine::HelpSession& Session() const { return s->Session(); }
 
   // The page's text rows on the screen.
   ui::Rect PageRect() {
@@ -97,7 +114,9 @@ class ViewerTest : public ::testing::Test {
     return c;
   }
   std::vector<std::string> History() {
-    return std::vector<std::string>(s->History.begin() + 1, s->History.begin() + 1 + s->HistoryCount);
+    std::vector<std::string> names;
+    for (int k = 1; k <= Session().HistoryCount(); ++k) names.push_back(Session().History(k));
+    return names;
   }
   int ScrollValue(bool vertical) {
     int v = 0;
@@ -109,9 +128,12 @@ class ViewerTest : public ::testing::Test {
     d->Call([&] { engine::HelpShowTopic(*s, name); });
   }
 
+  testutil::TempDir tmp_;
   std::string dir_;
   std::filesystem::path old_;
-  std::unique_ptr<ui::HeadlessDriver> d;
+  std::unique_ptr<testutil::ViewerSession> run_;
+  bool checkAtEnd_ = true;
+  ui::HeadlessDriver* d = nullptr;
   engine::HelpState* s = nullptr;
   forms::HelpForms* f = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's operations over HelpState.
+// The engine's operations: thin entry points over the session (engine/help_session.h) that show
+// its failures in message boxes and its results through the view (engine/help_view.h).
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,14 @@ bool HelpRegister(HelpState& s, const std::string& fileName);
 // buttons and paints the first page.
 void HelpShowTopic(HelpState& s, std::string_view topic);
 
+// Back to the previous topic: drops the topic on display from the history and shows the one
+// before it. Nothing with fewer than two entries.
+void HelpBack(HelpState& s);
+
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
-// scroll bars and shows the window.
+// scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while
+// the view pushes a state (from a scroll bar's Change handling), it only moves the position: the
+// push paints once at its end.
 void HelpPaintPage(HelpState& s, std::int32_t top, std::int32_t col);
 
 // Colours, the button bar's layout and the closing flags in one call; colours outside 0–15 are

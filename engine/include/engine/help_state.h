@@ -1,13 +1,14 @@
 #pragma once
-// HelpState: the engine's one shared record, alive for the whole run, and what the engine needs
-// to know of the viewer it runs in (its texts) and of its windows (the controls it drives).
+// HelpState: the engine's side of one running viewer, alive for the whole run — the session
+// (file, topic, position, selection, history), the display options, the viewer's texts, and the
+// windows it shows them in, through one view.
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "engine/help_options.h"
+#include "engine/help_session.h"
+#include "engine/help_view.h"
 
 namespace ui {
 class Application;
@@ -46,48 +47,38 @@ class HelpWindows {
   virtual ui::ListBox& lstSearch() = 0;
 };
 
-constexpr int kHistoryMax = 50;
+class HelpState {
+ public:
+  HelpState(ui::Application& app, const ViewerTexts& texts) : app_(app), texts_(texts) {}
+  HelpState(const HelpState&) = delete;
+  HelpState& operator=(const HelpState&) = delete;
 
-struct HelpState {
-  HelpState(ui::Application& app, const ViewerTexts& texts) : App(app), Texts(texts) {}
+  ui::Application& App() const { return app_; }
+  const ViewerTexts& Texts() const { return texts_; }
 
-  ui::Application& App;
-  const ViewerTexts& Texts;
-  HelpWindows* Windows = nullptr;
+  // The windows are made after the state and attached once, before the program starts.
+  void AttachWindows(HelpWindows& windows) { view_ = std::make_unique<HelpView>(windows, options_); }
+  HelpWindows& Windows() { return view_->Windows(); }
+  HelpView& View() { return *view_; }
+  const HelpView& View() const { return *view_; }
 
-  // The index of the registered file.
-  std::string FilePath;  // empty until a registration succeeds
-  HelpFile File;         // the open help file; closed = none
-  TopicIndex Index;      // Index.Topics and Index.TopicNames, entries 0..N
+  HelpSession& Session() { return session_; }
+  const HelpSession& Session() const { return session_; }
 
-  // The current topic. Lines[1..L]; Lines[0] is unused so that line numbers are indexes.
-  std::vector<std::string> Lines = std::vector<std::string>(1);
-  std::int32_t MaxLineLen = 0;
-  // Topic names as stored, History[1..HistoryCount], oldest first; the last is on display.
-  std::vector<std::string> History = std::vector<std::string>(kHistoryMax + 1);
-  int HistoryCount = 0;
-  int HistoryMax = kHistoryMax;
+  DisplayOptions& Options() { return options_; }
+  const DisplayOptions& Options() const { return options_; }
 
-  // The page position and the selected hyperlink (columns and lines from 1; LinkLine 0 = none).
-  std::int32_t TopLine = 1;
-  std::int32_t LeftCol = 1;
-  std::string LinkText;
-  std::int32_t LinkLine = 0;
-  std::int32_t LinkCol = 0;
-  std::string BlankLine;
+  // HelpCloseWindow has run: the window's unloading closes the file for good.
+  bool Closing() const { return closing_; }
+  void SetClosing() { closing_ = true; }
 
-  // Display options.
-  int LinkColor = 4;
-  int DialogBackColor = 7;
-  int DialogForeColor = 0;
-  int PageTop = 3;
-  bool EscCloses = false;
-  bool UnloadOnClose = false;
-
-  bool Closing = false;
-
-  // The number of lines of the current topic (the upper bound of Lines).
-  std::int32_t LineCount() const { return static_cast<std::int32_t>(Lines.size()) - 1; }
+ private:
+  ui::Application& app_;
+  const ViewerTexts& texts_;
+  HelpSession session_;
+  DisplayOptions options_;
+  std::unique_ptr<HelpView> view_;
+  bool closing_ = false;
 };
 
 }  // namespace engine

@@ -4,28 +4,36 @@
 // the page shows exactly the current topic from TopLine and LeftCol (the selected link in the
 // link colour, nothing else in it), the scroll bars mirror the page position, the history names
 // topics of the index, a window is on the screen while the program waits, the clipboard was set
-// only from the Copy dialog, and the help file was not written. The fuzz targets and the
-// hostile-input tests share it.
+// only from the Copy dialog, and the help file was not written. The fuzz targets, the hostile-input
+// tests and the fixtures of the viewer and dialog tests share it.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/help_state.h"
 #include "forms/help_forms.h"
 #include "ui/headless.h"
 
-namespace zavo_fuzz {
+namespace testutil {
 
 class ViewerSession {
  public:
   // Writes `fileBytes` as the viewer's help file (ZAVO1.TXT or ZAVO2.TXT) in a fresh scratch
   // directory, makes that the current directory and starts the viewer at width x height.
   ViewerSession(int viewer, std::string_view fileBytes, int width = 80, int height = 25);
+  // Starts the viewer in `dir`, the current directory, which the caller has filled with what the
+  // test needs (a help file, another spelling of its name, or none); the caller keeps the
+  // directory and may change its files.
+  static std::unique_ptr<ViewerSession> InDirectory(int viewer, const std::filesystem::path& dir, int width = 80,
+                                                    int height = 25);
   // Ends a program still running (as Ctrl+C would), restores the current directory and removes
-  // the scratch directory.
+  // the scratch directory (one of its own).
   ~ViewerSession();
   ViewerSession(const ViewerSession&) = delete;
   ViewerSession& operator=(const ViewerSession&) = delete;
@@ -80,7 +88,12 @@ class ViewerSession {
   std::string TopicText();
 
  private:
+  struct InDirectoryTag {};
+  ViewerSession(InDirectoryTag, int viewer, const std::filesystem::path& dir, int width, int height);
+  void Start(int width, int height);
+
   int viewer_;
+  std::unique_ptr<TempDir> scratch_;  // null when the caller keeps the directory
   std::string dir_, oldDir_;
   std::string fileBytes_;
   bool fileMayChange_ = false;
@@ -93,4 +106,4 @@ class ViewerSession {
   forms::HelpForms* forms_ = nullptr;
 };
 
-}  // namespace zavo_fuzz
+}  // namespace testutil

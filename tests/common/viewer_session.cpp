@@ -1,7 +1,4 @@
-#include "viewer_session.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/viewer_session.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +17,7 @@
 #include "zavo1/viewer1_config.h"
 #include "zavo2/viewer2_config.h"
 
-namespace zavo_fuzz {
+namespace testutil {
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -48,21 +45,34 @@ std::string Quote(std::string_view bytes) {
 }  // namespace
 
 ViewerSession::ViewerSession(int viewer, std::string_view fileBytes, int width, int height)
-    : viewer_(viewer), fileBytes_(fileBytes) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zavo-session-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    : viewer_(viewer), scratch_(std::make_unique<TempDir>()), fileBytes_(fileBytes) {
   oldDir_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(buf.data());
-  dir_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(scratch_->path());
+  dir_ = std::filesystem::current_path().string();  // as getcwd spells it
   {
     std::ofstream out(FilePath(), std::ios::binary);
     out.write(fileBytes_.data(), static_cast<std::streamsize>(fileBytes_.size()));
   }
+  Start(width, height);
+}
+
+ViewerSession::ViewerSession(InDirectoryTag, int viewer, const std::filesystem::path& dir, int width, int height)
+    : viewer_(viewer) {
+  oldDir_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir);
+  dir_ = std::filesystem::current_path().string();
+  fileBytes_ = ReadAll(FilePath());
+  Start(width, height);
+}
+
+std::unique_ptr<ViewerSession> ViewerSession::InDirectory(int viewer, const std::filesystem::path& dir, int width,
+                                                          int height) {
+  return std::unique_ptr<ViewerSession>(new ViewerSession(InDirectoryTag{}, viewer, dir, width, height));
+}
+
+void ViewerSession::Start(int width, int height) {
   driver_ = std::make_unique<ui::HeadlessDriver>(width, height);
-  const forms::ViewerConfig& config = viewer == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
+  const forms::ViewerConfig& config = viewer_ == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
   driver_->Start([this, &config](ui::Application& app) {
     forms::RunViewer(app, config, [this](engine::HelpState& s, forms::HelpForms& f) {
       state_ = &s;
@@ -75,7 +85,7 @@ ViewerSession::~ViewerSession() {
   driver_.reset();
   std::error_code ec;
   std::filesystem::current_path(oldDir_, ec);
-  std::filesystem::remove_all(dir_, ec);
+  scratch_.reset();
 }
 
 std::string ViewerSession::FilePath() const { return dir_ + (viewer_ == 1 ? "/ZAVO1.TXT" : "/ZAVO2.TXT"); }
@@ -83,7 +93,7 @@ std::string ViewerSession::FilePath() const { return dir_ + (viewer_ == 1 ? "/ZA
 bool ViewerSession::MainShown() {
   if (!Running()) return false;
   forms::FrmHelpMain& m = forms_->Main();
-  return m.Shown() && state_->File.IsOpen();
+  return m.Shown() && state_->Session().IsOpen();
 }
 
 bool ViewerSession::MessageBoxActive() {
@@ -176,14 +186,16 @@ std::pair<int, int> ViewerSession::PageSize() {
 
 std::string ViewerSession::TopicText() {
   std::string text;
-  for (std::size_t i = 1; i < state_->Lines.size(); ++i) text += state_->Lines[i] + '\r';
+  const std::vector<std::string>& lines = state_->Session().Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + '\r';
   return text;
 }
 
 std::string ViewerSession::CheckPage() {
   std::string problem;
   driver_->Call([&] {
-    engine::HelpState& s = *state_;
+    const engine::HelpSession& s = state_->Session();
+    const int linkColor = state_->Options().LinkColor;
     forms::FrmHelpMain& m = forms_->Main();
     ui::PictureBox& page = m.pctBackground();
     const ui::CellGrid& g = page.Buffer();
@@ -197,30 +209,30 @@ std::string ViewerSession::CheckPage() {
       problem = why.str();
       return;
     }
-    if (s.TopLine < 1 || s.LeftCol < 1 || (L > 0 && s.TopLine > L)) {
-      why << "TopLine " << s.TopLine << ", LeftCol " << s.LeftCol << " with " << L << " lines";
+    if (s.TopLine() < 1 || s.LeftCol() < 1 || (L > 0 && s.TopLine() > L)) {
+      why << "TopLine " << s.TopLine() << ", LeftCol " << s.LeftCol() << " with " << L << " lines";
       problem = why.str();
       return;
     }
     // The selected link's cells: a run in the link's row, from the link's first visible column.
-    const bool linkShows = s.LinkLine > 0 && s.LinkLine >= s.TopLine && s.LinkLine - s.TopLine < H;
-    const int linkRow = linkShows ? s.LinkLine - s.TopLine : -1;
-    const std::int64_t linkStart = std::max<std::int64_t>(0, std::int64_t{s.LinkCol} - s.LeftCol);
+    const bool linkShows = s.LinkLine() > 0 && s.LinkLine() >= s.TopLine() && s.LinkLine() - s.TopLine() < H;
+    const int linkRow = linkShows ? s.LinkLine() - s.TopLine() : -1;
+    const std::int64_t linkStart = std::max<std::int64_t>(0, std::int64_t{s.LinkCol()} - s.LeftCol());
     for (int y = 0; y < H && problem.empty(); ++y) {
-      const std::int64_t n = std::int64_t{s.TopLine} + y;
-      const std::string* line = n <= L ? &s.Lines[static_cast<std::size_t>(n)] : nullptr;
+      const std::int64_t n = std::int64_t{s.TopLine()} + y;
+      const std::string* line = n <= L ? &s.Lines()[static_cast<std::size_t>(n)] : nullptr;
       int runEnd = -1;  // one past the last link-coloured cell seen in this row
       for (int x = 0; x < W; ++x) {
         const ui::Cell& c = g.At(x, y);
-        std::size_t at = static_cast<std::size_t>(s.LeftCol - 1) + static_cast<std::size_t>(x);
+        std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
         std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
         if (c.bg != back) {
           why << "page cell (" << x << "," << y << ") has background " << int{c.bg} << ", not " << back;
-        } else if (c.fg != fore && fore != s.LinkColor) {
-          if (c.fg != s.LinkColor) {
+        } else if (c.fg != fore && fore != linkColor) {
+          if (c.fg != linkColor) {
             why << "page cell (" << x << "," << y << ") has colour " << int{c.fg};
           } else if (y != linkRow) {
-            why << "link colour in page row " << y << " (link line " << s.LinkLine << ", top " << s.TopLine << ")";
+            why << "link colour in page row " << y << " (link line " << s.LinkLine() << ", top " << s.TopLine() << ")";
           } else if (runEnd < 0 && x != linkStart) {
             why << "the link's highlight starts at page column " << x << ", not " << linkStart;
           } else if (runEnd >= 0 && runEnd != x) {
@@ -230,7 +242,7 @@ std::string ViewerSession::CheckPage() {
           }
         } else if (c.ch != want) {
           why << "page cell (" << x << "," << y << ") shows byte " << int{c.ch} << ", line " << n << " has "
-              << int{want} << " there (top " << s.TopLine << ", left " << s.LeftCol << "), line "
+              << int{want} << " there (top " << s.TopLine() << ", left " << s.LeftCol() << "), line "
               << (line ? Quote(*line) : std::string("none"));
         }
         if (!why.str().empty()) break;
@@ -244,16 +256,16 @@ std::string ViewerSession::CheckPage() {
     ui::ScrollBar& v = m.vscHelp();
     ui::ScrollBar& h = m.hscHelp();
     if (H == 0) return;
-    if (v.Value() != s.TopLine || h.Value() != s.LeftCol) {
-      why << "scroll bars at " << v.Value() << "/" << h.Value() << " but TopLine/LeftCol " << s.TopLine << "/"
-          << s.LeftCol;
+    if (v.Value() != s.TopLine() || h.Value() != s.LeftCol()) {
+      why << "scroll bars at " << v.Value() << "/" << h.Value() << " but TopLine/LeftCol " << s.TopLine() << "/"
+          << s.LeftCol();
       problem = why.str();
       return;
     }
-    const int vMax = std::max(L - H + 1, 1), hMax = std::max(s.MaxLineLen - W + 1, 1);
+    const int vMax = std::max(L - H + 1, 1), hMax = std::max(s.MaxLineLen() - W + 1, 1);
     if (v.Max() != vMax || h.Max() != hMax) {
       why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/" << hMax
-          << " (" << L << " lines of up to " << s.MaxLineLen << ", page " << W << "x" << H << ")";
+          << " (" << L << " lines of up to " << s.MaxLineLen() << ", page " << W << "x" << H << ")";
       problem = why.str();
       return;
     }
@@ -299,7 +311,7 @@ std::string ViewerSession::Check() {
   std::string problem;
   driver_->Call([&] {
     ui::Application& app = driver_->App();
-    engine::HelpState& s = *state_;
+    const engine::HelpSession& s = state_->Session();
     if (app.LoadedFormCount() == 0) {
       problem = "no window is loaded but the program goes on";
       return;
@@ -314,21 +326,20 @@ std::string ViewerSession::Check() {
     if (problem.empty() && (screen.Width() != b.Width() || screen.Height() != b.Height()))
       problem = "the screen sent is " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()) +
                 ", the terminal " + std::to_string(b.Width()) + "x" + std::to_string(b.Height());
-    if (problem.empty() && (s.HistoryCount < 0 || s.HistoryCount > s.HistoryMax))
-      problem = "HistoryCount " + std::to_string(s.HistoryCount);
-    if (problem.empty() && s.File.IsOpen()) {
-      for (int i = 1; i <= s.HistoryCount && problem.empty(); ++i)
-        if (s.Index.Find(s.History[static_cast<std::size_t>(i)]) == 0)
-          problem = "history entry " + std::to_string(i) + " " + Quote(s.History[static_cast<std::size_t>(i)]) +
-                    " is no topic of the file";
+    if (problem.empty() && (s.HistoryCount() < 0 || s.HistoryCount() > engine::kHistoryMax))
+      problem = "HistoryCount " + std::to_string(s.HistoryCount());
+    if (problem.empty() && s.IsOpen()) {
+      for (int i = 1; i <= s.HistoryCount() && problem.empty(); ++i)
+        if (s.Index().Find(s.History(i)) == 0)
+          problem = "history entry " + std::to_string(i) + " " + Quote(s.History(i)) + " is no topic of the file";
     }
-    if (problem.empty() && settled && s.LinkLine != 0 && s.File.IsOpen() && forms_->Main().Shown()) {
+    if (problem.empty() && settled && s.LinkLine() != 0 && s.IsOpen() && forms_->Main().Shown()) {
       const std::int32_t L = s.LineCount();
-      if (s.LinkLine < 0 || s.LinkLine > L || s.LinkCol < 2 ||
-          static_cast<std::size_t>(s.LinkCol - 1) > s.Lines[static_cast<std::size_t>(s.LinkLine)].size() ||
-          s.Lines[static_cast<std::size_t>(s.LinkLine)][static_cast<std::size_t>(s.LinkCol - 2)] != '\x11')
-        problem = "the selected link (line " + std::to_string(s.LinkLine) + ", column " + std::to_string(s.LinkCol) +
-                  ") is not after a link marker";
+      if (s.LinkLine() < 0 || s.LinkLine() > L || s.LinkCol() < 2 ||
+          static_cast<std::size_t>(s.LinkCol() - 1) > s.Lines()[static_cast<std::size_t>(s.LinkLine())].size() ||
+          s.Lines()[static_cast<std::size_t>(s.LinkLine())][static_cast<std::size_t>(s.LinkCol() - 2)] != '\x11')
+        problem = "the selected link (line " + std::to_string(s.LinkLine()) + ", column " +
+                  std::to_string(s.LinkCol()) + ") is not after a link marker";
     }
   });
   if (!problem.empty()) return problem;
@@ -336,4 +347,4 @@ std::string ViewerSession::Check() {
   return "";
 }
 
-}  // namespace zavo_fuzz
+}  // namespace testutil

@@ -38,7 +38,7 @@ class FrmHelpMain : public ui::Form {
     ui::ScrollBar* hscHelp;
     ui::ScrollBar* vscHelp;
     ui::PictureBox* pctBackground;
-    ui::CommandButton* cmdButtonBar[5];
+    ui::CommandButton* cmdButtonBar[engine::kButtonBarCount];
     std::vector<ui::CommandButton*> siblings;  // the sibling viewers' buttons (viewer 1 only)
   } parts;
 };

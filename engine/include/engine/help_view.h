@@ -1,0 +1,50 @@
+#pragma once
+// HelpView: puts a session's state into the main window's controls. Each operation pushes the
+// finished state once and paints the page once at its end: the scroll bars' Change handling,
+// which the pushing raises, comes back through HelpPaintPage while the push is under way and only
+// moves the session's position (as the bar has moved), so that the one paint shows it.
+
+#include <cstdint>
+
+#include "engine/help_options.h"
+#include "engine/help_session.h"
+
+namespace engine {
+
+class HelpWindows;
+struct ViewerTexts;
+
+class HelpView {
+ public:
+  // `options` gives the link colour; it outlives the view.
+  HelpView(HelpWindows& windows, const DisplayOptions& options) : windows_(windows), options_(options) {}
+
+  HelpWindows& Windows() { return windows_; }
+
+  // A topic the session has just read: the scroll bars' ranges, the caption, Back and History,
+  // a minimized window restored, then its first page.
+  void PresentTopic(HelpSession& session, const ViewerTexts& texts);
+  // The page at the session's position: the scroll bars follow, the window is shown, the page
+  // painted.
+  void PresentPage(HelpSession& session);
+  // A registration: Contents and Search enabled. The first use of the window's controls loads it;
+  // a window that was not loaded starts from a blank page.
+  void PresentRegistration(HelpSession& session);
+
+  // A push is under way: a paint asked for now is the push's own, done at its end.
+  bool Pushing() const { return depth_ > 0; }
+  // How many times the page was painted since the view was made.
+  std::int64_t PaintCount() const { return paints_; }
+
+ private:
+  template <typename Fn>
+  void Push(HelpSession& session, Fn&& fn);
+  void Paint(const HelpSession& session);
+
+  HelpWindows& windows_;
+  const DisplayOptions& options_;
+  int depth_ = 0;
+  std::int64_t paints_ = 0;
+};
+
+}  // namespace engine

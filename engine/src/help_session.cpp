@@ -1,0 +1,153 @@
+#include "engine/help_session.h"
+
+#include <algorithm>
+#include <new>
+
+#include "help_links.h"
+
+namespace engine {
+
+HelpSession::HelpSession() = default;
+
+HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
+  HelpFile file;
+  HelpFile::Status st = file.Open(openPath);
+  if (st != HelpFile::Status::kOk) {
+    file_.Close();
+    return st;
+  }
+  TopicIndex index;
+  st = file.BuildIndex(index);
+  if (st != HelpFile::Status::kOk) {
+    file_.Close();
+    return st;
+  }
+  file_ = std::move(file);
+  index_ = std::move(index);
+  historyCount_ = 0;
+  history_.assign(static_cast<std::size_t>(kHistoryMax) + 1, std::string());
+  filePath_ = registeredPath;
+  return st;
+}
+
+void HelpSession::StartPage() {
+  if (lines_.size() < 101) lines_.resize(101);  // 1..100, keeping what is there
+  topLine_ = 1;
+  leftCol_ = 1;
+}
+
+HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
+  requested_ = std::string(topic);
+  if (topic.empty()) return ShowResult::kEmptyName;
+  if (!file_.IsOpen()) return ShowResult::kNotRegistered;
+  std::int32_t i = index_.Find(topic);
+  if (i == 0) return ShowResult::kNotFound;
+
+  // The lines go straight into lines_, reusing its strings: a huge topic then costs only its
+  // reading. After a failure the caller closes the window, so the part read is never shown.
+  const HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
+  std::int32_t maxLen = 0;
+  HelpFile::Status st;
+  try {
+    st = file_.ReadTopic(entry.FilePos, entry.LineCount, lines_, maxLen, 1);  // lines_[0] is unused
+  } catch (const std::bad_alloc&) {
+    st = HelpFile::Status::kNoMemory;
+  }
+  if (st != HelpFile::Status::kOk) return ShowResult::kReadFailed;
+  maxLineLen_ = maxLen;
+  shownAs_ = requested_;
+
+  // Every success adds an entry, the same topic twice in a row too.
+  if (++historyCount_ > kHistoryMax) {
+    std::rotate(history_.begin() + 1, history_.begin() + 2, history_.end());
+    historyCount_ = kHistoryMax;
+  }
+  history_[static_cast<std::size_t>(historyCount_)] = std::string(index_.TopicNames[static_cast<std::size_t>(i)]);
+
+  linkLine_ = 0;
+  linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
+  topLine_ = 1;
+  leftCol_ = 1;
+  return ShowResult::kShown;
+}
+
+HelpSession::ShowResult HelpSession::Back() {
+  const int c = historyCount_;
+  if (c < 2) return ShowResult::kNoHistory;
+  historyCount_ = c - 2;
+  std::string previous = history_[static_cast<std::size_t>(c - 1)];
+  return ShowTopic(previous);
+}
+
+HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
+  const LinkMarker found =
+      backward ? FindPreviousLinkStart(lines_, linkLine_, linkCol_) : FindNextLinkStart(lines_, linkLine_, linkCol_);
+  if (found.line == 0) return LinkResult::kNone;
+  const std::int32_t k = found.line, p = found.column;
+
+  const std::string& line = lines_[static_cast<std::size_t>(k)];
+  std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 2);
+  if (e == 0) return LinkResult::kNoEndMarker;
+  linkText_ = line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1));
+
+  const std::int32_t H = page.height, W = page.width;
+  if (k < topLine_) {
+    topLine_ = k;
+  } else if (k > topLine_ + H - 1) {
+    // A page shrunk to no rows of text (viewer 1's framed page in a window four rows high) takes
+    // the link's line as its first; k - H + 1 would put TopLine past the topic, and no page there
+    // is ever painted, not even when the window grows again.
+    topLine_ = k - std::max<std::int32_t>(H, 1) + 1;
+  }
+  // A link that starts on the page but runs past its right edge does not scroll the page.
+  std::int64_t first = static_cast<std::int64_t>(p) + 1;
+  if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + W)) {
+    std::int64_t left = first + static_cast<std::int64_t>(linkText_.size()) + 1 - W;
+    leftCol_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, left));
+  }
+  linkLine_ = k;
+  linkCol_ = p + 1;
+  return LinkResult::kSelected;
+}
+
+HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
+  std::int64_t n = static_cast<std::int64_t>(topLine_) + y;
+  if (n > LineCount()) return ClickResult::kNothing;
+  std::int64_t c = static_cast<std::int64_t>(leftCol_) + x;
+  if (n < 1 || c < 1) return ClickResult::kNothing;
+  const std::string& text = lines_[static_cast<std::size_t>(n)];
+  std::int32_t e = FindInLine(text, kLinkEnd, c);
+  if (e == 0) {
+    linkText_.clear();
+    return ClickResult::kNoLink;
+  }
+  // Walk left to the link's start marker; an end marker on the way means the click was between
+  // two links.
+  std::int64_t q = c;
+  while (q > 0) {
+    char ch = text[static_cast<std::size_t>(q - 1)];
+    if (ch == kLinkStart) break;
+    if (ch == kLinkEnd && q != c) {
+      linkText_.clear();
+      return ClickResult::kNoLink;
+    }
+    --q;
+  }
+  if (q == 0) {
+    linkText_.clear();
+    return ClickResult::kNoLink;
+  }
+  linkText_ = text.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(e - q - 1));
+  return ClickResult::kLink;
+}
+
+bool HelpSession::ScrollTo(std::int32_t top, std::int32_t col) {
+  const std::int32_t L = LineCount();
+  // A topic without lines still gets its (empty) first page, so nothing of the last topic stays.
+  if (L < top && !(L == 0 && top == 1)) return false;
+  topLine_ = top;
+  leftCol_ = col;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/help_view.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/help.h"
+#include "ui/command_button.h"
+#include "ui/form.h"
+#include "ui/picture_box.h"
+#include "ui/scroll_bar.h"
+
+namespace engine {
+
+template <typename Fn>
+void HelpView::Push(HelpSession& session, Fn&& fn) {
+  ++depth_;
+  fn();
+  --depth_;
+  if (depth_ == 0) Paint(session);
+}
+
+void HelpView::PresentRegistration(HelpSession& session) {
+  if (!windows_.frmHelpMain().Loaded()) session.StartPage();
+  windows_.cmdButtonBar(kButtonContents).SetEnabled(true);  // the first use of the controls loads the window
+  windows_.cmdButtonBar(kButtonSearch).SetEnabled(true);
+}
+
+void HelpView::PresentTopic(HelpSession& session, const ViewerTexts& texts) {
+  Push(session, [&] {
+    ui::PictureBox& page = windows_.pctBackground();
+    ui::ScrollBar& hsc = windows_.hscHelp();
+    ui::ScrollBar& vsc = windows_.vscHelp();
+    std::int32_t W = page.ScaleWidth();
+    hsc.SetValue(1);
+    hsc.SetMin(1);
+    hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
+    std::int32_t H = page.ScaleHeight();
+    vsc.SetMax(MaxInt(session.LineCount() - H + 1, 1));
+    vsc.SetValue(1);
+    vsc.SetMin(1);
+
+    ui::Form& main = windows_.frmHelpMain();
+    main.SetCaption(texts.captionPrefix + session.ShownAs());
+    if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
+    windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
+    windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
+    if (main.WindowState() == 1) main.SetWindowState(0);  // minimized: normal again
+
+    // The first page, left-aligned, wherever the bars' handling has moved the position meanwhile.
+    session.ScrollTo(1, 1);
+    PresentPage(session);
+  });
+}
+
+void HelpView::PresentPage(HelpSession& session) {
+  Push(session, [&] {
+    windows_.vscHelp().SetValue(session.TopLine());
+    windows_.hscHelp().SetValue(session.LeftCol());
+    windows_.frmHelpMain().Show();  // a hidden window becomes visible; the first showing lays it out
+  });
+}
+
+void HelpView::Paint(const HelpSession& session) {
+  ++paints_;
+  const std::int32_t top = session.TopLine(), col = session.LeftCol();
+  const std::int32_t L = session.LineCount();
+  const std::vector<std::string>& lines = session.Lines();
+  ui::PictureBox& page = windows_.pctBackground();
+  std::int32_t H = page.ScaleHeight();
+  std::int32_t W = page.ScaleWidth();
+  std::size_t width = static_cast<std::size_t>(std::max<std::int32_t>(W, 0));
+  std::string row;
+  page.SetCurrentX(0);
+  page.SetCurrentY(0);
+  for (std::int32_t r = 0; r < H; ++r) {
+    row.assign(width, ' ');
+    std::int64_t n = static_cast<std::int64_t>(top) + r;
+    if (n <= L) {
+      const std::string& line = lines[static_cast<std::size_t>(n)];
+      std::size_t from = static_cast<std::size_t>(col - 1);
+      if (from < line.size()) row.replace(0, std::min(width, line.size() - from), line, from, width);
+    }
+    page.Print(row);
+  }
+
+  const std::int32_t linkLine = session.LinkLine(), linkCol = session.LinkCol();
+  const std::string& linkText = session.LinkText();
+  std::int32_t last = MinInt(top + H, L);
+  if (linkLine > 0 && top <= linkLine && linkLine <= last) {
+    int normal = page.ForeColor();
+    page.SetForeColor(options_.LinkColor);
+    page.SetCurrentY(linkLine - top);
+    std::int64_t len = static_cast<std::int64_t>(linkText.size());
+    if (col <= linkCol && linkCol <= static_cast<std::int64_t>(col) + W) {
+      page.SetCurrentX(linkCol - col);
+      page.Print(linkText, false);
+    } else if (linkCol < col && linkCol + len > col) {
+      page.SetCurrentX(0);
+      page.Print(std::string_view(linkText).substr(static_cast<std::size_t>(col - linkCol)), false);
+    }
+    page.SetForeColor(normal);
+  }
+}
+
+}  // namespace engine

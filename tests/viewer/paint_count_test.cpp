@@ -1,0 +1,86 @@
+// One user action paints the page once: the scroll bars' Change handling that the new position
+// raises does not paint it again.
+
+#include "viewer_fixture.h"
+
+namespace viewertest {
+namespace {
+
+using ui::Key;
+
+class PaintCountTest : public ViewerTest {
+ protected:
+  // Contents: 40 lines, one of them 100 characters wide, and a link to A on line 30.
+  void StartScrolled() {
+    std::vector<std::string> file = {".TOPIC:", "Contents"};
+    for (int i = 1; i <= 40; ++i)
+      file.push_back(i == 30 ? "Go to ◄A►." : i == 2 ? std::string(100, 'w') : "line " + std::to_string(i));
+    file.insert(file.end(), {".TOPIC:", "A", "This is A."});
+    WriteHelp(2, file);
+    Start(2);
+    for (int i = 0; i < 3; ++i) d->PressKey(Key::kDown);
+    for (int i = 0; i < 10; ++i) d->PressKey(Key::kRight);  // past the link's first column
+    ASSERT_EQ(ScrollValue(true), 4);
+    ASSERT_EQ(ScrollValue(false), 11);
+  }
+  std::int64_t Paints() {
+    std::int64_t n = 0;
+    d->Call([&] { n = s->View().PaintCount(); });
+    return n;
+  }
+};
+
+TEST_F(PaintCountTest, ATabThatScrollsBothWaysPaintsOnce) {
+  StartScrolled();
+  const std::int64_t before = Paints();
+  d->PressKey(Key::kTab);
+  EXPECT_EQ(Paints() - before, 1);
+  // Line 30 is the last row now, from column 1, with the link highlighted.
+  EXPECT_EQ(ScrollValue(true), 30 - 17 + 1);
+  EXPECT_EQ(ScrollValue(false), 1);
+  EXPECT_EQ(PageText(16), "Go to ◄A►.");
+  EXPECT_EQ(PageCell(7, 16).fg, 11);
+}
+
+TEST_F(PaintCountTest, ATopicChangeFromAScrolledPagePaintsOnce) {
+  struct Case {
+    const char* how;
+    void (*act)(PaintCountTest&);
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"Enter on a link selected by Tab",
+       [](PaintCountTest& t) {
+         t.d->PressKey(Key::kTab);
+         t.d->PressKey(Key::kDown);  // scrolled again, the selection kept
+         t.d->PressKey(Key::kRight);
+       },
+       "Help: A"},
+      {"the Contents button's letter", [](PaintCountTest&) {}, "Help: Contents"},
+      {"a program's HelpShowTopic", [](PaintCountTest&) {}, "Help: A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    StartScrolled();
+    c.act(*this);
+    ASSERT_GT(ScrollValue(true), 1);
+    ASSERT_GT(ScrollValue(false), 1);
+    const std::int64_t before = Paints();
+    if (std::string(c.how).starts_with("Enter"))
+      d->PressKey(Key::kEnter);
+    else if (std::string(c.how).starts_with("the Contents"))
+      d->Char('c');
+    else
+      Show("A");
+    EXPECT_EQ(Paints() - before, 1);
+    EXPECT_EQ(Caption(), c.caption);
+    EXPECT_EQ(ScrollValue(true), 1);
+    EXPECT_EQ(ScrollValue(false), 1);
+    EXPECT_EQ(PageText(0), c.caption == std::string("Help: A") ? "This is A." : "line 1");
+    EXPECT_EQ(run_->Check(), "");
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace viewertest

@@ -76,7 +76,7 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
   w.cmdButtonBar(2).SetEnabled(s.HistoryCount >= 2);
   w.cmdButtonBar(3).SetEnabled(s.HistoryCount >= 3);
 
-  if (main.WindowState() == 1) main.SetWindowState(0);
+  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
 
   s.LinkLine = 0;
   s.LinkCol = 0;

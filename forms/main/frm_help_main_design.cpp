@@ -13,14 +13,14 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                      .left = config.main.left,
                      .height = config.main.height,
                      .width = config.main.width,
-                     .borderStyle = 2,
+                     .borderStyle = ui::BorderStyle::kSizable,
                      .controlBox = true,
                      .minButton = true,
                      .maxButton = true,
                      .backColor = 7,
                      .foreColor = 0,
                      .autoRedraw = true,
-                     .windowState = 0}) {
+                     .windowState = ui::WindowState::kNormal}) {
   const MainWindowLayout& m = config.main;
   parts.hscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kHScrollBar,
                                        .name = "hscHelp",
@@ -58,7 +58,7 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                               .width = m.pageWidth,
                                               .backColor = 7,
                                               .foreColor = 0,
-                                              .borderStyle = m.pageBorderStyle,
+                                              .borderStyle = static_cast<ui::BorderStyle>(m.pageBorderStyle),
                                               .autoRedraw = true,
                                               .tabIndex = 0,
                                               .tabStop = true});

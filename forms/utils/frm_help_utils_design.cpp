@@ -12,7 +12,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                      .left = 10,
                      .height = 21,
                      .width = 55,
-                     .borderStyle = 1,
+                     .borderStyle = ui::BorderStyle::kFixed,
                      .controlBox = true,
                      .minButton = false,
                      .maxButton = false,
@@ -30,10 +30,10 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .visible = false,
                                          .backColor = 7,
                                          .foreColor = 0,
-                                         .borderStyle = 1,
+                                         .borderStyle = ui::BorderStyle::kFixed,
                                          .tabIndex = 0,
                                          .multiLine = true,
-                                         .scrollBars = 3});
+                                         .scrollBars = ui::ScrollBars::kBoth});
   parts.cmdOK = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                          .name = "cmdOK",
                                          .top = 2,
@@ -73,7 +73,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                        .width = 37,
                                        .backColor = 7,
                                        .foreColor = 0,
-                                       .borderStyle = 1,
+                                       .borderStyle = ui::BorderStyle::kFixed,
                                        .tabIndex = 1,
                                        .sorted = true});
   parts.lstHistory = &Add<ui::ListBox>({.kind = ControlKind::kListBox,
@@ -85,7 +85,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                         .visible = false,
                                         .backColor = 7,
                                         .foreColor = 0,
-                                        .borderStyle = 1,
+                                        .borderStyle = ui::BorderStyle::kFixed,
                                         .tabIndex = 2,
                                         .sorted = false});
   parts.lblSelectTopic = &Add<ui::Label>({.kind = ControlKind::kLabel,
@@ -126,7 +126,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .width = 53,
                                          .backColor = 1,
                                          .foreColor = 11,
-                                         .borderStyle = 1,
+                                         .borderStyle = ui::BorderStyle::kFixed,
                                          .autoRedraw = false,
                                          .tabIndex = 8});
 }

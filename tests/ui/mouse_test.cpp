@@ -56,19 +56,19 @@ TEST(Mouse, AWindowDraggedSmallerThanItsMinimumStopsWithItsRightEdgeInPlace) {
 TEST(Mouse, TitleBarButtonsMaximizeMinimizeAndRestore) {
   Program p;
   p.d.Click(77, 2);  // [↑]
-  int state = -1;
+  ui::WindowState state = ui::WindowState::kNormal;
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, ui::WindowState::kMaximized);
   EXPECT_EQ(p.rect(), (Rect{0, 0, 80, 25}));
   p.d.Click(77, 0);  // now [↕]: restore
   EXPECT_EQ(p.rect(), (Rect{1, 2, 79, 22}));
   p.d.Click(74, 2);  // [↓]
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, ui::WindowState::kMinimized);
   EXPECT_TRUE(p.d.Row(24).find("Main") != std::string::npos);
   p.d.Click(2, 24);
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 0);
+  EXPECT_EQ(state, ui::WindowState::kNormal);
 }
 
 TEST(Mouse, FrameScrollBarArrowsTrackAndThumb) {

@@ -127,5 +127,31 @@ TEST(WindowKeys, AFixedWindowMovesFromTheKeyboardButDoesNotSize) {
   EXPECT_EQ(p.state(), ui::WindowState::kNormal);
 }
 
+TEST(WindowKeys, F6BringsTheBottomWindowToTheTop) {
+  HeadlessDriver d{80, 25};
+  MainLike* main = nullptr;
+  DialogLike* dialog = nullptr;
+  d.Start([&](Application& app) {
+    MainLike m(app);
+    DialogLike g(app);
+    main = &m;
+    dialog = &g;
+    app.Execute([&] {
+      m.Show();
+      g.Show();
+    });
+  });
+  auto active = [&] {
+    Form* f = nullptr;
+    d.Call([&] { f = d.App().ActiveForm(); });
+    return f;
+  };
+  EXPECT_EQ(active(), dialog);
+  d.PressKey(Key::kF6);
+  EXPECT_EQ(active(), main);
+  d.PressKey(Key::kF6);
+  EXPECT_EQ(active(), dialog);
+}
+
 }  // namespace
 }  // namespace uitest

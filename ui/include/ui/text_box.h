@@ -84,7 +84,7 @@ class TextBox : public Control {
   int topLine_ = 0, leftCol_ = 0;
   int desiredCol_ = -1;  // the column Up and Down aim for, -1 = the caret's own
   bool selecting_ = false;
-  int dragBar_ = 0;  // 1 horizontal, 2 vertical thumb being dragged
+  enum class ThumbDrag { kNone, kHorizontal, kVertical } dragBar_ = ThumbDrag::kNone;  // a bar's thumb held
 };
 
 }  // namespace ui

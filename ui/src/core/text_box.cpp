@@ -33,7 +33,7 @@ void TextBox::Reset() {
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
   selecting_ = false;
-  dragBar_ = 0;
+  dragBar_ = ThumbDrag::kNone;
 }
 
 // ---- The line index ----
@@ -430,13 +430,13 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   Layout l = GetLayout();
   if (m.action == MouseAction::kRelease) {
     selecting_ = false;
-    dragBar_ = 0;
+    dragBar_ = ThumbDrag::kNone;
     return;
   }
   if (m.action == MouseAction::kDrag) {
-    if (dragBar_ == 2) {
+    if (dragBar_ == ThumbDrag::kVertical) {
       ScrollTo(static_cast<int>(ValueAtCell(m.y - l.vy, 0, MaxTop(), l.vlen)), leftCol_);
-    } else if (dragBar_ == 1) {
+    } else if (dragBar_ == ThumbDrag::kHorizontal) {
       ScrollTo(topLine_, static_cast<int>(ValueAtCell(m.x - l.hx, 0, MaxLeft(), l.hlen)));
     } else if (selecting_) {
       // Beyond the edges the caret goes to lines or columns out of view, and the view follows it.
@@ -451,7 +451,7 @@ void TextBox::HandleMouse(const MouseEvent& m) {
     switch (TrackPartAt(m.y - l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen))) {
       case TrackPart::kBackArrow: ScrollTo(topLine_ - 1, leftCol_); break;
       case TrackPart::kForwardArrow: ScrollTo(topLine_ + 1, leftCol_); break;
-      case TrackPart::kThumb: dragBar_ = 2; break;
+      case TrackPart::kThumb: dragBar_ = ThumbDrag::kVertical; break;
       case TrackPart::kPageBack: ScrollTo(topLine_ - page, leftCol_); break;
       case TrackPart::kPageForward: ScrollTo(topLine_ + page, leftCol_); break;
     }
@@ -462,7 +462,7 @@ void TextBox::HandleMouse(const MouseEvent& m) {
     switch (TrackPartAt(m.x - l.hx, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen))) {
       case TrackPart::kBackArrow: ScrollTo(topLine_, leftCol_ - 1); break;
       case TrackPart::kForwardArrow: ScrollTo(topLine_, leftCol_ + 1); break;
-      case TrackPart::kThumb: dragBar_ = 1; break;
+      case TrackPart::kThumb: dragBar_ = ThumbDrag::kHorizontal; break;
       case TrackPart::kPageBack: ScrollTo(topLine_, leftCol_ - page); break;
       case TrackPart::kPageForward: ScrollTo(topLine_, leftCol_ + page); break;
     }

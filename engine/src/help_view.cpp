@@ -45,7 +45,7 @@ void HelpView::PresentTopic(HelpSession& session, const ViewerTexts& texts) {
     if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
     windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
     windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
-    if (main.WindowState() == 1) main.SetWindowState(0);  // minimized: normal again
+    if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
 
     // The first page, left-aligned, wherever the bars' handling has moved the position meanwhile.
     session.ScrollTo(1, 1);

@@ -78,7 +78,7 @@ About::About(ui::Application& app)
                      .left = 6,
                      .height = 24,
                      .width = 63,
-                     .borderStyle = 2,
+                     .borderStyle = ui::BorderStyle::kSizable,
                      .controlBox = true,
                      .minButton = true,
                      .maxButton = true,
@@ -93,7 +93,7 @@ About::About(ui::Application& app)
                                          .width = 61,
                                          .backColor = ui::kBlue,
                                          .foreColor = ui::kBrightWhite,
-                                         .borderStyle = 1,
+                                         .borderStyle = ui::BorderStyle::kFixed,
                                          .autoRedraw = false,
                                          .tabIndex = 0});
   parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,

@@ -14,14 +14,14 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                      .left = config.main.left,
                      .height = config.main.height,
                      .width = config.main.width,
-                     .borderStyle = 2,
+                     .borderStyle = ui::BorderStyle::kSizable,
                      .controlBox = true,
                      .minButton = true,
                      .maxButton = true,
                      .backColor = ui::kWhite,
                      .foreColor = ui::kBlack,
                      .autoRedraw = true,
-                     .windowState = 0}) {
+                     .windowState = ui::WindowState::kNormal}) {
   const MainWindowLayout& m = config.main;
   parts.hscHelp = &Add<ui::ScrollBar>({.kind = ControlKind::kHScrollBar,
                                        .name = "hscHelp",
@@ -59,7 +59,7 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                               .width = m.pageWidth,
                                               .backColor = ui::kWhite,
                                               .foreColor = ui::kBlack,
-                                              .borderStyle = m.pageBorderStyle,
+                                              .borderStyle = static_cast<ui::BorderStyle>(m.pageBorderStyle),
                                               .autoRedraw = true,
                                               .tabIndex = 0,
                                               .tabStop = true});

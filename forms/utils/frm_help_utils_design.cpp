@@ -13,7 +13,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                      .left = 10,
                      .height = 21,
                      .width = 55,
-                     .borderStyle = 1,
+                     .borderStyle = ui::BorderStyle::kFixed,
                      .controlBox = true,
                      .minButton = false,
                      .maxButton = false,
@@ -31,10 +31,10 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .visible = false,
                                          .backColor = ui::kWhite,
                                          .foreColor = ui::kBlack,
-                                         .borderStyle = 1,
+                                         .borderStyle = ui::BorderStyle::kFixed,
                                          .tabIndex = 0,
                                          .multiLine = true,
-                                         .scrollBars = 3});
+                                         .scrollBars = ui::ScrollBars::kBoth});
   parts.cmdOK = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                          .name = "cmdOK",
                                          .top = 2,
@@ -74,7 +74,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                        .width = 37,
                                        .backColor = ui::kWhite,
                                        .foreColor = ui::kBlack,
-                                       .borderStyle = 1,
+                                       .borderStyle = ui::BorderStyle::kFixed,
                                        .tabIndex = 1,
                                        .sorted = true});
   parts.lstHistory = &Add<ui::ListBox>({.kind = ControlKind::kListBox,
@@ -86,7 +86,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                         .visible = false,
                                         .backColor = ui::kWhite,
                                         .foreColor = ui::kBlack,
-                                        .borderStyle = 1,
+                                        .borderStyle = ui::BorderStyle::kFixed,
                                         .tabIndex = 2,
                                         .sorted = false});
   parts.lblSelectTopic = &Add<ui::Label>({.kind = ControlKind::kLabel,
@@ -127,7 +127,7 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .width = 53,
                                          .backColor = ui::kBlue,
                                          .foreColor = ui::kLightCyan,
-                                         .borderStyle = 1,
+                                         .borderStyle = ui::BorderStyle::kFixed,
                                          .autoRedraw = false,
                                          .tabIndex = 8});
 }

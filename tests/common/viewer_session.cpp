@@ -271,7 +271,7 @@ std::string ViewerSession::CheckPage() {
     }
     // Where no other window covers the main window, the screen shows the page's cells.
     ui::Application& app = driver_->App();
-    if (m.WindowState() == 1 || app.FormsHidden()) return;
+    if (m.WindowState() == ui::WindowState::kMinimized || app.FormsHidden()) return;
     const ui::Rect fr = m.ScreenRect();
     for (ui::Form* other : app.ZOrder())
       if (other != &m && other->Shown()) {

@@ -36,7 +36,7 @@ class ControlsForm : public Form {
                    .left = 0,
                    .height = 25,
                    .width = 80,
-                   .borderStyle = 1,
+                   .borderStyle = ui::BorderStyle::kFixed,
                    .minButton = false,
                    .maxButton = false}) {
     sorted = &Add<ListBox>({.kind = ControlKind::kListBox,
@@ -66,10 +66,10 @@ class ControlsForm : public Form {
                           .width = 40,
                           .backColor = kWhite,
                           .foreColor = kBlack,
-                          .borderStyle = 1,
+                          .borderStyle = ui::BorderStyle::kFixed,
                           .tabIndex = 2,
                           .multiLine = true,
-                          .scrollBars = 3});
+                          .scrollBars = ui::ScrollBars::kBoth});
     line = &Add<TextBox>({.kind = ControlKind::kTextBox,
                           .name = "txtLine",
                           .top = 15,

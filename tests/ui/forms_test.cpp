@@ -319,7 +319,7 @@ TEST(Screen, DesktopColourFollowsSettingFiveAndTheTerminalSize) {
 TEST(WindowState, MaximizedWindowFollowsTheScreenAndRaisesResize) {
   Program p;
   int resizes = p.main->resizes;
-  p.d.Call([&] { p.main->SetWindowState(2); });
+  p.d.Call([&] { p.main->SetWindowState(ui::WindowState::kMaximized); });
   EXPECT_EQ(p.main->resizes, resizes + 1);
   int sw = 0, sh = 0;
   p.d.Call([&] {
@@ -333,7 +333,7 @@ TEST(WindowState, MaximizedWindowFollowsTheScreenAndRaisesResize) {
   p.d.Call([&] { sw = p.main->ScaleWidth(); });
   EXPECT_EQ(sw, 118);
   EXPECT_EQ(p.d.At(119, 1).ch, 0x1E);  // the vertical bar on the new right edge
-  p.d.Call([&] { p.main->SetWindowState(1); });
+  p.d.Call([&] { p.main->SetWindowState(ui::WindowState::kMinimized); });
   p.d.Call([&] { sh = p.main->ScaleHeight(); });
   EXPECT_EQ(sh, 0);
   EXPECT_EQ(p.main->resizes, resizes + 3);

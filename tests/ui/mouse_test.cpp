@@ -23,6 +23,11 @@ struct Program {
     d.Call([&] { r = main->ScreenRect(); });
     return r;
   }
+  ui::WindowState state() {
+    ui::WindowState s = ui::WindowState::kNormal;
+    d.Call([&] { s = main->WindowState(); });
+    return s;
+  }
 };
 
 TEST(Mouse, DraggingTheTitleBarMovesTheWindow) {
@@ -56,19 +61,44 @@ TEST(Mouse, AWindowDraggedSmallerThanItsMinimumStopsWithItsRightEdgeInPlace) {
 TEST(Mouse, TitleBarButtonsMaximizeMinimizeAndRestore) {
   Program p;
   p.d.Click(77, 2);  // [↑]
-  int state = -1;
+  ui::WindowState state = ui::WindowState::kNormal;
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, ui::WindowState::kMaximized);
   EXPECT_EQ(p.rect(), (Rect{0, 0, 80, 25}));
   p.d.Click(77, 0);  // now [↕]: restore
   EXPECT_EQ(p.rect(), (Rect{1, 2, 79, 22}));
   p.d.Click(74, 2);  // [↓]
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, ui::WindowState::kMinimized);
   EXPECT_TRUE(p.d.Row(24).find("Main") != std::string::npos);
   p.d.Click(2, 24);
   p.d.Call([&] { state = p.main->WindowState(); });
-  EXPECT_EQ(state, 0);
+  EXPECT_EQ(state, ui::WindowState::kNormal);
+}
+
+TEST(Mouse, ATitleBarBoxWithoutRoomIsNeitherDrawnNorHit) {
+  Program p;
+  p.d.Call([&] { p.main->Move(1, 2, 9, 22); });
+  // [■] and [↑] fill the bar of a window nine cells wide; there is no room left for [↓].
+  EXPECT_EQ(p.d.Text(1, 2, 9, 1), "╔[■] [↑]╗");
+  p.d.Click(5, 2);  // where [↓] would be if it fitted
+  EXPECT_EQ(p.state(), ui::WindowState::kNormal);
+  EXPECT_EQ(p.rect(), (Rect{1, 2, 9, 22}));
+  p.d.Click(7, 2);  // [↑]
+  EXPECT_EQ(p.state(), ui::WindowState::kMaximized);
+}
+
+TEST(Mouse, AFrameScrollBarHitsByTheWindowsSizeEvenBeforeItIsDrawnAgain) {
+  Program p;
+  // The window shrinks and the click follows in the same batch of events, with no screen
+  // composed between them: the bar is hit as it lies on the new frame.
+  p.d.Backend().Push(InvokeEvent{[&] {
+    p.main->vsc->SetMax(100);
+    p.main->vsc->SetLargeChange(10);
+    p.main->Move(1, 2, 79, 12);
+  }});
+  p.d.Click(79, 12);  // ▼ of the shorter bar
+  EXPECT_EQ(p.main->vChanges, std::vector<int>({2}));
 }
 
 TEST(Mouse, FrameScrollBarArrowsTrackAndThumb) {

@@ -16,7 +16,7 @@ class Small : public Form {
                    .left = 2,
                    .height = 9,
                    .width = 24,
-                   .borderStyle = 1,
+                   .borderStyle = ui::BorderStyle::kFixed,
                    .minButton = false,
                    .maxButton = false}) {
     pic = &Add<PictureBox>({.kind = ControlKind::kPictureBox,
@@ -27,7 +27,7 @@ class Small : public Form {
                             .width = 10,
                             .backColor = kBlue,
                             .foreColor = kBrightWhite,
-                            .borderStyle = 1});
+                            .borderStyle = ui::BorderStyle::kFixed});
     btn = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
                                .name = "Command1",
                                .top = 4,

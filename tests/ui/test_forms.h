@@ -19,7 +19,12 @@ using namespace ui;
 class MainLike : public Form {
  public:
   explicit MainLike(Application& app)
-      : Form(app, {.caption = "Main", .top = 2, .left = 1, .height = 22, .width = 79, .borderStyle = 2}) {
+      : Form(app, {.caption = "Main",
+                   .top = 2,
+                   .left = 1,
+                   .height = 22,
+                   .width = 79,
+                   .borderStyle = ui::BorderStyle::kSizable}) {
     hsc = &Add<ScrollBar>({.kind = ControlKind::kHScrollBar,
                            .name = "hscHelp",
                            .top = 23,
@@ -56,7 +61,7 @@ class MainLike : public Form {
                              .width = 77,
                              .backColor = 3,
                              .foreColor = 0,
-                             .borderStyle = 2,
+                             .borderStyle = ui::BorderStyle::kSizable,
                              .autoRedraw = true,
                              .tabIndex = 0,
                              .tabStop = true});
@@ -122,7 +127,7 @@ class DialogLike : public Form {
                    .left = 10,
                    .height = 21,
                    .width = 55,
-                   .borderStyle = 1,
+                   .borderStyle = ui::BorderStyle::kFixed,
                    .minButton = false,
                    .maxButton = false}) {
     ok = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
@@ -167,7 +172,7 @@ class DialogLike : public Form {
                               .width = 53,
                               .backColor = 1,
                               .foreColor = 11,
-                              .borderStyle = 1,
+                              .borderStyle = ui::BorderStyle::kFixed,
                               .tabIndex = 8,
                               .tabStop = false});
     stripLabel = &Add<Label>({.kind = ControlKind::kLabel,

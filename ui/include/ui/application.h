@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,23 +105,17 @@ class Application {
  private:
   void Dispatch(const InputEvent& ev);
   void HandleKey(const KeyEvent& k);
+  bool NextWindow(const Form& active);  // F6: the bottom window comes to the top
   void HandleMouse(const MouseEvent& m);
-  void MouseWheel(const MouseEvent& m);
-  void MouseDrag(const MouseEvent& m);
-  void MouseRelease(const MouseEvent& m);
-  void MousePress(MouseEvent m);
-  bool DragAlive();  // drops a drag whose window went away
-  static char TitleButtonAt(const Form& f, int lx);
-  static MouseEvent ToControlCells(const Form& f, Control& c, const MouseEvent& m);
+  void MousePress(const MouseEvent& m);
+  Form* MouseOwner();  // the form that captured the mouse, if it still holds it
   void HandleResize(int w, int h);
-  bool HandleWindowKey(Form& f, const KeyEvent& k);
   Form* FormAt(int x, int y) const;
   void Activate(Form& f);
   void UnloadAll();
   Form* TopModal() const;
+  void Forget(Form& f);  // drops the input captures of a form that goes
 
-  struct Drag;
-  struct SizeMode;
   Backend& backend_;
   int width_ = 80, height_ = 25;
   std::array<int, kScreenSettingCount> settings_{};
@@ -133,8 +126,8 @@ class Application {
   bool dirty_ = true;
   bool formsHidden_ = false;
   std::string clipboard_;
-  std::unique_ptr<Drag> drag_;
-  std::unique_ptr<SizeMode> sizeMode_;
+  Form* mouseOwner_ = nullptr;  // the form a press started a drag on
+  Form* keyMover_ = nullptr;    // the form being moved or sized from the keyboard
   int depth_ = 0;
   std::int64_t lastPressMs_ = -1000000;
   int lastPressX_ = -1, lastPressY_ = -1;

@@ -13,6 +13,10 @@ class CommandButton : public Control {
   bool Cancel() const { return design_.isCancel; }
 
   void Draw(const Canvas& c, const DrawContext& ctx) override;
+  bool PressesOnAccessKey() const override { return true; }
+  bool PressesOnEnter() const override { return true; }
+  bool IsDefault() const override { return Default(); }
+  bool IsCancel() const override { return Cancel(); }
   bool HandleKey(const KeyEvent& k) override;
   void HandleMouse(const MouseEvent& m) override;
 

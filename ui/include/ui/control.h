@@ -19,6 +19,16 @@ class Application;
 
 enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel };
 
+// A form's frame, and the frame of a picture box, text box or list box (which has no sizing
+// frame: any style but kNone frames it).
+enum class BorderStyle { kNone = 0, kFixed = 1, kSizable = 2 };
+
+// The scroll bars a multi-line text box draws.
+enum class ScrollBars { kNone = 0, kHorizontal = 1, kVertical = 2, kBoth = 3 };
+
+// Where a control lies when it is drawn on its form's frame instead of among the controls.
+enum class FrameLine { kNone, kBottom, kRight };
+
 // A control's design: the properties it starts with on every load. One flat record for every kind,
 // so that a window's design reads as a table; a field a kind has no use for is ignored.
 // Designated initializers must follow this order.
@@ -32,15 +42,15 @@ struct ControlDesign {
   bool visible = true;
   bool enabled = true;
   int backColor = kWhite, foreColor = kBlack;
-  int borderStyle = 0;      // picture box, text box, list box: 0 none, 1 single frame, 2 framed too
-  bool autoRedraw = false;  // picture box
+  BorderStyle borderStyle = BorderStyle::kNone;  // picture box, text box, list box
+  bool autoRedraw = false;                       // picture box
   int tabIndex = 0;
   bool tabStop = true;
-  bool isDefault = false;  // command button: Enter presses it
-  bool isCancel = false;   // command button: Escape presses it
-  bool sorted = false;     // list box
-  bool multiLine = false;  // text box
-  int scrollBars = 0;      // text box: 0 none, 1 horizontal, 2 vertical, 3 both
+  bool isDefault = false;                                                 // command button: Enter presses it
+  bool isCancel = false;                                                  // command button: Escape presses it
+  bool sorted = false;                                                    // list box
+  bool multiLine = false;                                                 // text box
+  ScrollBars scrollBars = ScrollBars::kNone;                              // text box
   int value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;  // scroll bars
   bool onFrame = false;   // scroll bar drawn on its form's bottom (horizontal) or right (vertical) frame line
   std::string container;  // name of the picture box this control sits in; "" = the form
@@ -116,7 +126,8 @@ class Control {
   virtual bool CanFocus() const { return true; }
   // Keys the control handles itself (list navigation, editing). Returns true when used.
   virtual bool HandleKey(const KeyEvent&) { return false; }
-  // Mouse input in the control's own cells (0, 0 = its top-left cell, frame included).
+  // Mouse input in the control's own cells (0, 0 = its top-left cell, frame included; a control
+  // on a frame line counts from the first cell after the frame's corner).
   virtual void HandleMouse(const MouseEvent&) {}
   // The wheel over the control: true when the control scrolled itself.
   virtual bool HandleWheel(int /*steps*/, bool /*horizontal*/) { return false; }
@@ -124,19 +135,34 @@ class Control {
   virtual std::optional<std::pair<int, int>> Caret() const { return std::nullopt; }
   // Whether a click (press and release on the control) raises OnClick.
   virtual bool ClicksOnRelease() const { return true; }
+  // Whether its access key presses it (raises OnClick) besides giving it the focus.
+  virtual bool PressesOnAccessKey() const { return false; }
+  // Whether its access key gives the focus to the next control in the tab order instead (a
+  // control that cannot take the focus itself).
+  virtual bool PassesAccessKeyOn() const { return false; }
+  // Whether Enter presses it while it has the focus.
+  virtual bool PressesOnEnter() const { return false; }
+  // Whether Enter (anywhere in the form) or Escape presses it.
+  virtual bool IsDefault() const { return false; }
+  virtual bool IsCancel() const { return false; }
+  // Lies beneath the windowed controls: drawn first, hit last.
+  virtual bool Windowless() const { return false; }
+  // The frame line the control is drawn on, or FrameLine::kNone when it lies among the controls.
+  virtual FrameLine OnFrameLine() const { return FrameLine::kNone; }
   // The letter after "&" in the caption, upper-cased, or 0.
   char AccessKey() const;
   // The inner offset of a framed control: where its content (and its children) start.
   virtual int InnerInset() const { return 0; }
 
-  // Raw state, for the layer's drawing and routing (no loading).
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool visible_ = true, enabled_ = true;
-  int backColor_ = kWhite, foreColor_ = kBlack;
-  std::string caption_, tag_;
-  int tabIndex_ = 0;
-  bool tabStop_ = true;
-  Control* container_ = nullptr;
+  // The state as the layer draws and routes with it, without loading the form.
+  Rect Bounds() const { return {left_, top_, width_, height_}; }
+  bool IsVisible() const { return visible_; }
+  bool IsEnabled() const { return enabled_; }
+  int TabOrder() const { return tabIndex_; }
+  bool IsTabStop() const { return tabStop_; }
+  // The picture box the control sits in, or nullptr for the form.
+  Control* Container() const { return container_; }
+  void SetContainer(Control* c) { container_ = c; }
 
  protected:
   void Load();        // loads the form if needed
@@ -147,6 +173,15 @@ class Control {
 
   Form& form_;
   ControlDesign design_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true, enabled_ = true;
+  int backColor_ = kWhite, foreColor_ = kBlack;
+  std::string caption_, tag_;
+  int tabIndex_ = 0;
+  bool tabStop_ = true;
+
+ private:
+  Control* container_ = nullptr;
 };
 
 // Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&".

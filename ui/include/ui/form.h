@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,22 @@ class ListBox;
 class TextBox;
 class Label;
 
+// Normal, minimized to a title on the bottom row, or covering the whole screen.
+enum class WindowState { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+
+// The boxes of a title bar: [■] at the left; [↓] then [↑] towards the right corner.
+enum class TitleButton { kNone, kClose, kMinimize, kMaximize };
+
 struct FormDesign {
   std::string caption;
   int top = 0, left = 0, height = 10, width = 40;
-  int borderStyle = 2;     // 0 none, 1 fixed frame, 2 resizable frame
+  BorderStyle borderStyle = BorderStyle::kSizable;
   bool controlBox = true;  // the close box in the title bar
   bool minButton = true;
   bool maxButton = true;
   int backColor = kWhite, foreColor = kBlack;
   bool autoRedraw = false;
-  int windowState = 0;  // 0 normal, 1 minimized, 2 maximized
+  WindowState windowState = WindowState::kNormal;
   std::string tag;
 };
 
@@ -79,9 +86,9 @@ class Form {
   void SetForeColor(int c);
   std::string Tag();
   void SetTag(std::string t);
-  int WindowState();
-  void SetWindowState(int s);
-  int BorderStyle() const { return design_.borderStyle; }
+  ui::WindowState WindowState();
+  void SetWindowState(ui::WindowState s);
+  ui::BorderStyle BorderStyle() const { return design_.borderStyle; }
   bool AutoRedraw() const { return design_.autoRedraw; }
   // Inner size: the size less the frame.
   int ScaleWidth();
@@ -108,6 +115,10 @@ class Form {
   // Counts loads, so a handler can tell that its form was unloaded (and maybe loaded again) meanwhile.
   unsigned LoadGeneration() const { return loadGeneration_; }
   bool IsModal() const { return modal_; }
+  void SetModal(bool modal) { modal_ = modal; }
+  // Taken off the screen with all forms (Application::HideAllForms), while keeping its state.
+  bool ScreenHidden() const { return screenHidden_; }
+  void SetScreenHidden(bool hidden) { screenHidden_ = hidden && visible_; }
   Control* Focused() const { return focused_; }
   void SetFocused(Control* c);
   // Moves the focus to the next (or previous) tab stop; false when there is no other.
@@ -115,18 +126,37 @@ class Form {
   // The control under a point given in inner cells (topmost first), or nullptr.
   Control* ControlAt(int x, int y);
   // The control's rectangle in inner cells of the form (containers included).
-  Rect ControlRect(Control& c) const;
+  Rect ControlRect(const Control& c) const;
+  // The title-bar box under column `x` of the form's top line, as Draw lays the boxes out.
+  TitleButton TitleButtonAt(int x) const;
   void Draw(CellGrid& grid, bool active, const int* settings);
-  // Routes a key to the form: access keys, default and cancel buttons, Tab, the focused control.
+  // The screen cell of the focused control's caret, if it shows one.
+  std::optional<std::pair<int, int>> CaretCell() const;
+  // Routes a key to the form: the window keys (close, restore, move, size, minimize, maximize),
+  // then access keys, default and cancel buttons, Tab, the focused control.
   void HandleKey(const KeyEvent& k);
+  // Moving or sizing from the keyboard (Ctrl+F7, Ctrl+F8): while it lasts, every key goes to
+  // MoveByKey, which returns false when the key (Enter, Escape) ended it.
+  bool MovingByKeys() const { return keyMove_ != KeyMove::kNone; }
+  bool MoveByKey(const KeyEvent& k);
+  // The mouse: a press on the form, which may capture the mouse (a drag of the window, of its
+  // frame or of a control begins), so that the drags and the release that follow come to it;
+  // `doubleClick` says the press was the second of a double click. Then the wheel.
+  void MousePress(const MouseEvent& m, bool doubleClick);
+  bool HasMouseCapture() const;
+  void MouseDrag(const MouseEvent& m);
+  void MouseRelease(const MouseEvent& m);
+  void MouseWheel(const MouseEvent& m);
+  // The screen changed size: a maximized window follows it.
+  void ScreenResized();
+  // Unloads whatever OnUnload answers: the end of the program.
+  void UnloadNow();
   // Sets the outer rectangle as the user drags or sizes; raises OnResize when the size changes.
   void UserMoveResize(int left, int top, int width, int height);
   // The smallest window a user can size: the title bar's boxes and two rows.
   static constexpr int kMinUserWidth = 12;
   static constexpr int kMinUserHeight = 2;
   void Invalidate();
-  // Normal-state rectangle, kept while minimized or maximized.
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
  protected:
   // Adds a control of the design's kind; called by a form's constructor, in the form's order.
@@ -137,10 +167,17 @@ class Form {
   }
 
  private:
-  friend class Application;
+  struct MouseCapture;
+  enum class KeyMove { kNone, kMove, kSize };
+  int Inset() const { return design_.borderStyle != BorderStyle::kNone ? 1 : 0; }
   void RaiseResize();
   void EnsureFocus();
-  bool Focusable(Control& c) const;
+  bool Focusable(const Control& c) const;
+  bool WindowKey(const KeyEvent& k);
+  void ControlKey(const KeyEvent& k);
+  MouseEvent ToControlCells(const Control& c, const MouseEvent& m) const;
+  void PressFrame(const MouseEvent& m, int lx, int ly);
+  MouseCapture& Capture(const MouseEvent& m);
   void DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* settings);
   void DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* settings);
   void PressButton(Control& c);
@@ -153,12 +190,16 @@ class Form {
   bool visible_ = false;
   bool modal_ = false;
   bool shownSinceLoad_ = false;
+  // The normal-state rectangle, kept while minimized or maximized.
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::string caption_, tag_;
   int backColor_ = kWhite, foreColor_ = kBlack;
-  int windowState_ = 0;
+  ui::WindowState windowState_ = ui::WindowState::kNormal;
   Control* focused_ = nullptr;
   unsigned loadGeneration_ = 0;
   bool screenHidden_ = false;  // taken off the screen by HideAllForms
+  KeyMove keyMove_ = KeyMove::kNone;
+  std::unique_ptr<MouseCapture> capture_;  // what a mouse press on the form started
 };
 
 // Virtual key codes of the KeyUp event, as the forms layer numbers keys.

@@ -10,6 +10,8 @@ class Label : public Control {
   Label(Form& form, ControlDesign design);
   void Draw(const Canvas& c, const DrawContext& ctx) override;
   bool CanFocus() const override { return false; }
+  bool PassesAccessKeyOn() const override { return true; }
+  bool Windowless() const override { return true; }
 };
 
 }  // namespace ui

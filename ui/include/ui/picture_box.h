@@ -20,7 +20,7 @@ class PictureBox : public Control {
   void SetCurrentX(int x);
   void SetCurrentY(int y);
   bool AutoRedraw();
-  int BorderStyle();
+  ui::BorderStyle BorderStyle();
   void SetBackColor(int c) override;  // a new background clears the picture
 
   // Writes `text` at (CurrentX, CurrentY) in the current colours, byte by byte as glyphs, clipped
@@ -35,7 +35,7 @@ class PictureBox : public Control {
 
   void Reset() override;
   void Draw(const Canvas& c, const DrawContext& ctx) override;
-  int InnerInset() const override { return design_.borderStyle != 0 ? 1 : 0; }
+  int InnerInset() const override { return design_.borderStyle != BorderStyle::kNone ? 1 : 0; }
 
  protected:
   void SizeChanged() override;

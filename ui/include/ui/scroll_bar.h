@@ -38,13 +38,13 @@ class ScrollBar : public Control {
   void HandleMouse(const MouseEvent& m) override;
   bool HandleWheel(int steps, bool horizontal) override;
   bool ClicksOnRelease() const override { return false; }
+  FrameLine OnFrameLine() const override;
 
   // Steps the value as the user does: by SmallChange (arrows) or LargeChange (the track).
   void Step(int delta);
-  // Length of the bar in cells along its direction (for drawing and hit testing).
-  int Length() const { return OnFrame() ? frameLength_ : (Horizontal() ? width_ : height_); }
-  // Set by the form: the cells between the corners of the frame line the bar lies on.
-  int frameLength_ = 0;
+  // Length of the bar in cells along its direction (for drawing and hit testing); on a frame
+  // line, the cells between the line's corners.
+  int Length() const;
 
  private:
   int Lo() const { return min_ < max_ ? min_ : max_; }

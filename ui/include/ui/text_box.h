@@ -30,7 +30,7 @@ class TextBox : public Control {
   std::string SelText();
   void SetSelText(std::string_view text);
   bool MultiLine() const { return design_.multiLine; }
-  int ScrollBars() const { return design_.scrollBars; }
+  ui::ScrollBars ScrollBars() const { return design_.scrollBars; }
 
   void Reset() override;
   void Draw(const Canvas& c, const DrawContext& ctx) override;
@@ -39,7 +39,7 @@ class TextBox : public Control {
   bool HandleWheel(int steps, bool horizontal) override;
   std::optional<std::pair<int, int>> Caret() const override;
   bool ClicksOnRelease() const override { return false; }
-  int InnerInset() const override { return design_.borderStyle != 0 ? 1 : 0; }
+  int InnerInset() const override { return design_.borderStyle != BorderStyle::kNone ? 1 : 0; }
 
  private:
   // Where the text and the bars lie, in the control's cells: on the frame lines when framed,
@@ -84,7 +84,7 @@ class TextBox : public Control {
   int topLine_ = 0, leftCol_ = 0;
   int desiredCol_ = -1;  // the column Up and Down aim for, -1 = the caret's own
   bool selecting_ = false;
-  int dragBar_ = 0;  // 1 horizontal, 2 vertical thumb being dragged
+  enum class ThumbDrag { kNone, kHorizontal, kVertical } dragBar_ = ThumbDrag::kNone;  // a bar's thumb held
 };
 
 }  // namespace ui

@@ -6,8 +6,6 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/music.h"
-#include "ui/scroll_bar.h"
-#include "window_drag.h"
 
 namespace ui {
 namespace {
@@ -58,14 +56,14 @@ void Application::SetSetting(int index, int value) {
 
 void Application::HideAllForms() {
   formsHidden_ = true;
-  for (Form* f : zorder_) f->screenHidden_ = f->visible_;
+  for (Form* f : zorder_) f->SetScreenHidden(true);
   Invalidate();
   Render();
 }
 
 void Application::ShowAllForms() {
   formsHidden_ = false;
-  for (Form* f : zorder_) f->screenHidden_ = false;
+  for (Form* f : zorder_) f->SetScreenHidden(false);
   Invalidate();
   Render();
 }
@@ -78,8 +76,12 @@ void Application::Unregister(Form& f) {
   std::erase(registered_, &f);
   std::erase(zorder_, &f);
   std::erase(modalStack_, &f);
-  if (drag_ && drag_->form == &f) drag_.reset();
-  if (sizeMode_ && sizeMode_->form == &f) sizeMode_.reset();
+  Forget(f);
+}
+
+void Application::Forget(Form& f) {
+  if (mouseOwner_ == &f) mouseOwner_ = nullptr;
+  if (keyMover_ == &f) keyMover_ = nullptr;
 }
 
 void Application::FormLoaded(Form& f) {
@@ -88,8 +90,7 @@ void Application::FormLoaded(Form& f) {
 
 void Application::FormUnloaded(Form& f) {
   std::erase(zorder_, &f);
-  if (drag_ && drag_->form == &f) drag_.reset();
-  if (sizeMode_ && sizeMode_->form == &f) sizeMode_.reset();
+  Forget(f);
   Invalidate();
 }
 
@@ -97,9 +98,9 @@ void Application::FormShown(Form& f) {
   std::erase(zorder_, &f);
   // A window shown while a modal window is open goes beneath it, unless it is the modal one.
   auto pos = zorder_.end();
-  if (!f.modal_) {
+  if (!f.IsModal()) {
     for (auto it = zorder_.begin(); it != zorder_.end(); ++it)
-      if ((*it)->modal_ && (*it)->visible_) {
+      if ((*it)->IsModal() && (*it)->Shown()) {
         pos = it;
         break;
       }
@@ -113,13 +114,13 @@ void Application::FormHidden(Form&) { Invalidate(); }
 int Application::LoadedFormCount() const {
   int n = 0;
   for (Form* f : registered_)
-    if (f->loaded_) ++n;
+    if (f->Loaded()) ++n;
   return n;
 }
 
 Form* Application::TopModal() const {
   for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it)
-    if ((*it)->loaded_ && (*it)->visible_) return *it;
+    if ((*it)->Shown()) return *it;
   return nullptr;
 }
 
@@ -128,7 +129,7 @@ Form* Application::ActiveForm() const {
   Form* minimized = nullptr;
   for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
     if (!(*it)->Shown()) continue;
-    if ((*it)->windowState_ != 1) return *it;
+    if ((*it)->WindowState() != WindowState::kMinimized) return *it;
     if (!minimized) minimized = *it;
   }
   return minimized;
@@ -143,15 +144,8 @@ void Application::Activate(Form& f) {
 void Application::UnloadAll() {
   // The end of the program: every form goes, whatever its handlers would prefer.
   for (int guard = 0; guard < 1000 && LoadedFormCount() > 0; ++guard) {
-    for (Form* f : std::vector<Form*>(registered_)) {
-      if (!f->loaded_) continue;
-      int cancel = 0;
-      if (f->OnUnload) f->OnUnload(cancel);
-      f->loaded_ = false;
-      f->visible_ = false;
-      f->focused_ = nullptr;
-      FormUnloaded(*f);
-    }
+    for (Form* f : std::vector<Form*>(registered_))
+      if (f->Loaded()) f->UnloadNow();
   }
 }
 
@@ -186,19 +180,19 @@ void Application::RunUntil(const std::function<bool()>& done) {
 }
 
 void Application::RunModal(Form& f) {
-  f.modal_ = true;
+  f.SetModal(true);
   modalStack_.push_back(&f);
   struct Pop {
     Application& app;
     Form& form;
     ~Pop() {
       std::erase(app.modalStack_, &form);
-      form.modal_ = false;
+      form.SetModal(false);
       app.Invalidate();
     }
   } pop{*this, f};
-  unsigned gen = f.loadGeneration_;
-  RunUntil([&] { return !f.loaded_ || !f.visible_ || f.loadGeneration_ != gen; });
+  unsigned gen = f.LoadGeneration();
+  RunUntil([&] { return !f.Shown() || f.LoadGeneration() != gen; });
 }
 
 void Application::Dispatch(const InputEvent& ev) {
@@ -223,21 +217,14 @@ void Application::Render() {
                     static_cast<std::uint8_t>(settings_[kSetDesktopBack] & 15)});
   Form* active = ActiveForm();
   for (Form* f : zorder_) {
-    if (!f->Shown() || f->screenHidden_) continue;
+    if (!f->Shown() || f->ScreenHidden()) continue;
     f->Draw(screen_, f == active, settings_.data());
   }
   int cx = -1, cy = -1;
-  if (active && active->Shown() && !active->screenHidden_ && active->windowState_ != 1) {
-    Control* c = active->focused_;
-    if (c && c->visible_) {
-      if (auto caret = c->Caret()) {
-        Rect fr = active->ScreenRect();
-        Rect cr = active->ControlRect(*c);
-        int inset = active->design_.borderStyle != 0 ? 1 : 0;
-        cx = fr.x + inset + cr.x + caret->first;
-        cy = fr.y + inset + cr.y + caret->second;
-        if (!screen_.InBounds(cx, cy)) cx = cy = -1;
-      }
+  if (active && active->Shown() && !active->ScreenHidden()) {
+    if (auto caret = active->CaretCell(); caret && screen_.InBounds(caret->first, caret->second)) {
+      cx = caret->first;
+      cy = caret->second;
     }
   }
   backend_.Present(screen_, cx, cy);
@@ -250,8 +237,7 @@ void Application::HandleResize(int w, int h) {
   screen_.Resize(width_, height_);
   Invalidate();
   // A maximized window follows the screen.
-  for (Form* f : std::vector<Form*>(zorder_))
-    if (f->loaded_ && f->windowState_ == 2) f->RaiseResize();
+  for (Form* f : std::vector<Form*>(zorder_)) f->ScreenResized();
 }
 
 // ---- Services ----

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "form_parts.h"
+#include "mouse_capture.h"
 #include "ui/application.h"
 #include "ui/command_button.h"
 #include "ui/label.h"
@@ -31,9 +31,9 @@ Control& Form::AddControl(ControlDesign d) {
   controls_.push_back(std::move(c));
   // A control may come before its container in the form's order; link every pending one.
   for (auto& child : controls_) {
-    if (child->Design().container.empty() || child->container_) continue;
+    if (child->Design().container.empty() || child->Container()) continue;
     for (auto& other : controls_)
-      if (other->Name() == child->Design().container && other.get() != child.get()) child->container_ = other.get();
+      if (other->Name() == child->Design().container && other.get() != child.get()) child->SetContainer(other.get());
   }
   return *controls_.back();
 }
@@ -64,6 +64,8 @@ void Form::EnsureLoaded() {
   foreColor_ = design_.foreColor;
   windowState_ = design_.windowState;
   focused_ = nullptr;
+  keyMove_ = KeyMove::kNone;
+  capture_.reset();
   ++loadGeneration_;
   for (auto& c : controls_) c->Reset();
   app_.FormLoaded(*this);
@@ -105,10 +107,22 @@ bool Form::Unload() {
   loaded_ = false;
   visible_ = false;
   focused_ = nullptr;
+  keyMove_ = KeyMove::kNone;
   // Content (list items, text) goes with the form; the next load starts from the design anyway.
   for (auto& c : controls_) c->Reset();
   app_.FormUnloaded(*this);
   return true;
+}
+
+void Form::UnloadNow() {
+  if (!loaded_) return;
+  int cancel = 0;
+  if (OnUnload) OnUnload(cancel);
+  loaded_ = false;
+  visible_ = false;
+  focused_ = nullptr;
+  keyMove_ = KeyMove::kNone;
+  app_.FormUnloaded(*this);
 }
 
 // ---- Properties ----
@@ -159,7 +173,7 @@ void Form::Move(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   Invalidate();
-  if (resized && windowState_ == 0) RaiseResize();
+  if (resized && windowState_ == ui::WindowState::kNormal) RaiseResize();
 }
 
 void Form::UserMoveResize(int left, int top, int width, int height) {
@@ -217,13 +231,13 @@ void Form::SetTag(std::string t) {
   tag_ = std::move(t);
 }
 
-int Form::WindowState() {
+ui::WindowState Form::WindowState() {
   EnsureLoaded();
   return windowState_;
 }
-void Form::SetWindowState(int s) {
+void Form::SetWindowState(ui::WindowState s) {
   EnsureLoaded();
-  if (s < 0 || s > 2 || s == windowState_) return;
+  if (s == windowState_) return;
   windowState_ = s;
   Invalidate();
   RaiseResize();
@@ -231,16 +245,14 @@ void Form::SetWindowState(int s) {
 
 int Form::ScaleWidth() {
   EnsureLoaded();
-  if (windowState_ == 1) return 0;
-  Rect r = ScreenRect();
-  return std::max(0, design_.borderStyle != 0 ? r.w - 2 : r.w);
+  if (windowState_ == ui::WindowState::kMinimized) return 0;
+  return std::max(0, ScreenRect().w - 2 * Inset());
 }
 
 int Form::ScaleHeight() {
   EnsureLoaded();
-  if (windowState_ == 1) return 0;
-  Rect r = ScreenRect();
-  return std::max(0, design_.borderStyle != 0 ? r.h - 2 : r.h);
+  if (windowState_ == ui::WindowState::kMinimized) return 0;
+  return std::max(0, ScreenRect().h - 2 * Inset());
 }
 
 Control* Form::ActiveControl() {
@@ -250,13 +262,13 @@ Control* Form::ActiveControl() {
 }
 
 Rect Form::ScreenRect() const {
-  if (windowState_ == 2) return {0, 0, app_.Width(), app_.Height()};
-  if (windowState_ == 1) {
+  if (windowState_ == ui::WindowState::kMaximized) return {0, 0, app_.Width(), app_.Height()};
+  if (windowState_ == ui::WindowState::kMinimized) {
     // Minimized windows line up along the bottom row of the screen, in the order they were made.
     int x = 0;
     for (const Form* f : app_.Registered()) {
       if (f == this) break;
-      if (f->loaded_ && f->visible_ && f->windowState_ == 1) x += 21;
+      if (f->Shown() && f->windowState_ == ui::WindowState::kMinimized) x += 21;
     }
     return {x, app_.Height() - 1, 20, 1};
   }
@@ -269,12 +281,16 @@ void Form::RaiseResize() {
   if (OnResize) OnResize();
 }
 
+void Form::ScreenResized() {
+  if (loaded_ && windowState_ == ui::WindowState::kMaximized) RaiseResize();
+}
+
 // ---- Focus ----
 
-bool Form::Focusable(Control& c) const {
-  if (!c.visible_ || !c.enabled_ || !c.CanFocus()) return false;
-  for (Control* p = c.container_; p; p = p->container_)
-    if (!p->visible_) return false;
+bool Form::Focusable(const Control& c) const {
+  if (!c.IsVisible() || !c.IsEnabled() || !c.CanFocus()) return false;
+  for (Control* p = c.Container(); p; p = p->Container())
+    if (!p->IsVisible()) return false;
   return true;
 }
 
@@ -289,8 +305,8 @@ void Form::EnsureFocus() {
   focused_ = nullptr;
   Control* best = nullptr;
   for (auto& c : controls_) {
-    if (!Focusable(*c) || !c->tabStop_) continue;
-    if (!best || c->tabIndex_ < best->tabIndex_) best = c.get();
+    if (!Focusable(*c) || !c->IsTabStop()) continue;
+    if (!best || c->TabOrder() < best->TabOrder()) best = c.get();
   }
   focused_ = best;
 }
@@ -299,8 +315,8 @@ bool Form::FocusNext(bool backward) {
   EnsureFocus();
   std::vector<Control*> stops;
   for (auto& c : controls_)
-    if (Focusable(*c) && c->tabStop_) stops.push_back(c.get());
-  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    if (Focusable(*c) && c->IsTabStop()) stops.push_back(c.get());
+  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->TabOrder() < b->TabOrder(); });
   if (stops.empty()) return false;
   if (stops.size() == 1 && stops[0] == focused_) return false;
   auto it = std::find(stops.begin(), stops.end(), focused_);
@@ -318,27 +334,36 @@ bool Form::FocusNext(bool backward) {
 
 // ---- Geometry and drawing ----
 
-Rect Form::ControlRect(Control& c) const {
-  Rect r{c.left_, c.top_, c.width_, c.height_};
-  for (Control* p = c.container_; p; p = p->container_) {
-    r.x += p->left_ + p->InnerInset();
-    r.y += p->top_ + p->InnerInset();
+Rect Form::ControlRect(const Control& c) const {
+  Rect r = c.Bounds();
+  for (Control* p = c.Container(); p; p = p->Container()) {
+    r.x += p->Bounds().x + p->InnerInset();
+    r.y += p->Bounds().y + p->InnerInset();
   }
   return r;
+}
+
+std::optional<std::pair<int, int>> Form::CaretCell() const {
+  if (windowState_ == ui::WindowState::kMinimized || !focused_ || !focused_->IsVisible()) return std::nullopt;
+  auto caret = focused_->Caret();
+  if (!caret) return std::nullopt;
+  Rect fr = ScreenRect();
+  Rect cr = ControlRect(*focused_);
+  return std::make_pair(fr.x + Inset() + cr.x + caret->first, fr.y + Inset() + cr.y + caret->second);
 }
 
 Control* Form::ControlAt(int x, int y) {
   // Topmost first: the reverse of the drawing order (windowed controls above labels).
   auto hit = [&](Control& c) {
-    if (!c.visible_ || IsFrameBar(c)) return false;
-    for (Control* p = c.container_; p; p = p->container_)
-      if (!p->visible_) return false;
+    if (!c.IsVisible() || c.OnFrameLine() != FrameLine::kNone) return false;
+    for (Control* p = c.Container(); p; p = p->Container())
+      if (!p->IsVisible()) return false;
     return ControlRect(c).Contains(x, y);
   };
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if (!IsLabel(**it) && hit(**it)) return it->get();
+    if (!(*it)->Windowless() && hit(**it)) return it->get();
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if (IsLabel(**it) && hit(**it)) return it->get();
+    if ((*it)->Windowless() && hit(**it)) return it->get();
   return nullptr;
 }
 

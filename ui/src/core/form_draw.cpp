@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "form_parts.h"
 #include "ui/application.h"
-#include "ui/command_button.h"
 #include "ui/form.h"
-#include "ui/scroll_bar.h"
 
 namespace ui {
 
@@ -27,7 +24,7 @@ void Form::DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* sett
     left = 4;
   }
   if (design_.maxButton && right - left >= 3) {
-    c.Text(right - 3, 0, windowState_ == 2 ? "[\x12]" : "[\x18]", titleFg, titleBg);
+    c.Text(right - 3, 0, windowState_ == ui::WindowState::kMaximized ? "[\x12]" : "[\x18]", titleFg, titleBg);
     right -= 3;
   }
   if (design_.minButton && right - left >= 3) {
@@ -54,16 +51,16 @@ void Form::DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* 
 
 void Form::Draw(CellGrid& grid, bool active, const int* settings) {
   Rect r = ScreenRect();
-  if (windowState_ == 1) {
+  if (windowState_ == ui::WindowState::kMinimized) {
     DrawMinimized(grid, r, active, settings);
     return;
   }
   Rect screen{0, 0, grid.Width(), grid.Height()};
   Canvas whole(grid, screen, r.x, r.y);
   whole.Fill(0, 0, r.w, r.h, ' ', foreColor_, backColor_);
-  bool framed = design_.borderStyle != 0;
+  bool framed = Inset() != 0;
   if (framed) DrawFrame(grid, r, active, settings);
-  int inset = framed ? 1 : 0;
+  int inset = Inset();
   Rect innerRect{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
   Canvas inner(grid, screen.Intersect(innerRect), innerRect.x, innerRect.y);
 
@@ -74,10 +71,10 @@ void Form::Draw(CellGrid& grid, bool active, const int* settings) {
   Control* focus = active ? focused_ : nullptr;
 
   auto drawOne = [&](Control& c) {
-    if (!c.visible_ || IsFrameBar(c)) return;
+    if (!c.IsVisible() || c.OnFrameLine() != FrameLine::kNone) return;
     Rect clip = innerRect;
-    for (Control* p = c.container_; p; p = p->container_) {
-      if (!p->visible_) return;
+    for (Control* p = c.Container(); p; p = p->Container()) {
+      if (!p->IsVisible()) return;
       Rect pr = ControlRect(*p);
       int in = p->InnerInset();
       clip = clip.Intersect(Rect{innerRect.x + pr.x + in, innerRect.y + pr.y + in, pr.w - 2 * in, pr.h - 2 * in});
@@ -90,26 +87,21 @@ void Form::Draw(CellGrid& grid, bool active, const int* settings) {
   };
   // Labels lie beneath the windowed controls; a container's children are drawn after it.
   for (auto& c : controls_)
-    if (IsLabel(*c) && !c->container_) drawOne(*c);
+    if (c->Windowless() && !c->Container()) drawOne(*c);
   for (auto& c : controls_)
-    if (!IsLabel(*c) && !c->container_) drawOne(*c);
+    if (!c->Windowless() && !c->Container()) drawOne(*c);
   for (auto& c : controls_)
-    if (c->container_) drawOne(*c);
+    if (c->Container()) drawOne(*c);
 
   if (!framed) return;
+  // Controls on the frame lines: between the corners of the bottom or the right line.
   for (auto& c : controls_) {
-    if (!IsFrameBar(*c) || !c->visible_) continue;
-    auto& bar = static_cast<ScrollBar&>(*c);
-    ctx.focused = (&bar == focus);
-    if (bar.Horizontal()) {
-      bar.frameLength_ = std::max(0, r.w - 2);
-      Canvas bc(grid, screen.Intersect(Rect{r.x + 1, r.y + r.h - 1, bar.frameLength_, 1}), r.x + 1, r.y + r.h - 1);
-      bar.Draw(bc, ctx);
-    } else {
-      bar.frameLength_ = std::max(0, r.h - 2);
-      Canvas bc(grid, screen.Intersect(Rect{r.x + r.w - 1, r.y + 1, 1, bar.frameLength_}), r.x + r.w - 1, r.y + 1);
-      bar.Draw(bc, ctx);
-    }
+    FrameLine line = c->OnFrameLine();
+    if (line == FrameLine::kNone || !c->IsVisible()) continue;
+    ctx.focused = (c.get() == focus);
+    Rect area = line == FrameLine::kBottom ? Rect{r.x + 1, r.y + r.h - 1, std::max(0, r.w - 2), 1}
+                                           : Rect{r.x + r.w - 1, r.y + 1, 1, std::max(0, r.h - 2)};
+    c->Draw(Canvas(grid, screen.Intersect(area), area.x, area.y), ctx);
   }
 }
 

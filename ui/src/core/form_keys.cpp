@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "form_parts.h"
-#include "ui/application.h"
-#include "ui/command_button.h"
 #include "ui/form.h"
-#include "ui/scroll_bar.h"
+#include "ui/key_codes.h"
 
 namespace ui {
 
@@ -15,42 +12,45 @@ namespace ui {
 
 int KeyCodeOf(const KeyEvent& k) {
   switch (k.key) {
-    case Key::kTab: return 9;
-    case Key::kEnter: return 13;
-    case Key::kEscape: return 27;
-    case Key::kBackspace: return 8;
-    case Key::kPageUp: return 33;
-    case Key::kPageDown: return 34;
-    case Key::kEnd: return 35;
-    case Key::kHome: return 36;
-    case Key::kLeft: return 37;
-    case Key::kUp: return 38;
-    case Key::kRight: return 39;
-    case Key::kDown: return 40;
-    case Key::kInsert: return 45;
-    case Key::kDelete: return 46;
+    case Key::kTab: return kKeyTab;
+    case Key::kEnter: return kKeyEnter;
+    case Key::kEscape: return kKeyEscape;
+    case Key::kBackspace: return kKeyBackspace;
+    case Key::kPageUp: return kKeyPageUp;
+    case Key::kPageDown: return kKeyPageDown;
+    case Key::kEnd: return kKeyEnd;
+    case Key::kHome: return kKeyHome;
+    case Key::kLeft: return kKeyLeft;
+    case Key::kUp: return kKeyUp;
+    case Key::kRight: return kKeyRight;
+    case Key::kDown: return kKeyDown;
+    case Key::kInsert: return kKeyInsert;
+    case Key::kDelete: return kKeyDelete;
     case Key::kChar: {
+      // Letters by their capital, digits and Space by their character.
       int ch = k.ch;
-      if (ch == ' ') return 32;
+      if (ch == ' ') return kKeySpace;
       if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
       if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
       return 0;
     }
     default:
-      if (k.key >= Key::kF1 && k.key <= Key::kF12) return 112 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
+      if (k.key >= Key::kF1 && k.key <= Key::kF12)
+        return kKeyF1 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
       return 0;
   }
 }
 
 int KeyAsciiOf(const KeyEvent& k) {
   switch (k.key) {
-    case Key::kTab: return 9;
-    case Key::kEnter: return 13;
-    case Key::kEscape: return 27;
-    case Key::kBackspace: return 8;
+    case Key::kTab: return kAsciiTab;
+    case Key::kEnter: return kAsciiEnter;
+    case Key::kEscape: return kAsciiEscape;
+    case Key::kBackspace: return kAsciiBackspace;
     case Key::kChar:
       if (k.Has(kAlt)) return -1;
       if (k.Has(kCtrl)) {
+        // Ctrl+A .. Ctrl+Z type the control characters 1 .. 26.
         int ch = std::tolower(k.ch);
         return ch >= 'a' && ch <= 'z' ? ch - 'a' + 1 : -1;
       }
@@ -60,7 +60,7 @@ int KeyAsciiOf(const KeyEvent& k) {
 }
 
 void Form::PressButton(Control& c) {
-  if (!c.visible_ || !c.enabled_) return;
+  if (!c.IsVisible() || !c.IsEnabled()) return;
   if (c.OnClick) c.OnClick();
 }
 
@@ -76,27 +76,28 @@ void Form::RaiseKeyEvents(Control& target, const KeyEvent& k) {
   if (gone()) return;
   int code = KeyCodeOf(k);
   if (code > 0 && target.OnKeyUp) {
-    int shift = (k.Has(kShift) ? 1 : 0) | (k.Has(kCtrl) ? 2 : 0) | (k.Has(kAlt) ? 4 : 0);
+    int shift = (k.Has(kShift) ? kShiftBit : 0) | (k.Has(kCtrl) ? kCtrlBit : 0) | (k.Has(kAlt) ? kAltBit : 0);
     target.OnKeyUp(code, shift);
   }
 }
 
-void Form::HandleKey(const KeyEvent& k) {
+void Form::ControlKey(const KeyEvent& k) {
   EnsureFocus();
   // Access keys: Alt + the letter after "&".
   if (k.key == Key::kChar && k.Has(kAlt) && !k.Has(kCtrl)) {
     char letter = static_cast<char>(std::toupper(k.ch));
     for (auto& c : controls_) {
-      if (!Focusable(*c) && !(IsLabel(*c) && c->visible_)) continue;
+      if (!Focusable(*c) && !(c->PassesAccessKeyOn() && c->IsVisible())) continue;
       if (c->AccessKey() != letter || letter == 0) continue;
-      if (c->Kind() == ControlKind::kCommandButton) {
+      if (c->PressesOnAccessKey()) {
         SetFocused(c.get());
         PressButton(*c);
-      } else if (IsLabel(*c)) {
+      } else if (c->PassesAccessKeyOn()) {
         // A label's access key moves to the control that follows it in the tab order.
         Control* next = nullptr;
         for (auto& o : controls_)
-          if (Focusable(*o) && o->tabIndex_ > c->tabIndex_ && (!next || o->tabIndex_ < next->tabIndex_)) next = o.get();
+          if (Focusable(*o) && o->TabOrder() > c->TabOrder() && (!next || o->TabOrder() < next->TabOrder()))
+            next = o.get();
         if (next) SetFocused(next);
       } else {
         SetFocused(c.get());
@@ -109,12 +110,12 @@ void Form::HandleKey(const KeyEvent& k) {
     if (FocusNext(k.Has(kShift))) return;
   }
   if (k.key == Key::kEnter && !k.Has(kCtrl)) {
-    if (focused_ && focused_->Kind() == ControlKind::kCommandButton) {
+    if (focused_ && focused_->PressesOnEnter()) {
       PressButton(*focused_);
       return;
     }
     for (auto& c : controls_) {
-      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Default() && Focusable(*c)) {
+      if (c->IsDefault() && Focusable(*c)) {
         PressButton(*c);
         return;
       }
@@ -122,7 +123,7 @@ void Form::HandleKey(const KeyEvent& k) {
   }
   if (k.key == Key::kEscape) {
     for (auto& c : controls_) {
-      if (c->Kind() == ControlKind::kCommandButton && static_cast<CommandButton&>(*c).Cancel() && Focusable(*c)) {
+      if (c->IsCancel() && Focusable(*c)) {
         PressButton(*c);
         return;
       }

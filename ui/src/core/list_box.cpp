@@ -196,12 +196,9 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
     items.Text(0, r, items_[static_cast<size_t>(i)], itemFg, itemBg);
   }
   if (!HasBar()) return;
-  int x = width_ - 1;
-  int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
-  c.Fill(x, 1, 1, rows, 0xB0, ctx.settings[kSetScrollTrack], backColor_);                                     // ░
-  c.Put(x, 1, 0x1E, arrow, backColor_);                                                                       // ▲
-  c.Put(x, rows, 0x1F, arrow, backColor_);                                                                    // ▼
-  if (rows >= 3 && enabled_) c.Put(x, 1 + ThumbCell(topIndex_, 0, MaxTop(), rows), 0xDB, arrow, backColor_);  // █
+  // The bar lies on the right frame line, between its corners.
+  DrawScrollTrack(c, false, width_ - 1, 1, rows, ThumbCell(topIndex_, 0, MaxTop(), rows), enabled_, backColor_,
+                  ctx.settings);
 }
 
 // ---- Input ----
@@ -279,16 +276,13 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   }
   if (m.action != MouseAction::kPress || m.button != 1) return;
   if (HasBar() && m.x == width_ - 1 && m.y >= 1 && m.y <= rows) {
-    int along = m.y - 1;
-    int thumb = ThumbCell(topIndex_, 0, MaxTop(), rows);
-    if (along == 0)
-      Scroll(topIndex_ - 1);
-    else if (along == rows - 1)
-      Scroll(topIndex_ + 1);
-    else if (along == thumb)
-      draggingThumb_ = true;
-    else
-      Scroll(along < thumb ? topIndex_ - rows : topIndex_ + rows);
+    switch (TrackPartAt(m.y - 1, rows, ThumbCell(topIndex_, 0, MaxTop(), rows))) {
+      case TrackPart::kBackArrow: Scroll(topIndex_ - 1); break;
+      case TrackPart::kForwardArrow: Scroll(topIndex_ + 1); break;
+      case TrackPart::kThumb: draggingThumb_ = true; break;
+      case TrackPart::kPageBack: Scroll(topIndex_ - rows); break;
+      case TrackPart::kPageForward: Scroll(topIndex_ + rows); break;
+    }
     return;
   }
   if (m.y < 1 || m.y > rows || m.x < 1 || m.x > width_ - 2) return;

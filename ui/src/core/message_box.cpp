@@ -62,7 +62,7 @@ FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lin
   d.height = height;
   d.left = (app.Width() - width) / 2;
   d.top = (app.Height() - height) / 2;
-  d.borderStyle = 1;
+  d.borderStyle = BorderStyle::kFixed;
   d.controlBox = true;
   d.minButton = false;
   d.maxButton = false;

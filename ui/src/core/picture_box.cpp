@@ -51,7 +51,7 @@ bool PictureBox::AutoRedraw() {
   Load();
   return design_.autoRedraw;
 }
-int PictureBox::BorderStyle() {
+ui::BorderStyle PictureBox::BorderStyle() {
   Load();
   return design_.borderStyle;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "scroll_track.h"
-#include "ui/application.h"
+#include "ui/form.h"
 
 namespace ui {
 
@@ -92,6 +92,17 @@ void ScrollBar::SetHeight(int v) {
   if (!OnFrame()) Control::SetHeight(v);
 }
 
+FrameLine ScrollBar::OnFrameLine() const {
+  if (!OnFrame()) return FrameLine::kNone;
+  return Horizontal() ? FrameLine::kBottom : FrameLine::kRight;
+}
+
+int ScrollBar::Length() const {
+  if (!OnFrame()) return Horizontal() ? width_ : height_;
+  Rect r = form_.ScreenRect();
+  return std::max(0, (Horizontal() ? r.w : r.h) - 2);
+}
+
 int ScrollBar::ThumbPos() const { return ThumbCell(value_, Lo(), Hi(), Length()); }
 
 int ScrollBar::ValueAt(int cell) const { return static_cast<int>(ValueAtCell(cell, Lo(), Hi(), Length())); }
@@ -99,20 +110,7 @@ int ScrollBar::ValueAt(int cell) const { return static_cast<int>(ValueAtCell(cel
 void ScrollBar::Draw(const Canvas& c, const DrawContext& ctx) {
   int len = Length();
   if (len <= 0) return;
-  int arrow = enabled_ ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
-  int track = ctx.settings[kSetScrollTrack];
-  auto put = [&](int i, std::uint8_t ch, int fg) {
-    if (Horizontal())
-      c.Put(i, 0, ch, fg, backColor_);
-    else
-      c.Put(0, i, ch, fg, backColor_);
-  };
-  for (int i = 0; i < len; ++i) put(i, 0xB0, track);  // ░
-  if (len >= 2) {
-    put(0, Horizontal() ? 0x11 : 0x1E, arrow);        // ◄ ▲
-    put(len - 1, Horizontal() ? 0x10 : 0x1F, arrow);  // ► ▼
-  }
-  if (len >= 3 && enabled_) put(ThumbPos(), 0xDB, arrow);  // █
+  DrawScrollTrack(c, Horizontal(), 0, 0, len, ThumbPos(), enabled_, backColor_, ctx.settings);
 }
 
 bool ScrollBar::HandleKey(const KeyEvent& k) {
@@ -141,16 +139,12 @@ void ScrollBar::HandleMouse(const MouseEvent& m) {
     return;
   }
   if (m.action != MouseAction::kPress || len <= 0) return;
-  if (along <= 0) {
-    Step(-small_);
-  } else if (along >= len - 1) {
-    Step(small_);
-  } else {
-    int thumb = ThumbPos();
-    if (along == thumb)
-      dragging_ = true;
-    else
-      Step(along < thumb ? -large_ : large_);
+  switch (TrackPartAt(along, len, ThumbPos())) {
+    case TrackPart::kBackArrow: Step(-small_); break;
+    case TrackPart::kForwardArrow: Step(small_); break;
+    case TrackPart::kThumb: dragging_ = true; break;
+    case TrackPart::kPageBack: Step(-large_); break;
+    case TrackPart::kPageForward: Step(large_); break;
   }
 }
 

@@ -21,23 +21,6 @@ CharClass ClassOf(char ch) {
   return kPunct;
 }
 
-void DrawBar(const Canvas& c, bool horizontal, int x, int y, int len, int thumb, bool enabled, int back,
-             const DrawContext& ctx) {
-  if (len < 2) return;
-  int arrow = enabled ? ctx.settings[kSetScrollThumb] : ctx.settings[kSetDisabledFore];
-  int track = ctx.settings[kSetScrollTrack];
-  auto put = [&](int i, std::uint8_t ch, int fg) {
-    if (horizontal)
-      c.Put(x + i, y, ch, fg, back);
-    else
-      c.Put(x, y + i, ch, fg, back);
-  };
-  for (int i = 1; i < len - 1; ++i) put(i, 0xB0, track);  // ░
-  put(0, horizontal ? 0x11 : 0x1E, arrow);                // ◄ ▲
-  put(len - 1, horizontal ? 0x10 : 0x1F, arrow);          // ► ▼
-  if (len >= 3 && enabled) put(thumb, 0xDB, arrow);       // █
-}
-
 }  // namespace
 
 TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(design)) { TextBox::Reset(); }
@@ -50,7 +33,7 @@ void TextBox::Reset() {
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
   selecting_ = false;
-  dragBar_ = 0;
+  dragBar_ = ThumbDrag::kNone;
 }
 
 // ---- The line index ----
@@ -189,8 +172,9 @@ void TextBox::SetSelText(std::string_view text) {
 TextBox::Layout TextBox::GetLayout() const {
   Layout l;
   int in = InnerInset();
-  l.vbar = MultiLine() && (design_.scrollBars & 2) != 0;
-  l.hbar = MultiLine() && (design_.scrollBars & 1) != 0;
+  ui::ScrollBars bars = design_.scrollBars;
+  l.vbar = MultiLine() && (bars == ui::ScrollBars::kVertical || bars == ui::ScrollBars::kBoth);
+  l.hbar = MultiLine() && (bars == ui::ScrollBars::kHorizontal || bars == ui::ScrollBars::kBoth);
   l.textX = l.textY = in;
   l.textW = width_ - 2 * in;
   l.textH = height_ - 2 * in;
@@ -283,10 +267,13 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
       }
     }
   }
-  if (l.vbar)
-    DrawBar(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen), enabled_, backColor_, ctx);
-  if (l.hbar)
-    DrawBar(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen), enabled_, backColor_, ctx);
+  // A bar shorter than its two arrows is not drawn (nor hit).
+  if (l.vbar && l.vlen >= 2)
+    DrawScrollTrack(c, false, l.vx, l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen), enabled_, backColor_,
+                    ctx.settings);
+  if (l.hbar && l.hlen >= 2)
+    DrawScrollTrack(c, true, l.hx, l.hy, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen), enabled_, backColor_,
+                    ctx.settings);
 }
 
 // ---- Caret moves ----
@@ -443,13 +430,13 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   Layout l = GetLayout();
   if (m.action == MouseAction::kRelease) {
     selecting_ = false;
-    dragBar_ = 0;
+    dragBar_ = ThumbDrag::kNone;
     return;
   }
   if (m.action == MouseAction::kDrag) {
-    if (dragBar_ == 2) {
+    if (dragBar_ == ThumbDrag::kVertical) {
       ScrollTo(static_cast<int>(ValueAtCell(m.y - l.vy, 0, MaxTop(), l.vlen)), leftCol_);
-    } else if (dragBar_ == 1) {
+    } else if (dragBar_ == ThumbDrag::kHorizontal) {
       ScrollTo(topLine_, static_cast<int>(ValueAtCell(m.x - l.hx, 0, MaxLeft(), l.hlen)));
     } else if (selecting_) {
       // Beyond the edges the caret goes to lines or columns out of view, and the view follows it.
@@ -460,27 +447,25 @@ void TextBox::HandleMouse(const MouseEvent& m) {
   }
   if (m.action != MouseAction::kPress || m.button != 1) return;
   if (l.vbar && l.vlen >= 2 && m.x == l.vx && m.y >= l.vy && m.y < l.vy + l.vlen) {
-    int along = m.y - l.vy, thumb = ThumbCell(topLine_, 0, MaxTop(), l.vlen);
-    if (along == 0)
-      ScrollTo(topLine_ - 1, leftCol_);
-    else if (along == l.vlen - 1)
-      ScrollTo(topLine_ + 1, leftCol_);
-    else if (along == thumb)
-      dragBar_ = 2;
-    else
-      ScrollTo(topLine_ + (along < thumb ? -1 : 1) * std::max(1, l.textH), leftCol_);
+    int page = std::max(1, l.textH);
+    switch (TrackPartAt(m.y - l.vy, l.vlen, ThumbCell(topLine_, 0, MaxTop(), l.vlen))) {
+      case TrackPart::kBackArrow: ScrollTo(topLine_ - 1, leftCol_); break;
+      case TrackPart::kForwardArrow: ScrollTo(topLine_ + 1, leftCol_); break;
+      case TrackPart::kThumb: dragBar_ = ThumbDrag::kVertical; break;
+      case TrackPart::kPageBack: ScrollTo(topLine_ - page, leftCol_); break;
+      case TrackPart::kPageForward: ScrollTo(topLine_ + page, leftCol_); break;
+    }
     return;
   }
   if (l.hbar && l.hlen >= 2 && m.y == l.hy && m.x >= l.hx && m.x < l.hx + l.hlen) {
-    int along = m.x - l.hx, thumb = ThumbCell(leftCol_, 0, MaxLeft(), l.hlen);
-    if (along == 0)
-      ScrollTo(topLine_, leftCol_ - 1);
-    else if (along == l.hlen - 1)
-      ScrollTo(topLine_, leftCol_ + 1);
-    else if (along == thumb)
-      dragBar_ = 1;
-    else
-      ScrollTo(topLine_, leftCol_ + (along < thumb ? -1 : 1) * std::max(1, l.textW));
+    int page = std::max(1, l.textW);
+    switch (TrackPartAt(m.x - l.hx, l.hlen, ThumbCell(leftCol_, 0, MaxLeft(), l.hlen))) {
+      case TrackPart::kBackArrow: ScrollTo(topLine_, leftCol_ - 1); break;
+      case TrackPart::kForwardArrow: ScrollTo(topLine_, leftCol_ + 1); break;
+      case TrackPart::kThumb: dragBar_ = ThumbDrag::kHorizontal; break;
+      case TrackPart::kPageBack: ScrollTo(topLine_, leftCol_ - page); break;
+      case TrackPart::kPageForward: ScrollTo(topLine_, leftCol_ + page); break;
+    }
     return;
   }
   if (m.x < l.textX || m.x >= l.textX + l.textW || m.y < l.textY || m.y >= l.textY + l.textH) return;

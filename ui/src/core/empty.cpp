@@ -1,1 +1,0 @@
-// An empty unit, so a library of the layer can exist before its sources do.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/help.h"
+#include "helpfile/file_paths.h"
 #include "ui/application.h"
 #include "ui/command_button.h"
 #include "ui/form.h"
@@ -33,29 +34,29 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
   bool bare = fileName.find('/') == std::string::npos;
   std::string dir = bare ? CurrentDirectory() : std::string();
-  std::string path = JoinFilePath(dir, fileName);
+  std::string path = helpfile::JoinFilePath(dir, fileName);
   std::string openPath = path;
   if (bare) {
-    if (auto found = FindFileNoCase(dir, fileName)) openPath = JoinFilePath(dir, *found);
+    if (auto found = helpfile::FindFileNoCase(dir, fileName)) openPath = helpfile::JoinFilePath(dir, *found);
   }
 
-  HelpFile file;
-  HelpFile::Status st = file.Open(openPath);
-  if (st != HelpFile::Status::kOk) {
+  helpfile::HelpFile file;
+  helpfile::HelpFile::Status st = file.Open(openPath);
+  if (st != helpfile::HelpFile::Status::kOk) {
     s.File.Close();
     s.App.MsgBox("Help file " + path + " not found.", "Help");
     HelpCloseWindow(s);
     return false;
   }
-  TopicIndex index;
+  helpfile::TopicIndex index;
   st = file.BuildIndex(index);
   switch (st) {
-    case HelpFile::Status::kOk: break;
-    case HelpFile::Status::kNoTopics:
+    case helpfile::HelpFile::Status::kOk: break;
+    case helpfile::HelpFile::Status::kNoTopics:
       s.File.Close();
       s.App.MsgBox(fileName + " is not a valid Help file.", "Help");
       return false;
-    case HelpFile::Status::kNoMemory:
+    case helpfile::HelpFile::Status::kNoMemory:
       s.File.Close();
       s.App.MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);
@@ -76,7 +77,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   s.HistoryMax = kHistoryMax;
   s.History.assign(static_cast<size_t>(kHistoryMax) + 1, std::string());
   s.BlankLine.assign(static_cast<size_t>(std::max(0, s.App.Width())), ' ');
-  s.FilePath = bare ? JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
+  s.FilePath = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
   return true;
 }
 

@@ -32,15 +32,15 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
 
   // The lines go straight into Lines, reusing its strings: a huge topic then costs only its reading.
   // A failure closes the window, so the part that was read is never shown.
-  const HelpTopicEntry& entry = s.Index.Topics[static_cast<size_t>(i)];
+  const helpfile::HelpTopicEntry& entry = s.Index.Topics[static_cast<size_t>(i)];
   std::int32_t maxLen = 0;
-  HelpFile::Status st;
+  helpfile::HelpFile::Status st;
   try {
     st = s.File.ReadTopic(entry.FilePos, entry.LineCount, s.Lines, maxLen, 1);  // Lines[0] is unused
   } catch (const std::bad_alloc&) {
-    st = HelpFile::Status::kNoMemory;
+    st = helpfile::HelpFile::Status::kNoMemory;
   }
-  if (st != HelpFile::Status::kOk) {
+  if (st != helpfile::HelpFile::Status::kOk) {
     s.App.MsgBox("Insufficient memory to display Help.", t.memoryTitle);
     HelpCloseWindow(s);
     return;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 
 namespace ui {
 class Application;
@@ -57,8 +57,8 @@ struct HelpState {
 
   // The index of the registered file.
   std::string FilePath;  // empty until a registration succeeds
-  HelpFile File;         // the open help file; closed = none
-  TopicIndex Index;      // Index.Topics and Index.TopicNames, entries 0..N
+  helpfile::HelpFile File;       // the open help file; closed = none
+  helpfile::TopicIndex Index;// Index.Topics and Index.TopicNames, entries 0..N
 
   // The current topic. Lines[1..L]; Lines[0] is unused so that line numbers are indexes.
   std::vector<std::string> Lines = std::vector<std::string>(1);

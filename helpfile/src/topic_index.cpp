@@ -1,16 +1,16 @@
-#include "engine/topic_index.h"
+#include "helpfile/topic_index.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <new>
 
-#include "ui/cp437.h"
+#include "helpfile/code_page.h"
 
-namespace engine {
+namespace helpfile {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() { return ui::cp437::UpperCp850Table(); }
+const std::array<std::uint8_t, 256>& UpperTable() { return UpperCp850Table(); }
 
 // FNV-1a over the upper-cased bytes, folded to 32 bits: equal names (ignoring case) hash alike.
 std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256>& upper) {
@@ -130,4 +130,4 @@ void TopicIndex::clear() {
   lookupBuilt_ = false;
 }
 
-}  // namespace engine
+}  // namespace helpfile

@@ -1,15 +1,16 @@
 // The line-level rules of the help-file format: marker lines and tab stops.
 
+#include "helpfile/text_rules.h"
+
 #include <cstring>
 
-#include "engine/help_file.h"
+#include "helpfile/format.h"
 
-namespace engine {
+namespace helpfile {
 
 bool IsTopicMarker(std::string_view line) {
-  constexpr std::string_view kMarker = ".TOPIC:";
-  if (line.substr(0, kMarker.size()) != kMarker) return false;
-  return line.find_first_not_of(' ', kMarker.size()) == std::string_view::npos;
+  if (line.substr(0, kTopicMarker.size()) != kTopicMarker) return false;
+  return line.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
 }
 
 void ExpandTabsInto(std::string_view line, std::string& out) {
@@ -25,7 +26,7 @@ void ExpandTabsInto(std::string_view line, std::string& out) {
     out.append(line, from, at - from);
     // The TAB sits at 1-based position out.size() + 1 of the expanded line.
     std::size_t position = out.size() + 1;
-    out.append(4 - position % 4, ' ');
+    out.append(kTabStop - position % kTabStop, ' ');
     from = at + 1;
     tab = static_cast<const char*>(std::memchr(line.data() + from, '\t', line.size() - from));
   }
@@ -38,4 +39,4 @@ std::string ExpandTabs(std::string_view line) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace helpfile

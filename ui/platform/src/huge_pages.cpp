@@ -1,8 +1,10 @@
-#include "huge_array.h"
+#include "platform/huge_pages.h"
 
 #include <sys/mman.h>
 
-namespace checker::huge_pages {
+#include <cstdint>
+
+namespace platform::huge_pages {
 namespace {
 
 constexpr std::size_t kSmallPage = 4096;
@@ -45,4 +47,4 @@ void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes) {
 
 void Unmap(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
 
-}  // namespace checker::huge_pages
+}  // namespace platform::huge_pages

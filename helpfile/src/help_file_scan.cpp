@@ -8,7 +8,7 @@
 #define ZAVO_SCAN_X86 1
 #endif
 
-namespace engine::scan {
+namespace helpfile::scan {
 namespace {
 
 // Bit i of each mask stands for byte i of a 64-byte chunk.
@@ -30,7 +30,7 @@ inline ChunkMasks LoadMasks(const char* p) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i dot = _mm_set1_epi8('.');
-  const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+  const __m128i eof = _mm_set1_epi8(kEndOfFile);
   ChunkMasks m{0, 0, 0, 0};
   for (std::ptrdiff_t i = 0; i < 4; ++i) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
@@ -52,7 +52,7 @@ inline ChunkMasks LoadMasks(const char* p) {
     if (p[i] == '\n') m.Lf |= bit;
     if (p[i] == '\r') m.Cr |= bit;
     if (p[i] == '.') m.Dot |= bit;
-    if (p[i] == kEndOfFileByte) m.Eof |= bit;
+    if (p[i] == kEndOfFile) m.Eof |= bit;
   }
   return m;
 }
@@ -81,7 +81,7 @@ inline ChunkMasks LoadMasks(const char* p) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i dot = _mm256_set1_epi8('.');
-  const __m256i eof = _mm256_set1_epi8(kEndOfFileByte);
+  const __m256i eof = _mm256_set1_epi8(kEndOfFile);
   __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   auto mask = [](__m256i a, __m256i b, __m256i c) {
@@ -118,7 +118,7 @@ inline __m256i PlainEnds(const char* p, const ByteSplats& k, __m256i& stop) {
 // whole chunks end first, with p moved to the end of them. p[-1] must be the byte before p.
 bool ScanPlainChunks(const char*& p, const char* end, std::int64_t& lineEnds, BodyScan& out) {
   const ByteSplats k{_mm256_set1_epi8('\r'), _mm256_set1_epi8('\n'), _mm256_set1_epi8('.'),
-                     _mm256_set1_epi8(kEndOfFileByte)};
+                     _mm256_set1_epi8(kEndOfFile)};
   const __m256i zero = _mm256_setzero_si256();
   __m256i counts = zero;  // line ends per byte lane, at most 2 a round
   __m256i total = zero;
@@ -216,4 +216,4 @@ BodyScan ScanBodyOn(Isa isa, const char* begin, const char* p, const char* end, 
   return LoopsFor(isa)(begin, p, end, atLineStart);
 }
 
-}  // namespace engine::scan
+}  // namespace helpfile::scan

@@ -1,24 +1,23 @@
-#include "engine/help_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "helpfile/help_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
-#include "help_file_map.h"
 #include "help_file_scan.h"
+#include "helpfile/format.h"
+#include "helpfile/line_splitter.h"
+#include "helpfile/text_rules.h"
+#include "platform/mapped_window.h"
+#include "platform/sigbus.h"
 
-namespace engine {
+namespace helpfile {
 namespace {
 
-using scan::kEndOfFileByte;
 constexpr std::size_t kFirstTopicBlock = std::size_t{64} << 10;
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
@@ -31,14 +30,6 @@ struct AlignedDelete {
 using ReadBuffer = std::unique_ptr<char[], AlignedDelete>;
 ReadBuffer NewReadBuffer(std::size_t size) {
   return ReadBuffer(static_cast<char*>(::operator new[](size, kBufferAlignment)));
-}
-
-// pread that retries interrupted calls; -1 on a read error.
-ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::int64_t offset) {
-  for (;;) {
-    ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-    if (got >= 0 || errno != EINTR) return got;
-  }
 }
 
 // The index scan as a state machine over blocks, so that no line, marker or name has to fit in
@@ -58,16 +49,15 @@ class IndexScanner {
   bool Feed(const char* p, const char* end, std::int64_t offset, std::int64_t& textEnd) {
     base_ = p;
     baseOffset_ = offset;
-    if (p < end && afterCr_) {
-      if (*p == '\n') {
-        ++p;
-        if (nameEndedAtCr_) ++topics_.back().FilePos;
-      }
-      afterCr_ = false;
+    if (p < end) {
+      const char* start = lines_.Begin(p, end);
+      // A name line's CR LF split by the block: its topic starts after the LF.
+      if (start != p && nameEndedAtCr_) ++topics_.back().FilePos;
       nameEndedAtCr_ = false;
+      p = start;
     }
     while (p < end) {
-      if (*p == kEndOfFileByte) {
+      if (*p == kEndOfFile) {
         textEnd = OffsetOf(p);
         return false;
       }
@@ -101,7 +91,7 @@ class IndexScanner {
 
  private:
   enum class Mode { kBody, kMarker, kName };
-  static constexpr std::string_view kMarker = ".TOPIC:";
+  static constexpr std::string_view kMarker = kTopicMarker;
 
   std::int64_t OffsetOf(const char* p) const { return baseOffset_ + (p - base_); }
 
@@ -110,10 +100,10 @@ class IndexScanner {
     count_ += r.LineEnds;
     atLineStart_ = r.AtLineStart;
     if (r.Stop == end) {
-      afterCr_ = r.AfterCR;
+      lines_.SetAfterCr(r.AfterCR);
       return end;
     }
-    if (*r.Stop == kEndOfFileByte) return r.Stop;
+    if (*r.Stop == kEndOfFile) return r.Stop;
     mode_ = Mode::kMarker;
     matched_ = 0;
     return r.Stop;
@@ -133,10 +123,10 @@ class IndexScanner {
       if (matched_ < kMarker.size()) {
         if (c != kMarker[matched_]) return NotAMarker(p);
         ++matched_;
-      } else if (c == '\r' || c == '\n') {
+      } else if (c == kCarriageReturn || c == kLineFeed) {
         StartTopic();
-        return PassLineEnd(p, end);
-      } else if (c == kEndOfFileByte) {
+        return lines_.PassLineEnd(p, end);
+      } else if (c == kEndOfFile) {
         return p;
       } else if (c != ' ') {
         return NotAMarker(p);
@@ -155,8 +145,8 @@ class IndexScanner {
 
   // The name line, taken whole.
   const char* ScanName(const char* p, const char* end) {
-    const char* q = scan::FindLineEnd(p, end);
-    if (q == end || *q == kEndOfFileByte) {
+    const char* q = FindLineEnd(p, end);
+    if (q == end || *q == kEndOfFile) {
       name_.append(p, q);
       return q;
     }
@@ -166,26 +156,11 @@ class IndexScanner {
       name_.append(name);
       name = name_;
     }
-    bool crEnd = *q == '\r';
-    q = PassLineEnd(q, end);
-    nameEndedAtCr_ = crEnd && afterCr_;
+    q = lines_.PassLineEnd(q, end);
+    nameEndedAtCr_ = lines_.AfterCr();
     EndName(name, OffsetOf(q));
     atLineStart_ = true;
     return q;
-  }
-
-  // Steps over the line end at p; a CR that ends the block leaves its LF to the next block.
-  const char* PassLineEnd(const char* p, const char* end) {
-    bool cr = *p == '\r';
-    ++p;
-    if (cr) {
-      if (p == end) {
-        afterCr_ = true;
-      } else if (*p == '\n') {
-        ++p;
-      }
-    }
-    return p;
   }
 
   void StartTopic() {
@@ -213,7 +188,7 @@ class IndexScanner {
   std::int64_t baseOffset_ = 0;
   Mode mode_ = Mode::kBody;
   bool atLineStart_ = true;
-  bool afterCr_ = false;        // the last byte of the previous block was a CR line end
+  LineSplitter lines_;          // whether the previous block ended in a CR line end
   bool nameEndedAtCr_ = false;  // ... of a name line, whose topic then starts after its LF
   std::size_t matched_ = 0;     // bytes of kMarker matched so far
   std::int64_t count_ = 0;      // lines of the current topic so far
@@ -224,69 +199,39 @@ class IndexScanner {
 
 HelpFile::HelpFile(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
 
-HelpFile::~HelpFile() { Close(); }
-
-HelpFile::HelpFile(HelpFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), blockSize_(other.blockSize_) {}
-
-HelpFile& HelpFile::operator=(HelpFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    blockSize_ = other.blockSize_;
-  }
-  return *this;
-}
-
 HelpFile::Status HelpFile::Open(const std::string& path) {
-  Close();
-  // Non-blocking so that a FIFO does not wait for a writer before it is turned away.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Status::kNotFound;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Status::kNotFound;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  fd_ = fd;
-  return Status::kOk;
-}
-
-void HelpFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  return file_.Open(path) ? Status::kOk : Status::kNotFound;
 }
 
 namespace {
 
 // Feeds the file to `scanner` window by window from `offset` (0), each window as far as the
 // file reaches when it is mapped, and leaves the rest, from `offset`, to ReadAndFeed: past the
-// size fstat gives (a read confirms the end, as some files have no true size) and wherever
+// size the file has now (a read confirms the end, as some files have no true size) and wherever
 // mapping is not to be had. `textEnded` when a byte 26 ended the text. kReadError when the file
 // was cut short under a mapped window.
-HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset, bool& textEnded) {
-  const file_map::TestHooks& hooks = file_map::Hooks();
+HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options, IndexScanner& scanner,
+                            std::int64_t& offset, bool& textEnded) {
   textEnded = false;
-  if (hooks.NoMapping) return HelpFile::Status::kOk;
-  const auto window = static_cast<std::int64_t>(hooks.WindowSize);
-  file_map::SigbusGuard guard;
-  file_map::Window mapped;
+  if (options.NoMapping) return HelpFile::Status::kOk;
+  const auto window = static_cast<std::int64_t>(options.WindowSize);
+  platform::SigbusGuard guard;
+  platform::MappedWindow mapped;
   while (guard.Active()) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return HelpFile::Status::kReadError;
+    const std::int64_t fileSize = file.Size();
+    if (fileSize < 0) return HelpFile::Status::kReadError;
     // Cut short within the last page of a window, which then read as zeros without a fault.
-    if (st.st_size < offset) return HelpFile::Status::kReadError;
+    if (fileSize < offset) return HelpFile::Status::kReadError;
     // The file grew past a last window that was not a whole one: the read takes the rest.
-    if (st.st_size == offset || offset % window != 0) break;
-    const auto size = static_cast<std::size_t>(std::min(window, st.st_size - offset));
-    if (!mapped.Map(fd, offset, size)) break;
+    if (fileSize == offset || offset % window != 0) break;
+    const auto size = static_cast<std::size_t>(std::min(window, fileSize - offset));
+    if (!mapped.Map(file, offset, size)) break;
     guard.Watch(mapped);
-    if (hooks.AfterMap) hooks.AfterMap(offset, size);
+    if (options.AfterMap) options.AfterMap(offset, size);
     std::int64_t textEnd = 0;
     bool more = scanner.Feed(mapped.data(), mapped.data() + size, offset, textEnd);
     guard.Unwatch();
-    if (hooks.AfterScan) hooks.AfterScan(offset, size);
+    if (options.AfterScan) options.AfterScan(offset, size);
     // The file may have grown back since: only the fault tells that zeros were read.
     if (guard.Faulted()) return HelpFile::Status::kReadError;
     mapped.Unmap();
@@ -302,10 +247,11 @@ HelpFile::Status MapAndFeed(int fd, IndexScanner& scanner, std::int64_t& offset,
 
 // Feeds the file from `offset` to its end (or its byte 26, whose offset it then leaves there)
 // in reads of `blockSize`.
-HelpFile::Status ReadAndFeed(int fd, std::size_t blockSize, IndexScanner& scanner, std::int64_t& offset) {
+HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blockSize, IndexScanner& scanner,
+                             std::int64_t& offset) {
   ReadBuffer buffer = NewReadBuffer(blockSize);
   for (;;) {
-    ssize_t got = ReadAt(fd, buffer.get(), blockSize, offset);
+    std::int64_t got = file.ReadAt(buffer.get(), blockSize, offset);
     if (got < 0) return HelpFile::Status::kReadError;
     if (got == 0) break;
     if (!scanner.Feed(buffer.get(), buffer.get() + got, offset, offset)) break;
@@ -316,8 +262,8 @@ HelpFile::Status ReadAndFeed(int fd, std::size_t blockSize, IndexScanner& scanne
 
 }  // namespace
 
-HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
-  if (fd_ < 0) return Status::kReadError;
+HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& options) {
+  if (!file_.IsOpen()) return Status::kReadError;
   try {
     TopicIndex index;
     {
@@ -326,12 +272,12 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out) {
       bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends
       // on block boundaries are read, as they would be if the file could not be mapped.
-      if (blockSize_ % file_map::PageSize() == 0) {
-        Status status = MapAndFeed(fd_, scanner, offset, textEnded);
+      if (blockSize_ % platform::PageSize() == 0) {
+        Status status = MapAndFeed(file_, options, scanner, offset, textEnded);
         if (status != Status::kOk) return status;
       }
       if (!textEnded) {
-        Status status = ReadAndFeed(fd_, blockSize_, scanner, offset);
+        Status status = ReadAndFeed(file_, blockSize_, scanner, offset);
         if (status != Status::kOk) return status;
       }
       scanner.Finish(offset);
@@ -372,13 +318,13 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::
       if (filled == lines.size()) lines.emplace_back();
       lines[filled].clear();
     }
-    if (fd_ < 0) return finish(Status::kReadError);
+    if (!file_.IsOpen()) return finish(Status::kReadError);
     if (count <= 0) return finish(Status::kOk);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return finish(Status::kReadError);
-    if (pos < 0 || pos >= st.st_size) return finish(Status::kPastEnd);
+    const std::int64_t fileSize = file_.Size();
+    if (fileSize < 0) return finish(Status::kReadError);
+    if (pos < 0 || pos >= fileSize) return finish(Status::kPastEnd);
     // Every line but the last takes at least its line end's byte, which bounds a bad count.
-    lines.reserve(leading + static_cast<std::size_t>(std::min<std::int64_t>(count, st.st_size - pos)));
+    lines.reserve(leading + static_cast<std::size_t>(std::min<std::int64_t>(count, fileSize - pos)));
 
     const std::size_t wanted = leading + static_cast<std::size_t>(count);
     // Small topics are read with a small block, long ones with ever larger blocks.
@@ -386,7 +332,7 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::
     ReadBuffer buffer;
     std::size_t bufferSize = 0;
     std::string partial;  // a line that runs past the block
-    bool afterCr = false;
+    LineSplitter splitter;
     bool endOfFile = false;
     std::int64_t offset = pos;
     while (filled < wanted && !endOfFile) {
@@ -395,40 +341,22 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::
         buffer = NewReadBuffer(block);
         bufferSize = block;
       }
-      ssize_t got = ReadAt(fd_, buffer.get(), block, offset);
+      std::int64_t got = file_.ReadAt(buffer.get(), block, offset);
       if (got < 0) return finish(Status::kReadError);
       if (got == 0) break;
       offset += got;
-      const char* p = buffer.get();
-      const char* end = p + got;
-      if (afterCr && p < end) {
-        if (*p == '\n') ++p;
-        afterCr = false;
-      }
-      while (p < end && filled < wanted) {
-        const char* q = scan::FindLineEnd(p, end);
-        if (q == end || *q == kEndOfFileByte) {
-          partial.append(p, q);
-          endOfFile = q != end;
-          break;
-        }
+      LineTail tail = splitter.Feed(buffer.get(), buffer.get() + got, [&](std::string_view line) {
         if (partial.empty()) {
-          put(std::string_view(p, static_cast<std::size_t>(q - p)));
+          put(line);
         } else {
-          partial.append(p, q);
+          partial.append(line);
           put(partial);
           partial.clear();
         }
-        bool cr = *q == '\r';
-        p = q + 1;
-        if (cr) {
-          if (p == end) {
-            afterCr = true;
-          } else if (*p == '\n') {
-            ++p;
-          }
-        }
-      }
+        return filled < wanted;
+      });
+      partial.append(tail.Open);
+      endOfFile = tail.TextEnds;
       block = std::min(blockSize_, block * 2);
     }
     // The end of the file ends the last line.
@@ -439,4 +367,4 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::
   }
 }
 
-}  // namespace engine
+}  // namespace helpfile

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace helpfile {
 
 // A growable array of plain values, used like std::vector, that grows and shrinks with realloc:
 // a large block is then moved by remapping its pages rather than copied into fresh memory, so
@@ -157,7 +157,7 @@ class TopicNameTable {
  private:
   static constexpr std::size_t kMaxBytes = 0xFFFFFFFFu;
   // Versions are unique across all tables, so a table assigned from another never looks
-  // unchanged; the engine runs on one thread.
+  // unchanged; the help-file library runs on one thread.
   static inline std::uint64_t lastVersion_ = 0;
   static std::uint64_t NextVersion() { return ++lastVersion_; }
 
@@ -195,7 +195,7 @@ struct TopicIndex {
     std::uint32_t Hash;
     std::int32_t Topic;
   };
-  // A cache of the names, filled on demand by the const Find; the engine runs on one thread.
+  // A cache of the names, filled on demand by the const Find; the help-file library runs on one thread.
   mutable std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
   mutable bool lookupBuilt_ = false;
   mutable std::uint64_t lookupVersion_ = 0;   // TopicNames.Version() when it was built
@@ -203,4 +203,4 @@ struct TopicIndex {
   std::int32_t FindInOrder(std::string_view name) const;
 };
 
-}  // namespace engine
+}  // namespace helpfile

@@ -1,14 +1,11 @@
 // Where the help file is: the full path kept for re-registration, and the DOS habit of finding
 // a file whatever the letter case of its name.
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "helpfile/file_paths.h"
 
-#include <memory>
+#include "platform/directory.h"
 
-#include "engine/help_file.h"
-
-namespace engine {
+namespace helpfile {
 namespace {
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -34,20 +31,22 @@ std::string JoinFilePath(std::string_view dir, std::string_view name, char sep) 
 std::optional<std::string> FindFileNoCase(const std::string& dir, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   std::string where = dir.empty() ? std::string(".") : dir;
-  struct stat st {};
-  if (::stat(JoinFilePath(where, name).c_str(), &st) == 0) return std::string(name);
+  if (platform::PathExists(JoinFilePath(where, name))) return std::string(name);
 
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(where.c_str()), ::closedir);
-  if (!d) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(d.get())) {
-    std::string_view entryName(entry->d_name);
-    if (!EqualAsciiNoCase(entryName, name)) continue;
-    if (entryName == name) return std::string(entryName);
-    // readdir's order is the file system's; take the smallest so the answer does not depend on it.
+  bool read = platform::ForEachEntry(where, [&](std::string_view entryName) {
+    if (!EqualAsciiNoCase(entryName, name)) return true;
+    if (entryName == name) {
+      best = std::string(entryName);
+      return false;
+    }
+    // The entries come in the file system's order; take the smallest so the answer does not
+    // depend on it.
     if (!best || entryName < *best) best = std::string(entryName);
-  }
+    return true;
+  });
+  if (!read) return std::nullopt;
   return best;
 }
 
-}  // namespace engine
+}  // namespace helpfile

@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/help_file.h"
+#include "helpfile/help_file.h"
+#include "platform/read_only_file.h"
 
-namespace engine {
+namespace helpfile {
 
 // Bytes of one line, its line end excluded. A line that lies within one block is one piece; a
 // line that runs over blocks comes as several, in order.
@@ -35,14 +36,13 @@ class LineSink {
 class HelpFileLines {
  public:
   explicit HelpFileLines(std::size_t blockSize = HelpFile::kDefaultBlockSize);
-  ~HelpFileLines();
   HelpFileLines(const HelpFileLines&) = delete;
   HelpFileLines& operator=(const HelpFileLines&) = delete;
 
   // As HelpFile::Open: read-only, and a directory or other non-regular file is kNotFound.
   HelpFile::Status Open(const std::string& path);
-  bool IsOpen() const { return fd_ >= 0; }
-  void Close();
+  bool IsOpen() const { return file_.IsOpen(); }
+  void Close() { file_.Close(); }
 
   // Reads the open file from its first byte and gives every line to `sink`, in order, each
   // ending with a piece whose LineEnds is set. `lineCount` (when given) receives the number of
@@ -51,8 +51,8 @@ class HelpFileLines {
   HelpFile::Status ReadLines(LineSink& sink, std::int64_t* lineCount = nullptr);
 
  private:
-  int fd_ = -1;
+  platform::ReadOnlyFile file_;
   std::size_t blockSize_;
 };
 
-}  // namespace engine
+}  // namespace helpfile

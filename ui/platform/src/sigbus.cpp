@@ -1,22 +1,24 @@
-#include "help_file_map.h"
+#include "platform/sigbus.h"
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 
-namespace engine::file_map {
+namespace platform {
 namespace {
 
-// The guard's state, read by its handler: plain statics and lock-free atomics only.
-std::atomic<bool> gInUse{false};
+// State the handler reads: plain statics and lock-free atomics only. The process has one
+// SIGBUS, so its owner's state is the process's.
+std::atomic<bool> gGuardInUse{false};
 std::atomic<std::uintptr_t> gWatchBegin{0};  // the watched window, its end rounded up to a page
 std::atomic<std::uintptr_t> gWatchEnd{0};
 std::uintptr_t gPageMask = 0;
 volatile std::sig_atomic_t gFaulted = 0;
-volatile std::sig_atomic_t gSteppedAside = 0;
+volatile std::sig_atomic_t gInstalled = 0;  // the handler below is SIGBUS's action
+std::atomic<CrashAction> gCrashAction{nullptr};
 struct sigaction gPrevious {};
 
 // Only async-signal-safe calls in here (mmap and sigaction are system calls on Linux).
@@ -36,52 +38,55 @@ void OnSigbus(int sig, siginfo_t* info, void*) {
       return;
     }
   }
-  // Not ours (or no memory for the zero pages): the action from before takes over, with all its
-  // flags. A fault is raised again by the access it comes from once this returns; a signal that
-  // was sent is sent again, and arrives when this handler has returned and unblocked it.
+  // Not a window's (or no memory for the zero pages): the action from before takes over, with
+  // all its flags, and the crash action, when there is one, reports and raises the signal again.
+  // Without one, a fault is raised again by the access it comes from once this returns, and a
+  // signal that was sent is sent again.
   ::sigaction(SIGBUS, &gPrevious, nullptr);
-  gSteppedAside = 1;
-  if (info->si_code <= 0) ::raise(sig);
+  gInstalled = 0;
+  if (CrashAction crash = gCrashAction.load(std::memory_order_relaxed)) {
+    crash(sig);
+  } else if (info->si_code <= 0) {
+    ::raise(sig);
+  }
+}
+
+bool Install() {
+  if (gInstalled) return true;
+  gPageMask = ~(static_cast<std::uintptr_t>(PageSize()) - 1);
+  struct sigaction ours {};
+  ours.sa_sigaction = OnSigbus;
+  // SA_NODEFER: a signal raised again from the handler is delivered at once, to the action
+  // from before.
+  ours.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&ours.sa_mask);
+  if (::sigaction(SIGBUS, &ours, &gPrevious) != 0) return false;
+  gInstalled = 1;
+  return true;
+}
+
+void Uninstall() {
+  if (!gInstalled) return;
+  ::sigaction(SIGBUS, &gPrevious, nullptr);
+  gInstalled = 0;
 }
 
 }  // namespace
 
-std::size_t PageSize() {
-  static const std::size_t size = [] {
-    long n = ::sysconf(_SC_PAGESIZE);
-    return n > 0 ? static_cast<std::size_t>(n) : std::size_t{4096};
-  }();
-  return size;
-}
-
-bool Window::Map(int fd, std::int64_t offset, std::size_t size) {
-  Unmap();
-  if (size == 0) return false;
-  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(offset));
-  if (p == MAP_FAILED) return false;
-  ::madvise(p, size, MADV_SEQUENTIAL);
-  data_ = static_cast<char*>(p);
-  size_ = size;
-  return true;
-}
-
-void Window::Unmap() {
-  if (data_ != nullptr) ::munmap(data_, size_);
-  data_ = nullptr;
-  size_ = 0;
+void SetSigbusCrashAction(CrashAction action) {
+  gCrashAction.store(action, std::memory_order_relaxed);
+  if (action != nullptr) {
+    Install();
+  } else if (!gGuardInUse.load()) {
+    Uninstall();
+  }
 }
 
 SigbusGuard::SigbusGuard() {
-  if (gInUse.exchange(true)) return;
-  gPageMask = ~(static_cast<std::uintptr_t>(PageSize()) - 1);
+  if (gGuardInUse.exchange(true)) return;
   gFaulted = 0;
-  gSteppedAside = 0;
-  struct sigaction ours {};
-  ours.sa_sigaction = OnSigbus;
-  ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&ours.sa_mask);
-  if (::sigaction(SIGBUS, &ours, &gPrevious) != 0) {
-    gInUse.store(false);
+  if (!Install()) {
+    gGuardInUse.store(false);
     return;
   }
   owner_ = true;
@@ -90,13 +95,13 @@ SigbusGuard::SigbusGuard() {
 SigbusGuard::~SigbusGuard() {
   if (!owner_) return;
   Unwatch();
-  if (!gSteppedAside) ::sigaction(SIGBUS, &gPrevious, nullptr);
-  gInUse.store(false);
+  if (gCrashAction.load(std::memory_order_relaxed) == nullptr) Uninstall();
+  gGuardInUse.store(false);
 }
 
-bool SigbusGuard::Active() const { return owner_ && !gSteppedAside; }
+bool SigbusGuard::Active() const { return owner_ && gInstalled; }
 
-void SigbusGuard::Watch(const Window& window) {
+void SigbusGuard::Watch(const MappedWindow& window) {
   if (!owner_ || window.data() == nullptr) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(window.data());
   const std::uintptr_t end = (begin + window.size() + ~gPageMask) & gPageMask;
@@ -116,9 +121,4 @@ bool SigbusGuard::Faulted() const {
   return owner_ && gFaulted != 0;
 }
 
-TestHooks& Hooks() {
-  static TestHooks hooks;
-  return hooks;
-}
-
-}  // namespace engine::file_map
+}  // namespace platform

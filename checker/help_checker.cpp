@@ -496,8 +496,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       names.emplace(index.TopicNames);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0) fileSize = st.st_size;
+      fileSize = std::max<std::int64_t>(file.Size(), 0);
     }
 
     helpfile::HelpFileLines lines(options.BlockSize);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/help.h"
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 #include "ui/application.h"
 #include "viewer_session.h"
 
@@ -119,16 +119,16 @@ void CheckEngine(std::string_view bytes, const Model& model) {
   // A small block size puts line ends and markers across block boundaries (kept for small files:
   // each block is a read).
   const std::size_t small = bytes.size() < 4096 ? 7 : 1024;
-  for (std::size_t block : {engine::HelpFile::kDefaultBlockSize, small}) {
-    engine::HelpFile file(block);
-    Expect(file.Open(path) == engine::HelpFile::Status::kOk, "open failed");
-    engine::TopicIndex index;
-    engine::HelpFile::Status st = file.BuildIndex(index);
+  for (std::size_t block : {helpfile::HelpFile::kDefaultBlockSize, small}) {
+    helpfile::HelpFile file(block);
+    Expect(file.Open(path) == helpfile::HelpFile::Status::kOk, "open failed");
+    helpfile::TopicIndex index;
+    helpfile::HelpFile::Status st = file.BuildIndex(index);
     if (model.topics.empty()) {
-      Expect(st == engine::HelpFile::Status::kNoTopics, "a file without markers was indexed");
+      Expect(st == helpfile::HelpFile::Status::kNoTopics, "a file without markers was indexed");
       continue;
     }
-    Expect(st == engine::HelpFile::Status::kOk, "BuildIndex failed");
+    Expect(st == helpfile::HelpFile::Status::kOk, "BuildIndex failed");
     const std::size_t n = model.topics.size();
     Expect(index.Topics.size() == n + 1 && index.TopicNames.size() == n + 1,
            "index of " + std::to_string(index.Topics.size() - 1) + " topics, the file has " + std::to_string(n));
@@ -143,7 +143,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
       std::vector<std::string> lines;
       std::int32_t maxLen = -1;
       Expect(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, lines, maxLen) ==
-                 engine::HelpFile::Status::kOk,
+                 helpfile::HelpFile::Status::kOk,
              "ReadTopic of topic " + std::to_string(k));
       Expect(lines == t.lines, "lines of topic " + std::to_string(k));
       std::size_t longest = 0;
@@ -152,7 +152,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
       // The lookup finds the first topic of an equal name.
       std::int32_t found = index.Find(t.name);
       std::size_t first = 1;
-      while (!engine::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
+      while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
       Expect(found == static_cast<std::int32_t>(first), "lookup of topic " + std::to_string(k));
     }
   }
@@ -172,7 +172,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
   }
   // Start-up shows Contents, else the first topic; a file with neither ends after the messages.
   bool showable = !model.topics[0].name.empty();
-  for (const auto& t : model.topics) showable = showable || engine::TopicNamesEqual(t.name, "Contents");
+  for (const auto& t : model.topics) showable = showable || helpfile::TopicNamesEqual(t.name, "Contents");
   if (!showable) {
     Expect(!v.Running(), "the viewer runs with no topic it could show");
     return;
@@ -193,7 +193,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     }
     Expect(!v.MessageBoxActive(), step + ": a message for a topic of the index: " + v.MessageText());
     std::size_t first = 1;
-    while (!engine::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
+    while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
     std::vector<std::string> want(1);
     want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
     Expect(s.Lines == want, step + ": the lines shown are not the topic's");

@@ -57,6 +57,8 @@ class HelpFile {
   Status Open(const std::string& path);
   bool IsOpen() const { return file_.IsOpen(); }
   void Close() { file_.Close(); }
+  // The open file's size now; -1 when no file is open or its size cannot be told.
+  std::int64_t Size() const { return file_.Size(); }
 
   // Reads the whole file once and builds `index` (replacing it): exactly N + 1 topics and names.
   // The lookup by name is built by the index itself when it is needed (TopicIndex::Find). On any

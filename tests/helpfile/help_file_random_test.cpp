@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
+#include "helpfile/help_file.h"
+#include "helpfile/text_rules.h"
 #include "index_check.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
-using engine::HelpFile;
-using engine::TopicIndex;
+using helpfile::HelpFile;
+using helpfile::TopicIndex;
 using namespace std::string_literals;
 
 struct Reference {
@@ -65,7 +66,7 @@ Reference ReadReference(const std::string& bytes) {
     } else if (ref.Topics.empty()) {
       ++ref.LinesBeforeFirstMarker;
     } else {
-      ref.Topics.back().Lines.push_back(engine::ExpandTabs(lines[i].Text));
+      ref.Topics.back().Lines.push_back(helpfile::ExpandTabs(lines[i].Text));
     }
   }
   return ref;
@@ -133,4 +134,4 @@ TEST(RandomHelpFiles, IndexAndTopicsMatchALineByLineReading) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

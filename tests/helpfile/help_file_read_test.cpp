@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
+#include "helpfile/help_file.h"
+#include "helpfile/text_rules.h"
 #include "index_check.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
-using engine::HelpFile;
-using engine::TopicIndex;
+using helpfile::HelpFile;
+using helpfile::TopicIndex;
 
 TEST(ReadTopic, ReadsExactlyTheLinesAskedForAndReplacesTheOldOnes) {
   TempDir dir;
@@ -68,7 +69,7 @@ TEST(ReadTopic, ReadingTopicAfterTopicIntoOneVector) {
   for (int round = 0; round < 3; ++round) {
     ASSERT_EQ(file.ReadTopic(index.Topics[1].FilePos, index.Topics[1].LineCount, lines, maxLen), HelpFile::Status::kOk);
     ASSERT_EQ(lines.size(), longLines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], engine::ExpandTabs(longLines[k]));
+    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], helpfile::ExpandTabs(longLines[k]));
     ASSERT_EQ(file.ReadTopic(index.Topics[2].FilePos, index.Topics[2].LineCount, lines, maxLen), HelpFile::Status::kOk);
     EXPECT_EQ(lines, (std::vector<std::string>{"x", "", "y"}));
     EXPECT_EQ(maxLen, 1);
@@ -219,4 +220,4 @@ TEST(HelpFileMemory, TopicTooBigForMemoryIsNoMemory) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

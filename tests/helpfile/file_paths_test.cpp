@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
+#include "helpfile/file_paths.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
@@ -34,9 +34,9 @@ TEST(JoinFilePath, JoinsDirectoryAndNameWithOneSeparator) {
   };
   for (const JoinCase& c : cases) {
     SCOPED_TRACE("\"" + c.Dir + "\" + \"" + c.Name + "\" with '" + c.Sep + "'");
-    EXPECT_EQ(engine::JoinFilePath(c.Dir, c.Name, c.Sep), c.Path);
+    EXPECT_EQ(helpfile::JoinFilePath(c.Dir, c.Name, c.Sep), c.Path);
   }
-  EXPECT_EQ(engine::JoinFilePath("/srv", "ZAVO1.TXT"), "/srv/ZAVO1.TXT");
+  EXPECT_EQ(helpfile::JoinFilePath("/srv", "ZAVO1.TXT"), "/srv/ZAVO1.TXT");
 }
 
 TEST(FindFileNoCase, FindsTheFileWhateverItsLetterCase) {
@@ -44,13 +44,13 @@ TEST(FindFileNoCase, FindsTheFileWhateverItsLetterCase) {
   dir.Write("zavo1.txt", "x");
   dir.Write("Zavo2.Txt", "x");
   const std::string d = dir.path().string();
-  EXPECT_EQ(engine::FindFileNoCase(d, "ZAVO1.TXT"), "zavo1.txt");
-  EXPECT_EQ(engine::FindFileNoCase(d, "zavo1.txt"), "zavo1.txt");
-  EXPECT_EQ(engine::FindFileNoCase(d, "ZAVO2.TXT"), "Zavo2.Txt");
-  EXPECT_EQ(engine::FindFileNoCase(d, "ZAVO3.TXT"), std::nullopt);
-  EXPECT_EQ(engine::FindFileNoCase(d, "ZAVO1.TX"), std::nullopt);
-  EXPECT_EQ(engine::FindFileNoCase(d, ""), std::nullopt);
-  EXPECT_EQ(engine::FindFileNoCase(d + "/missing", "ZAVO1.TXT"), std::nullopt);
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "ZAVO1.TXT"), "zavo1.txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "zavo1.txt"), "zavo1.txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "ZAVO2.TXT"), "Zavo2.Txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "ZAVO3.TXT"), std::nullopt);
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "ZAVO1.TX"), std::nullopt);
+  EXPECT_EQ(helpfile::FindFileNoCase(d, ""), std::nullopt);
+  EXPECT_EQ(helpfile::FindFileNoCase(d + "/missing", "ZAVO1.TXT"), std::nullopt);
 }
 
 TEST(FindFileNoCase, ExactSpellingWinsOverOtherCases) {
@@ -59,20 +59,20 @@ TEST(FindFileNoCase, ExactSpellingWinsOverOtherCases) {
   dir.Write("ZAVO1.TXT", "upper");
   dir.Write("Zavo1.txt", "mixed");
   const std::string d = dir.path().string();
-  EXPECT_EQ(engine::FindFileNoCase(d, "ZAVO1.TXT"), "ZAVO1.TXT");
-  EXPECT_EQ(engine::FindFileNoCase(d, "zavo1.txt"), "zavo1.txt");
-  EXPECT_EQ(engine::FindFileNoCase(d, "Zavo1.txt"), "Zavo1.txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "ZAVO1.TXT"), "ZAVO1.TXT");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "zavo1.txt"), "zavo1.txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "Zavo1.txt"), "Zavo1.txt");
   // No exact spelling: the same pick every time, the first by its bytes.
-  EXPECT_EQ(engine::FindFileNoCase(d, "zAVO1.TXT"), "ZAVO1.TXT");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "zAVO1.TXT"), "ZAVO1.TXT");
 }
 
 TEST(FindFileNoCase, OnlyAsciiLettersChangeCase) {
   TempDir dir;
   dir.Write("h\xC3\xA9lp.txt", "x");  // é in UTF-8
   const std::string d = dir.path().string();
-  EXPECT_EQ(engine::FindFileNoCase(d, "H\xC3\xA9LP.TXT"), "h\xC3\xA9lp.txt");
-  EXPECT_EQ(engine::FindFileNoCase(d, "H\xC3\x89LP.TXT"), std::nullopt);  // É is another name
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "H\xC3\xA9LP.TXT"), "h\xC3\xA9lp.txt");
+  EXPECT_EQ(helpfile::FindFileNoCase(d, "H\xC3\x89LP.TXT"), std::nullopt);  // É is another name
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

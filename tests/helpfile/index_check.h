@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 
-namespace engine_test {
+namespace helpfile_test {
 
 struct ExpectedTopic {
   std::string Name;
@@ -43,7 +43,7 @@ inline std::string Escaped(std::string_view bytes, std::size_t limit = 400) {
 
 // Checks the names and line counts of `index`, and that ReadTopic at each topic's FilePos gives
 // exactly its lines.
-inline void ExpectIndexHolds(engine::HelpFile& file, const engine::TopicIndex& index,
+inline void ExpectIndexHolds(helpfile::HelpFile& file, const helpfile::TopicIndex& index,
                              std::int32_t linesBeforeFirstMarker, const std::vector<ExpectedTopic>& topics) {
   ASSERT_EQ(index.Topics.size(), topics.size() + 1);
   ASSERT_EQ(index.TopicNames.size(), topics.size() + 1);
@@ -58,7 +58,7 @@ inline void ExpectIndexHolds(engine::HelpFile& file, const engine::TopicIndex& i
     std::vector<std::string> lines{"left over"};
     std::int32_t maxLen = -1;
     EXPECT_EQ(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, lines, maxLen),
-              engine::HelpFile::Status::kOk);
+              helpfile::HelpFile::Status::kOk);
     EXPECT_EQ(lines, want.Lines);
     std::size_t longest = 0;
     for (const std::string& line : want.Lines) longest = std::max(longest, line.size());
@@ -66,4 +66,4 @@ inline void ExpectIndexHolds(engine::HelpFile& file, const engine::TopicIndex& i
   }
 }
 
-}  // namespace engine_test
+}  // namespace helpfile_test

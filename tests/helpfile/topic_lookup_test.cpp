@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 #include "index_check.h"
 #include "ui/cp437.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
-using engine::TopicIndex;
-using engine::TopicNamesEqual;
+using helpfile::TopicIndex;
+using helpfile::TopicNamesEqual;
 
 struct EqualCase {
   std::string A;
@@ -59,7 +59,7 @@ TEST(TopicNamesEqual, IgnoresLetterCaseOfCodePage850Only) {
     EXPECT_EQ(TopicNamesEqual(c.A, c.B), c.Equal);
     EXPECT_EQ(TopicNamesEqual(c.B, c.A), c.Equal);
     if (c.Equal) {
-      EXPECT_EQ(engine::TopicNameHash(c.A), engine::TopicNameHash(c.B));
+      EXPECT_EQ(helpfile::TopicNameHash(c.A), helpfile::TopicNameHash(c.B));
     }
   }
 }
@@ -121,11 +121,11 @@ TEST(TopicIndexFind, FindsTheFirstTopicOfTheName) {
 
 TEST(TopicIndexFind, IndexBuiltFromAFileFindsItsTopics) {
   TempDir dir;
-  engine::HelpFile file;
+  helpfile::HelpFile file;
   ASSERT_EQ(file.Open(dir.Write("HELP.TXT", ".TOPIC:\r\nContents\r\nx\r\n.TOPIC:\r\n\230es\r\n.TOPIC:\r\nYES\r\n")),
-            engine::HelpFile::Status::kOk);
+            helpfile::HelpFile::Status::kOk);
   TopicIndex index;
-  ASSERT_EQ(file.BuildIndex(index), engine::HelpFile::Status::kOk);
+  ASSERT_EQ(file.BuildIndex(index), helpfile::HelpFile::Status::kOk);
   EXPECT_EQ(index.Find("CONTENTS"), 1);
   EXPECT_EQ(index.Find("yes"), 2);
   EXPECT_EQ(index.Find("Contents\r\n"), 0);
@@ -159,12 +159,12 @@ TEST(TopicIndexFind, NamesWithTheSameHashAreToldApart) {
   for (int k = 0; pair.empty(); ++k) {
     ASSERT_LT(k, 3'000'000) << "no two names of one hash found";
     std::string name = "Topic " + std::to_string(k);
-    auto [it, inserted] = seen.emplace(engine::TopicNameHash(name), name);
+    auto [it, inserted] = seen.emplace(helpfile::TopicNameHash(name), name);
     if (!inserted) pair = {it->second, name};
   }
   seen.clear();
   ASSERT_FALSE(TopicNamesEqual(pair[0], pair[1]));
-  ASSERT_EQ(engine::TopicNameHash(pair[0]), engine::TopicNameHash(pair[1]));
+  ASSERT_EQ(helpfile::TopicNameHash(pair[0]), helpfile::TopicNameHash(pair[1]));
   SCOPED_TRACE(pair[0] + " / " + pair[1]);
   for (bool secondFirst : {false, true}) {
     std::vector<std::string> names = {"Contents", secondFirst ? pair[1] : pair[0], "Middle",
@@ -207,4 +207,4 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/help_file.h"
+#include "helpfile/text_rules.h"
 #include "index_check.h"
 
-namespace engine_test {
+namespace helpfile_test {
 namespace {
 
 TEST(IsTopicMarker, OnlyTheExactMarkerFromColumnOneWithTrailingSpaces) {
@@ -32,7 +32,7 @@ TEST(IsTopicMarker, OnlyTheExactMarkerFromColumnOneWithTrailingSpaces) {
   };
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE("\"" + Escaped(c.Line) + "\"");
-    EXPECT_EQ(engine::IsTopicMarker(c.Line), c.Marker);
+    EXPECT_EQ(helpfile::IsTopicMarker(c.Line), c.Marker);
   }
 }
 
@@ -57,9 +57,9 @@ TEST(ExpandTabs, EachTabMovesToTheNextMultipleOfFourInTheExpandedLine) {
   };
   for (const TabCase& c : cases) {
     SCOPED_TRACE("\"" + Escaped(c.Line) + "\"");
-    EXPECT_EQ(engine::ExpandTabs(c.Line), c.Expanded);
+    EXPECT_EQ(helpfile::ExpandTabs(c.Line), c.Expanded);
   }
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

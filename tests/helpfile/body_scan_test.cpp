@@ -10,11 +10,11 @@
 #include "help_file_scan.h"
 #include "index_check.h"
 
-namespace engine_test {
+namespace helpfile_test {
 namespace {
 
-using engine::scan::BodyScan;
-using engine::scan::Isa;
+using helpfile::scan::BodyScan;
+using helpfile::scan::Isa;
 
 BodyScan ScanByBytes(const char* p, const char* end, bool atLineStart) {
   std::int64_t ends = 0;
@@ -40,7 +40,7 @@ BodyScan ScanByBytes(const char* p, const char* end, bool atLineStart) {
 TEST(BodyScan, EveryInstructionSetAgreesWithAByteByByteReading) {
   std::vector<Isa> sets;
   for (Isa isa : {Isa::kBaseline, Isa::kAvx2}) {
-    if (engine::scan::Runs(isa)) sets.push_back(isa);
+    if (helpfile::scan::Runs(isa)) sets.push_back(isa);
   }
   std::mt19937 rng(99);
   // Mostly text, with line ends of every kind, dots and now and then a byte 26.
@@ -63,7 +63,7 @@ TEST(BodyScan, EveryInstructionSetAgreesWithAByteByByteReading) {
     if (from > 0 && p[-1] == '\r') continue;
     BodyScan want = ScanByBytes(p, end, atLineStart);
     for (Isa isa : sets) {
-      BodyScan got = engine::scan::ScanBodyOn(isa, begin, p, end, atLineStart);
+      BodyScan got = helpfile::scan::ScanBodyOn(isa, begin, p, end, atLineStart);
       SCOPED_TRACE("instruction set " + std::to_string(static_cast<int>(isa)) + ", from " + std::to_string(from) +
                    " of \"" + Escaped(bytes, 2000) + "\"");
       ASSERT_EQ(got.Stop - begin, want.Stop - begin);
@@ -81,9 +81,9 @@ TEST(BodyScan, LineEndsNearBlockSizesOfTheVectorLoop) {
   for (int k = 0; k < 1000; ++k) bytes += line;
   bytes += ".TOPIC:";
   for (Isa isa : {Isa::kBaseline, Isa::kAvx2}) {
-    if (!engine::scan::Runs(isa)) continue;
+    if (!helpfile::scan::Runs(isa)) continue;
     SCOPED_TRACE(static_cast<int>(isa));
-    BodyScan got = engine::scan::ScanBodyOn(isa, bytes.data(), bytes.data(), bytes.data() + bytes.size(), true);
+    BodyScan got = helpfile::scan::ScanBodyOn(isa, bytes.data(), bytes.data(), bytes.data() + bytes.size(), true);
     EXPECT_EQ(got.Stop - bytes.data(), static_cast<std::ptrdiff_t>(bytes.size() - 7));
     EXPECT_EQ(got.LineEnds, 1000);
     EXPECT_TRUE(got.AtLineStart);
@@ -91,4 +91,4 @@ TEST(BodyScan, LineEndsNearBlockSizesOfTheVectorLoop) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
+#include "helpfile/help_file.h"
+#include "helpfile/text_rules.h"
 #include "index_check.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
-using engine::HelpFile;
-using engine::TopicIndex;
+using helpfile::HelpFile;
+using helpfile::TopicIndex;
 using namespace std::string_literals;
 
 struct IndexCase {
@@ -217,7 +218,7 @@ TEST(IndexFromFile, TenMegabyteLinesAsBodyAndAsName) {
   ASSERT_EQ(file.Open(dir.Write("HELP.TXT", bytes)), HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-  ExpectIndexHolds(file, index, 0, {{"Long", {"before", engine::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
+  ExpectIndexHolds(file, index, 0, {{"Long", {"before", helpfile::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
 }
 
 TEST(HelpFileOpen, WhatCannotBeOpenedAsAFileIsNotFound) {
@@ -247,4 +248,4 @@ TEST(HelpFileOpen, ClosedFileReadsNothing) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

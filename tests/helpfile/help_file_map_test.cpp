@@ -2,8 +2,6 @@
 // falls on a window boundary; and a file cut short by another program under a mapped window is
 // a read error, not a crash, with the program's own SIGBUS action back in place afterwards.
 
-#include "help_file_map.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -16,17 +14,19 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_file.h"
+#include "helpfile/help_file.h"
+#include "helpfile/text_rules.h"
 #include "index_check.h"
+#include "platform/mapped_window.h"
 
-namespace engine_test {
+namespace helpfile_test {
 using testutil::TempDir;
 namespace {
 
-using engine::HelpFile;
-using engine::TopicIndex;
-using engine::file_map::Hooks;
-using engine::file_map::PageSize;
+using helpfile::HelpFile;
+using helpfile::TopicIndex;
+using helpfile::ScanOptions;
+using platform::PageSize;
 using namespace std::string_literals;
 
 struct Entry {
@@ -85,18 +85,11 @@ Reference ReadReference(const std::string& bytes) {
       if (named) ++i;
     } else {
       ++ref.Index.back().LineCount;
-      if (!ref.Topics.empty()) ref.Topics.back().Lines.push_back(engine::ExpandTabs(lines[i].Text));
+      if (!ref.Topics.empty()) ref.Topics.back().Lines.push_back(helpfile::ExpandTabs(lines[i].Text));
     }
   }
   return ref;
 }
-
-// Puts the scan's settings back as the program has them when a test ends.
-class HooksScope {
- public:
-  explicit HooksScope(std::size_t windowSize) { Hooks().WindowSize = windowSize; }
-  ~HooksScope() { Hooks() = engine::file_map::TestHooks{}; }
-};
 
 // The SIGBUS action a test installs, as the terminal's crash handler does in the viewer; the
 // action found before is back when the test ends.
@@ -151,13 +144,14 @@ class SigbusActionScope {
 // Builds the index of `path` through windows of `windowSize` (0: by reading the file) and
 // counts the windows mapped.
 HelpFile::Status Build(const std::string& path, std::size_t windowSize, TopicIndex& index, int* windows = nullptr) {
-  HooksScope hooks(windowSize == 0 ? engine::file_map::kWindowSize : windowSize);
-  Hooks().NoMapping = windowSize == 0;
+  ScanOptions options;
+  if (windowSize != 0) options.WindowSize = windowSize;
+  options.NoMapping = windowSize == 0;
   int mapped = 0;
-  Hooks().AfterMap = [&](std::int64_t, std::size_t) { ++mapped; };
+  options.AfterMap = [&](std::int64_t, std::size_t) { ++mapped; };
   HelpFile file;
   if (file.Open(path) != HelpFile::Status::kOk) return HelpFile::Status::kNotFound;
-  HelpFile::Status status = file.BuildIndex(index);
+  HelpFile::Status status = file.BuildIndex(index, options);
   if (windows) *windows = mapped;
   return status;
 }
@@ -231,7 +225,7 @@ TEST(MappedScan, RandomFilesIndexAsWhenRead) {
     if (Build(path, 0, read) == HelpFile::Status::kOk) {
       ASSERT_EQ(Entries(read), ReadReference(bytes).Index);
     }
-    for (std::size_t windowSize : {page, 2 * page, 3 * page, engine::file_map::kWindowSize}) {
+    for (std::size_t windowSize : {page, 2 * page, 3 * page, ScanOptions::kDefaultWindowSize}) {
       ExpectMappedIndex(path, bytes, windowSize);
     }
     if (::testing::Test::HasFailure()) return;
@@ -326,18 +320,19 @@ TEST(MappedScan, FileCutShortUnderAWindowIsAReadError) {
     SigbusActionScope action(c.CustomAction, true);
     HelpFile::Status status;
     {
-      HooksScope hooks(windowSize);
-      Hooks().AfterMap = [&](std::int64_t offset, std::size_t) {
+      ScanOptions options;
+      options.WindowSize = windowSize;
+      options.AfterMap = [&](std::int64_t offset, std::size_t) {
         if (offset == c.Window * static_cast<std::int64_t>(windowSize)) {
           ASSERT_EQ(::truncate(path.c_str(), cutTo), 0);
         }
       };
-      Hooks().AfterScan = [&](std::int64_t offset, std::size_t) {
+      options.AfterScan = [&](std::int64_t offset, std::size_t) {
         if (c.WrittenBack && offset == c.Window * static_cast<std::int64_t>(windowSize)) dir.Write("HELP.TXT", bytes);
       };
       HelpFile file;
       ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
-      status = file.BuildIndex(index);
+      status = file.BuildIndex(index, options);
     }
     EXPECT_EQ(status, HelpFile::Status::kReadError);
     EXPECT_EQ(Entries(index), before);
@@ -363,13 +358,14 @@ TEST(MappedScan, FileThatGrowsDuringTheScanIsReadToItsNewEnd) {
     TopicIndex index;
     HelpFile::Status status;
     {
-      HooksScope hooks(windowSize);
-      Hooks().AfterScan = [&](std::int64_t offset, std::size_t) {
+      ScanOptions options;
+      options.WindowSize = windowSize;
+      options.AfterScan = [&](std::int64_t offset, std::size_t) {
         if (offset == window * static_cast<std::int64_t>(windowSize)) dir.Write("HELP.TXT", bytes + added);
       };
       HelpFile file;
       ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
-      status = file.BuildIndex(index);
+      status = file.BuildIndex(index, options);
     }
     ASSERT_EQ(status, HelpFile::Status::kOk);
     EXPECT_EQ(Entries(index), ReadReference(bytes + added).Index);
@@ -409,13 +405,14 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
     TopicIndex index;
     HelpFile::Status status;
     {
-      HooksScope hooks(windowSize);
-      Hooks().AfterMap = [&](std::int64_t offset, std::size_t) {
+      ScanOptions options;
+      options.WindowSize = windowSize;
+      options.AfterMap = [&](std::int64_t offset, std::size_t) {
         if (offset == static_cast<std::int64_t>(windowSize)) source.Raise(otherPath);
       };
       HelpFile file;
       ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
-      status = file.BuildIndex(index);
+      status = file.BuildIndex(index, options);
     }
     EXPECT_EQ(gForeignSignals, 1);
     action.ExpectInstalled();
@@ -426,4 +423,4 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
 }
 
 }  // namespace
-}  // namespace engine_test
+}  // namespace helpfile_test

@@ -18,6 +18,7 @@
 #include "helpfile/text_rules.h"
 #include "index_check.h"
 #include "platform/mapped_window.h"
+#include "platform/sigbus.h"
 
 namespace helpfile_test {
 using testutil::TempDir;
@@ -420,6 +421,90 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
     ASSERT_EQ(status, HelpFile::Status::kOk);
     EXPECT_EQ(Entries(index), ReadReference(bytes).Index);
   }
+}
+
+// The crash action the terminal registers with the owner of SIGBUS, counted instead of ending
+// the program; registered while the scope lives.
+volatile sig_atomic_t gCrashes = 0;
+volatile sig_atomic_t gCrashSignal = 0;
+void CountCrash(int sig) {
+  gCrashes = gCrashes + 1;
+  gCrashSignal = sig;
+}
+
+class CrashActionScope {
+ public:
+  CrashActionScope() {
+    gCrashes = 0;
+    gCrashSignal = 0;
+    platform::SetSigbusCrashAction(CountCrash);
+  }
+  ~CrashActionScope() { platform::SetSigbusCrashAction(nullptr); }
+};
+
+// With a crash action registered, as in the viewer: a window's fault is still the scan's read
+// error and no crash, and every other SIGBUS is the crash action's. Once the crash action is
+// taken away, the action from before is back.
+TEST(MappedScan, WithACrashActionOnlyOtherSigbusIsACrash) {
+  struct OwnerCase {
+    const char* Label;
+    bool CutUnderWindow;  // else a SIGBUS is sent while the window is scanned
+    HelpFile::Status Status;
+    int Crashes;
+  };
+  const std::vector<OwnerCase> cases = {
+      {"the file cut short under a window", true, HelpFile::Status::kReadError, 0},
+      {"a SIGBUS sent during the scan", false, HelpFile::Status::kOk, 1},
+  };
+  TempDir dir;
+  const std::size_t windowSize = PageSize();
+  const std::string bytes = AcrossWindows(windowSize, "\r\n.TOPIC:\r\nSplit\r", "\nline\r\n");
+  for (const OwnerCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::string path = dir.Write("HELP.TXT", bytes);
+    SigbusActionScope before(true, false);
+    TopicIndex index;
+    HelpFile::Status status;
+    {
+      CrashActionScope crash;
+      ScanOptions options;
+      options.WindowSize = windowSize;
+      options.AfterMap = [&](std::int64_t offset, std::size_t) {
+        if (offset != static_cast<std::int64_t>(windowSize)) return;
+        if (c.CutUnderWindow) {
+          ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(windowSize + windowSize / 2)), 0);
+        } else {
+          ::raise(SIGBUS);
+        }
+      };
+      HelpFile file;
+      ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+      status = file.BuildIndex(index, options);
+      EXPECT_EQ(gCrashes, c.Crashes);
+      if (c.Crashes > 0) {
+        EXPECT_EQ(gCrashSignal, SIGBUS);
+      }
+    }
+    EXPECT_EQ(status, c.Status);
+    if (c.Status == HelpFile::Status::kOk) {
+      EXPECT_EQ(Entries(index), ReadReference(bytes).Index);
+    }
+    EXPECT_EQ(gForeignSignals, 0);
+    before.ExpectInstalled();
+  }
+}
+
+// A SIGBUS outside any scan is the crash action's too.
+TEST(MappedScan, ASigbusOutsideAScanGoesToTheCrashAction) {
+  SigbusActionScope before(true, false);
+  {
+    CrashActionScope crash;
+    ::raise(SIGBUS);
+    EXPECT_EQ(gCrashes, 1);
+    EXPECT_EQ(gCrashSignal, SIGBUS);
+  }
+  EXPECT_EQ(gForeignSignals, 0);
+  before.ExpectInstalled();
 }
 
 }  // namespace

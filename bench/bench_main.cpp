@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "engine/help.h"
-#include "helpfile/help_file.h"
 #include "forms/help_forms.h"
 #include "help_gen.h"
+#include "helpfile/help_file.h"
 #include "measure.h"
 #include "pty_program.h"
 #include "ui/application.h"

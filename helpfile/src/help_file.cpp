@@ -199,9 +199,7 @@ class IndexScanner {
 
 HelpFile::HelpFile(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
 
-HelpFile::Status HelpFile::Open(const std::string& path) {
-  return file_.Open(path) ? Status::kOk : Status::kNotFound;
-}
+HelpFile::Status HelpFile::Open(const std::string& path) { return file_.Open(path) ? Status::kOk : Status::kNotFound; }
 
 namespace {
 

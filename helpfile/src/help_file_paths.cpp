@@ -2,7 +2,6 @@
 // a file whatever the letter case of its name.
 
 #include "helpfile/file_paths.h"
-
 #include "platform/directory.h"
 
 namespace helpfile {

@@ -1,10 +1,9 @@
 // The line-level rules of the help-file format: marker lines and tab stops.
 
-#include "helpfile/text_rules.h"
-
 #include <cstring>
 
 #include "helpfile/format.h"
+#include "helpfile/text_rules.h"
 
 namespace helpfile {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_file_lines.h"
-#include "fixture.h"
 
 namespace {
 

@@ -1,21 +1,24 @@
 // The help file's character set: its text as UTF-8 and back, and the upper-casing under which
 // topic names compare, the same as the forms layer shows and compares them for every byte.
 
+#include "helpfile/code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "helpfile/code_page.h"
+#include "helpfile/format.h"
 #include "ui/cp437.h"
 
 namespace helpfile_test {
 namespace {
 
 TEST(CodePage, LinksAndAccentsAsTheScreenShowsThem) {
-  EXPECT_EQ(helpfile::ToUtf8("\x11" "Contents\x10"), "\u25C4Contents\u25BA");
+  const std::string link = std::string(1, helpfile::kLinkStart) + "Contents" + helpfile::kLinkEnd;
+  EXPECT_EQ(helpfile::ToUtf8(link), "\u25C4Contents\u25BA");
   EXPECT_EQ(helpfile::ToUtf8("Caf\x82 \xB3"), "Caf\u00E9 \u2502");
-  EXPECT_EQ(helpfile::FromUtf8("\u25C4Caf\u00E9\u25BA"), "\x11" "Caf\x82\x10");
+  EXPECT_EQ(helpfile::FromUtf8("\u25C4Caf\u00E9\u25BA"), std::string(1, helpfile::kLinkStart) + "Caf\x82\x10");
   EXPECT_EQ(helpfile::FromUtf8("\u20AC"), "?");  // no euro sign in code page 437
   const auto& upper = helpfile::UpperCp850Table();
   EXPECT_EQ(upper['a'], 'A');

@@ -1,12 +1,13 @@
 // The registered file's full path, and finding the help file whatever its letter case.
 
+#include "helpfile/file_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "helpfile/file_paths.h"
 
 namespace helpfile_test {
 using testutil::TempDir;

@@ -218,7 +218,8 @@ TEST(IndexFromFile, TenMegabyteLinesAsBodyAndAsName) {
   ASSERT_EQ(file.Open(dir.Write("HELP.TXT", bytes)), HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-  ExpectIndexHolds(file, index, 0, {{"Long", {"before", helpfile::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
+  ExpectIndexHolds(file, index, 0,
+                   {{"Long", {"before", helpfile::ExpandTabs(longLine), "after"}}, {longName, {"last"}}});
 }
 
 TEST(HelpFileOpen, WhatCannotBeOpenedAsAFileIsNotFound) {

@@ -25,8 +25,8 @@ using testutil::TempDir;
 namespace {
 
 using helpfile::HelpFile;
-using helpfile::TopicIndex;
 using helpfile::ScanOptions;
+using helpfile::TopicIndex;
 using platform::PageSize;
 using namespace std::string_literals;
 

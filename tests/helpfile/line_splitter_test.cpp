@@ -1,13 +1,14 @@
 // The one splitter of lines: the same lines from the same bytes wherever the blocks they come
 // in end, a CR LF split by a block end being one line end.
 
+#include "helpfile/line_splitter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "helpfile/line_splitter.h"
 #include "index_check.h"
 
 namespace helpfile_test {
@@ -64,15 +65,16 @@ TEST(LineSplitter, TheSameLinesWhereverTheBlocksEnd) {
       {"LF CR is two line ends", "a\n\rb", {{"a", ""}, "b", false}},
       {"CR CR LF is two line ends", "a\r\r\nb", {{"a", ""}, "b", false}},
       {"empty lines", "\r\n\n\r", {{"", "", ""}, "", false}},
-      {"byte 26 ends the text mid-line", "a\r\nbc\x1a" "d\r\ne", {{"a"}, "bc", true}},
+      {"byte 26 ends the text mid-line", "a\r\nbc\x1axy\r\nz", {{"a"}, "bc", true}},
       {"byte 26 right after a CR", "a\r\x1a\nb", {{"a"}, "", true}},
       {"NUL and TAB are ordinary bytes", "a\0b\tc\r\n"s, {{"a\0b\tc"s}, "", false}},
-      {"a long line", std::string(100, 'x') + "\r\n" + std::string(40, 'y'),
+      {"a long line",
+       std::string(100, 'x') + "\r\n" + std::string(40, 'y'),
        {{std::string(100, 'x')}, std::string(40, 'y'), false}},
   };
   for (const SplitCase& c : cases) {
-    for (std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{16},
-                              std::size_t{17}}) {
+    for (std::size_t block :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{16}, std::size_t{17}}) {
       SCOPED_TRACE(std::string(c.Label) + ", blocks of " + std::to_string(block) + ": \"" + Escaped(c.Bytes) + "\"");
       EXPECT_EQ(SplitInBlocks(c.Bytes, block), c.Expected);
     }

@@ -1,9 +1,10 @@
 // The line rules of the format: which lines are topic markers, and where tabs stop.
 
+#include "helpfile/text_rules.h"
+
 #include <string>
 #include <vector>
 
-#include "helpfile/text_rules.h"
 #include "index_check.h"
 
 namespace helpfile_test {

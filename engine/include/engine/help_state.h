@@ -56,9 +56,9 @@ struct HelpState {
   HelpWindows* Windows = nullptr;
 
   // The index of the registered file.
-  std::string FilePath;  // empty until a registration succeeds
-  helpfile::HelpFile File;       // the open help file; closed = none
-  helpfile::TopicIndex Index;// Index.Topics and Index.TopicNames, entries 0..N
+  std::string FilePath;        // empty until a registration succeeds
+  helpfile::HelpFile File;     // the open help file; closed = none
+  helpfile::TopicIndex Index;  // Index.Topics and Index.TopicNames, entries 0..N
 
   // The current topic. Lines[1..L]; Lines[0] is unused so that line numbers are indexes.
   std::vector<std::string> Lines = std::vector<std::string>(1);

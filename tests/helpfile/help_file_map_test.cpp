@@ -427,9 +427,13 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
 // the program; registered while the scope lives.
 volatile sig_atomic_t gCrashes = 0;
 volatile sig_atomic_t gCrashSignal = 0;
+volatile sig_atomic_t gCrashSawDefault = 0;  // SIGBUS's default action was in place for it
 void CountCrash(int sig) {
   gCrashes = gCrashes + 1;
   gCrashSignal = sig;
+  struct sigaction now {};
+  ::sigaction(SIGBUS, nullptr, &now);
+  gCrashSawDefault = (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL;
 }
 
 class CrashActionScope {
@@ -437,6 +441,7 @@ class CrashActionScope {
   CrashActionScope() {
     gCrashes = 0;
     gCrashSignal = 0;
+    gCrashSawDefault = 0;
     platform::SetSigbusCrashAction(CountCrash);
   }
   ~CrashActionScope() { platform::SetSigbusCrashAction(nullptr); }
@@ -483,6 +488,7 @@ TEST(MappedScan, WithACrashActionOnlyOtherSigbusIsACrash) {
       EXPECT_EQ(gCrashes, c.Crashes);
       if (c.Crashes > 0) {
         EXPECT_EQ(gCrashSignal, SIGBUS);
+        EXPECT_EQ(gCrashSawDefault, 1);
       }
     }
     EXPECT_EQ(status, c.Status);
@@ -502,6 +508,8 @@ TEST(MappedScan, ASigbusOutsideAScanGoesToTheCrashAction) {
     ::raise(SIGBUS);
     EXPECT_EQ(gCrashes, 1);
     EXPECT_EQ(gCrashSignal, SIGBUS);
+    // As for the terminal's other crash signals: raising it again from the action ends the program.
+    EXPECT_EQ(gCrashSawDefault, 1);
   }
   EXPECT_EQ(gForeignSignals, 0);
   before.ExpectInstalled();

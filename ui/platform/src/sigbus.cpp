@@ -17,7 +17,10 @@ std::atomic<std::uintptr_t> gWatchBegin{0};  // the watched window, its end roun
 std::atomic<std::uintptr_t> gWatchEnd{0};
 std::uintptr_t gPageMask = 0;
 volatile std::sig_atomic_t gFaulted = 0;
-volatile std::sig_atomic_t gInstalled = 0;  // the handler below is SIGBUS's action
+// What SIGBUS's action is: the one from before (gPrevious), the handler below, or the default,
+// which a crash puts in place for the crash action to die of.
+enum Owner : int { kNotInstalled = 0, kInstalled = 1, kResetForCrash = 2 };
+volatile std::sig_atomic_t gInstalled = kNotInstalled;
 std::atomic<CrashAction> gCrashAction{nullptr};
 struct sigaction gPrevious {};
 
@@ -38,37 +41,43 @@ void OnSigbus(int sig, siginfo_t* info, void*) {
       return;
     }
   }
-  // Not a window's (or no memory for the zero pages): the action from before takes over, with
-  // all its flags, and the crash action, when there is one, reports and raises the signal again.
-  // Without one, a fault is raised again by the access it comes from once this returns, and a
+  // Not a window's (or no memory for the zero pages). The crash action, when there is one, gets
+  // it with the default action in place, as a handler installed with SA_RESETHAND would, and
+  // raises the signal again to die of it. Without one, the action from before takes over with
+  // all its flags: a fault is raised again by the access it comes from once this returns, and a
   // signal that was sent is sent again.
-  ::sigaction(SIGBUS, &gPrevious, nullptr);
-  gInstalled = 0;
   if (CrashAction crash = gCrashAction.load(std::memory_order_relaxed)) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGBUS, &dfl, nullptr);
+    gInstalled = kResetForCrash;
     crash(sig);
-  } else if (info->si_code <= 0) {
-    ::raise(sig);
+    return;
   }
+  ::sigaction(SIGBUS, &gPrevious, nullptr);
+  gInstalled = kNotInstalled;
+  if (info->si_code <= 0) ::raise(sig);
 }
 
 bool Install() {
-  if (gInstalled) return true;
+  if (gInstalled == kInstalled) return true;
   gPageMask = ~(static_cast<std::uintptr_t>(PageSize()) - 1);
   struct sigaction ours {};
   ours.sa_sigaction = OnSigbus;
-  // SA_NODEFER: a signal raised again from the handler is delivered at once, to the action
-  // from before.
+  // SA_NODEFER: a signal raised again from the handler is delivered at once.
   ours.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&ours.sa_mask);
-  if (::sigaction(SIGBUS, &ours, &gPrevious) != 0) return false;
-  gInstalled = 1;
+  // After a crash reset it, the action from before is still the one in gPrevious.
+  if (::sigaction(SIGBUS, &ours, gInstalled == kResetForCrash ? nullptr : &gPrevious) != 0) return false;
+  gInstalled = kInstalled;
   return true;
 }
 
 void Uninstall() {
-  if (!gInstalled) return;
+  if (gInstalled == kNotInstalled) return;
   ::sigaction(SIGBUS, &gPrevious, nullptr);
-  gInstalled = 0;
+  gInstalled = kNotInstalled;
 }
 
 }  // namespace
@@ -99,7 +108,7 @@ SigbusGuard::~SigbusGuard() {
   gGuardInUse.store(false);
 }
 
-bool SigbusGuard::Active() const { return owner_ && gInstalled; }
+bool SigbusGuard::Active() const { return owner_ && gInstalled == kInstalled; }
 
 void SigbusGuard::Watch(const MappedWindow& window) {
   if (!owner_ || window.data() == nullptr) return;

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// Runs inside the signal handler (async-signal-safe steps only), with the SIGBUS action from
-// before the owner's handler back in place: it ends by raising `sig` again to die of it.
+// Runs inside the signal handler (async-signal-safe steps only), with SIGBUS's default action in
+// place, as for a handler installed with SA_RESETHAND: it ends by raising `sig` again to die of it.
 using CrashAction = void (*)(int sig);
 
 // Registers the action for a SIGBUS that no watched window explains; nullptr takes it away. The

@@ -27,9 +27,9 @@ inline std::uint64_t Mask16(__m128i v, __m128i c) {
 }
 
 inline ChunkMasks LoadMasks(const char* p) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i dot = _mm_set1_epi8('.');
+  const __m128i lf = _mm_set1_epi8(kLineFeed);
+  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+  const __m128i dot = _mm_set1_epi8(kMarkerStart);
   const __m128i eof = _mm_set1_epi8(kEndOfFile);
   ChunkMasks m{0, 0, 0, 0};
   for (std::ptrdiff_t i = 0; i < 4; ++i) {
@@ -49,9 +49,9 @@ inline ChunkMasks LoadMasks(const char* p) {
   ChunkMasks m{0, 0, 0, 0};
   for (int i = 0; i < 64; ++i) {
     std::uint64_t bit = std::uint64_t{1} << i;
-    if (p[i] == '\n') m.Lf |= bit;
-    if (p[i] == '\r') m.Cr |= bit;
-    if (p[i] == '.') m.Dot |= bit;
+    if (p[i] == kLineFeed) m.Lf |= bit;
+    if (p[i] == kCarriageReturn) m.Cr |= bit;
+    if (p[i] == kMarkerStart) m.Dot |= bit;
     if (p[i] == kEndOfFile) m.Eof |= bit;
   }
   return m;
@@ -78,9 +78,9 @@ inline int PopCount(std::uint64_t x) {
 namespace avx2 {
 
 inline ChunkMasks LoadMasks(const char* p) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i dot = _mm256_set1_epi8('.');
+  const __m256i lf = _mm256_set1_epi8(kLineFeed);
+  const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+  const __m256i dot = _mm256_set1_epi8(kMarkerStart);
   const __m256i eof = _mm256_set1_epi8(kEndOfFile);
   __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -117,7 +117,7 @@ inline __m256i PlainEnds(const char* p, const ByteSplats& k, __m256i& stop) {
 // Counts whole chunks from p up to the first stop, which it returns with `out`; false when the
 // whole chunks end first, with p moved to the end of them. p[-1] must be the byte before p.
 bool ScanPlainChunks(const char*& p, const char* end, std::int64_t& lineEnds, BodyScan& out) {
-  const ByteSplats k{_mm256_set1_epi8('\r'), _mm256_set1_epi8('\n'), _mm256_set1_epi8('.'),
+  const ByteSplats k{_mm256_set1_epi8(kCarriageReturn), _mm256_set1_epi8(kLineFeed), _mm256_set1_epi8(kMarkerStart),
                      _mm256_set1_epi8(kEndOfFile)};
   const __m256i zero = _mm256_setzero_si256();
   __m256i counts = zero;  // line ends per byte lane, at most 2 a round
@@ -139,7 +139,7 @@ bool ScanPlainChunks(const char*& p, const char* end, std::int64_t& lineEnds, Bo
       int bit = std::countr_zero(mask(stopA, stopB));
       lineEnds += std::popcount(mask(a, b) & ((std::uint64_t{1} << bit) - 1));
       char before = q[bit - 1];
-      out = {q + bit, 0, before == '\r' || before == '\n', false};
+      out = {q + bit, 0, before == kCarriageReturn || before == kLineFeed, false};
       stopped = true;
       break;
     }
@@ -170,8 +170,8 @@ BodyScan ScanBodyAvx2(const char* begin, const char* p, const char* end, bool at
   }
   if (p > begin && end - p >= 64) {
     if (ScanPlainChunks(p, end, lineEnds, out)) return out;
-    prevCr = p[-1] == '\r';
-    prevEnd = p[-1] == '\r' || p[-1] == '\n';
+    prevCr = p[-1] == kCarriageReturn;
+    prevEnd = p[-1] == kCarriageReturn || p[-1] == kLineFeed;
   }
   return ScanBodyFrom(p, end, prevCr, prevEnd, lineEnds);
 }

@@ -8,6 +8,9 @@
 
 namespace helpfile::scan {
 
+// The first byte of a marker line: the only lines the scan looks at more closely begin with it.
+constexpr char kMarkerStart = kTopicMarker.front();
+
 struct BodyScan {
   const char* Stop;       // a '.' that begins a line, a byte 26, or the end of the range
   std::int64_t LineEnds;  // line ends passed before Stop (a CR LF is one)

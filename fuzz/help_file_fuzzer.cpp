@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/help.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 #include "ui/application.h"
@@ -42,8 +43,8 @@ struct Model {
 };
 
 bool Marker(const std::string& line) {
-  if (line.compare(0, 7, ".TOPIC:") != 0) return false;
-  for (std::size_t i = 7; i < line.size(); ++i)
+  if (line.compare(0, helpfile::kTopicMarker.size(), helpfile::kTopicMarker) != 0) return false;
+  for (std::size_t i = helpfile::kTopicMarker.size(); i < line.size(); ++i)
     if (line[i] != ' ') return false;
   return true;
 }
@@ -62,7 +63,7 @@ std::string Expand(const std::string& line) {
 }
 
 Model Read(std::string_view bytes) {
-  std::size_t eof = bytes.find('\x1a');
+  std::size_t eof = bytes.find(helpfile::kEndOfFile);
   if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<std::string> lines;
   std::string cur;

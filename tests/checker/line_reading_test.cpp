@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_file_lines.h"
 
@@ -127,7 +128,7 @@ TEST(HelpFileLines, RandomFilesMatchTheRulesInEveryBlockSize) {
     std::string bytes;
     int length = static_cast<int>(random() % 60);
     for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
-    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, '\x1a');
+    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, helpfile::kEndOfFile);
     ExpectLines(bytes, ReferenceLines(bytes));
   }
 }
@@ -181,7 +182,7 @@ std::string RandomHelpFile(std::mt19937& random) {
     if (random() % 3 == 0) file += ".TOPIC:";
     file += ends[random() % ends.size()];
   }
-  if (random() % 12 == 0) file.insert(random() % (file.size() + 1), 1, '\x1a');
+  if (random() % 12 == 0) file.insert(random() % (file.size() + 1), 1, helpfile::kEndOfFile);
   return file;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "help_file_scan.h"
+#include "helpfile/format.h"
 #include "index_check.h"
 
 namespace helpfile_test {
@@ -22,7 +23,7 @@ BodyScan ScanByBytes(const char* p, const char* end, bool atLineStart) {
   bool lineStart = atLineStart;
   for (; p < end; ++p) {
     char c = *p;
-    if ((c == '.' && lineStart) || c == '\x1a') return {p, ends, lineStart, false};
+    if ((c == '.' && lineStart) || c == helpfile::kEndOfFile) return {p, ends, lineStart, false};
     if (c == '\r') {
       ++ends;
       afterCr = lineStart = true;
@@ -48,7 +49,7 @@ TEST(BodyScan, EveryInstructionSetAgreesWithAByteByByteReading) {
   for (int round = 0; round < 4000; ++round) {
     std::string bytes(1 + rng() % 700, 'x');
     for (char& c : bytes) c = alphabet[rng() % alphabet.size()];
-    if (rng() % 5 == 0) bytes[rng() % bytes.size()] = '\x1a';
+    if (rng() % 5 == 0) bytes[rng() % bytes.size()] = helpfile::kEndOfFile;
     if (rng() % 3 == 0) {  // long plain runs, where the vector loops go fastest
       std::size_t at = rng() % bytes.size();
       bytes.replace(at, 0, std::string(64 + rng() % 300, 'w') + "\r\n" + std::string(rng() % 200, 'z'));

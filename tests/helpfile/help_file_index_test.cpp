@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_rules.h"
 #include "index_check.h"
@@ -106,8 +107,8 @@ TEST(IndexFromFile, MarkerOnTheLastLineStartsAnEmptyTopicAtTheEndOfTheFile) {
     TopicIndex index;
     ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
     ASSERT_EQ(index.Topics.size(), 3u);
-    std::int64_t textEnd =
-        static_cast<std::int64_t>(bytes.find('\x1a') == std::string::npos ? bytes.size() : bytes.find('\x1a'));
+    std::int64_t textEnd = static_cast<std::int64_t>(
+        bytes.find(helpfile::kEndOfFile) == std::string::npos ? bytes.size() : bytes.find(helpfile::kEndOfFile));
     EXPECT_EQ(index.Topics[2].FilePos, textEnd);
     EXPECT_EQ(index.Topics[2].LineCount, 0);
     EXPECT_EQ(index.TopicNames[2], "");

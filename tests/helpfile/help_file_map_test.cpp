@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_rules.h"
 #include "index_check.h"
@@ -54,7 +55,7 @@ struct Reference {
   std::vector<ExpectedTopic> Topics;
 };
 Reference ReadReference(const std::string& bytes) {
-  std::size_t textEnd = std::min(bytes.find('\x1a'), bytes.size());
+  std::size_t textEnd = std::min(bytes.find(helpfile::kEndOfFile), bytes.size());
   struct Line {
     std::string Text;
     std::size_t Next;  // just after its line end
@@ -72,7 +73,8 @@ Reference ReadReference(const std::string& bytes) {
     start = next;
   }
   auto isMarker = [](const std::string& s) {
-    return s.rfind(".TOPIC:", 0) == 0 && s.find_first_not_of(' ', 7) == std::string::npos;
+    return s.rfind(helpfile::kTopicMarker, 0) == 0 &&
+           s.find_first_not_of(' ', helpfile::kTopicMarker.size()) == std::string::npos;
   };
   Reference ref;
   ref.Index.push_back({0, 0, ""});
@@ -160,7 +162,7 @@ HelpFile::Status Build(const std::string& path, std::size_t windowSize, TopicInd
 // How many windows of `windowSize` the scan of `bytes` maps: up to the one with the first
 // byte 26 in it.
 int WindowsFor(const std::string& bytes, std::size_t windowSize) {
-  std::size_t stop = bytes.find('\x1a');
+  std::size_t stop = bytes.find(helpfile::kEndOfFile);
   std::size_t needed = stop == std::string::npos ? bytes.size() : stop + 1;
   return static_cast<int>((needed + windowSize - 1) / windowSize);
 }
@@ -209,7 +211,7 @@ std::string RandomHelpFile(std::mt19937& rng, std::size_t pieces) {
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
   std::string bytes;
   for (std::size_t i = 0; i < pieces; ++i) bytes += kPieces[pick(rng)];
-  if (rng() % 8 == 0) bytes.insert(rng() % (bytes.size() + 1), 1, '\x1a');
+  if (rng() % 8 == 0) bytes.insert(rng() % (bytes.size() + 1), 1, helpfile::kEndOfFile);
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_rules.h"
 #include "index_check.h"
@@ -26,7 +27,7 @@ struct Reference {
 
 // The format read the slow, obvious way: split the text into lines, then walk them.
 Reference ReadReference(const std::string& bytes) {
-  std::size_t textEnd = bytes.find('\x1a');
+  std::size_t textEnd = bytes.find(helpfile::kEndOfFile);
   if (textEnd == std::string::npos) textEnd = bytes.size();
   struct Line {
     std::string Text;
@@ -46,8 +47,8 @@ Reference ReadReference(const std::string& bytes) {
     start = next;
   }
   auto isMarker = [](const std::string& s) {
-    if (s.rfind(".TOPIC:", 0) != 0) return false;
-    for (std::size_t i = 7; i < s.size(); ++i) {
+    if (s.rfind(helpfile::kTopicMarker, 0) != 0) return false;
+    for (std::size_t i = helpfile::kTopicMarker.size(); i < s.size(); ++i) {
       if (s[i] != ' ') return false;
     }
     return true;
@@ -100,7 +101,7 @@ std::string RandomHelpFile(std::mt19937& rng, std::size_t pieces) {
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
   std::string bytes;
   for (std::size_t i = 0; i < pieces; ++i) bytes += kPieces[pick(rng)];
-  if (rng() % 8 == 0) bytes.insert(rng() % (bytes.size() + 1), 1, '\x1a');
+  if (rng() % 8 == 0) bytes.insert(rng() % (bytes.size() + 1), 1, helpfile::kEndOfFile);
   return bytes;
 }
 

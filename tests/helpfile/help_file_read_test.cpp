@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_rules.h"
 #include "index_check.h"
@@ -130,7 +131,7 @@ TEST(ReadTopic, ByteTwentySixWrittenIntoATopicEndsItEarly) {
   ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
   TopicIndex index;
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-  bytes[18] = '\x1a';  // the 'w' of "two"
+  bytes[18] = helpfile::kEndOfFile;  // the 'w' of "two"
   dir.Write("HELP.TXT", bytes);
   std::vector<std::string> lines;
   std::int32_t maxLen = 0;

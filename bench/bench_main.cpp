@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "engine/help.h"
-#include "engine/help_file.h"
 #include "forms/help_forms.h"
 #include "help_gen.h"
+#include "helpfile/help_file.h"
 #include "measure.h"
 #include "pty_program.h"
 #include "ui/application.h"
@@ -146,10 +146,10 @@ HelpFileShape LongTopics() {
 // before and after, the index's bytes and what it found.
 int IndexChild(const std::string& path) {
   long before = SelfStatusKiB("VmHWM");
-  engine::TopicIndex index;
-  engine::HelpFile file;
+  helpfile::TopicIndex index;
+  helpfile::HelpFile file;
   auto start = Steady::now();
-  if (file.Open(path) != engine::HelpFile::Status::kOk || file.BuildIndex(index) != engine::HelpFile::Status::kOk)
+  if (file.Open(path) != helpfile::HelpFile::Status::kOk || file.BuildIndex(index) != helpfile::HelpFile::Status::kOk)
     return 1;
   double ms = MsSince(start);
   std::size_t scanned = index.MemoryBytes();

@@ -1,34 +1,33 @@
 #include "help_checker.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
 
-#include "engine/help_file.h"
-#include "engine/help_file_lines.h"
-#include "engine/topic_index.h"
+#include "helpfile/format.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_file_lines.h"
+#include "helpfile/text_rules.h"
+#include "helpfile/topic_index.h"
 #include "huge_array.h"
 #include "link_scanner.h"
 #include "name_table.h"
+#include "platform/read_only_file.h"
 
 namespace checker {
 namespace {
 
-using engine::HelpFile;
+using helpfile::HelpFile;
+using helpfile::kLinkStart;
 
 // Names longer than this are cut short in messages.
 constexpr std::size_t kShownName = 60;
 // The start of a line kept to tell marker lines and their look-alikes: room for some indent.
 constexpr std::size_t kHead = 256;
-constexpr std::string_view kMarker = ".TOPIC:";
+constexpr std::string_view kMarker = helpfile::kTopicMarker;
 
 std::string Quote(std::string_view name, bool cut = false) {
   std::string out = "'";
@@ -57,20 +56,8 @@ std::string_view TrimBlanks(std::string_view s) {
 
 const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
 
-// Why a file that the engine could not open is unreadable, in the words of the system.
-std::string OpenFailure(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::strerror(errno);
-  ::close(fd);
-  return "cannot be opened";
-}
-
 // The second reading: every line of the file, with the index of the first at hand.
-class LineChecker final : public engine::LineSink, public LinkEvents {
+class LineChecker final : public helpfile::LineSink, public LinkEvents {
  public:
   // `fileSize` bounds the number of links.
   // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
@@ -109,7 +96,7 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
     }
   }
 
-  void OnPiece(const engine::LinePiece& piece) override {
+  void OnPiece(const helpfile::LinePiece& piece) override {
     if (piece.Column == 1) StartLine(piece);
     if (watch_) Watch(piece);
     if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
@@ -279,7 +266,7 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
   static constexpr std::uint8_t kNotListed = 2;     // warned about already: no "not reached"
   static constexpr std::uint8_t kNoLinesKnown = 4;  // warned about already: no "no lines"
 
-  void StartLine(const engine::LinePiece& piece) {
+  void StartLine(const helpfile::LinePiece& piece) {
     line_ = piece.Line;
     kind_ = nextIsName_ ? Kind::kName : topic_ == 0 ? Kind::kPreamble : Kind::kBody;
     nextIsName_ = false;
@@ -292,7 +279,7 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
   }
 
   // Keeps the start of the line, and where the first non-space after it is.
-  void Watch(const engine::LinePiece& piece) {
+  void Watch(const helpfile::LinePiece& piece) {
     std::string_view t = piece.Text;
     if (!sawNonBlank_) {
       // Most indented lines are plain text: settle that before copying anything.
@@ -323,7 +310,7 @@ class LineChecker final : public engine::LineSink, public LinkEvents {
       NameLine();
       return;
     }
-    if (watch_ && restNonSpace_ == 0 && engine::IsTopicMarker(head_)) {
+    if (watch_ && restNonSpace_ == 0 && helpfile::IsTopicMarker(head_)) {
       StartTopic();
       return;
     }
@@ -490,16 +477,16 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     return result;
   };
   try {
-    // The first reading, by the engine. Of its index the checker keeps the line counts and its
-    // own copy of the names; the rest (positions, the engine's lookup table) is let go before
+    // The first reading, by the viewer's index. Of it the checker keeps the line counts and its
+    // own copy of the names; the rest (positions, the index's lookup table) is let go before
     // the second reading.
     HugeArray<std::int32_t> lineCounts;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     {
       HelpFile file(options.BlockSize);
-      if (file.Open(path) != HelpFile::Status::kOk) return unreadable(OpenFailure(path));
-      engine::TopicIndex index;
+      if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
+      helpfile::TopicIndex index;
       switch (file.BuildIndex(index)) {
         case HelpFile::Status::kOk:
         case HelpFile::Status::kNoTopics: break;
@@ -509,12 +496,11 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       names.emplace(index.TopicNames);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0) fileSize = st.st_size;
+      fileSize = std::max<std::int64_t>(file.Size(), 0);
     }
 
-    engine::HelpFileLines lines(options.BlockSize);
-    if (lines.Open(path) != HelpFile::Status::kOk) return unreadable(OpenFailure(path));
+    helpfile::HelpFileLines lines(options.BlockSize);
+    if (lines.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
     LineChecker checker(lineCounts, *names, fileSize, options, report, result);
     switch (lines.ReadLines(checker)) {
       case HelpFile::Status::kOk: break;

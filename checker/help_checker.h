@@ -1,7 +1,8 @@
 #pragma once
 // The checks of zavocheck on one help file. The file is read twice, never held: once by the
-// engine to build its topic index (so topics, names and lookups are exactly the viewer's), and
-// once line by line for the places of the links and of the lines that are not what they seem.
+// help-file library to build its topic index (so topics, names and lookups are exactly the
+// viewer's), and once line by line for the places of the links and of the lines that are not
+// what they seem.
 // Memory is the index, plus for every topic the numbers of the topics its links lead to.
 
 #include <cstddef>

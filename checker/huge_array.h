@@ -1,8 +1,8 @@
 #pragma once
-// Arrays of plain values in memory that asks the kernel for 2 MiB pages. The checker looks up a
-// million names and walks their links in random order; with 4 KiB pages nearly every one of
-// those accesses first misses the processor's address-translation cache, which costs more than
-// the access itself. Memory comes straight from mmap and is zero-filled.
+// Arrays of plain values in memory that asks the kernel for 2 MiB pages (platform/huge_pages.h).
+// The checker looks up a million names and walks their links in random order; with 4 KiB pages
+// nearly every one of those accesses first misses the processor's address-translation cache,
+// which costs more than the access itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace checker {
+#include "platform/huge_pages.h"
 
-namespace huge_pages {
-// `bytes` of zeroed memory (rounded up to whole pages), aligned to 2 MiB when it is that large.
-// `reserveOnly`: address space only, without counting it against the commit limit, for an
-// array whose pages are touched as it grows. nullptr when the kernel refuses.
-void* Map(std::size_t bytes, bool reserveOnly);
-// Moves a mapping to a larger size, keeping its contents; nullptr when the kernel refuses.
-void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes);
-void Unmap(void* p, std::size_t bytes);
-std::size_t MappedSize(std::size_t bytes);
-}  // namespace huge_pages
+namespace checker {
 
 template <typename T>
 class HugeArray {
@@ -71,7 +62,7 @@ class HugeArray {
   void Map(std::size_t n, bool reserveOnly) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T) / 2) throw std::bad_alloc();
     std::size_t bytes = (n == 0 ? 1 : n) * sizeof(T);
-    void* p = huge_pages::Map(bytes, reserveOnly);
+    void* p = platform::huge_pages::Map(bytes, reserveOnly);
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
     bytes_ = bytes;
@@ -80,14 +71,14 @@ class HugeArray {
   void Grow() {
     std::size_t n = capacity_ < 1024 ? 1024 : 2 * capacity_;
     if (n > static_cast<std::size_t>(-1) / sizeof(T) / 2) throw std::bad_alloc();
-    void* p = huge_pages::Remap(data_, bytes_, n * sizeof(T));
+    void* p = platform::huge_pages::Remap(data_, bytes_, n * sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
     bytes_ = n * sizeof(T);
     capacity_ = n;
   }
   void Release() {
-    if (data_ != nullptr) huge_pages::Unmap(data_, bytes_);
+    if (data_ != nullptr) platform::huge_pages::Unmap(data_, bytes_);
     data_ = nullptr;
     size_ = capacity_ = bytes_ = 0;
   }

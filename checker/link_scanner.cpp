@@ -7,8 +7,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "helpfile/format.h"
+
 namespace checker {
 namespace {
+
+using helpfile::kLinkEnd;
+using helpfile::kLinkStart;
+static_assert((kLinkStart & ~1) == kLinkEnd, "FindMarker finds both markers with one compare");
 
 // The first ◄ or ► in [p, end), or end. The two markers are the bytes 16 and 17, so one compare
 // of each byte with its lowest bit cleared finds both; most lines hold no marker at all.

@@ -12,9 +12,6 @@
 
 namespace checker {
 
-inline constexpr char kLinkStart = '\x11';  // ◄
-inline constexpr char kLinkEnd = '\x10';    // ►
-
 class LinkEvents {
  public:
   // A ◄ at `column` closed by a ►, its text `length` bytes long. `text` is the whole text, or

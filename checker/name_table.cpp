@@ -5,12 +5,13 @@
 #include <cstring>
 #include <new>
 
-#include "ui/cp437.h"
+#include "helpfile/code_page.h"
+#include "helpfile/topic_index.h"
 
 namespace checker {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() { return ui::cp437::UpperCp850Table(); }
+const std::array<std::uint8_t, 256>& UpperTable() { return helpfile::UpperCp850Table(); }
 
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 31;
@@ -41,10 +42,10 @@ std::uint64_t NameTable::Hash(std::string_view name) {
 // Most links spell the name as the name line does.
 bool NameTable::Equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  return std::memcmp(a.data(), b.data(), a.size()) == 0 || engine::TopicNamesEqual(a, b);
+  return std::memcmp(a.data(), b.data(), a.size()) == 0 || helpfile::TopicNamesEqual(a, b);
 }
 
-NameTable::NameTable(const engine::TopicNameTable& names) {
+NameTable::NameTable(const helpfile::TopicNameTable& names) {
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
   constexpr std::size_t kUnit = 4;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/topic_index.h"
+#include "helpfile/topic_index.h"
 #include "huge_array.h"
 
 namespace checker {
@@ -23,7 +23,7 @@ class NameTable {
   static constexpr std::size_t kBatch = 64;
 
   // Throws std::bad_alloc, also when the names take more than 16 GiB.
-  explicit NameTable(const engine::TopicNameTable& names);
+  explicit NameTable(const helpfile::TopicNameTable& names);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
@@ -51,7 +51,7 @@ class NameTable {
   };
 
   // Names equal by TopicNamesEqual hash alike: the hash is of the upper-cased bytes, eight at a
-  // time (the engine's own hash takes a byte at a time).
+  // time (the index's own hash takes a byte at a time).
   static std::uint64_t Hash(std::string_view name);
   static bool Equal(std::string_view a, std::string_view b);
   static std::uint32_t CheckOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "help_checker.h"
-#include "ui/cp437.h"
+#include "helpfile/code_page.h"
 
 #ifndef ZAVO_VERSION
 #define ZAVO_VERSION "0"
@@ -71,7 +71,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
         name = arg.substr(std::string_view("--search-only=").size());
       }
       // Names on the command line are UTF-8; the file's are code page 437.
-      options.SearchOnly.push_back(ui::cp437::FromUtf8(name));
+      options.SearchOnly.push_back(helpfile::FromUtf8(name));
       shownNames.push_back(name);
     } else {
       err << "zavocheck: unknown option '" << arg << "' (see --help)\n";
@@ -88,7 +88,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   for (const std::string& file : files) {
     CheckResult r = CheckHelpFile(file, options, [&](const Finding& f) {
       out << file << ':' << f.Line << ':' << f.Column << ": " << (f.Kind == Severity::kError ? "error: " : "warning: ")
-          << ui::cp437::ToUtf8(f.Message) << '\n';
+          << helpfile::ToUtf8(f.Message) << '\n';
     });
     if (r.Status != CheckResult::Outcome::kChecked) {
       out.flush();

@@ -188,7 +188,7 @@ bool Perform(ViewerSession& session, const Action& a) {
       // As program code on the page, never under a dialog.
       if (!session.MainShown() || d.App().ActiveForm() != &session.Forms().Main()) break;
       engine::HelpState& s = session.State();
-      const engine::TopicNameTable& names = s.Session().Index().TopicNames;
+      const helpfile::TopicNameTable& names = s.Session().Index().TopicNames;
       const std::size_t n = names.size();
       if (n < 2) break;
       std::string name(names[1 + (a.a | (a.b << 8)) % (n - 1)]);

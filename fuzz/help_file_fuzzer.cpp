@@ -17,8 +17,9 @@
 #include "common/temp_dir.h"
 #include "common/viewer_session.h"
 #include "engine/help.h"
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/format.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 #include "ui/application.h"
 
 namespace {
@@ -43,8 +44,8 @@ struct Model {
 };
 
 bool Marker(const std::string& line) {
-  if (line.compare(0, 7, ".TOPIC:") != 0) return false;
-  for (std::size_t i = 7; i < line.size(); ++i)
+  if (line.compare(0, helpfile::kTopicMarker.size(), helpfile::kTopicMarker) != 0) return false;
+  for (std::size_t i = helpfile::kTopicMarker.size(); i < line.size(); ++i)
     if (line[i] != ' ') return false;
   return true;
 }
@@ -63,7 +64,7 @@ std::string Expand(const std::string& line) {
 }
 
 Model Read(std::string_view bytes) {
-  std::size_t eof = bytes.find('\x1a');
+  std::size_t eof = bytes.find(helpfile::kEndOfFile);
   if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<std::string> lines;
   std::string cur;
@@ -107,16 +108,16 @@ void CheckEngine(std::string_view bytes, const Model& model) {
   // A small block size puts line ends and markers across block boundaries (kept for small files:
   // each block is a read).
   const std::size_t small = bytes.size() < 4096 ? 7 : 1024;
-  for (std::size_t block : {engine::HelpFile::kDefaultBlockSize, small}) {
-    engine::HelpFile file(block);
-    Expect(file.Open(path) == engine::HelpFile::Status::kOk, "open failed");
-    engine::TopicIndex index;
-    engine::HelpFile::Status st = file.BuildIndex(index);
+  for (std::size_t block : {helpfile::HelpFile::kDefaultBlockSize, small}) {
+    helpfile::HelpFile file(block);
+    Expect(file.Open(path) == helpfile::HelpFile::Status::kOk, "open failed");
+    helpfile::TopicIndex index;
+    helpfile::HelpFile::Status st = file.BuildIndex(index);
     if (model.topics.empty()) {
-      Expect(st == engine::HelpFile::Status::kNoTopics, "a file without markers was indexed");
+      Expect(st == helpfile::HelpFile::Status::kNoTopics, "a file without markers was indexed");
       continue;
     }
-    Expect(st == engine::HelpFile::Status::kOk, "BuildIndex failed");
+    Expect(st == helpfile::HelpFile::Status::kOk, "BuildIndex failed");
     const std::size_t n = model.topics.size();
     Expect(index.Topics.size() == n + 1 && index.TopicNames.size() == n + 1,
            "index of " + std::to_string(index.Topics.size() - 1) + " topics, the file has " + std::to_string(n));
@@ -131,7 +132,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
       std::vector<std::string> lines;
       std::int32_t maxLen = -1;
       Expect(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, lines, maxLen) ==
-                 engine::HelpFile::Status::kOk,
+                 helpfile::HelpFile::Status::kOk,
              "ReadTopic of topic " + std::to_string(k));
       Expect(lines == t.lines, "lines of topic " + std::to_string(k));
       std::size_t longest = 0;
@@ -140,7 +141,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
       // The lookup finds the first topic of an equal name.
       std::int32_t found = index.Find(t.name);
       std::size_t first = 1;
-      while (!engine::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
+      while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
       Expect(found == static_cast<std::int32_t>(first), "lookup of topic " + std::to_string(k));
     }
   }
@@ -160,7 +161,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
   }
   // Start-up shows Contents, else the first topic; a file with neither ends after the messages.
   bool showable = !model.topics[0].name.empty();
-  for (const auto& t : model.topics) showable = showable || engine::TopicNamesEqual(t.name, "Contents");
+  for (const auto& t : model.topics) showable = showable || helpfile::TopicNamesEqual(t.name, "Contents");
   if (!showable) {
     Expect(!v.Running(), "the viewer runs with no topic it could show");
     return;
@@ -181,7 +182,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     }
     Expect(!v.MessageBoxActive(), step + ": a message for a topic of the index: " + v.MessageText());
     std::size_t first = 1;
-    while (!engine::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
+    while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
     std::vector<std::string> want(1);
     want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
     Expect(s.Session().Lines() == want, step + ": the lines shown are not the topic's");

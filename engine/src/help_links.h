@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "helpfile/format.h"
+
 namespace engine {
 
-constexpr char kLinkStart = '\x11';  // ◄
-constexpr char kLinkEnd = '\x10';    // ►
+using helpfile::kLinkEnd;
+using helpfile::kLinkStart;
 
 // The column of the first `ch` in `line` at or after column `from`, or 0.
 std::int32_t FindInLine(const std::string& line, char ch, std::int64_t from);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/help.h"
+#include "helpfile/file_paths.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -31,17 +32,17 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
   bool bare = fileName.find('/') == std::string::npos;
   std::string dir = bare ? CurrentDirectory() : std::string();
-  std::string path = JoinFilePath(dir, fileName);
+  std::string path = helpfile::JoinFilePath(dir, fileName);
   std::string openPath = path;
   if (bare) {
-    if (auto found = FindFileNoCase(dir, fileName)) openPath = JoinFilePath(dir, *found);
+    if (auto found = helpfile::FindFileNoCase(dir, fileName)) openPath = helpfile::JoinFilePath(dir, *found);
   }
-  std::string registered = bare ? JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
+  std::string registered = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
 
   switch (s.Session().Open(openPath, registered)) {
-    case HelpFile::Status::kOk: break;
-    case HelpFile::Status::kNoTopics: s.App().MsgBox(fileName + " is not a valid Help file.", "Help"); return false;
-    case HelpFile::Status::kNoMemory:
+    case helpfile::HelpFile::Status::kOk: break;
+    case helpfile::HelpFile::Status::kNoTopics: s.App().MsgBox(fileName + " is not a valid Help file.", "Help"); return false;
+    case helpfile::HelpFile::Status::kNoMemory:
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);
       return false;

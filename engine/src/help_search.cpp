@@ -19,7 +19,7 @@ void HelpSearch(HelpState& s) {
   }
   HelpWindows& w = s.Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
-  const TopicNameTable& names = session.Index().TopicNames;
+  const helpfile::TopicNameTable& names = session.Index().TopicNames;
   std::size_t n = names.size();
   for (std::size_t k = 1; k < n; ++k) list.AddItem(std::string(names[k]));
   list.SetListIndex(0);

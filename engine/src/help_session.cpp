@@ -9,16 +9,16 @@ namespace engine {
 
 HelpSession::HelpSession() = default;
 
-HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
-  HelpFile file;
-  HelpFile::Status st = file.Open(openPath);
-  if (st != HelpFile::Status::kOk) {
+helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
+  helpfile::HelpFile file;
+  helpfile::HelpFile::Status st = file.Open(openPath);
+  if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
     return st;
   }
-  TopicIndex index;
+  helpfile::TopicIndex index;
   st = file.BuildIndex(index);
-  if (st != HelpFile::Status::kOk) {
+  if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
     return st;
   }
@@ -45,15 +45,15 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
 
   // The lines go straight into lines_, reusing its strings: a huge topic then costs only its
   // reading. After a failure the caller closes the window, so the part read is never shown.
-  const HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
+  const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
   std::int32_t maxLen = 0;
-  HelpFile::Status st;
+  helpfile::HelpFile::Status st;
   try {
     st = file_.ReadTopic(entry.FilePos, entry.LineCount, lines_, maxLen, 1);  // lines_[0] is unused
   } catch (const std::bad_alloc&) {
-    st = HelpFile::Status::kNoMemory;
+    st = helpfile::HelpFile::Status::kNoMemory;
   }
-  if (st != HelpFile::Status::kOk) return ShowResult::kReadFailed;
+  if (st != helpfile::HelpFile::Status::kOk) return ShowResult::kReadFailed;
   maxLineLen_ = maxLen;
   shownAs_ = requested_;
 

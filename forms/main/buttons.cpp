@@ -5,7 +5,7 @@
 #include "engine/help.h"
 #include "forms/help_forms.h"
 #include "main/main_handlers.h"
-#include "main/sibling.h"
+#include "forms/main/sibling.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
 #include "utils/utils_handlers.h"

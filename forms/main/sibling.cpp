@@ -1,45 +1,8 @@
 #include "forms/main/sibling.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <string_view>
+#include "platform/programs.h"
 
 namespace forms {
-namespace {
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string ExecutableDirectory() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
-
-// PATH's directories without the current one.
-std::string SearchPathWithoutCwd() {
-  const char* env = std::getenv("PATH");
-  std::string_view path = env ? env : "/usr/local/bin:/usr/bin:/bin";
-  std::string out;
-  while (!path.empty()) {
-    size_t colon = path.find(':');
-    std::string_view dir = path.substr(0, colon);
-    path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
-    if (dir.empty() || dir == "." || dir.front() != '/') continue;
-    if (!out.empty()) out += ':';
-    out += dir;
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string ShellQuote(const std::string& s) {
   std::string out = "'";
@@ -53,22 +16,12 @@ std::string ShellQuote(const std::string& s) {
 }
 
 std::optional<std::string> FindSiblingProgram(const std::string& name) {
-  std::string exeDir = ExecutableDirectory();
-  if (!exeDir.empty() && IsExecutableFile(exeDir + "/" + name)) return exeDir + "/" + name;
-  std::string dirs = SearchPathWithoutCwd();
-  std::string_view path = dirs;
-  while (!path.empty()) {
-    size_t colon = path.find(':');
-    std::string dir(path.substr(0, colon));
-    path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
-    if (IsExecutableFile(dir + "/" + name)) return dir + "/" + name;
-  }
-  return std::nullopt;
+  return platform::FindProgramBesideOrOnPath(name);
 }
 
 std::string SiblingCommandLine(const std::string& name) {
   if (auto found = FindSiblingProgram(name)) return ShellQuote(*found);
-  return "PATH=" + ShellQuote(SearchPathWithoutCwd()) + " " + ShellQuote(name);
+  return "PATH=" + ShellQuote(platform::SearchPathWithoutCwd()) + " " + ShellQuote(name);
 }
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-// The line-by-line reading under the checker: the engine's line rules with line numbers and
+// The line-by-line reading under the checker: the help file's line rules with line numbers and
 // byte columns, whatever the size of the blocks the file is read in; and the checker's findings,
 // which must not depend on where the blocks end either.
 
@@ -8,22 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/help_file.h"
-#include "engine/help_file_lines.h"
 #include "fixture.h"
+#include "helpfile/format.h"
+#include "helpfile/help_file.h"
+#include "helpfile/help_file_lines.h"
 
 namespace {
 
 using checker_test::TempDir;
 
 // Lines as the reader gives them, each put together from its pieces.
-struct Collector final : engine::LineSink {
+struct Collector final : helpfile::LineSink {
   std::vector<std::string> Lines;
   std::string Current;
   std::int64_t NextColumn = 1;
   std::vector<std::string> Problems;  // pieces out of order
 
-  void OnPiece(const engine::LinePiece& piece) override {
+  void OnPiece(const helpfile::LinePiece& piece) override {
     if (piece.Line != static_cast<std::int64_t>(Lines.size()) + 1)
       Problems.push_back("line number " + std::to_string(piece.Line));
     if (piece.Column != NextColumn) Problems.push_back("column " + std::to_string(piece.Column));
@@ -85,11 +86,11 @@ void ExpectLines(const std::string& bytes, const std::vector<std::string>& expec
   std::string path = dir.Write("F.TXT", bytes);
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20}) {
     SCOPED_TRACE("\"" + Escaped(bytes) + "\" in blocks of " + std::to_string(block));
-    engine::HelpFileLines reader(block);
-    ASSERT_EQ(reader.Open(path), engine::HelpFile::Status::kOk);
+    helpfile::HelpFileLines reader(block);
+    ASSERT_EQ(reader.Open(path), helpfile::HelpFile::Status::kOk);
     Collector c;
     std::int64_t count = -1;
-    ASSERT_EQ(reader.ReadLines(c, &count), engine::HelpFile::Status::kOk);
+    ASSERT_EQ(reader.ReadLines(c, &count), helpfile::HelpFile::Status::kOk);
     EXPECT_EQ(c.Lines, expected);
     EXPECT_EQ(count, static_cast<std::int64_t>(expected.size()));
     EXPECT_TRUE(c.Problems.empty()) << c.Problems.front();
@@ -127,18 +128,18 @@ TEST(HelpFileLines, RandomFilesMatchTheRulesInEveryBlockSize) {
     std::string bytes;
     int length = static_cast<int>(random() % 60);
     for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
-    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, '\x1a');
+    if (random() % 10 == 0) bytes.insert(bytes.size() / 2, 1, helpfile::kEndOfFile);
     ExpectLines(bytes, ReferenceLines(bytes));
   }
 }
 
 TEST(HelpFileLines, ReportsAFileThatIsNotOpen) {
-  engine::HelpFileLines reader;
+  helpfile::HelpFileLines reader;
   Collector c;
-  EXPECT_EQ(reader.ReadLines(c), engine::HelpFile::Status::kReadError);
+  EXPECT_EQ(reader.ReadLines(c), helpfile::HelpFile::Status::kReadError);
   TempDir dir;
-  EXPECT_EQ(reader.Open((dir.path() / "missing").string()), engine::HelpFile::Status::kNotFound);
-  EXPECT_EQ(reader.Open(dir.path().string()), engine::HelpFile::Status::kNotFound);
+  EXPECT_EQ(reader.Open((dir.path() / "missing").string()), helpfile::HelpFile::Status::kNotFound);
+  EXPECT_EQ(reader.Open(dir.path().string()), helpfile::HelpFile::Status::kNotFound);
 }
 
 // A random help file: markers and their look-alikes, names, links whole and broken, every kind
@@ -181,7 +182,7 @@ std::string RandomHelpFile(std::mt19937& random) {
     if (random() % 3 == 0) file += ".TOPIC:";
     file += ends[random() % ends.size()];
   }
-  if (random() % 12 == 0) file.insert(random() % (file.size() + 1), 1, '\x1a');
+  if (random() % 12 == 0) file.insert(random() % (file.size() + 1), 1, helpfile::kEndOfFile);
   return file;
 }
 

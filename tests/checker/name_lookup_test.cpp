@@ -1,4 +1,4 @@
-// The checker's table of names answers every lookup as the engine's index does, one name at a
+// The checker's table of names answers every lookup as the viewer's index does, one name at a
 // time or a batch at a time, and knows the second topics of a name.
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/topic_index.h"
+#include "helpfile/topic_index.h"
 #include "huge_array.h"
 #include "name_table.h"
 #include "ui/cp437.h"
@@ -24,8 +24,8 @@ std::string RandomName(std::mt19937& random) {
   return name;
 }
 
-engine::TopicIndex IndexOf(const std::vector<std::string>& names) {
-  engine::TopicIndex index;
+helpfile::TopicIndex IndexOf(const std::vector<std::string>& names) {
+  helpfile::TopicIndex index;
   index.Topics.push_back({});
   index.TopicNames.push_back("");
   for (const std::string& name : names) {
@@ -43,7 +43,7 @@ TEST(NameTable, FindsWhatTheIndexFinds) {
     std::vector<std::string> names;
     int topics = static_cast<int>(random() % 300) + 1;
     for (int k = 0; k < topics; ++k) names.push_back(RandomName(random));
-    engine::TopicIndex index = IndexOf(names);
+    helpfile::TopicIndex index = IndexOf(names);
     checker::NameTable table(index.TopicNames);
     ASSERT_EQ(table.TopicCount(), topics);
 
@@ -69,7 +69,7 @@ TEST(NameTable, FindsWhatTheIndexFinds) {
 
 TEST(NameTable, KeepsTheNamesAndListsTheSecondTopicsOfAName) {
   std::vector<std::string> names = {"Contents", "Intro", "INTRO", "caf\x82", "CAF\x90", "intro", "Intro "};
-  engine::TopicIndex index = IndexOf(names);
+  helpfile::TopicIndex index = IndexOf(names);
   checker::NameTable table(index.TopicNames);
   for (std::size_t k = 1; k <= names.size(); ++k) EXPECT_EQ(table.Name(static_cast<std::int64_t>(k)), names[k - 1]);
   EXPECT_EQ(table.Name(0), "");
@@ -84,7 +84,7 @@ TEST(NameTable, KeepsTheNamesAndListsTheSecondTopicsOfAName) {
 }
 
 TEST(NameTable, AnEmptyIndexFindsNothing) {
-  engine::TopicIndex index;
+  helpfile::TopicIndex index;
   checker::NameTable table(index.TopicNames);
   EXPECT_EQ(table.TopicCount(), 0);
   EXPECT_EQ(table.Find("Contents"), 0);

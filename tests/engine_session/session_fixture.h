@@ -30,7 +30,7 @@ class SessionTest : public ::testing::Test {
  protected:
   void Open(const std::vector<TopicText>& topics) {
     path_ = dir_.Write("HELP.TXT", HelpBytes(topics));
-    ASSERT_EQ(session_.Open(path_, path_), engine::HelpFile::Status::kOk);
+    ASSERT_EQ(session_.Open(path_, path_), helpfile::HelpFile::Status::kOk);
   }
   std::vector<std::string> History() const {
     std::vector<std::string> names;

@@ -178,7 +178,7 @@ TEST_F(SessionTest, OpeningAFileEmptiesTheHistory) {
   ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);
   Open(kTopics);
   EXPECT_EQ(session_.HistoryCount(), 0);
-  EXPECT_EQ(session_.Open(path_ + ".missing", "other"), engine::HelpFile::Status::kNotFound);
+  EXPECT_EQ(session_.Open(path_ + ".missing", "other"), helpfile::HelpFile::Status::kNotFound);
   EXPECT_FALSE(session_.IsOpen());
   EXPECT_EQ(session_.FilePath(), path_);
 }

@@ -457,7 +457,7 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   EXPECT_NE(out.find("\x1b[?25h", out.rfind(kMouseOff)), std::string::npos) << Escaped(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash, ::testing::Values(SIGSEGV, SIGFPE, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash, ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGABRT));
 
 }  // namespace
 }  // namespace ui::terminal

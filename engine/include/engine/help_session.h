@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/help_file.h"
-#include "engine/topic_index.h"
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
 
 namespace engine {
 
@@ -54,12 +54,12 @@ class HelpSession {
   // Opens and indexes `openPath`. On success the file and index replace the old ones, the
   // history is emptied and `registeredPath` becomes FilePath(); on a failure the old file is
   // closed and the rest stays as it was.
-  HelpFile::Status Open(const std::string& openPath, const std::string& registeredPath);
+  helpfile::HelpFile::Status Open(const std::string& openPath, const std::string& registeredPath);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   // The full path of the registered file; empty until a registration succeeds.
   const std::string& FilePath() const { return filePath_; }
-  const TopicIndex& Index() const { return index_; }
+  const helpfile::TopicIndex& Index() const { return index_; }
 
   // --- The topic --------------------------------------------------------------------------
   // Lines()[1..LineCount()]; entry 0 is unused so that line numbers are indexes.
@@ -109,8 +109,8 @@ class HelpSession {
   bool ScrollTo(std::int32_t top, std::int32_t col);
 
  private:
-  HelpFile file_;
-  TopicIndex index_;
+  helpfile::HelpFile file_;
+  helpfile::TopicIndex index_;
   std::string filePath_;
 
   std::vector<std::string> lines_ = std::vector<std::string>(1);

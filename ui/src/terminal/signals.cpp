@@ -9,11 +9,15 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/sigbus.h"
+
 namespace ui::terminal::signals {
 namespace {
 
 constexpr std::array<int, 6> kNoteSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGBUS is a crash too, but its owner is the platform library, which tells a crash from a fault
+// of a mapped window it recovers from: it calls OnCrash for the crashes.
+constexpr std::array<int, 4> kCrashSignals = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
 
 int gPipe[2] = {-1, -1};
 int gTtyFd = -1;
@@ -81,7 +85,8 @@ void OnCrash(int sig) {
   while (n > 0) what[len++] = digits[--n];
   what[len] = '\0';
   RestoreTerminal(what);
-  // The handler was reset to the default on entry; this delivers the signal again at once.
+  // The handler was reset to the default on entry (for SIGBUS, by its owner before it called
+  // this); this delivers the signal again at once.
   raise(sig);
 }
 
@@ -122,6 +127,7 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
   for (size_t i = 0; i < kCrashSignals.size(); ++i) {
     sigaction(kCrashSignals[i], &crash, &gOldCrash[i]);
   }
+  platform::SetSigbusCrashAction(OnCrash);
   gOldTerminate = std::set_terminate(OnTerminate);
   gInstalled = true;
   return true;
@@ -130,6 +136,7 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
 void Uninstall() {
   if (!gInstalled) return;
   std::set_terminate(gOldTerminate);
+  platform::SetSigbusCrashAction(nullptr);
   for (size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
   for (size_t i = 0; i < kNoteSignals.size(); ++i) sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
   sigaltstack(&gOldAltStack, nullptr);

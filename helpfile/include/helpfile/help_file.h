@@ -1,0 +1,82 @@
+#pragma once
+// The help file on disk: reading it once into a TopicIndex, and reading one topic's lines back
+// from a position of that index.
+//
+// The rules: a line ends at CR, at CR LF (one line end) or at a lone LF, and the end of the file
+// ends the last line (a file that ends in a line end has no extra empty line). A byte 26 (Ctrl+Z)
+// ends the file as in a DOS text file: nothing after it is read, not even the rest of its line.
+// Every other byte, NUL included, is an ordinary character of a line (helpfile/format.h,
+// helpfile/line_splitter.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "helpfile/topic_index.h"
+#include "platform/read_only_file.h"
+
+namespace helpfile {
+
+// How BuildIndex reads the file. The defaults are the program's; tests put window boundaries
+// where they want them and cut a file short mid-scan.
+struct ScanOptions {
+  // On a 700 MB file windows of 2 to 8 MiB scanned fastest; 1 MiB windows lost most of the gain
+  // over reading, 16 MiB ones some of it.
+  static constexpr std::size_t kDefaultWindowSize = std::size_t{4} << 20;
+
+  std::size_t WindowSize = kDefaultWindowSize;  // of the mapped windows; a multiple of the page size
+  bool NoMapping = false;                       // read the whole file instead
+  // Called after a window is mapped, before it is scanned; and after it is scanned.
+  std::function<void(std::int64_t offset, std::size_t size)> AfterMap;
+  std::function<void(std::int64_t offset, std::size_t size)> AfterScan;
+};
+
+// The open help file: read-only, read in large blocks.
+class HelpFile {
+ public:
+  enum class Status {
+    kOk,
+    kNotFound,   // open failed, or the path is not a regular file
+    kNoTopics,   // no marker line (an empty file too)
+    kNoMemory,   // std::bad_alloc while building the index or reading a topic
+    kReadError,  // read(2) failed, the file was cut short while it was indexed, or no file is open
+    kPastEnd,    // the file ended (or a byte 26 came) before the lines asked for
+  };
+
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
+  // `blockSize` is the largest read; a small one lets tests put line ends on block boundaries.
+  explicit HelpFile(std::size_t blockSize = kDefaultBlockSize);
+  HelpFile(HelpFile&& other) noexcept = default;
+  HelpFile& operator=(HelpFile&& other) noexcept = default;
+
+  // Opens `path` read-only. A directory or other non-regular file is kNotFound. Closes the file
+  // open before, whatever the outcome.
+  Status Open(const std::string& path);
+  bool IsOpen() const { return file_.IsOpen(); }
+  void Close() { file_.Close(); }
+  // The open file's size now; -1 when no file is open or its size cannot be told.
+  std::int64_t Size() const { return file_.Size(); }
+
+  // Reads the whole file once and builds `index` (replacing it): exactly N + 1 topics and names.
+  // The lookup by name is built by the index itself when it is needed (TopicIndex::Find). On any
+  // failure `index` is left as it was. No byte of the file stays in memory afterwards.
+  Status BuildIndex(TopicIndex& index, const ScanOptions& options = {});
+
+  // Reads exactly `count` lines from byte `pos`, tabs expanded, into `lines`, which then holds
+  // `leading` empty strings (1 for a page model that counts lines from 1) and the topic's lines,
+  // and nothing else; `maxLineLen` = the length of the longest. The strings already in `lines`
+  // are reused, so a caller that keeps its vector from topic to topic saves their memory.
+  // kPastEnd when the file ends before `count` lines (a file changed since it was indexed);
+  // `lines` then holds the lines that were there, as it does after kNoMemory.
+  Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
+                   std::size_t leading = 0);
+
+ private:
+  platform::ReadOnlyFile file_;
+  std::size_t blockSize_;
+};
+
+}  // namespace helpfile

@@ -1,0 +1,58 @@
+#pragma once
+// A help file read line by line with HelpFile's rules (CR, CR LF and a lone LF end a line, the
+// end of the file ends the last one, a byte 26 ends the file), for tools that report places in
+// the file: every line comes with its 1-based number, and every run of its bytes with the byte
+// column it starts at. The file is read front to back in large blocks and no line is gathered
+// whole, so a line of a gigabyte costs no more memory than a short one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "helpfile/help_file.h"
+#include "platform/read_only_file.h"
+
+namespace helpfile {
+
+// Bytes of one line, its line end excluded. A line that lies within one block is one piece; a
+// line that runs over blocks comes as several, in order.
+struct LinePiece {
+  std::string_view Text;
+  std::int64_t Line = 0;    // 1-based line number
+  std::int64_t Column = 0;  // 1-based byte column of Text's first byte in its line
+  std::int64_t Offset = 0;  // byte offset of Text's first byte in the file
+  bool LineEnds = false;    // the last piece of its line; the only one that may be empty
+};
+
+class LineSink {
+ public:
+  virtual void OnPiece(const LinePiece& piece) = 0;
+
+ protected:
+  ~LineSink() = default;
+};
+
+class HelpFileLines {
+ public:
+  explicit HelpFileLines(std::size_t blockSize = HelpFile::kDefaultBlockSize);
+  HelpFileLines(const HelpFileLines&) = delete;
+  HelpFileLines& operator=(const HelpFileLines&) = delete;
+
+  // As HelpFile::Open: read-only, and a directory or other non-regular file is kNotFound.
+  HelpFile::Status Open(const std::string& path);
+  bool IsOpen() const { return file_.IsOpen(); }
+  void Close() { file_.Close(); }
+
+  // Reads the open file from its first byte and gives every line to `sink`, in order, each
+  // ending with a piece whose LineEnds is set. `lineCount` (when given) receives the number of
+  // lines read, which is the number HelpFile::BuildIndex counts over the same bytes. kOk, or
+  // kReadError (also when no file is open), or kNoMemory.
+  HelpFile::Status ReadLines(LineSink& sink, std::int64_t* lineCount = nullptr);
+
+ private:
+  platform::ReadOnlyFile file_;
+  std::size_t blockSize_;
+};
+
+}  // namespace helpfile

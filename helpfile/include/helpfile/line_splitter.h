@@ -1,0 +1,97 @@
+#pragma once
+// The one reading of the format's line ends, for text that comes in blocks: a line ends at CR,
+// at CR LF (one line end, also when the block ends between the two) or at a lone LF, and a
+// byte 26 ends the text. The index scan, the topic reader and the line reader of tools all split
+// lines with it. Inline: it runs once a line, on lines of a few dozen bytes, where a call would
+// cost as much as the work.
+
+#include <bit>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "helpfile/format.h"
+
+namespace helpfile {
+
+// The first CR, LF or byte 26 in [p, end), or end.
+inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8(kLineFeed);
+  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+  const __m128i eof = _mm_set1_epi8(kEndOfFile);
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, eof));
+    if (int mask = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
+  }
+  return end;
+}
+
+// What is left of a block once its whole lines are given out.
+struct LineTail {
+  std::string_view Open;  // the start of a line that runs on into the next block, or the last
+                          // line of the text, without a line end; may be empty
+  bool TextEnds = false;  // a byte 26 right after Open ends the text
+};
+
+// The state a line end carries from one block to the next: whether the block ended in a CR,
+// whose LF may start the next block.
+class LineSplitter {
+ public:
+  // Where the lines of the block [p, end) start: past an LF that completes the CR the previous
+  // block ended in.
+  const char* Begin(const char* p, const char* end) {
+    if (afterCr_ && p < end) {
+      if (*p == kLineFeed) ++p;
+      afterCr_ = false;
+    }
+    return p;
+  }
+
+  // Steps over the line end at q (a CR or an LF) within [q, end). A CR that ends the block
+  // leaves its LF, if one comes, to Begin of the next block.
+  const char* PassLineEnd(const char* q, const char* end) {
+    const bool cr = *q == kCarriageReturn;
+    ++q;
+    if (cr) {
+      if (q == end) {
+        afterCr_ = true;
+      } else if (*q == kLineFeed) {
+        ++q;
+      }
+    }
+    return q;
+  }
+
+  // The block ended in a CR line end (found by another scan of the same bytes).
+  void SetAfterCr(bool afterCr) { afterCr_ = afterCr; }
+  bool AfterCr() const { return afterCr_; }
+
+  // Gives onLine(std::string_view) every line of the block [p, end) whose line end lies in it,
+  // without the line end, while onLine returns true; returns what is left once it does not (an
+  // empty tail) or once the block or the text ends. Lines that began in an earlier block come
+  // as their part in this block; joining them is the caller's.
+  template <typename OnLine>
+  LineTail Feed(const char* p, const char* end, OnLine&& onLine) {
+    p = Begin(p, end);
+    while (p < end) {
+      const char* q = FindLineEnd(p, end);
+      if (q == end || *q == kEndOfFile) return {std::string_view(p, static_cast<std::size_t>(q - p)), q != end};
+      if (!onLine(std::string_view(p, static_cast<std::size_t>(q - p)))) return {};
+      p = PassLineEnd(q, end);
+    }
+    return {std::string_view(p, 0), false};
+  }
+
+ private:
+  bool afterCr_ = false;
+};
+
+}  // namespace helpfile

@@ -1,0 +1,17 @@
+#pragma once
+// Looking at directories: whether a path exists, and the names a directory holds.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Something (a file, a directory, ...) is at `path`.
+bool PathExists(const std::string& path);
+
+// Gives `onEntry` the name of every entry of directory `dir`, in the file system's order, while
+// it returns true. False when the directory cannot be read.
+bool ForEachEntry(const std::string& dir, const std::function<bool(std::string_view name)>& onEntry);
+
+}  // namespace platform

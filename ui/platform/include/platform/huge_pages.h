@@ -1,0 +1,20 @@
+#pragma once
+// Memory straight from the kernel, asked for in 2 MiB pages when it is that large: for arrays
+// looked up in random order, where with 4 KiB pages nearly every access first misses the
+// processor's address-translation cache. The memory is zero-filled.
+
+#include <cstddef>
+
+namespace platform::huge_pages {
+
+// `bytes` of zeroed memory (rounded up to whole pages), aligned to 2 MiB when it is that large.
+// `reserveOnly`: address space only, without counting it against the commit limit, for an
+// array whose pages are touched as it grows. nullptr when the kernel refuses.
+void* Map(std::size_t bytes, bool reserveOnly);
+// Moves a mapping to a larger size, keeping its contents; nullptr when the kernel refuses.
+void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes);
+void Unmap(void* p, std::size_t bytes);
+// The bytes a mapping of `bytes` takes: whole pages of the size Map uses for it.
+std::size_t MappedSize(std::size_t bytes);
+
+}  // namespace platform::huge_pages

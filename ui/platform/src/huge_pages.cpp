@@ -1,0 +1,50 @@
+#include "platform/huge_pages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace platform::huge_pages {
+namespace {
+
+constexpr std::size_t kSmallPage = 4096;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+
+}  // namespace
+
+std::size_t MappedSize(std::size_t bytes) {
+  return bytes >= kHugePage ? RoundUp(bytes, kHugePage) : RoundUp(bytes, kSmallPage);
+}
+
+void* Map(std::size_t bytes, bool reserveOnly) {
+  std::size_t length = MappedSize(bytes);
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS | (reserveOnly ? MAP_NORESERVE : 0);
+  if (length < kHugePage) {
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }
+  // Map a huge page more than needed and trim both ends, so that the array starts on one.
+  std::size_t total = length + kHugePage;
+  void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  auto* raw = static_cast<char*>(p);
+  auto* start = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(raw), kHugePage));
+  if (start > raw) ::munmap(raw, static_cast<std::size_t>(start - raw));
+  char* end = raw + total;
+  if (end > start + length) ::munmap(start + length, static_cast<std::size_t>(end - (start + length)));
+  // Only a hint: without transparent huge pages the array works the same, only slower.
+  ::madvise(start, length, MADV_HUGEPAGE);
+  return start;
+}
+
+void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes) {
+  if (p == nullptr) return Map(newBytes, true);
+  void* q = ::mremap(p, MappedSize(oldBytes), MappedSize(newBytes), MREMAP_MAYMOVE);
+  return q == MAP_FAILED ? nullptr : q;
+}
+
+void Unmap(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
+
+}  // namespace platform::huge_pages

@@ -1,25 +1,12 @@
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <string>
-#include <vector>
 
 #include "engine/help.h"
 #include "helpfile/file_paths.h"
+#include "platform/directory.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
 namespace engine {
-
-std::string CurrentDirectory() {
-  std::vector<char> buf(PATH_MAX);
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE) return ".";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
 
 bool HelpRegister(HelpState& s, const std::string& fileName) {
   // Display defaults, whatever happens later.
@@ -31,7 +18,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
 
   // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
   bool bare = fileName.find('/') == std::string::npos;
-  std::string dir = bare ? CurrentDirectory() : std::string();
+  std::string dir = bare ? platform::CurrentDirectory() : std::string();
   std::string path = helpfile::JoinFilePath(dir, fileName);
   std::string openPath = path;
   if (bare) {

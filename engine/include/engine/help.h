@@ -46,7 +46,4 @@ void HelpCloseWindow(HelpState& s);
 // Returns false when the registration failed (the program then ends).
 bool HelpStartUp(HelpState& s);
 
-// The current directory, as the full paths of registered files begin.
-std::string CurrentDirectory();
-
 }  // namespace engine

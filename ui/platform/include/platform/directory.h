@@ -1,11 +1,14 @@
 #pragma once
-// Looking at directories: whether a path exists, and the names a directory holds.
+// Looking at directories: the current one, whether a path exists, and the names a directory holds.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// The current directory as a full path ("." when it cannot be told).
+std::string CurrentDirectory();
 
 // Something (a file, a directory, ...) is at `path`.
 bool PathExists(const std::string& path);

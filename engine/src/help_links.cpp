@@ -8,8 +8,8 @@ namespace engine {
 std::int32_t FindInLine(const std::string& line, char ch, std::int64_t from) {
   if (from < 1) from = 1;
   if (from > static_cast<std::int64_t>(line.size())) return 0;
-  const void* p = std::memchr(line.data() + from - 1, ch, line.size() - static_cast<std::size_t>(from - 1));
-  return p ? static_cast<std::int32_t>(static_cast<const char*>(p) - line.data() + 1) : 0;
+  std::size_t pos = line.find(ch, static_cast<std::size_t>(from - 1));
+  return pos == std::string::npos ? 0 : static_cast<std::int32_t>(pos + 1);
 }
 
 std::int32_t FindInLineBackward(const std::string& line, char ch, std::int64_t from) {

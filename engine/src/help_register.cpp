@@ -28,7 +28,9 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
 
   switch (s.Session().Open(openPath, registered)) {
     case helpfile::HelpFile::Status::kOk: break;
-    case helpfile::HelpFile::Status::kNoTopics: s.App().MsgBox(fileName + " is not a valid Help file.", "Help"); return false;
+    case helpfile::HelpFile::Status::kNoTopics:
+      s.App().MsgBox(fileName + " is not a valid Help file.", "Help");
+      return false;
     case helpfile::HelpFile::Status::kNoMemory:
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);

@@ -4,8 +4,8 @@
 
 #include "engine/help.h"
 #include "forms/help_forms.h"
-#include "main/main_handlers.h"
 #include "forms/main/sibling.h"
+#include "main/main_handlers.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
 #include "utils/utils_handlers.h"

@@ -87,7 +87,8 @@ class LineSplitter {
       if (!onLine(std::string_view(p, static_cast<std::size_t>(q - p)))) return {};
       p = PassLineEnd(q, end);
     }
-    return {std::string_view(p, 0), false};
+    // An empty tail that still says where the unfinished line would start.
+    return {std::string_view(p, 0), false};  // NOLINT(bugprone-string-constructor)
   }
 
  private:

@@ -160,10 +160,10 @@ class Form {
 
  protected:
   // Adds a control of the design's kind; called by a form's constructor, in the form's order.
-  Control& AddControl(ControlDesign design);
+  Control& AddControl(const ControlDesign& design);
   template <class T>
-  T& Add(ControlDesign design) {
-    return static_cast<T&>(AddControl(std::move(design)));
+  T& Add(const ControlDesign& design) {
+    return static_cast<T&>(AddControl(design));
   }
 
  private:

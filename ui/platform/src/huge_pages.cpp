@@ -30,7 +30,10 @@ void* Map(std::size_t bytes, bool reserveOnly) {
   void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   auto* raw = static_cast<char*>(p);
-  auto* start = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(raw), kHugePage));
+  // Aligning an address needs it as a number.
+  const std::size_t lead =
+      RoundUp(reinterpret_cast<std::uintptr_t>(raw), kHugePage) - reinterpret_cast<std::uintptr_t>(raw);
+  char* start = raw + lead;
   if (start > raw) ::munmap(raw, static_cast<std::size_t>(start - raw));
   char* end = raw + total;
   if (end > start + length) ::munmap(start + length, static_cast<std::size_t>(end - (start + length)));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -46,7 +47,10 @@ std::optional<std::string> FindProgramBesideOrOnPath(const std::string& name) {
     size_t colon = path.find(':');
     std::string dir(path.substr(0, colon));
     path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
-    if (IsExecutableFile(dir + "/" + name)) return dir + "/" + name;
+    std::string candidate = std::move(dir);
+    candidate += '/';
+    candidate += name;
+    if (IsExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -34,8 +34,8 @@ void OnSigbus(int sig, siginfo_t* info, void*) {
     // Zero pages over the rest of the window: the read that faulted is made again on return and
     // finds a zero, and so does every read after it, without another fault per page.
     const std::uintptr_t page = addr & gPageMask;
-    void* zeros =
-        ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    void* zeros = ::mmap(reinterpret_cast<void*>(page),  // NOLINT(performance-no-int-to-ptr): the faulting page
+                         end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     if (zeros != MAP_FAILED) {
       gFaulted = 1;
       return;

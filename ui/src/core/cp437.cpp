@@ -39,20 +39,20 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // Stand-ins for terminals without UTF-8, for the bytes outside printable ASCII.
 char AsciiFor(std::uint8_t b) {
   switch (b) {
-    case 0x10: return '>';
-    case 0x11: return '<';
+    case 0x10:
+    case 0x1A: return '>';
+    case 0x11:
+    case 0x1B: return '<';
     case 0x18:
     case 0x1E: return '^';
     case 0x19:
     case 0x1F: return 'v';
-    case 0x1A: return '>';
-    case 0x1B: return '<';
     case 0x07:
     case 0xF9:
     case 0xFA: return '.';
     case 0xB0:
     case 0xB1:
-    case 0xB2: return '#';
+    case 0xB2:
     case 0xDB:
     case 0xDC:
     case 0xDD:

@@ -17,7 +17,7 @@ Form::Form(Application& app, FormDesign design) : app_(app), design_(std::move(d
 
 Form::~Form() { app_.Unregister(*this); }
 
-Control& Form::AddControl(ControlDesign d) {
+Control& Form::AddControl(const ControlDesign& d) {
   std::unique_ptr<Control> c;
   switch (d.kind) {
     case ControlKind::kPictureBox: c = std::make_unique<PictureBox>(*this, d); break;

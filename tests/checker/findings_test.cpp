@@ -29,7 +29,7 @@ std::string Shown(const std::string& bytes) {
     } else if (c == '\n') {
       out += "\\n\n";
     } else {
-      out += ui::cp437::ToUtf8(std::string(1, c));
+      out += charset::cp437::ToUtf8(std::string(1, c));
     }
   }
   return out;
@@ -39,7 +39,7 @@ void Expect(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + "\n" + Shown(c.File));
     checker::CheckOptions options;
-    for (const std::string& name : c.SearchOnly) options.SearchOnly.push_back(ui::cp437::FromUtf8(name));
+    for (const std::string& name : c.SearchOnly) options.SearchOnly.push_back(charset::cp437::FromUtf8(name));
     checker_test::Report r = CheckBytes(c.File, options);
     EXPECT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
     EXPECT_EQ(r.Findings, c.Expected);

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "common/temp_dir.h"
 #include "help_checker.h"
-#include "ui/cp437.h"
 
 namespace checker_test {
 
@@ -22,7 +22,7 @@ namespace checker_test {
 inline std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) {
-    out += ui::cp437::FromUtf8(line);
+    out += charset::cp437::FromUtf8(line);
     out += "\r\n";
   }
   return out;
@@ -38,7 +38,7 @@ struct Report {
 
 inline std::string Describe(const checker::Finding& f) {
   return std::to_string(f.Line) + ":" + std::to_string(f.Column) + ": " +
-         (f.Kind == checker::Severity::kError ? "error: " : "warning: ") + ui::cp437::ToUtf8(f.Message);
+         (f.Kind == checker::Severity::kError ? "error: " : "warning: ") + charset::cp437::ToUtf8(f.Message);
 }
 
 inline Report CheckBytes(std::string_view bytes, const checker::CheckOptions& options = {}) {

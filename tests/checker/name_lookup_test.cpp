@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "helpfile/topic_index.h"
 #include "huge_array.h"
 #include "name_table.h"
-#include "ui/cp437.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ helpfile::TopicIndex IndexOf(const std::vector<std::string>& names) {
   return index;
 }
 
-std::string Shown(std::string_view name) { return "'" + ui::cp437::ToUtf8(name) + "'"; }
+std::string Shown(std::string_view name) { return "'" + charset::cp437::ToUtf8(name) + "'"; }
 
 TEST(NameTable, FindsWhatTheIndexFinds) {
   std::mt19937 random(3);
@@ -49,7 +49,7 @@ TEST(NameTable, FindsWhatTheIndexFinds) {
 
     std::vector<std::string> queries;
     for (int q = 0; q < 500; ++q) queries.push_back(RandomName(random));
-    for (const std::string& name : names) queries.push_back(ui::cp437::UpperCp850(name));
+    for (const std::string& name : names) queries.push_back(charset::cp437::UpperCp850(name));
     std::vector<std::string_view> batch;
     for (const std::string& query : queries) {
       SCOPED_TRACE("query " + Shown(query));

@@ -1,15 +1,13 @@
 // The help file's character set: its text as UTF-8 and back, and the upper-casing under which
-// topic names compare, the same as the forms layer shows and compares them for every byte.
+// topic names compare.
 
 #include "helpfile/code_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "helpfile/format.h"
-#include "ui/cp437.h"
 
 namespace helpfile_test {
 namespace {
@@ -27,15 +25,13 @@ TEST(CodePage, LinksAndAccentsAsTheScreenShowsThem) {
   EXPECT_EQ(upper['.'], '.');
 }
 
-TEST(CodePage, EveryByteAsTheFormsLayerHasIt) {
-  const auto& upper = helpfile::UpperCp850Table();
-  for (int b = 0; b < 256; ++b) {
+TEST(CodePage, EveryByteComesBackFromItsGlyph) {
+  // Every byte has a glyph of its own, so text copied out of a page and typed back (a topic name
+  // in the Search box) is the same bytes.
+  for (int b = 1; b < 256; ++b) {
     SCOPED_TRACE("byte " + std::to_string(b));
     const std::string byte(1, static_cast<char>(b));
-    EXPECT_EQ(upper[static_cast<std::size_t>(b)], ui::cp437::UpperCp850(static_cast<std::uint8_t>(b)));
-    const std::string utf8 = helpfile::ToUtf8(byte);
-    EXPECT_EQ(utf8, ui::cp437::ToUtf8(byte));
-    EXPECT_EQ(helpfile::FromUtf8(utf8), ui::cp437::FromUtf8(utf8));
+    EXPECT_EQ(helpfile::FromUtf8(helpfile::ToUtf8(byte)), byte);
   }
 }
 

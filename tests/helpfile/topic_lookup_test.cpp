@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "common/temp_dir.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 #include "index_check.h"
-#include "ui/cp437.h"
 
 namespace helpfile_test {
 using testutil::TempDir;
@@ -75,9 +75,9 @@ TopicIndex IndexOfNames(const std::vector<std::string>& names, bool withLookup) 
 
 // Reading the names in order, as the viewer's rule says.
 std::int32_t FindByScan(const TopicIndex& index, const std::string& name) {
-  std::string wanted = ui::cp437::UpperCp850(name);
+  std::string wanted = charset::cp437::UpperCp850(name);
   for (std::size_t k = 1; k < index.TopicNames.size(); ++k) {
-    if (ui::cp437::UpperCp850(index.TopicNames[k]) == wanted) return static_cast<std::int32_t>(k);
+    if (charset::cp437::UpperCp850(index.TopicNames[k]) == wanted) return static_cast<std::int32_t>(k);
   }
   return 0;
 }
@@ -172,7 +172,7 @@ TEST(TopicIndexFind, NamesWithTheSameHashAreToldApart) {
     TopicIndex index = IndexOfNames(names, true);
     EXPECT_EQ(index.Find(names[1]), 2);
     EXPECT_EQ(index.Find(names[3]), 4);
-    EXPECT_EQ(index.Find(ui::cp437::UpperCp850(names[3])), 4);
+    EXPECT_EQ(index.Find(charset::cp437::UpperCp850(names[3])), 4);
   }
 }
 
@@ -195,7 +195,7 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
     if (q % 2 == 0) {
       probe = names[rng() % names.size()];
       for (char& c : probe) {
-        if (rng() % 2) c = static_cast<char>(ui::cp437::UpperCp850(static_cast<std::uint8_t>(c)));
+        if (rng() % 2) c = static_cast<char>(charset::cp437::UpperCp850(static_cast<std::uint8_t>(c)));
       }
     } else {
       std::size_t len = rng() % 8;

@@ -1,12 +1,12 @@
-#include "helpfile/code_page.h"
+#include "charset/cp437.h"
 
+#include <array>
 #include <unordered_map>
-#include <utility>
 
-namespace helpfile {
+namespace charset::cp437 {
 namespace {
 
-// The glyphs of the PC screen font for every byte: how a help file's text looks.
+// The glyphs of the PC screen font for every byte.
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022', U'\u25D8', U'\u25CB',
     U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C', U'\u25BA', U'\u25C4', U'\u2195', U'\u203C',
@@ -53,6 +53,21 @@ constexpr std::array<std::uint8_t, 256> MakeUpperTable() {
 }
 constexpr std::array<std::uint8_t, 256> kUpperTable = MakeUpperTable();
 
+}  // namespace
+
+char32_t ToCodePoint(std::uint8_t byte) { return kGlyphs[byte]; }
+
+std::uint8_t FromCodePoint(char32_t cp) {
+  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
+    std::unordered_map<char32_t, std::uint8_t> m;
+    for (int i = 255; i >= 1; --i) m[kGlyphs[i]] = static_cast<std::uint8_t>(i);
+    m[U' '] = ' ';
+    return m;
+  }();
+  auto it = reverse.find(cp);
+  return it == reverse.end() ? static_cast<std::uint8_t>('?') : it->second;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -71,21 +86,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::uint8_t FromCodePoint(char32_t cp) {
-  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
-    std::unordered_map<char32_t, std::uint8_t> m;
-    for (int i = 255; i >= 1; --i) m[kGlyphs[i]] = static_cast<std::uint8_t>(i);
-    m[U' '] = ' ';
-    return m;
-  }();
-  auto it = reverse.find(cp);
-  return it == reverse.end() ? static_cast<std::uint8_t>('?') : it->second;
-}
-
-}  // namespace
-
-const std::array<std::uint8_t, 256>& UpperCp850Table() { return kUpperTable; }
-
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -96,7 +96,7 @@ std::string ToUtf8(std::string_view bytes) {
 std::string FromUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
+  for (size_t i = 0; i < s.size();) {
     auto b = static_cast<std::uint8_t>(s[i]);
     char32_t cp;
     int len;
@@ -117,15 +117,37 @@ std::string FromUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    if (i + static_cast<std::size_t>(len) > s.size()) {
+    if (i + static_cast<size_t>(len) > s.size()) {
       out += '?';
       break;
     }
     for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(s[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(len);
+    i += static_cast<size_t>(len);
     out += static_cast<char>(cp < 0x80 ? static_cast<std::uint8_t>(cp) : FromCodePoint(cp));
   }
   return out;
 }
 
-}  // namespace helpfile
+std::uint8_t UpperCp850(std::uint8_t byte) { return kUpperTable[byte]; }
+
+const std::array<std::uint8_t, 256>& UpperCp850Table() { return kUpperTable; }
+
+std::string UpperCp850(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) c = static_cast<char>(kUpperTable[static_cast<std::uint8_t>(c)]);
+  return out;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    int ua = kUpperTable[static_cast<std::uint8_t>(a[i])];
+    int ub = kUpperTable[static_cast<std::uint8_t>(b[i])];
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace charset::cp437

@@ -118,7 +118,8 @@ std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
 }
 
 std::size_t TopicIndex::MemoryBytes() const {
-  return Topics.capacity() * sizeof(HelpTopicEntry) + TopicNames.MemoryBytes() + order_.capacity() * sizeof(std::uint32_t);
+  return Topics.capacity() * sizeof(HelpTopicEntry) + TopicNames.MemoryBytes() +
+         order_.capacity() * sizeof(std::uint32_t);
 }
 
 void TopicIndex::clear() {

@@ -70,8 +70,8 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
   while (!todo.empty()) {
     Run run = todo.back();
     todo.pop_back();
-    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.Begin), keyed.begin() + static_cast<std::ptrdiff_t>(run.End),
-              KeyedLess);
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.Begin),
+              keyed.begin() + static_cast<std::ptrdiff_t>(run.End), KeyedLess);
     for (std::size_t i = run.Begin; i < run.End;) {
       std::size_t j = i + 1;
       while (j < run.End && keyed[j].Key == keyed[i].Key) ++j;

@@ -297,13 +297,19 @@ int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
   int lo = 0, hi = n;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (letter(mid) < upper) lo = mid + 1; else hi = mid;
+    if (letter(mid) < upper)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   int first = lo;
   hi = n;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (letter(mid) <= upper) lo = mid + 1; else hi = mid;
+    if (letter(mid) <= upper)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   int end = lo;
   if (first == end) return -1;

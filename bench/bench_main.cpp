@@ -5,7 +5,7 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, terminal.
+// registration, start, show, page, list, terminal.
 
 #include <unistd.h>
 
@@ -296,6 +296,88 @@ void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs,
                   "—", "0", Check(most == 0)});
 }
 
+// ---- The topic list ----
+
+// The topic names of `f`, one a line, for `sort -f` to sort (made once, beside the file).
+std::string NamesFile(const DataFile& f) {
+  std::string path = f.path + ".names";
+  if (std::filesystem::exists(path)) return path;
+  helpfile::HelpFile file;
+  helpfile::TopicIndex index;
+  if (file.Open(f.path) != helpfile::HelpFile::Status::kOk || file.BuildIndex(index) != helpfile::HelpFile::Status::kOk)
+    throw std::runtime_error("cannot index " + f.path);
+  std::string partial = path + ".partial";
+  std::FILE* out = std::fopen(partial.c_str(), "wb");
+  if (!out) throw std::runtime_error("cannot create " + partial);
+  for (std::size_t k = 1; k < index.TopicNames.size(); ++k) {
+    std::string_view name = index.TopicNames[k];
+    std::fwrite(name.data(), 1, name.size(), out);
+    std::fputc('\n', out);
+  }
+  if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + partial);
+  std::filesystem::rename(partial, path);
+  return path;
+}
+
+// The real zavo2: S opens the topic list (timed to the read that completes its prompt), Escape
+// closes it; the first open, then the later ones; the memory the program holds before the first
+// open and after the last close.
+void TopicList(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("topic list on " + f.label);
+  std::string names = NamesFile(f);
+  WarmCache(f.path);
+  WarmCache(names);
+  std::vector<double> sortMs;
+  for (int r = 0; r < runs; ++r) sortMs.push_back(TimeSortFolded(names));
+  double peer = Median(sortMs);
+
+  constexpr std::string_view kPrompt = "Select topic to display:";
+  std::vector<double> first, later;
+  long addedKiB = 0, heldKiB = 0;
+  for (int r = 0; r < runs; ++r) {
+    ScratchDir dir("ZAVO2.TXT", f.path);
+    PtyProgram p(o.zavo2, dir.Path(), 80, 25);
+    if (!p.WaitFor(kCaption, Millis(120000))) throw std::runtime_error("zavo2 showed no first screen");
+    p.Drain(Millis(200), Millis(200), Millis(5000));
+    long before = p.MemoryKiB("VmRSS");
+    auto open = [&] {
+      std::size_t from = p.Output().size();
+      auto sent = Clock::now();
+      p.Send("s");
+      auto shown = p.WaitFor(kPrompt, from, Millis(120000));
+      if (!shown) throw std::runtime_error("zavo2 showed no topic list");
+      double ms = std::chrono::duration<double, std::milli>(*shown - sent).count();
+      p.Drain(Millis(100), Millis(100), Millis(5000));
+      return ms;
+    };
+    auto close = [&] {
+      p.Send("\x1b");
+      p.Drain(Millis(200), Millis(1000), Millis(5000));
+    };
+    first.push_back(open());
+    heldKiB = std::max(heldKiB, p.MemoryKiB("VmRSS") - before);
+    close();
+    for (int again = 0; again < 3; ++again) {
+      later.push_back(open());
+      close();
+    }
+    addedKiB = std::max(addedKiB, p.MemoryKiB("VmRSS") - before);
+    p.Stop(Millis(3000));
+  }
+  double m1 = Median(first), m2 = Median(later);
+  rows.push_back({Format("Open the topic list (S), first time, %s", f.label.c_str()), MsRuns(first),
+                  "`sort -f` of the names (1 thread, C locale): " + MsRuns(sortMs), Format("%.2f×", m1 / peer),
+                  "≤ 1.0× `sort -f`", Check(m1 <= peer)});
+  rows.push_back({Format("Open the topic list again, %s", f.label.c_str()), MsRuns(later), "`sort -f`: " + Ms(peer),
+                  Format("%.2f×", m2 / peer), "≤ 0.1× `sort -f`", Check(m2 <= 0.1 * peer)});
+  rows.push_back(
+      {Format("Memory the topic list adds, %s", f.label.c_str()),
+       Format("%s while open; %s after the last close", Mib(heldKiB * 1024.0).c_str(), Mib(addedKiB * 1024.0).c_str()),
+       "resident memory before the first open", "—", "≤ 16 MiB per 1M topics after close",
+       Check(static_cast<double>(addedKiB) * 1024.0 <=
+             16.0 * 1024 * 1024 * std::max(1.0, static_cast<double>(f.shape.topics) / 1e6))});
+}
+
 // ---- The engine and the forms layer, headless ----
 
 class HeadlessViewer {
@@ -480,6 +562,16 @@ int Run(const Options& o) {
     if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
   }
+  if (wanted("list")) {
+    HelpFileShape shuffled = Numbered(1000000);
+    shuffled.linesPerTopic = 1;
+    shuffled.shuffledNames = true;
+    HelpFileShape many = Numbered(10000000);
+    many.linesPerTopic = 1;
+    TopicList(o, large, o.runs, rows);
+    TopicList(o, Ensure(o.dataDir, "1M topics, names shuffled", "help", shuffled), o.runs, rows);
+    TopicList(o, Ensure(o.dataDir, "10M topics", "help", many), 3, rows);
+  }
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -514,7 +606,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, terminal\n");
+                   "PARTS: a comma-separated list of registration, start, show, page, list, terminal\n");
       return 2;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -112,10 +113,18 @@ class Generator {
     if (k == 1) {
       b += "Contents";
     } else if (k <= shape_.topics) {
-      AppendNumberedName(b, k - 1);
+      AppendNumberedName(b, shape_.shuffledNames ? Scrambled(k - 1) : k - 1);
     } else {
       b += shape_.extra[static_cast<std::size_t>(k - shape_.topics - 1)].first;
     }
+  }
+
+  // A bijection of 1..topics-1: multiplying by a number prime to their count.
+  std::int64_t Scrambled(std::int64_t n) const {
+    std::int64_t count = shape_.topics - 1;
+    std::int64_t a = 7919 * 7927;
+    while (std::gcd(a, count) != 1) ++a;
+    return ((n - 1) * (a % count)) % count + 1;
   }
 
   static void AppendNumberedName(std::string& b, std::int64_t n) {
@@ -199,6 +208,7 @@ std::string ShapeFileName(const std::string& stem, const HelpFileShape& shape) {
     (void)topicName;
     name += "+" + std::to_string(lines);
   }
+  if (shape.shuffledNames) name += "-shuffled";
   return name + "-s" + std::to_string(shape.seed) + ".txt";
 }
 

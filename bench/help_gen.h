@@ -16,6 +16,9 @@ struct HelpFileShape {
   // Contents gets its own length, so that its first page is full and can scroll.
   int contentsLines = 40;
   std::uint64_t seed = 1;
+  // The numbers in the names of topics 2..topics in a scrambled order instead of counting up,
+  // so that the names in file order are far from sorted.
+  bool shuffledNames = false;
   // Topics after the numbered ones: (name, lines). Every topic is a link target.
   std::vector<std::pair<std::string, std::int64_t>> extra;
 };

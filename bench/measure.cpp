@@ -94,6 +94,12 @@ double TimeWcLines(const std::string& path, std::int64_t* lines) {
   return ms;
 }
 
+double TimeSortFolded(const std::string& path) {
+  double ms = 0;
+  Spawn({"env", "LC_ALL=C", "sort", "-f", "--parallel=1", "-S", "1G", "-o", "/dev/null", path}, &ms);
+  return ms;
+}
+
 long SelfStatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;

@@ -23,6 +23,10 @@ std::int64_t WarmCache(const std::string& path);
 // the wall time in milliseconds; `lines` gets wc's count.
 double TimeWcLines(const std::string& path, std::int64_t* lines);
 
+// Runs `sort -f` on one thread, in the C locale, over the lines of `path` (output discarded) and
+// returns the wall time in milliseconds.
+double TimeSortFolded(const std::string& path);
+
 // A field of /proc/self/status in KiB ("VmHWM", "VmRSS"), or -1.
 long SelfStatusKiB(const char* field);
 

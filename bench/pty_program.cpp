@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,11 +66,15 @@ bool PtyProgram::ReadSome(Clock::time_point deadline, std::size_t* got) {
 }
 
 std::optional<Clock::time_point> PtyProgram::WaitFor(std::string_view needle, Millis limit) {
+  return WaitFor(needle, 0, limit);
+}
+
+std::optional<Clock::time_point> PtyProgram::WaitFor(std::string_view needle, std::size_t from, Millis limit) {
   Clock::time_point deadline = Clock::now() + limit;
-  std::size_t searchFrom = 0;
+  std::size_t searchFrom = from;
   for (;;) {
     if (output_.find(needle, searchFrom) != std::string::npos) return Clock::now();
-    searchFrom = output_.size() > needle.size() ? output_.size() - needle.size() : 0;
+    searchFrom = std::max(from, output_.size() > needle.size() ? output_.size() - needle.size() : 0);
     std::size_t got = 0;
     if (!ReadSome(deadline, &got)) return std::nullopt;
     if (output_.find(needle, searchFrom) != std::string::npos) return Clock::now();
@@ -99,11 +104,14 @@ void PtyProgram::Send(std::string_view bytes) {
   }
 }
 
-long PtyProgram::PeakMemoryKiB() const {
+long PtyProgram::PeakMemoryKiB() const { return MemoryKiB("VmHWM"); }
+
+long PtyProgram::MemoryKiB(const char* field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
+  std::string prefix = std::string(field) + ":";
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
   }
   return -1;
 }

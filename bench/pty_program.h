@@ -30,6 +30,8 @@ class PtyProgram {
   // Reads until the output since the start holds `needle`; returns when the read that completed
   // it arrived, or nothing when `limit` passes or the program ends first.
   std::optional<Clock::time_point> WaitFor(std::string_view needle, Millis limit);
+  // The same for output that arrives after the first `from` bytes.
+  std::optional<Clock::time_point> WaitFor(std::string_view needle, std::size_t from, Millis limit);
 
   // Reads until nothing has come for `quiet` (waiting at most `firstByte` for the first byte and
   // `limit` in all); returns the bytes read.
@@ -39,6 +41,8 @@ class PtyProgram {
 
   // The program's peak resident memory (VmHWM) in KiB, or -1.
   long PeakMemoryKiB() const;
+  // A field of the program's /proc status in KiB ("VmRSS"), or -1.
+  long MemoryKiB(const char* field) const;
 
   // Asks the program to end (SIGTERM, which the terminal backend takes as a request to quit),
   // reading its output meanwhile; true when it ended within `limit`.

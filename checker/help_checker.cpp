@@ -75,9 +75,12 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     topicLine_.Assign(slots);
     flags_.Assign(slots);
     firstTarget_.Assign(slots);
-    // A link of its own takes at least three bytes of the file: ◄, a letter, ►. (Links inside
-    // links can be more; the list then grows.)
-    targets_.Reserve(static_cast<std::size_t>(fileSize / 3) + 1);
+    // A link of its own takes at least three bytes of the file: ◄, a letter, ►, which bounds
+    // the list; but real files hold far fewer links than that, and address space reserved for
+    // the bound (930 MB for a 700 MB file) makes the checker fail under a memory limit the
+    // viewer runs in. So the list starts at a step of the bound and doubles as it fills.
+    constexpr std::size_t kFirstTargets = std::size_t{1} << 20;
+    targets_.Reserve(std::min(static_cast<std::size_t>(fileSize / 3) + 1, kFirstTargets));
     contents_ = names_.Find("Contents");
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
       std::int32_t t = names_.Find(options.SearchOnly[i]);

@@ -1,4 +1,7 @@
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/help.h"
 #include "ui/application.h"
@@ -7,6 +10,23 @@
 #include "ui/picture_box.h"
 
 namespace engine {
+namespace {
+
+// The topic list read straight from the index in its sorted order: the list holds no copies of
+// the names, and every later search reuses the order.
+class TopicListSource final : public ui::ListSource {
+ public:
+  TopicListSource(const helpfile::TopicNameTable& names, std::span<const std::uint32_t> order)
+      : names_(names), order_(order) {}
+  int Count() const override { return static_cast<int>(order_.size()); }
+  std::string_view Item(int index) const override { return names_[order_[static_cast<std::size_t>(index)]]; }
+
+ private:
+  const helpfile::TopicNameTable& names_;
+  std::span<const std::uint32_t> order_;
+};
+
+}  // namespace
 
 void HelpSearch(HelpState& s) {
   HelpSession& session = s.Session();
@@ -19,9 +39,16 @@ void HelpSearch(HelpState& s) {
   }
   HelpWindows& w = s.Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
-  const helpfile::TopicNameTable& names = session.Index().TopicNames;
-  std::size_t n = names.size();
-  for (std::size_t k = 1; k < n; ++k) list.AddItem(std::string(names[k]));
+  const helpfile::TopicIndex& index = session.Index();
+  std::span<const std::uint32_t> order = index.SortedOrder();
+  TopicListSource source(index.TopicNames, order);
+  if (!order.empty()) {
+    list.SetSource(&source);  // the dialog is unloaded below, which lets go of the source
+  } else {
+    // Without memory for the order the list sorts copies of the names itself, as far as it can.
+    const helpfile::TopicNameTable& names = index.TopicNames;
+    for (std::size_t k = 1; k < names.size(); ++k) list.AddItem(std::string(names[k]));
+  }
   list.SetListIndex(0);
   ui::Form& dialog = w.frmHelpUtils();
   dialog.Show(true);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "helpfile/code_page.h"
+#include "topic_order.h"
 
 namespace helpfile {
 namespace {
@@ -67,57 +68,58 @@ std::int32_t TopicIndex::Find(std::string_view name) const {
     BuildLookup();
     if (!HasLookup()) return FindInOrder(name);
   }
-  std::uint32_t hash = NameHash(name, UpperTable());
-  auto it = std::lower_bound(lookup_.begin(), lookup_.end(), hash,
-                             [](const LookupEntry& e, std::uint32_t h) { return e.Hash < h; });
-  // Entries of one hash are in topic order, so the first equal name is the first in the file.
-  for (; it != lookup_.end() && it->Hash == hash; ++it) {
-    if (TopicNamesEqual(TopicNames[static_cast<std::size_t>(it->Topic)], name)) return it->Topic;
+  return FindInSortedOrder(name);
+}
+
+std::int32_t TopicIndex::FindInSortedOrder(std::string_view name) const {
+  // Names equal but for letter case lie together in the sorted order, ordered by their bytes and
+  // then by topic number: the first in the file is the smallest number among them.
+  const auto& upper = UpperTable();
+  auto foldedLess = [&upper](std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint8_t ua = upper[static_cast<std::uint8_t>(a[i])];
+      std::uint8_t ub = upper[static_cast<std::uint8_t>(b[i])];
+      if (ua != ub) return ua < ub;
+    }
+    return a.size() < b.size();
+  };
+  const std::uint32_t* it = std::lower_bound(
+      order_.begin(), order_.end(), name,
+      [&](std::uint32_t topic, std::string_view wanted) { return foldedLess(TopicNames[topic], wanted); });
+  std::int32_t first = 0;
+  for (; it != order_.end() && TopicNamesEqual(TopicNames[*it], name); ++it) {
+    if (first == 0 || static_cast<std::int32_t>(*it) < first) first = static_cast<std::int32_t>(*it);
   }
-  return 0;
+  return first;
 }
 
 void TopicIndex::BuildLookup() const {
-  lookup_.clear();
-  lookup_.shrink_to_fit();
-  lookupBuilt_ = false;
+  if (HasLookup()) return;
+  order_.clear();
+  order_.shrink_to_fit();
+  orderBuilt_ = false;
   std::size_t n = TopicNames.size();
   if (n == 0 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
   try {
-    const auto& upper = UpperTable();
-    std::vector<LookupEntry> entries(n - 1);
-    for (std::size_t k = 1; k < n; ++k) {
-      entries[k - 1] = {NameHash(TopicNames[k], upper), static_cast<std::int32_t>(k)};
-    }
-    // A stable radix sort on the hash, a byte a pass: it keeps topic order within one hash and
-    // takes a few milliseconds for a million names where a comparison sort takes tens.
-    std::vector<LookupEntry> spare(entries.size());
-    std::array<std::array<std::size_t, 256>, 4> counts{};
-    for (const LookupEntry& e : entries) {
-      for (int pass = 0; pass < 4; ++pass) ++counts[pass][(e.Hash >> (8 * pass)) & 0xFF];
-    }
-    for (int pass = 0; pass < 4; ++pass) {
-      std::size_t offset = 0;
-      for (std::size_t& c : counts[pass]) {
-        std::size_t here = c;
-        c = offset;
-        offset += here;
-      }
-      for (const LookupEntry& e : entries) spare[counts[pass][(e.Hash >> (8 * pass)) & 0xFF]++] = e;
-      entries.swap(spare);
-    }
-    lookup_ = std::move(entries);
-    lookupBuilt_ = true;
-    lookupVersion_ = TopicNames.Version();
+    SortTopicsByName(TopicNames, order_);
+    orderBuilt_ = true;
+    orderVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {
-    lookup_.clear();
-    lookup_.shrink_to_fit();
+    order_.clear();
+    order_.shrink_to_fit();
   }
+}
+
+std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
+  BuildLookup();
+  if (!HasLookup()) return {};
+  return {order_.data(), order_.size()};
 }
 
 std::size_t TopicIndex::MemoryBytes() const {
   return Topics.capacity() * sizeof(HelpTopicEntry) + TopicNames.MemoryBytes() +
-         lookup_.capacity() * sizeof(LookupEntry);
+         order_.capacity() * sizeof(std::uint32_t);
 }
 
 void TopicIndex::clear() {
@@ -125,9 +127,9 @@ void TopicIndex::clear() {
   Topics.shrink_to_fit();
   TopicNames.clear();
   TopicNames.shrink_to_fit();
-  lookup_.clear();
-  lookup_.shrink_to_fit();
-  lookupBuilt_ = false;
+  order_.clear();
+  order_.shrink_to_fit();
+  orderBuilt_ = false;
 }
 
 }  // namespace helpfile

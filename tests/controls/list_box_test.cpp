@@ -38,6 +38,28 @@ void Fill(Program& p) {
   });
 }
 
+// Items kept by the program, shown by the list without copies.
+class VectorSource final : public ListSource {
+ public:
+  explicit VectorSource(std::vector<std::string> items) : items_(std::move(items)) {}
+  int Count() const override { return static_cast<int>(items_.size()); }
+  std::string_view Item(int index) const override { return items_[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<std::string> items_;
+};
+
+// The fruit given to the sorted list either way: added one by one, or by a source in sorted order.
+enum class Filling { kAdded, kSource };
+
+void Fill(Program& p, Filling filling, const VectorSource& source) {
+  if (filling == Filling::kAdded) {
+    Fill(p);
+  } else {
+    p.Do([&] { p.form->sorted->SetSource(&source); });
+  }
+}
+
 struct SortCase {
   std::vector<std::string> added;
   std::vector<std::string> sorted;
@@ -146,53 +168,95 @@ KeyEvent K(Key k) { return {k, 0, kModNone}; }
 KeyEvent C(char c) { return {Key::kChar, static_cast<std::uint8_t>(c), kModNone}; }
 
 TEST(ListBoxKeys, ArrowsPagesHomeEndAndLettersMoveTheSelectionAndKeepItInView) {
-  Program p;
-  Fill(p);
-  p.Do([&] {
-    p.form->sorted->SetListIndex(0);
-    p.form->sorted->SetFocus();
-    p.form->sortedClicks.clear();
-  });
-  const KeyStep steps[] = {
-      {"Down", K(Key::kDown), 1, 0},
-      {"Down", K(Key::kDown), 2, 0},
-      {"Up", K(Key::kUp), 1, 0},
-      {"End", K(Key::kEnd), 19, 14},
-      {"Down at the end", K(Key::kDown), 19, 14},
-      {"Home", K(Key::kHome), 0, 0},
-      {"Up at the top", K(Key::kUp), 0, 0},
-      {"PgDn", K(Key::kPageDown), 6, 6},
-      {"PgDn", K(Key::kPageDown), 12, 12},
-      {"PgDn near the end", K(Key::kPageDown), 18, 14},
-      {"PgUp", K(Key::kPageUp), 12, 8},
-      {"b", C('b'), 2, 2},
-      {"b again", C('b'), 3, 2},
-      {"b wraps", C('b'), 2, 2},
-      {"P capital", C('P'), 17, 12},
-      {"p", C('p'), 18, 13},
-      {"p", C('p'), 19, 14},
-      {"p wraps", C('p'), 17, 14},
-      {"z: no item", C('z'), 17, 14},
-      {"a wraps to the top", C('a'), 0, 0},
-      {"Down", K(Key::kDown), 1, 0},
-  };
-  size_t changes = 0;
-  int prev = 0;
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    p.d.Send(s.key);
-    auto [index, top] = p.Get([&] { return std::make_pair(p.form->sorted->ListIndex(), p.form->sorted->TopIndex()); });
-    EXPECT_EQ(index, s.index);
-    EXPECT_EQ(top, s.top);
-    if (index != prev) ++changes;
-    prev = index;
-    // The selected item is on the screen, in the row its place in the view gives it.
-    EXPECT_EQ(ItemRow(p, index - top).substr(0, kFruit[static_cast<size_t>(index)].size()),
-              kFruit[static_cast<size_t>(index)]);
+  for (Filling filling : {Filling::kAdded, Filling::kSource}) {
+    SCOPED_TRACE(filling == Filling::kAdded ? "items added" : "items from a source");
+    VectorSource source(kFruit);
+    Program p;
+    Fill(p, filling, source);
+    p.Do([&] {
+      p.form->sorted->SetListIndex(0);
+      p.form->sorted->SetFocus();
+      p.form->sortedClicks.clear();
+    });
+    const KeyStep steps[] = {
+        {"Down", K(Key::kDown), 1, 0},
+        {"Down", K(Key::kDown), 2, 0},
+        {"Up", K(Key::kUp), 1, 0},
+        {"End", K(Key::kEnd), 19, 14},
+        {"Down at the end", K(Key::kDown), 19, 14},
+        {"Home", K(Key::kHome), 0, 0},
+        {"Up at the top", K(Key::kUp), 0, 0},
+        {"PgDn", K(Key::kPageDown), 6, 6},
+        {"PgDn", K(Key::kPageDown), 12, 12},
+        {"PgDn near the end", K(Key::kPageDown), 18, 14},
+        {"PgUp", K(Key::kPageUp), 12, 8},
+        {"b", C('b'), 2, 2},
+        {"b again", C('b'), 3, 2},
+        {"b wraps", C('b'), 2, 2},
+        {"P capital", C('P'), 17, 12},
+        {"p", C('p'), 18, 13},
+        {"p", C('p'), 19, 14},
+        {"p wraps", C('p'), 17, 14},
+        {"z: no item", C('z'), 17, 14},
+        {"a wraps to the top", C('a'), 0, 0},
+        {"Down", K(Key::kDown), 1, 0},
+    };
+    size_t changes = 0;
+    int prev = 0;
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.what);
+      p.d.Send(s.key);
+      auto [index, top] =
+          p.Get([&] { return std::make_pair(p.form->sorted->ListIndex(), p.form->sorted->TopIndex()); });
+      EXPECT_EQ(index, s.index);
+      EXPECT_EQ(top, s.top);
+      if (index != prev) ++changes;
+      prev = index;
+      // The selected item is on the screen, in the row its place in the view gives it.
+      EXPECT_EQ(ItemRow(p, index - top).substr(0, kFruit[static_cast<size_t>(index)].size()),
+                kFruit[static_cast<size_t>(index)]);
+    }
+    auto clicks = p.Get([&] { return p.form->sortedClicks; });
+    EXPECT_EQ(clicks.size(), changes) << "one Click per change of the selection";
+    EXPECT_EQ(clicks.back(), "Apricot");
   }
-  auto clicks = p.Get([&] { return p.form->sortedClicks; });
-  EXPECT_EQ(clicks.size(), changes) << "one Click per change of the selection";
-  EXPECT_EQ(clicks.back(), "Apricot");
+}
+
+TEST(ListBoxProgram, ASourceShowsItsItemsUntilItemsAreAddedClearedOrTheFormUnloaded) {
+  VectorSource source({"", "alpha", "Beta", "beta", "Gamma"});
+  Program p;
+  p.Do([&] {
+    p.form->sorted->AddItem("Dropped");
+    p.form->sorted->SetSource(&source);
+  });
+  EXPECT_EQ(Show(p.Get([&] { return Items(*p.form->sorted); })), "alpha | Beta | beta | Gamma");
+  EXPECT_EQ(p.Get([&] { return p.form->sorted->ListCount(); }), 5) << "the empty item comes first";
+  EXPECT_EQ(p.Get([&] { return p.form->sorted->ListIndex(); }), -1);
+  EXPECT_EQ(ItemRow(p, 1).substr(0, 5), "alpha");
+  EXPECT_EQ(ItemRow(p, 4).substr(0, 5), "Gamma");
+  // Letters: g finds Gamma, b the two betas in turn, and a letter no item starts with nothing.
+  p.Do([&] { p.form->sorted->SetFocus(); });
+  const std::pair<char, int> letters[] = {{'g', 4}, {'b', 2}, {'B', 3}, {'b', 2}, {'z', 2}, {'a', 1}};
+  for (auto [letter, index] : letters) {
+    SCOPED_TRACE(std::string(1, letter));
+    p.d.Send(C(letter));
+    EXPECT_EQ(p.Get([&] { return p.form->sorted->ListIndex(); }), index);
+  }
+  // An item added goes in among the source's, which the list now holds itself.
+  p.Do([&] { p.form->sorted->AddItem("Delta"); });
+  EXPECT_EQ(Show(p.Get([&] { return Items(*p.form->sorted); })), "alpha | Beta | beta | Delta | Gamma");
+  p.Do([&] {
+    p.form->sorted->SetSource(&source);
+    p.form->sorted->Clear();
+  });
+  EXPECT_EQ(p.Get([&] { return p.form->sorted->ListCount(); }), 0);
+  EXPECT_EQ(p.Get([&] {
+    p.form->sorted->SetSource(&source);
+    p.form->Unload();
+    return p.form->sorted->ListCount();
+  }),
+            0)
+      << "a new load starts empty";
 }
 
 TEST(ListBoxKeys, TheFirstKeyOnAListWithoutSelectionPicksAnItem) {

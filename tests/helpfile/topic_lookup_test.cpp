@@ -1,7 +1,9 @@
 // Finding a topic by name: letter case per code page 850, spaces significant, the first of
 // equal names, and the same answers from the lookup table as from reading the names in order.
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -204,6 +206,48 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
     SCOPED_TRACE("\"" + Escaped(probe) + "\"");
     ASSERT_EQ(index.Find(probe), FindByScan(index, probe));
   }
+}
+
+// The topic list's order: the order a sorted list box gives the names added in file order.
+TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) {
+  std::mt19937 rng(11);
+  // Letters of both cases, accented ones, NUL and spaces; long shared prefixes, some ending on
+  // the eighth or sixteenth byte, so that names agree over whole steps of the sort.
+  const std::string alphabet = std::string("aAbB \x81\x9A\x98Yy\xA6\xE1", 12) + std::string(1, '\0');
+  const std::vector<std::string> prefixes = {"", "Topic 00", "topic 0000000000", "TOPIC 000000000", "Topic 0"};
+  std::vector<std::string> names;
+  for (int k = 0; k < 30'000; ++k) {
+    std::string name = prefixes[rng() % prefixes.size()];
+    std::size_t len = rng() % 11;
+    for (std::size_t i = 0; i < len; ++i) name += alphabet[rng() % alphabet.size()];
+    names.push_back(name);
+  }
+  TopicIndex index = IndexOfNames(names, false);
+  std::span<const std::uint32_t> order = index.SortedOrder();
+  ASSERT_EQ(order.size(), names.size());
+  EXPECT_TRUE(index.HasLookup()) << "the order is kept";
+
+  std::vector<std::uint32_t> expected(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);
+  std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return ui::cp437::CompareNoCase(names[a - 1], names[b - 1]) < 0;
+  });
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(order[i], expected[i]) << "place " << i << ": \"" << Escaped(names[order[i] - 1]) << "\" where \""
+                                     << Escaped(names[expected[i] - 1]) << "\" belongs";
+  }
+  EXPECT_EQ(index.SortedOrder().data(), order.data()) << "a second call reuses the order";
+}
+
+TEST(TopicIndexSortedOrder, SmallIndexesAndChangedNames) {
+  EXPECT_TRUE(IndexOfNames({}, false).SortedOrder().empty());
+  TopicIndex index = IndexOfNames({"b", "A", "a", "B", ""}, false);
+  std::span<const std::uint32_t> order = index.SortedOrder();
+  EXPECT_EQ(std::vector<std::uint32_t>(order.begin(), order.end()), (std::vector<std::uint32_t>{5, 2, 3, 4, 1}));
+  index.TopicNames.push_back("0");
+  index.Topics.emplace_back();
+  order = index.SortedOrder();
+  EXPECT_EQ(std::vector<std::uint32_t>(order.begin(), order.end()), (std::vector<std::uint32_t>{5, 6, 2, 3, 4, 1}));
 }
 
 }  // namespace

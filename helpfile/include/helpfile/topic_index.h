@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -169,7 +170,7 @@ class TopicNameTable {
 // Case-blind equality of topic names: code page 850 upper-casing of every byte, nothing trimmed,
 // spaces significant.
 bool TopicNamesEqual(std::string_view a, std::string_view b);
-// The hash of TopicIndex's lookup table: names equal by TopicNamesEqual hash alike.
+// A hash of topic names under which names equal by TopicNamesEqual hash alike.
 std::uint32_t TopicNameHash(std::string_view name);
 
 struct TopicIndex {
@@ -178,29 +179,30 @@ struct TopicIndex {
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
   // The first call after the names changed reads them in order (a few milliseconds a million
-  // names, so the first topic of a new index shows at once); the next builds the lookup table
-  // and answers from it from then on. Without memory for the table it goes on reading in order.
+  // names, so the first topic of a new index shows at once); the next builds the sorted order
+  // and answers from it from then on. Without memory for it it goes on reading in order.
   std::int32_t Find(std::string_view name) const;
-  // Builds the lookup table for the current TopicNames now: 8 bytes a topic. On std::bad_alloc
-  // there is no table.
+  // Builds the sorted order for the current TopicNames now, if it is not there: 4 bytes a topic
+  // kept, 12 more while it is built. On std::bad_alloc there is none.
   void BuildLookup() const;
-  bool HasLookup() const { return lookupBuilt_ && lookupVersion_ == TopicNames.Version(); }
+  bool HasLookup() const { return orderBuilt_ && orderVersion_ == TopicNames.Version(); }
+  // Topic numbers 1..N sorted by name as the topic list shows them: by the upper-cased bytes
+  // (a name that is a prefix of another first), then by the bytes as they are, equal names in
+  // file order. Built on the first call and kept until the names change; empty without memory.
+  std::span<const std::uint32_t> SortedOrder() const;
 
   // Heap bytes of the whole index.
   std::size_t MemoryBytes() const;
   void clear();
 
  private:
-  struct LookupEntry {
-    std::uint32_t Hash;
-    std::int32_t Topic;
-  };
-  // A cache of the names, filled on demand by the const Find; the help-file library runs on one thread.
-  mutable std::vector<LookupEntry> lookup_;  // sorted by (Hash, Topic)
-  mutable bool lookupBuilt_ = false;
-  mutable std::uint64_t lookupVersion_ = 0;   // TopicNames.Version() when it was built
+  // Built on demand by the const Find and SortedOrder; the help-file library runs on one thread.
+  mutable PodArray<std::uint32_t> order_;
+  mutable bool orderBuilt_ = false;
+  mutable std::uint64_t orderVersion_ = 0;    // TopicNames.Version() when it was built
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
+  std::int32_t FindInSortedOrder(std::string_view name) const;
 };
 
 }  // namespace helpfile

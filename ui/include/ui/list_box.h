@@ -4,6 +4,7 @@
 // Mouse: a click selects, a double click raises DblClick on the item clicked, the wheel scrolls.
 // Click is raised whenever the selection changes, by the user or by the program.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,18 @@
 #include "ui/control.h"
 
 namespace ui {
+
+// Items a list box shows without holding copies of them: the source keeps them, in the list's
+// order (for a sorted list, the order of cp437::CompareNoCase), and must outlive its use by the
+// list (until Clear, Reset or another SetSource).
+class ListSource {
+ public:
+  virtual int Count() const = 0;
+  virtual std::string_view Item(int index) const = 0;
+
+ protected:
+  ~ListSource() = default;
+};
 
 class ListBox : public Control {
  public:
@@ -20,6 +33,9 @@ class ListBox : public Control {
   // equal to one already there goes after it), otherwise at the end.
   void AddItem(std::string item);
   void RemoveItem(int index);
+  // Shows the items of `source` in place of any added before, nothing selected. Adding or
+  // removing an item afterwards first copies the source's items into the list.
+  void SetSource(const ListSource* source);
   void Clear();
   int ListCount();
   std::string List(int index);  // "" when out of range
@@ -47,6 +63,11 @@ class ListBox : public Control {
   bool HasBar() const;     // more items than rows: the scroll bar shows on the right frame line
   void Select(int index);  // scrolls to it, raises Click when the selection changes
   void ScrollIntoView();
+  int Count() const;
+  std::string_view ItemAt(int index) const;
+  void CopySource();  // the source's items become the list's own
+  // The next item after `from` (going round) whose first letter is `upper`, -1 for none.
+  int NextWithLetter(int from, std::uint8_t upper) const;
   void Scroll(int top);  // clamps, repaints
   // Sorted lists take new items into `pending_` and merge them in at the next read, so that
   // adding many items in any order costs a sort, not a vector insert per item.
@@ -54,6 +75,7 @@ class ListBox : public Control {
   void SizeChanged() override;
   std::vector<std::string> items_;
   std::vector<std::string> pending_;
+  const ListSource* source_ = nullptr;
   int listIndex_ = -1;
   int topIndex_ = 0;
   bool draggingThumb_ = false;

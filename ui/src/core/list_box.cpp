@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "scroll_track.h"
 #include "ui/application.h"
@@ -19,8 +20,10 @@ ListBox::ListBox(Form& form, ControlDesign design) : Control(form, std::move(des
 
 void ListBox::Reset() {
   Control::Reset();
-  items_.clear();
-  pending_.clear();
+  // Swapped out rather than cleared, so that a dialog unloaded gives back the memory of its items.
+  std::vector<std::string>().swap(items_);
+  std::vector<std::string>().swap(pending_);
+  source_ = nullptr;
   listIndex_ = -1;
   topIndex_ = 0;
   draggingThumb_ = draggingItems_ = false;
@@ -53,8 +56,33 @@ void ListBox::Flush() {
   pending_.clear();
 }
 
+int ListBox::Count() const { return source_ ? source_->Count() : static_cast<int>(items_.size()); }
+
+std::string_view ListBox::ItemAt(int index) const {
+  return source_ ? source_->Item(index) : std::string_view(items_[static_cast<size_t>(index)]);
+}
+
+void ListBox::CopySource() {
+  if (!source_) return;
+  const ListSource* source = std::exchange(source_, nullptr);
+  int n = source->Count();
+  items_.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) items_.emplace_back(source->Item(i));
+}
+
+void ListBox::SetSource(const ListSource* source) {
+  Load();
+  std::vector<std::string>().swap(items_);
+  std::vector<std::string>().swap(pending_);
+  source_ = source;
+  listIndex_ = -1;
+  topIndex_ = 0;
+  Invalidate();
+}
+
 void ListBox::AddItem(std::string item) {
   Load();
+  CopySource();
   if (Sorted()) {
     pending_.push_back(std::move(item));
   } else {
@@ -65,6 +93,7 @@ void ListBox::AddItem(std::string item) {
 
 void ListBox::RemoveItem(int index) {
   Load();
+  CopySource();
   Flush();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);
@@ -78,8 +107,9 @@ void ListBox::RemoveItem(int index) {
 
 void ListBox::Clear() {
   Load();
-  items_.clear();
-  pending_.clear();
+  std::vector<std::string>().swap(items_);
+  std::vector<std::string>().swap(pending_);
+  source_ = nullptr;
   listIndex_ = -1;
   topIndex_ = 0;
   Invalidate();
@@ -88,13 +118,13 @@ void ListBox::Clear() {
 int ListBox::ListCount() {
   Load();
   Flush();
-  return static_cast<int>(items_.size());
+  return Count();
 }
 
 std::string ListBox::List(int index) {
   Load();
   Flush();
-  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)] : "";
+  return index >= 0 && index < Count() ? std::string(ItemAt(index)) : "";
 }
 
 int ListBox::ListIndex() {
@@ -112,7 +142,7 @@ void ListBox::SetListIndex(int index) {
 std::string ListBox::Text() {
   Load();
   Flush();
-  return listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)] : "";
+  return listIndex_ >= 0 ? std::string(ItemAt(listIndex_)) : "";
 }
 
 int ListBox::TopIndex() {
@@ -131,9 +161,9 @@ void ListBox::SetTopIndex(int index) {
 
 int ListBox::Rows() const { return std::max(0, height_ - 2); }
 
-int ListBox::MaxTop() const { return std::max(0, static_cast<int>(items_.size()) - Rows()); }
+int ListBox::MaxTop() const { return std::max(0, Count() - Rows()); }
 
-bool ListBox::HasBar() const { return Rows() >= 2 && static_cast<int>(items_.size()) > Rows(); }
+bool ListBox::HasBar() const { return Rows() >= 2 && Count() > Rows(); }
 
 void ListBox::Scroll(int top) {
   top = std::clamp(top, 0, MaxTop());
@@ -155,7 +185,7 @@ void ListBox::ScrollIntoView() {
 }
 
 void ListBox::Select(int index) {
-  if (index < -1 || index >= static_cast<int>(items_.size())) return;
+  if (index < -1 || index >= Count()) return;
   bool changed = index != listIndex_;
   listIndex_ = index;
   ScrollIntoView();
@@ -180,7 +210,7 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
   Canvas items = c.Sub(1, 1, inner, rows);
   for (int r = 0; r < rows; ++r) {
     int i = topIndex_ + r;
-    if (i >= static_cast<int>(items_.size())) break;
+    if (i >= Count()) break;
     int itemFg = fg, itemBg = backColor_;
     if (i == listIndex_) {
       // With the focus elsewhere the choice stays visible, in the list's own colours reversed.
@@ -193,7 +223,7 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
       }
       items.Fill(0, r, inner, 1, ' ', itemFg, itemBg);
     }
-    items.Text(0, r, items_[static_cast<size_t>(i)], itemFg, itemBg);
+    items.Text(0, r, ItemAt(i), itemFg, itemBg);
   }
   if (!HasBar()) return;
   // The bar lies on the right frame line, between its corners.
@@ -206,7 +236,7 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
 bool ListBox::HandleKey(const KeyEvent& k) {
   if (k.Has(kAlt)) return false;
   Flush();
-  int n = static_cast<int>(items_.size());
+  int n = Count();
   int rows = std::max(1, Rows());
   int cur = listIndex_;
   switch (k.key) {
@@ -218,15 +248,8 @@ bool ListBox::HandleKey(const KeyEvent& k) {
     case Key::kEnd: break;
     case Key::kChar: {
       if (k.Has(kCtrl) || k.ch < 0x20) return false;
-      std::uint8_t want = cp437::UpperCp850(k.ch);
-      for (int step = 1; step <= n; ++step) {
-        int i = (cur + step) % n;
-        const std::string& item = items_[static_cast<size_t>(i)];
-        if (!item.empty() && cp437::UpperCp850(static_cast<std::uint8_t>(item[0])) == want) {
-          Select(i);
-          break;
-        }
-      }
+      int i = NextWithLetter(cur, cp437::UpperCp850(k.ch));
+      if (i >= 0) Select(i);
       return true;
     }
     default: return false;
@@ -256,9 +279,46 @@ bool ListBox::HandleKey(const KeyEvent& k) {
   return true;
 }
 
+int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
+  int n = Count();
+  auto letter = [this](int i) {
+    std::string_view item = ItemAt(i);
+    return item.empty() ? -1 : static_cast<int>(cp437::UpperCp850(static_cast<std::uint8_t>(item[0])));
+  };
+  if (!Sorted()) {
+    for (int step = 1; step <= n; ++step) {
+      int i = (from + step) % n;
+      if (letter(i) == upper) return i;
+    }
+    return -1;
+  }
+  // A sorted list orders its items by their upper-cased first letter first, so those of one
+  // letter lie together: two binary searches find them.
+  int lo = 0, hi = n;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (letter(mid) < upper)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  int first = lo;
+  hi = n;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (letter(mid) <= upper)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  int end = lo;
+  if (first == end) return -1;
+  return from >= first && from + 1 < end ? from + 1 : first;
+}
+
 void ListBox::HandleMouse(const MouseEvent& m) {
   Flush();
-  int n = static_cast<int>(items_.size());
+  int n = Count();
   int rows = Rows();
   if (m.action == MouseAction::kRelease) {
     draggingThumb_ = draggingItems_ = false;

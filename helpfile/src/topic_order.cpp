@@ -1,0 +1,100 @@
+#include "topic_order.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "helpfile/code_page.h"
+
+namespace helpfile {
+namespace {
+
+// A topic with eight upper-cased bytes of its name, from some depth on, as one big-endian number:
+// comparing two of them compares those bytes, so most comparisons never read the names.
+struct Keyed {
+  std::uint64_t Key;
+  std::uint32_t Topic;
+};
+
+bool KeyedLess(const Keyed& a, const Keyed& b) { return a.Key != b.Key ? a.Key < b.Key : a.Topic < b.Topic; }
+
+std::uint64_t KeyAt(std::string_view name, std::size_t depth, const std::array<std::uint8_t, 256>& upper) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    std::size_t at = depth + i;
+    std::uint8_t byte = at < name.size() ? upper[static_cast<std::uint8_t>(name[at])] : 0;
+    key = (key << 8) | byte;
+  }
+  return key;
+}
+
+// A run of entries whose names agree in their first `Depth` upper-cased bytes (padded with zero
+// bytes past a name's end), still to be put in order.
+struct Run {
+  std::size_t Begin;
+  std::size_t End;
+  std::size_t Depth;
+};
+
+}  // namespace
+
+int CompareTopicNames(std::string_view a, std::string_view b) {
+  const auto& upper = UpperCp850Table();
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int ua = upper[static_cast<std::uint8_t>(a[i])];
+    int ub = upper[static_cast<std::uint8_t>(b[i])];
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& order) {
+  order.clear();
+  if (names.size() < 2) return;
+  const auto& upper = UpperCp850Table();
+  const std::size_t count = names.size() - 1;
+  std::vector<Keyed> keyed(count);
+  for (std::size_t k = 1; k <= count; ++k) keyed[k - 1] = {KeyAt(names[k], 0, upper), static_cast<std::uint32_t>(k)};
+
+  // Sorted eight bytes at a time, most significant first: each run of equal keys is keyed again
+  // on its next eight bytes and sorted on, so names sharing a long prefix ("Topic 000001", ...)
+  // cost two cheap passes, not a comparison of whole names each time. A run whose names all
+  // end within the bytes compared so far is equal up to its padding and is finished by a full
+  // comparison of the names.
+  std::vector<Run> todo{{0, count, 0}};
+  auto nameOf = [&](const Keyed& e) { return names[e.Topic]; };
+  while (!todo.empty()) {
+    Run run = todo.back();
+    todo.pop_back();
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.Begin),
+              keyed.begin() + static_cast<std::ptrdiff_t>(run.End), KeyedLess);
+    for (std::size_t i = run.Begin; i < run.End;) {
+      std::size_t j = i + 1;
+      while (j < run.End && keyed[j].Key == keyed[i].Key) ++j;
+      if (j - i > 1) {
+        std::size_t next = run.Depth + 8;
+        bool allEnded = true;
+        for (std::size_t e = i; e < j && allEnded; ++e) allEnded = nameOf(keyed[e]).size() <= next;
+        if (allEnded) {
+          std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(i), keyed.begin() + static_cast<std::ptrdiff_t>(j),
+                    [&](const Keyed& a, const Keyed& b) {
+                      int c = CompareTopicNames(nameOf(a), nameOf(b));
+                      return c != 0 ? c < 0 : a.Topic < b.Topic;
+                    });
+        } else {
+          for (std::size_t e = i; e < j; ++e) keyed[e].Key = KeyAt(nameOf(keyed[e]), next, upper);
+          todo.push_back({i, j, next});
+        }
+      }
+      i = j;
+    }
+  }
+  order.reserve(count);
+  for (const Keyed& e : keyed) order.push_back(e.Topic);
+}
+
+}  // namespace helpfile

@@ -1,0 +1,30 @@
+#!/bin/sh
+# zavocheck under a limit of address space (ulimit -v): a 130 MB help file with few topics and
+# few links needs little memory, so the checker must check it within 64 MB, as the viewer opens
+# it; room reserved in proportion to the file's size would not fit.
+# Usage: memory_limit_check.sh PATH/TO/zavocheck
+set -u
+CHECKER=$1
+DIR=$(mktemp -d)
+trap 'rm -rf "$DIR"' EXIT
+FILE="$DIR/BIG.TXT"
+{
+  printf '.TOPIC:\r\nContents\r\nSee \021Body\020.\r\n.TOPIC:\r\nBody\r\n'
+  yes 'A line of plain text with no link in it, long enough to make the file large.' | head -n 1700000
+} >"$FILE"
+SIZE=$(wc -c <"$FILE")
+if [ "$SIZE" -lt 130000000 ]; then
+  echo "FAIL: the test file has only $SIZE bytes"
+  exit 1
+fi
+OUT=$( (ulimit -v 65536 && "$CHECKER" "$FILE") 2>&1)
+RC=$?
+if [ "$RC" -ne 0 ]; then
+  echo "FAIL: zavocheck under ulimit -v 65536 exited $RC: $OUT"
+  exit 1
+fi
+case "$OUT" in
+  *"2 topics, 1 link, 0 errors, 0 warnings"*) ;;
+  *) echo "FAIL: unexpected summary under the limit: $OUT"; exit 1 ;;
+esac
+echo "PASS: $SIZE bytes checked under a 64 MiB address-space limit"

@@ -230,7 +230,7 @@ TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) 
   std::vector<std::uint32_t> expected(names.size());
   for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);
   std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return ui::cp437::CompareNoCase(names[a - 1], names[b - 1]) < 0;
+    return charset::cp437::CompareNoCase(names[a - 1], names[b - 1]) < 0;
   });
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(order[i], expected[i]) << "place " << i << ": \"" << Escaped(names[order[i] - 1]) << "\" where \""

@@ -15,7 +15,8 @@ namespace ui::services {
 // Text for the printer: CP437 to UTF-8, each CR, CR LF or LF to a line end, and a final line end
 // (the caller passes the text without one).
 std::string PrinterText(std::string_view cp437Text);
-// Sends text to the print spooler (lp, else lpr, found in PATH, run without a shell, fed by a
+// Sends text to the print spooler (lp, else lpr, found in PATH's absolute directories, run by its
+// full path without a shell, fed by a
 // pipe); with neither, writes it to /dev/lp0. Any failure comes back as !ok with a reason.
 PrintResult SpoolToPrinter(std::string_view cp437Text);
 // The same with another device to fall back on (tests point it at a file).

@@ -327,7 +327,9 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     const char* error;
   };
   for (const Case& c : {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
-                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
+                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"},
+                        // The environment's value reaches the terminal with its control bytes shown.
+                        Case{"x\x1b]0;owned\x07\x1b[2J", "zavo: terminal type 'x\\e]0;owned\\x07\\e[2J' is not known"}}) {
     std::string error;
     auto b = OpenTerminalOn(dup(slave_), c.term, &error);
     EXPECT_FALSE(b) << c.term;

@@ -36,7 +36,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);
       return false;
-    case helpfile::HelpFile::Status::kNotFound:
+    case helpfile::HelpFile::Status::kNotFound: {
       // A file that is there but cannot be opened says why; "not found" is for no file at all
       // (or something of the name that is no file, as a directory).
       const bool cannotOpen = !platform::IsMissing(openPath) &&
@@ -49,6 +49,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
       }
       HelpCloseWindow(s);
       return false;
+    }
     default:
       // It opened but could not be read through.
       s.App().MsgBox("Help file " + openPath + " cannot be read.", "Help");

@@ -25,6 +25,7 @@
 
 #include "describe.h"
 #include "terminal/terminal_backend.h"
+#include "ui/clipboard_export.h"
 #include "ui/cp437.h"
 #include "ui/terminal.h"
 
@@ -408,6 +409,9 @@ TEST_F(PtyBackend, ClipboardAndBeepGoToTheTerminal) {
   std::string clip = Output();
   EXPECT_NE(clip.find("\x1b]52;"), std::string::npos) << Escaped(clip);
   EXPECT_NE(clip.find("aGk="), std::string::npos) << Escaped(clip);
+  // Beyond what a terminal takes in one sequence, nothing is sent: the caller says so instead.
+  EXPECT_FALSE(backend_->ExportClipboard(std::string(ui::kClipboardPayloadMax / 4 * 3 + 1, 'x')));
+  EXPECT_EQ(Escaped(Output()), "");
   backend_->Beep();
   EXPECT_NE(Output().find('\a'), std::string::npos);
 }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "viewer_fixture.h"
 
@@ -77,6 +79,19 @@ TEST_F(ViewerTest, ADirectoryOfThatNameIsNoHelpFile) {
 // of the name never hides the regular file; a file that is there but cannot be opened says why,
 // and "not found" stays for no file at all.
 TEST_F(ViewerTest, TheHelpFileLookupTakesRegularFilesAndSaysWhyOneCannotBeRead) {
+  // The screen's words in one line: a message box wraps its text.
+  auto MessageOnScreen = [&] {
+    std::string words;
+    for (int y = 0; y < 25; ++y) {
+      std::string row = d->Row(y);
+      for (const char* frame : {"║", "╔", "╗", "╚", "╝", "═"}) {
+        for (std::size_t at; (at = row.find(frame)) != std::string::npos;) row.replace(at, std::strlen(frame), " ");
+      }
+      std::istringstream in(row);
+      for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
+    }
+    return words;
+  };
   namespace fs = std::filesystem;
   struct Case {
     const char* what;
@@ -113,7 +128,7 @@ TEST_F(ViewerTest, TheHelpFileLookupTakesRegularFilesAndSaysWhyOneCannotBeRead) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow);
+      if (fs::is_regular_file(fs::symlink_status(e.path()))) fs::permissions(e.path(), fs::perms::owner_all);
       fs::remove_all(e.path());
     }
     c.make();
@@ -125,7 +140,7 @@ TEST_F(ViewerTest, TheHelpFileLookupTakesRegularFilesAndSaysWhyOneCannotBeRead) 
     if (c.message.empty()) {
       EXPECT_EQ(PageText(0), "Welcome to the help.") << d->Screen();
     } else {
-      EXPECT_TRUE(d->Contains(c.message)) << d->Screen();
+      EXPECT_NE(MessageOnScreen().find(c.message), std::string::npos) << d->Screen();
       d->PressKey(ui::Key::kEnter);
       EXPECT_TRUE(d->WaitFinished());
     }

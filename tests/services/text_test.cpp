@@ -12,6 +12,8 @@ namespace {
 using ui::services::Base64;
 using ui::services::ClipboardSequence;
 using ui::services::PrinterText;
+using ui::services::Utf8Lines;
+using ui::services::WriteClipboardSequence;
 
 std::string Visible(const std::string& s) {
   std::string out;

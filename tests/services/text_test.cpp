@@ -97,7 +97,7 @@ TEST(ClipboardSequence, LargeTextsGoOutInPiecesThatJoinUpExactly) {
       joined += piece;
     });
     EXPECT_EQ(joined, "\x1b]52;c;" + Base64(Utf8Lines(text)) + "\x07");
-    EXPECT_EQ(joined.size() - 9, ui::ClipboardPayloadSize(text));
+    EXPECT_EQ(joined.size() - std::string_view("\x1b]52;c;\x07").size(), ui::ClipboardPayloadSize(text));
     for (std::size_t n : sizes) EXPECT_LE(n, 65536u);
   }
 }

@@ -297,16 +297,22 @@ TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
   EXPECT_GE(std::get<MouseEvent>(*second).timeMs - std::get<MouseEvent>(*first).timeMs, 20);
 }
 
+// Every signal whose default action would end the program there and then, with the terminal
+// left in the program's modes, ends it through the event loop instead.
 TEST_F(PtyBackend, SignalsToEndTheProgramArriveAsQuit) {
+  const std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,  SIGPIPE,
+                                    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
   Open();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : signals) {
     raise(sig);
     EXPECT_EQ(NextText(), "quit") << "signal " << sig;
   }
   backend_.reset();
-  struct sigaction now {};
-  sigaction(SIGTERM, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler outlived the backend";
+  for (int sig : signals) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler of signal " << sig << " outlived the backend";
+  }
 }
 
 TEST_F(PtyBackend, ResizeFollowsTheTerminal) {
@@ -463,7 +469,8 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   EXPECT_NE(out.find("\x1b[?25h", out.rfind(kMouseOff)), std::string::npos) << Escaped(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash, ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash,
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXFSZ));
 
 }  // namespace
 }  // namespace ui::terminal

@@ -93,8 +93,8 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   for (const std::string& file : files) {
     const std::string shownFile = Shown(file);
     CheckResult r = CheckHelpFile(file, options, [&](const Finding& f) {
-      out << shownFile << ':' << f.Line << ':' << f.Column << ": " << (f.Kind == Severity::kError ? "error: " : "warning: ")
-          << helpfile::ToUtf8(f.Message) << '\n';
+      out << shownFile << ':' << f.Line << ':' << f.Column << ": "
+          << (f.Kind == Severity::kError ? "error: " : "warning: ") << helpfile::ToUtf8(f.Message) << '\n';
     });
     if (r.Status != CheckResult::Outcome::kChecked) {
       out.flush();

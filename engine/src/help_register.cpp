@@ -39,8 +39,8 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
     case helpfile::HelpFile::Status::kNotFound: {
       // A file that is there but cannot be opened says why; "not found" is for no file at all
       // (or something of the name that is no file, as a directory).
-      const bool cannotOpen = !platform::IsMissing(openPath) &&
-                              (platform::IsRegularFile(openPath) || !platform::PathExists(openPath));
+      const bool cannotOpen =
+          !platform::IsMissing(openPath) && (platform::IsRegularFile(openPath) || !platform::PathExists(openPath));
       if (cannotOpen) {
         s.App().MsgBox("Help file " + openPath + " cannot be read: " + platform::OpenFailureReason(openPath) + ".",
                        "Help");

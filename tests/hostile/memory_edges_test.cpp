@@ -67,7 +67,10 @@ std::string ActionsUnderALimit() {
     std::string report;
     try {
       const std::string big(64u << 20, 'x');
-      ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "\x11" "Big\x10", ".TOPIC:", "Big", big, "end"}));
+      ViewerSession v(2, HelpFile({".TOPIC:", "Contents",
+                                   "\x11"
+                                   "Big\x10",
+                                   ".TOPIC:", "Big", big, "end"}));
       v.AllowFileChanges();  // the checks' own copy of the file would not fit under the limit
       v.Key(ui::Key::kTab);
       v.Key(ui::Key::kEnter);

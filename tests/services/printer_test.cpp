@@ -165,8 +165,9 @@ TEST_F(SpoolToPrinterTest, AnLpInTheCurrentDirectoryIsNeverRun) {
   fs::create_directory(emptyDir);
   const fs::path oldCwd = fs::current_path();
   fs::current_path(helpDir);
-  const std::string cases[] = {emptyDir.string() + ":", ":" + emptyDir.string(), emptyDir.string() + "::/nonexistent",
-                               "", ".", "bin", "./bin:" + emptyDir.string()};
+  const std::string cases[] = {
+      emptyDir.string() + ":",     ":" + emptyDir.string(), emptyDir.string() + "::/nonexistent", "", ".", "bin",
+      "./bin:" + emptyDir.string()};
   for (const std::string& path : cases) {
     SCOPED_TRACE("PATH=" + path);
     setenv("PATH", path.c_str(), 1);

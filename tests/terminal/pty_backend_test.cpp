@@ -300,8 +300,8 @@ TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
 // Every signal whose default action would end the program there and then, with the terminal
 // left in the program's modes, ends it through the event loop instead.
 TEST_F(PtyBackend, SignalsToEndTheProgramArriveAsQuit) {
-  const std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,  SIGPIPE,
-                                    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
+  const std::vector<int> signals = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,  SIGPIPE,
+                                    SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
   Open();
   for (int sig : signals) {
     raise(sig);
@@ -333,10 +333,11 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     const char* term;
     const char* error;
   };
-  for (const Case& c : {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
-                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"},
-                        // The environment's value reaches the terminal with its control bytes shown.
-                        Case{"x\x1b]0;owned\x07\x1b[2J", "zavo: terminal type 'x\\e]0;owned\\x07\\e[2J' is not known"}}) {
+  for (const Case& c :
+       {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
+        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"},
+        // The environment's value reaches the terminal with its control bytes shown.
+        Case{"x\x1b]0;owned\x07\x1b[2J", "zavo: terminal type 'x\\e]0;owned\\x07\\e[2J' is not known"}}) {
     std::string error;
     auto b = OpenTerminalOn(dup(slave_), c.term, &error);
     EXPECT_FALSE(b) << c.term;

@@ -56,7 +56,7 @@ std::string Base64(std::string_view bytes) {
 void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write) {
   // The text goes out a piece at a time: neither its UTF-8 form nor its base64 is ever whole in
   // memory. A piece holds whole groups of three bytes, so the pieces' base64 joins up.
-  constexpr std::size_t kPiece = 3 * 16384;
+  constexpr std::size_t kPiece = std::size_t{3} * 16384;
   write("\x1b]52;c;");
   std::string utf8;
   utf8.reserve(kPiece + 3);

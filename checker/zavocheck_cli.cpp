@@ -5,6 +5,7 @@
 
 #include "help_checker.h"
 #include "helpfile/code_page.h"
+#include "platform/visible_text.h"
 
 #ifndef ZAVO_VERSION
 #define ZAVO_VERSION "0"
@@ -34,6 +35,10 @@ constexpr std::string_view kUsage =
     "After each file a summary line: FILE: N topics, N links, N errors, N warnings.\n"
     "Exit status: 0 no errors, 1 errors (or warnings with --werror), 2 a file could not be\n"
     "read or the command line is wrong.\n";
+
+// Names and arguments as the user gave them, with their control bytes shown, not sent to the
+// terminal.
+std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
 
 std::string Count(std::int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
@@ -74,7 +79,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
       options.SearchOnly.push_back(helpfile::FromUtf8(name));
       shownNames.push_back(name);
     } else {
-      err << "zavocheck: unknown option '" << arg << "' (see --help)\n";
+      err << "zavocheck: unknown option '" << Shown(arg) << "' (see --help)\n";
       return 2;
     }
   }
@@ -86,18 +91,19 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   int status = 0;
   std::vector<bool> found(options.SearchOnly.size(), false);
   for (const std::string& file : files) {
+    const std::string shownFile = Shown(file);
     CheckResult r = CheckHelpFile(file, options, [&](const Finding& f) {
-      out << file << ':' << f.Line << ':' << f.Column << ": " << (f.Kind == Severity::kError ? "error: " : "warning: ")
-          << helpfile::ToUtf8(f.Message) << '\n';
+      out << shownFile << ':' << f.Line << ':' << f.Column << ": "
+          << (f.Kind == Severity::kError ? "error: " : "warning: ") << helpfile::ToUtf8(f.Message) << '\n';
     });
     if (r.Status != CheckResult::Outcome::kChecked) {
       out.flush();
-      err << "zavocheck: " << file << ": " << r.Reason << '\n';
+      err << "zavocheck: " << shownFile << ": " << r.Reason << '\n';
       status = 2;
       continue;
     }
     for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.SearchOnlyFound[i];
-    out << file << ": " << Count(r.Topics, "topic") << ", " << Count(r.Links, "link") << ", "
+    out << shownFile << ": " << Count(r.Topics, "topic") << ", " << Count(r.Links, "link") << ", "
         << Count(r.Errors, "error") << ", " << Count(r.Warnings, "warning") << '\n';
     if (status == 0 && (r.Errors > 0 || (werror && r.Warnings > 0))) status = 1;
   }
@@ -106,7 +112,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
     // Only a name that none of the files has is a mistake: each file may have its own.
     if (!found[i] && allRead) {
       out.flush();
-      err << "zavocheck: --search-only: no topic named '" << shownNames[i] << "' in the files checked\n";
+      err << "zavocheck: --search-only: no topic named '" << Shown(shownNames[i]) << "' in the files checked\n";
       status = 2;
     }
   }

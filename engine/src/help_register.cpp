@@ -3,6 +3,7 @@
 #include "engine/help.h"
 #include "helpfile/file_paths.h"
 #include "platform/directory.h"
+#include "platform/read_only_file.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -35,9 +36,23 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
       HelpCloseWindow(s);
       return false;
+    case helpfile::HelpFile::Status::kNotFound: {
+      // A file that is there but cannot be opened says why; "not found" is for no file at all
+      // (or something of the name that is no file, as a directory).
+      const bool cannotOpen =
+          !platform::IsMissing(openPath) && (platform::IsRegularFile(openPath) || !platform::PathExists(openPath));
+      if (cannotOpen) {
+        s.App().MsgBox("Help file " + openPath + " cannot be read: " + platform::OpenFailureReason(openPath) + ".",
+                       "Help");
+      } else {
+        s.App().MsgBox("Help file " + path + " not found.", "Help");
+      }
+      HelpCloseWindow(s);
+      return false;
+    }
     default:
-      // Not there, or it opened but could not be read through: for the user it is not there.
-      s.App().MsgBox("Help file " + path + " not found.", "Help");
+      // It opened but could not be read through.
+      s.App().MsgBox("Help file " + openPath + " cannot be read.", "Help");
       HelpCloseWindow(s);
       return false;
   }

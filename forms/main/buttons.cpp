@@ -46,9 +46,13 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;
     form.parts.siblings[i]->OnClick = [&form, program] {
+      // A program that is not where the user put it is not run at all: the window stays as it
+      // was, as it comes back after the shell's "not found".
+      std::optional<std::string> commandLine = SiblingCommandLine(program);
+      if (!commandLine) return;
       ui::Application& app = form.App();
       app.HideAllForms();
-      app.RunCommandLine(SiblingCommandLine(program));
+      app.RunCommandLine(*commandLine);
       app.ShowAllForms();
     };
   }

@@ -19,9 +19,9 @@ std::optional<std::string> FindSiblingProgram(const std::string& name) {
   return platform::FindProgramBesideOrOnPath(name);
 }
 
-std::string SiblingCommandLine(const std::string& name) {
+std::optional<std::string> SiblingCommandLine(const std::string& name) {
   if (auto found = FindSiblingProgram(name)) return ShellQuote(*found);
-  return "PATH=" + ShellQuote(platform::SearchPathWithoutCwd()) + " " + ShellQuote(name);
+  return std::nullopt;
 }
 
 }  // namespace forms

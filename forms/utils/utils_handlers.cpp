@@ -1,8 +1,19 @@
 #include "utils/utils_handlers.h"
 
+#include <new>
+
 #include "ui/application.h"
 
 namespace forms {
+namespace {
+
+// A user action that needs more memory than there is ends with a message; the viewer goes on.
+// The texts of Copy and Print are as large as the topic, so these are the actions that can run
+// out: what they had built is freed by the time the message shows.
+constexpr const char* kNoMemoryToCopy = "Insufficient memory to copy the text.";
+constexpr const char* kNoMemoryToPrint = "Insufficient memory to print the text.";
+
+}  // namespace
 
 void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
   d.OnLoad = [&d, &s] {
@@ -34,11 +45,16 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
       d.SetTag(d.lstHistory().Text());
     } else if (mode == "Copy") {
       ui::TextBox& t = d.txtCopyArea();
-      if (t.SelLength() == 0) {
-        t.SetSelStart(0);
-        t.SetSelLength(static_cast<int>(t.Text().size()));
+      try {
+        if (t.SelLength() == 0) {
+          t.SetSelStart(0);
+          t.SetSelLength(static_cast<int>(t.Text().size()));
+        }
+        d.App().SetClipboardText(t.SelText());
+      } catch (const std::bad_alloc&) {
+        d.App().MsgBox(kNoMemoryToCopy, "Copy");
+        return;  // the dialog stays open, the clipboard as it was or with the whole text
       }
-      d.App().SetClipboardText(t.SelText());
     } else {
       return;
     }
@@ -56,8 +72,14 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
   d.parts.Command1->OnClick = [&d] {
     ui::Application& app = d.App();
     app.HideAllForms();
-    app.PrintLine(d.txtCopyArea().Text());
+    bool noMemory = false;
+    try {
+      app.PrintLine(d.txtCopyArea().Text());
+    } catch (const std::bad_alloc&) {
+      noMemory = true;
+    }
     app.ShowAllForms();
+    if (noMemory) app.MsgBox(kNoMemoryToPrint, "Print");
   };
 }
 
@@ -101,7 +123,13 @@ void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   ui::Application& app = d.App();
   d.SetLeft((app.Width() - main.Width()) / 2);
   d.SetTop((app.Height() - main.Height()) / 2);
-  d.txtCopyArea().SetText(CopyText(s));
+  try {
+    d.txtCopyArea().SetText(CopyText(s));
+  } catch (const std::bad_alloc&) {
+    d.Unload();
+    app.MsgBox(kNoMemoryToCopy, "Copy");
+    return;
+  }
   d.Show(true);
   d.Unload();
 }

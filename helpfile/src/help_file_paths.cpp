@@ -30,11 +30,13 @@ std::string JoinFilePath(std::string_view dir, std::string_view name, char sep) 
 std::optional<std::string> FindFileNoCase(const std::string& dir, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   std::string where = dir.empty() ? std::string(".") : dir;
-  if (platform::PathExists(JoinFilePath(where, name))) return std::string(name);
+  // Only regular files are help files: a directory of the name must not hide the file.
+  if (platform::IsRegularFile(JoinFilePath(where, name))) return std::string(name);
 
   std::optional<std::string> best;
   bool read = platform::ForEachEntry(where, [&](std::string_view entryName) {
     if (!EqualAsciiNoCase(entryName, name)) return true;
+    if (!platform::IsRegularFile(JoinFilePath(where, entryName))) return true;
     if (entryName == name) {
       best = std::string(entryName);
       return false;

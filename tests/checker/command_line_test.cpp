@@ -106,6 +106,41 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
   }
 }
 
+// Names and arguments reach the terminal with their control bytes as visible escapes: an ESC
+// sequence in a file name must not retitle the window or clear the screen.
+TEST_F(ZavocheckCommand, ControlBytesOfNamesAndArgumentsAreShownAsEscapes) {
+  const std::string dir = dir_.path().string() + "/";
+  const std::string clear = "\x1b[2J\x1b]0;owned\x07";
+  const std::string clearShown = "\\e[2J\\e]0;owned\\x07";
+  const std::string named = dir_.Write("T" + clear + ".TXT", Lines({".TOPIC:", "Contents", "x"}));
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{named}, 0, dir + "T" + clearShown + ".TXT: 1 topic, 0 links, 0 errors, 0 warnings\n", ""},
+      {{dir + "M" + clear}, 2, "", "zavocheck: " + dir + "M" + clearShown + ": No such file or directory\n"},
+      {{"--x" + clear, clean_}, 2, "", "zavocheck: unknown option '--x" + clearShown + "' (see --help)\n"},
+      {{"--search-only=\t\r\n\x7f\xc2\x9b" + clear, clean_},
+       2,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+       "zavocheck: --search-only: no topic named '\\t\\r\\n\\x7f\\u009b" + clearShown + "' in the files checked\n"},
+      // Other UTF-8 and backslashes stay as they are.
+      {{"--search-only=Caf\xc3\xa9\\", clean_},
+       2,
+       clean_ + ": 2 topics, 2 links, 0 errors, 0 warnings\n",
+       "zavocheck: --search-only: no topic named 'Caf\xc3\xa9\\' in the files checked\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Zavocheck(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << c.Err;
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(r.Err, c.Err);
+  }
+}
+
 TEST_F(ZavocheckCommand, APipeIsNotAHelpFile) {
   std::string fifo = (dir_.path() / "PIPE.TXT").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -97,17 +97,37 @@ TEST_F(SiblingTest, TheSiblingButtonsRunTheOtherViewersAndTheViewerComesBackUnch
   ASSERT_EQ(d->Backend().commands.size(), 1u);
   EXPECT_EQ(d->Backend().commands[0], "'" + binDir_ + "/zavo2'");  // found in PATH, quoted
   EXPECT_EQ(statuses[0], 0);
-  // zavo3 exists nowhere: the shell's complaint, PATH without the current directory.
-  std::ofstream("zavo3") << "#!/bin/sh\nexit 0\n";
-  std::filesystem::permissions("zavo3", std::filesystem::perms::owner_all);
-  ClickButton(*d, "ZAVO3");
-  ASSERT_EQ(d->Backend().commands.size(), 2u);
-  EXPECT_EQ(d->Backend().commands[1], "PATH='" + binDir_ + ":/usr/bin:/bin' 'zavo3'");
-  EXPECT_EQ(statuses[1], 127);
-  EXPECT_EQ(hidden, (std::vector<bool>{true, true}));
+  EXPECT_EQ(hidden, (std::vector<bool>{true}));
   EXPECT_EQ(d->Screen(), before);
   EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "a"}));
   EXPECT_TRUE(s->Session().IsOpen());
+}
+
+// A zavo3 planted beside the help file (the current directory, or a directory a relative PATH
+// entry names) is never run, whatever PATH holds: with no zavo3 where the user put programs,
+// nothing runs and the window stays exactly as it was.
+TEST_F(SiblingTest, AProgramBesideTheHelpFileIsNeverRun) {
+  const std::string marker = dir_ + "/planted-ran";
+  for (const std::string where : {".", "bin"}) {
+    std::ofstream(dir_ + "/" + where + "/zavo3") << "#!/bin/sh\ntouch '" << marker << "'\n";
+    std::filesystem::permissions(dir_ + "/" + where + "/zavo3", std::filesystem::perms::owner_all);
+  }
+  StartViewer(1);
+  Show("A");
+  d->Backend().commandHandler = [&](const std::string& line) {
+    int st = std::system(line.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  const std::string before = d->Screen();
+  for (const char* path : {".", "", ":", "bin", "/nonexistent:", ":/usr/bin:/bin", "./bin:bin"}) {
+    SCOPED_TRACE(std::string("PATH=") + path);
+    setenv("PATH", path, 1);
+    ClickButton(*d, "ZAVO3");
+    EXPECT_TRUE(d->Backend().commands.empty()) << d->Backend().commands.front();
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(d->Screen(), before);
+    EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "a"}));
+  }
 }
 
 TEST(ShellQuote, AnyPathIsOneWord) {

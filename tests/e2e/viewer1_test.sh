@@ -1,7 +1,8 @@
 #!/bin/sh
 # zavo1 in a real terminal (tmux, 80x25) on a copy of the bundled help: the About window over the
 # help window, its banner click and OK, Tab and Enter, History and Back, Copy, the sibling viewer
-# zavo2 run as a child and a missing sibling, and the way out.
+# zavo2 run as a child, a sibling that is not where programs are (one planted beside the help file,
+# with the current directory in PATH, is never run), and the way out.
 # Usage: viewer1_test.sh PATH/TO/zavo1 PATH/TO/docs   (zavo2 is found next to zavo1)
 
 E2E_NAME=viewer1
@@ -13,12 +14,15 @@ mkdir "$WORK/docs"
 cp "$DOCS/ZAVO1.TXT" "$DOCS/ZAVO2.TXT" "$WORK/docs/"
 HELP="$WORK/docs/ZAVO1.TXT"
 stamp=$(file_stamp "$HELP")
+# A zavo3 beside the help file, in the current directory that PATH names below.
+printf '#!/bin/sh\ntouch "%s"\n' "$WORK/planted-ran" >"$WORK/docs/zavo3"
+chmod +x "$WORK/docs/zavo3"
 CAPTION="KRUB Hypertext Documents ZAVO1: "
 
 e2e_start 80 25
 
 # --- Start-up: the About window (at column 6, row 1) over the help window (column 0, row 1).
-run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO1'"
+run_program "$WORK/docs" "PATH=.:/usr/bin:/bin: TERM=tmux-256color '$ZAVO1'"
 wait_screen "About KRUB and KRUB Hypertext Documentaion" || fail "no About window"
 wait_screen "Presents:" || fail "no banner in the About window"
 [ "$(find_text '╔[■]')" = "0 1" ] || fail "the help window is not at column 0, row 1"
@@ -78,7 +82,8 @@ wait_screen "${CAPTION}Getting started" || fail "zavo1 does not follow a click a
 keys b
 wait_screen "${CAPTION}Contents" || fail "zavo1 does not take b after zavo2"
 
-# --- ZAVO&3 names a program that is not there: the viewer comes back unchanged.
+# --- ZAVO&3 names a program that is not where programs are: nothing runs, the viewer stays
+# unchanged.
 keys M-3
 settle
 wait_screen "${CAPTION}Contents" || fail "zavo1 did not come back after the missing zavo3"
@@ -86,10 +91,9 @@ screen | grep -qF "not found" && fail "the shell's complaint stayed over the win
 
 # --- The close box ends the program (the About window is closed already).
 click_text "[■]" 1
-# The shell's complaint about zavo3 went to the standard error zavo1 handed its child.
-expect_exit 0 --stderr-ok
-grep -qF zavo3 "$WORK/err" || fail "no complaint about the missing zavo3: $(cat "$WORK/err")"
-grep -vF zavo3 "$WORK/err" | grep -q . && fail "unexpected standard error: $(grep -vF zavo3 "$WORK/err")"
+# Nothing was run for zavo3, so nothing complained either.
+expect_exit 0
+[ -e "$WORK/planted-ran" ] && fail "the zavo3 planted beside the help file was run"
 wait_gone "$CAPTION" || fail "the window stayed on the shell's screen"
 expect_sane_terminal "after the close box"
 [ "$(file_stamp "$HELP")" = "$stamp" ] || fail "the help file changed"

@@ -151,6 +151,36 @@ TEST_F(SpoolToPrinterTest, SpoolerThatStopsReadingDoesNotKillTheProgram) {
   EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
+// An lp beside the help file (the current directory, or one a relative PATH entry names) is
+// never run: only PATH's absolute directories hold spoolers, so here the text goes to the device.
+TEST_F(SpoolToPrinterTest, AnLpInTheCurrentDirectoryIsNeverRun) {
+  const fs::path helpDir = dir_ / "help";
+  const fs::path planted = dir_ / "planted-ran";
+  fs::create_directories(helpDir / "bin");
+  for (const fs::path& lp : {helpDir / "lp", helpDir / "bin" / "lp", helpDir / "lpr"}) {
+    std::ofstream(lp) << "#!/bin/sh\ntouch '" << planted.string() << "'\n";
+    fs::permissions(lp, fs::perms::owner_all);
+  }
+  const fs::path emptyDir = dir_ / "empty";
+  fs::create_directory(emptyDir);
+  const fs::path oldCwd = fs::current_path();
+  fs::current_path(helpDir);
+  const std::string cases[] = {
+      emptyDir.string() + ":",     ":" + emptyDir.string(), emptyDir.string() + "::/nonexistent", "", ".", "bin",
+      "./bin:" + emptyDir.string()};
+  for (const std::string& path : cases) {
+    SCOPED_TRACE("PATH=" + path);
+    setenv("PATH", path.c_str(), 1);
+    const fs::path device = dir_ / "lp0";
+    std::ofstream(device, std::ios::trunc).flush();
+    PrintResult result = SpoolToPrinter("to the port", device.string());
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadFile(device), "to the port\n");
+    EXPECT_FALSE(fs::exists(planted));
+  }
+  fs::current_path(oldCwd);
+}
+
 TEST_F(SpoolToPrinterTest, WithoutSpoolerTheTextGoesToTheDevice) {
   fs::path device = dir_ / "lp0";
   std::ofstream(device).flush();

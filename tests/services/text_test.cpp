@@ -2,14 +2,18 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "services/services.h"
+#include "ui/clipboard_export.h"
 
 namespace {
 
 using ui::services::Base64;
 using ui::services::ClipboardSequence;
 using ui::services::PrinterText;
+using ui::services::Utf8Lines;
+using ui::services::WriteClipboardSequence;
 
 std::string Visible(const std::string& s) {
   std::string out;
@@ -77,6 +81,25 @@ TEST(ClipboardSequence, Osc52WithUtf8AndLineFeeds) {
   // "◄ Back", "Line", "End" on three lines.
   EXPECT_EQ(Visible(ClipboardSequence("\x11 Back\r\nLine\rEnd")), Visible("\x1b]52;c;4peEIEJhY2sKTGluZQpFbmQ=\x07"));
   EXPECT_EQ(Visible(ClipboardSequence("")), Visible("\x1b]52;c;\x07"));
+}
+
+// A large text goes out in pieces as it is encoded; joined, they are the one sequence of the whole
+// text, a CR LF or a multi-byte glyph on a piece's edge included, and the payload is as long as
+// ui::ClipboardPayloadSize counts it.
+TEST(ClipboardSequence, LargeTextsGoOutInPiecesThatJoinUpExactly) {
+  const std::string edge = std::string(3 * 16384 - 1, 'a') + "\r\n\xC9\xCD" + std::string(5, 'b');
+  const std::string glyphs(100000, '\xDB');  // three UTF-8 bytes each
+  for (const std::string& text : {edge, glyphs, std::string(3 * 16384, 'c'), std::string("x\r")}) {
+    std::vector<std::size_t> sizes;
+    std::string joined;
+    WriteClipboardSequence(text, [&](std::string_view piece) {
+      sizes.push_back(piece.size());
+      joined += piece;
+    });
+    EXPECT_EQ(joined, "\x1b]52;c;" + Base64(Utf8Lines(text)) + "\x07");
+    EXPECT_EQ(joined.size() - std::string_view("\x1b]52;c;\x07").size(), ui::ClipboardPayloadSize(text));
+    for (std::size_t n : sizes) EXPECT_LE(n, 65536u);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "describe.h"
 #include "terminal/terminal_backend.h"
+#include "ui/clipboard_export.h"
 #include "ui/cp437.h"
 #include "ui/terminal.h"
 
@@ -296,16 +297,22 @@ TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
   EXPECT_GE(std::get<MouseEvent>(*second).timeMs - std::get<MouseEvent>(*first).timeMs, 20);
 }
 
+// Every signal whose default action would end the program there and then, with the terminal
+// left in the program's modes, ends it through the event loop instead.
 TEST_F(PtyBackend, SignalsToEndTheProgramArriveAsQuit) {
+  const std::vector<int> signals = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,  SIGPIPE,
+                                    SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
   Open();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : signals) {
     raise(sig);
     EXPECT_EQ(NextText(), "quit") << "signal " << sig;
   }
   backend_.reset();
-  struct sigaction now {};
-  sigaction(SIGTERM, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler outlived the backend";
+  for (int sig : signals) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler of signal " << sig << " outlived the backend";
+  }
 }
 
 TEST_F(PtyBackend, ResizeFollowsTheTerminal) {
@@ -326,8 +333,11 @@ TEST_F(PtyBackend, UnusableTerminalTypesAreRefusedWithoutTouchingTheScreen) {
     const char* term;
     const char* error;
   };
-  for (const Case& c : {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
-                        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"}}) {
+  for (const Case& c :
+       {Case{"dumb", "zavo: terminal type 'dumb' cannot position the cursor"},
+        Case{"no-such-terminal", "zavo: terminal type 'no-such-terminal' is not known"},
+        // The environment's value reaches the terminal with its control bytes shown.
+        Case{"x\x1b]0;owned\x07\x1b[2J", "zavo: terminal type 'x\\e]0;owned\\x07\\e[2J' is not known"}}) {
     std::string error;
     auto b = OpenTerminalOn(dup(slave_), c.term, &error);
     EXPECT_FALSE(b) << c.term;
@@ -406,6 +416,9 @@ TEST_F(PtyBackend, ClipboardAndBeepGoToTheTerminal) {
   std::string clip = Output();
   EXPECT_NE(clip.find("\x1b]52;"), std::string::npos) << Escaped(clip);
   EXPECT_NE(clip.find("aGk="), std::string::npos) << Escaped(clip);
+  // Beyond what a terminal takes in one sequence, nothing is sent: the caller says so instead.
+  EXPECT_FALSE(backend_->ExportClipboard(std::string(ui::kClipboardPayloadMax / 4 * 3 + 1, 'x')));
+  EXPECT_EQ(Escaped(Output()), "");
   backend_->Beep();
   EXPECT_NE(Output().find('\a'), std::string::npos);
 }
@@ -457,7 +470,8 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   EXPECT_NE(out.find("\x1b[?25h", out.rfind(kMouseOff)), std::string::npos) << Escaped(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash, ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash,
+                         ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXFSZ));
 
 }  // namespace
 }  // namespace ui::terminal

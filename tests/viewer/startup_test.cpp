@@ -1,5 +1,12 @@
 // Start-up of both programs: the first topic, the windows' places, and the failures that end it.
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
 #include "viewer_fixture.h"
 
 namespace viewertest {
@@ -66,6 +73,79 @@ TEST_F(ViewerTest, ADirectoryOfThatNameIsNoHelpFile) {
   EXPECT_TRUE(d->Contains("Help file " + dir_ + "/ZAVO2.TXT not found."));
   d->PressKey(ui::Key::kEnter);
   EXPECT_TRUE(d->WaitFinished());
+}
+
+// Which file the lookup takes and what the user is told when it cannot be opened: a directory
+// of the name never hides the regular file; a file that is there but cannot be opened says why,
+// and "not found" stays for no file at all.
+TEST_F(ViewerTest, TheHelpFileLookupTakesRegularFilesAndSaysWhyOneCannotBeRead) {
+  // The screen's words in one line: a message box wraps its text.
+  auto MessageOnScreen = [&] {
+    std::string words;
+    for (int y = 0; y < 25; ++y) {
+      std::string row = d->Row(y);
+      for (const char* frame : {"║", "╔", "╗", "╚", "╝", "═"}) {
+        for (std::size_t at; (at = row.find(frame)) != std::string::npos;) row.replace(at, std::strlen(frame), " ");
+      }
+      std::istringstream in(row);
+      for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
+    }
+    return words;
+  };
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string message;  // "" = the file is shown
+  };
+  const std::string full = dir_ + "/ZAVO2.TXT";
+  auto help = [&](const std::string& name) { Write(name, HelpText(kSmallHelp)); };
+  const std::vector<Case> cases = {
+      {"a directory spelt exactly, the file in small letters",
+       [&] {
+         fs::create_directory("ZAVO2.TXT");
+         help("zavo2.txt");
+       },
+       ""},
+      {"directories under two spellings, the file under a third",
+       [&] {
+         fs::create_directory("ZAVO2.TXT");
+         fs::create_directory("Zavo2.txt");
+         help("zavo2.TXT");
+       },
+       ""},
+      {"a loop of symbolic links", [&] { fs::create_symlink("ZAVO2.TXT", "ZAVO2.TXT"); },
+       "Help file " + full + " cannot be read: Too many levels of symbolic links."},
+      {"a symbolic link to nothing", [&] { fs::create_symlink("nowhere", "ZAVO2.TXT"); },
+       "Help file " + full + " not found."},
+      {"a file without read permission",
+       [&] {
+         help("ZAVO2.TXT");
+         fs::permissions("ZAVO2.TXT", fs::perms::none);
+       },
+       "Help file " + full + " cannot be read: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      if (fs::is_regular_file(fs::symlink_status(e.path()))) fs::permissions(e.path(), fs::perms::owner_all);
+      fs::remove_all(e.path());
+    }
+    c.make();
+    if (c.message.find("Permission denied") != std::string::npos && geteuid() == 0) {
+      std::printf("skipped \"%s\": running as root, every file can be read\n", c.what);
+      continue;
+    }
+    Start(2);
+    if (c.message.empty()) {
+      EXPECT_EQ(PageText(0), "Welcome to the help.") << d->Screen();
+    } else {
+      EXPECT_NE(MessageOnScreen().find(c.message), std::string::npos) << d->Screen();
+      d->PressKey(ui::Key::kEnter);
+      EXPECT_TRUE(d->WaitFinished());
+    }
+    Stop();
+  }
 }
 
 TEST_F(ViewerTest, AFileWithoutTopicsIsNotAValidHelpFile) {

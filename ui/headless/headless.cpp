@@ -51,7 +51,11 @@ PrintResult HeadlessBackend::Print(std::string_view cp437Text) {
 
 void HeadlessBackend::PlayTune(const std::vector<Tone>& tones) { tunes.push_back(tones); }
 
-void HeadlessBackend::ExportClipboard(std::string_view cp437Text) { exported.emplace_back(cp437Text); }
+bool HeadlessBackend::ExportClipboard(std::string_view cp437Text) {
+  if (ClipboardPayloadSize(cp437Text) > clipboardPayloadMax) return false;
+  exported.emplace_back(cp437Text);
+  return true;
+}
 
 void HeadlessBackend::Beep() { ++beeps; }
 

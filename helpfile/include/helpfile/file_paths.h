@@ -13,8 +13,9 @@ namespace helpfile {
 // name when dir is empty.
 std::string JoinFilePath(std::string_view dir, std::string_view name, char sep = '/');
 
-// Finds `name` among the entries of directory `dir` ignoring ASCII letter case, as a DOS file
-// name is found; an entry spelt exactly as `name` wins, and among several others the one that
+// Finds `name` among the regular files of directory `dir` ignoring ASCII letter case, as a DOS
+// file name is found (a directory or other entry of the name is passed over); an entry spelt
+// exactly as `name` wins, and among several others the one that
 // sorts first by its bytes. Returns that entry's real name, or nothing (also when `dir` cannot be
 // read or `name` contains a '/'). An empty `dir` is the current directory.
 std::optional<std::string> FindFileNoCase(const std::string& dir, std::string_view name);

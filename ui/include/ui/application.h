@@ -80,6 +80,8 @@ class Application {
   // ---- Services ----
   // A modal message box with `text`, `title` and one OK button.
   void MsgBox(std::string_view text, std::string_view title);
+  // Puts `text` on the clipboard and offers it to the terminal's; a text too large for that one
+  // stays on ours alone, and a message box says so.
   void SetClipboardText(std::string text);
   const std::string& ClipboardText() const { return clipboard_; }
   // Runs a command line with the terminal handed to it; the screen is restored afterwards.

@@ -45,8 +45,10 @@ class Backend {
   // Plays a tune and returns when it has ended.
   virtual void PlayTune(const std::vector<Tone>& tones) = 0;
 
-  // Offers the clipboard's new text (CP437) to the terminal's clipboard, if it has one.
-  virtual void ExportClipboard(std::string_view cp437Text) = 0;
+  // Offers the clipboard's new text (CP437) to the terminal's clipboard, if it has one. False
+  // (and nothing is sent) when the text is larger than that clipboard takes
+  // (kClipboardPayloadMax of ui/clipboard_export.h for a terminal's).
+  virtual bool ExportClipboard(std::string_view cp437Text) = 0;
 
   // A short warning sound (a click outside a modal window, an illegal key).
   virtual void Beep() = 0;

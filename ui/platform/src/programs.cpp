@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <utility>
 
 namespace platform {
 
@@ -38,21 +37,26 @@ std::string SearchPathWithoutCwd() {
   return out;
 }
 
-std::optional<std::string> FindProgramBesideOrOnPath(const std::string& name) {
-  std::string exeDir = ExecutableDirectory();
-  if (!exeDir.empty() && IsExecutableFile(exeDir + "/" + name)) return exeDir + "/" + name;
+std::optional<std::string> FindProgramOnPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
   std::string dirs = SearchPathWithoutCwd();
   std::string_view path = dirs;
   while (!path.empty()) {
     size_t colon = path.find(':');
-    std::string dir(path.substr(0, colon));
+    std::string candidate(path.substr(0, colon));
     path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
-    std::string candidate = std::move(dir);
     candidate += '/';
     candidate += name;
     if (IsExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> FindProgramBesideOrOnPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  std::string exeDir = ExecutableDirectory();
+  if (!exeDir.empty() && IsExecutableFile(exeDir + "/" + name)) return exeDir + "/" + name;
+  return FindProgramOnPath(name);
 }
 
 }  // namespace platform

@@ -244,7 +244,10 @@ void Application::HandleResize(int w, int h) {
 
 void Application::SetClipboardText(std::string text) {
   clipboard_ = std::move(text);
-  backend_.ExportClipboard(clipboard_);
+  if (!backend_.ExportClipboard(clipboard_)) {
+    MsgBox("The text is too large for the terminal's clipboard; it was copied to this program's clipboard only.",
+           "Copy");
+  }
 }
 
 int Application::RunCommandLine(const std::string& commandLine) {

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/programs.h"
 #include "services/services.h"
 
 namespace ui::services {
@@ -85,26 +87,6 @@ class HoldSigpipe {
   sigset_t oldMask_;
   bool wasPending_ = false;
 };
-
-std::string FindInPath(const std::string& name) {
-  const char* env = std::getenv("PATH");
-  std::string path = env ? env : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = path.find(':', start);
-    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir;
-    candidate += '/';
-    candidate += name;
-    struct stat st = {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (end == std::string::npos) return {};
-    start = end + 1;
-  }
-}
 
 std::string FirstLine(const std::string& text) {
   std::size_t start = 0;
@@ -294,9 +276,12 @@ PrintResult SpoolToPrinter(std::string_view cp437Text) { return SpoolToPrinter(c
 
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice) {
   std::string text = PrinterText(cp437Text);
+  // Only where the user put programs: an empty or relative PATH entry would find an lp planted
+  // in the current directory, beside the help file.
   for (const char* name : {"lp", "lpr"}) {
-    std::string program = FindInPath(name);
-    if (!program.empty()) return RunSpooler(program, name, text);
+    if (std::optional<std::string> program = platform::FindProgramOnPath(name)) {
+      return RunSpooler(*program, name, text);
+    }
   }
   return WriteToDevice(fallbackDevice, text);
 }

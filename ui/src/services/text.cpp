@@ -53,8 +53,36 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
+void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write) {
+  // The text goes out a piece at a time: neither its UTF-8 form nor its base64 is ever whole in
+  // memory. A piece holds whole groups of three bytes, so the pieces' base64 joins up.
+  constexpr std::size_t kPiece = std::size_t{3} * 16384;
+  write("\x1b]52;c;");
+  std::string utf8;
+  utf8.reserve(kPiece + 3);
+  auto flush = [&](bool last) {
+    std::size_t whole = last ? utf8.size() : utf8.size() / 3 * 3;
+    write(Base64(std::string_view(utf8).substr(0, whole)));
+    utf8.erase(0, whole);
+  };
+  for (std::size_t i = 0; i < cp437Text.size(); ++i) {
+    char c = cp437Text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < cp437Text.size() && cp437Text[i + 1] == '\n') ++i;
+      utf8 += '\n';
+    } else {
+      cp437::AppendUtf8(utf8, cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
+    }
+    if (utf8.size() >= kPiece) flush(false);
+  }
+  flush(true);
+  write("\x07");
+}
+
 std::string ClipboardSequence(std::string_view cp437Text) {
-  return "\x1b]52;c;" + Base64(Utf8Lines(cp437Text)) + "\x07";
+  std::string out;
+  WriteClipboardSequence(cp437Text, [&](std::string_view piece) { out += piece; });
+  return out;
 }
 
 }  // namespace ui::services

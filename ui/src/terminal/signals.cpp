@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -14,10 +15,18 @@
 namespace ui::terminal::signals {
 namespace {
 
-constexpr std::array<int, 6> kNoteSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action ends the process is ours: one that asks the program to end
+// becomes a quit note, so the program ends through its event loop and leaves the terminal as it
+// found it; one that reports a fault is a crash. SIGPIPE (a terminal gone) ends it cleanly too.
+constexpr std::array<int, 17> kNoteSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGTSTP,   SIGCONT, SIGWINCH,
+                                              SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGVTALRM,
+                                              SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
 // SIGBUS is a crash too, but its owner is the platform library, which tells a crash from a fault
 // of a mapped window it recovers from: it calls OnCrash for the crashes.
-constexpr std::array<int, 4> kCrashSignals = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> kCrashSignals = {SIGSEGV, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ};
+// The real-time signals end the process by default too; they are quit notes. Their numbers are
+// known only at run time (the C library keeps the first few for itself).
+constexpr int kRealTimeMax = 64;
 
 int gPipe[2] = {-1, -1};
 int gTtyFd = -1;
@@ -32,6 +41,8 @@ volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gRestored = 0;
 
 struct sigaction gOldNote[kNoteSignals.size()];
+struct sigaction gOldRealTime[kRealTimeMax];
+int gRealTimeCount = 0;
 struct sigaction gOldCrash[kCrashSignals.size()];
 std::terminate_handler gOldTerminate = nullptr;
 
@@ -119,6 +130,8 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
   sa.sa_handler = OnNoteSignal;
   sa.sa_flags = SA_RESTART;
   for (size_t i = 0; i < kNoteSignals.size(); ++i) sigaction(kNoteSignals[i], &sa, &gOldNote[i]);
+  gRealTimeCount = std::min(SIGRTMAX - SIGRTMIN + 1, kRealTimeMax);
+  for (int i = 0; i < gRealTimeCount; ++i) sigaction(SIGRTMIN + i, &sa, &gOldRealTime[i]);
 
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
@@ -139,6 +152,8 @@ void Uninstall() {
   platform::SetSigbusCrashAction(nullptr);
   for (size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
   for (size_t i = 0; i < kNoteSignals.size(); ++i) sigaction(kNoteSignals[i], &gOldNote[i], nullptr);
+  for (int i = 0; i < gRealTimeCount; ++i) sigaction(SIGRTMIN + i, &gOldRealTime[i], nullptr);
+  gRealTimeCount = 0;
   sigaltstack(&gOldAltStack, nullptr);
   close(gPipe[0]);
   close(gPipe[1]);

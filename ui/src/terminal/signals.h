@@ -11,7 +11,7 @@
 namespace ui::terminal::signals {
 
 enum Note : char {
-  kQuit = 'Q',      // SIGINT, SIGTERM, SIGHUP
+  kQuit = 'Q',      // SIGINT, SIGTERM, SIGHUP and every other signal that would end the program
   kStop = 'Z',      // SIGTSTP
   kContinue = 'C',  // SIGCONT
   kResize = 'W',    // SIGWINCH

@@ -23,6 +23,7 @@
 #include "terminal/screen_style.h"
 #include "terminal/signals.h"
 #include "terminal/terminfo_check.h"
+#include "ui/clipboard_export.h"
 #include "ui/cp437.h"
 #include "ui/terminal.h"
 
@@ -93,7 +94,7 @@ class TerminalBackend final : public Backend {
   int RunCommand(const std::string& commandLine) override;
   PrintResult Print(std::string_view cp437Text) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  void ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view cp437Text) override;
   void Beep() override;
 
  private:
@@ -478,7 +479,11 @@ PrintResult TerminalBackend::Print(std::string_view cp437Text) { return services
 
 void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
 
-void TerminalBackend::ExportClipboard(std::string_view cp437Text) { WriteTty(services::ClipboardSequence(cp437Text)); }
+bool TerminalBackend::ExportClipboard(std::string_view cp437Text) {
+  if (ClipboardPayloadSize(cp437Text) > kClipboardPayloadMax) return false;
+  services::WriteClipboardSequence(cp437Text, [this](std::string_view piece) { WriteTty(piece); });
+  return true;
+}
 
 void TerminalBackend::Beep() { beep(); }
 

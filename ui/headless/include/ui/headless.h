@@ -16,6 +16,7 @@
 
 #include "ui/backend.h"
 #include "ui/cell_grid.h"
+#include "ui/clipboard_export.h"
 #include "ui/input.h"
 
 namespace ui {
@@ -33,7 +34,7 @@ class HeadlessBackend : public Backend {
   int RunCommand(const std::string& commandLine) override;
   PrintResult Print(std::string_view cp437Text) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  void ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view cp437Text) override;
   void Beep() override;
 
   // ---- Scripting ----
@@ -54,6 +55,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> printed;      // texts printed (one entry per print)
   std::vector<std::vector<Tone>> tunes;  // tunes played
   std::vector<std::string> exported;     // texts offered to the terminal's clipboard
+  // The largest payload the stand-in terminal's clipboard takes, as a terminal's does.
+  std::size_t clipboardPayloadMax = kClipboardPayloadMax;
   int beeps = 0;
   // What RunCommand does: by default it records the line and returns 0.
   std::function<int(const std::string&)> commandHandler;

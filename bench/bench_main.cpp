@@ -5,7 +5,7 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal.
+// registration, start, show, page, list, terminal, huge, again, copy.
 
 #include <unistd.h>
 
@@ -259,6 +259,38 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s file", f.label.c_str()),
                   Mib(peak * 1024.0), "the whole program: index, terminal library, one topic", "—",
                   judged ? "≤ 80 MiB" : "—", judged ? Check(peak <= 80L * 1024) : Verdict::kInfo});
+}
+
+// A file whose Contents alone has millions of lines: the first screen against `wc -l`, and the
+// program's peak memory against the topic's bytes (its bytes in the file, and 8 bytes a line
+// for where each line starts).
+void HugeTopicStart(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("zavo2 start to first screen on " + f.label);
+  helpfile::HelpFile file;
+  helpfile::TopicIndex index;
+  if (file.Open(f.path) != helpfile::HelpFile::Status::kOk || file.BuildIndex(index) != helpfile::HelpFile::Status::kOk)
+    throw std::runtime_error("cannot index " + f.path);
+  const double topicBytes = static_cast<double>(index.Topics[2].FilePos - index.Topics[1].FilePos);
+  const double topicLines = index.Topics[1].LineCount;
+  ScratchDir dir("ZAVO2.TXT", f.path);
+  WarmCache(f.path);
+  std::vector<double> ms, wc;
+  long peak = 0;
+  for (int r = 0; r < runs; ++r) {
+    wc.push_back(TimeWcLines(f.path, nullptr));
+    StartRun run = StartToFirstScreen(o.zavo2, dir.Path());
+    ms.push_back(run.ms);
+    peak = std::max(peak, run.peakKiB);
+  }
+  double m = Median(ms), wcMs = Median(wc);
+  rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s", f.label.c_str()), MsRuns(ms),
+                  "`wc -l`: " + MsRuns(wc), Format("%.2f×", m / wcMs), "≤ 2.0× `wc -l`", Check(m <= 2.0 * wcMs)});
+  const double allowed = 1.2 * topicBytes + 8 * topicLines;
+  rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s", f.label.c_str()), Mib(peak * 1024.0),
+                  Format("the topic: %s in the file, %.0f lines; allowed 1.2× its bytes + 8 B a line = %s",
+                         Mib(topicBytes).c_str(), topicLines, Mib(allowed).c_str()),
+                  Format("%.2f×", peak * 1024.0 / topicBytes), "≤ 1.2× the topic's bytes + 8 B a line",
+                  Check(peak * 1024.0 <= allowed)});
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -526,6 +558,81 @@ void PageCosts(HeadlessViewer& v, int reps, std::vector<Row>& rows) {
   row("Tab key", small.tabUs, page.tabUs, huge.tabUs, false);
 }
 
+// Showing a topic that was shown a moment ago: the one on screen (C on Contents) and the one
+// before (Back to it from a short topic), timed on the program's thread, against `wc -l` of the
+// file; and 20 C keys queued at once, timed from the driver's side.
+void ShowAgain(HeadlessViewer& v, const DataFile& f, const std::string& topic, const std::string& shortTopic, int runs,
+               std::vector<Row>& rows) {
+  Progress("showing " + topic + " again");
+  WarmCache(f.path);
+  std::vector<double> wc;
+  for (int r = 0; r < runs; ++r) wc.push_back(TimeWcLines(f.path, nullptr));
+  const double wcMs = Median(wc);
+  const std::int32_t lines = [&] {
+    v.Show(topic);
+    return v.State().Session().LineCount();
+  }();
+  std::vector<double> same, back;
+  for (int r = 0; r < runs; ++r) {
+    v.Show(topic);
+    same.push_back(v.TimedCall([&] { engine::HelpShowTopic(v.State(), topic); }));
+    v.Show(shortTopic);
+    back.push_back(v.TimedCall([&] { engine::HelpBack(v.State()); }));
+    if (v.State().Session().LineCount() != lines) throw std::runtime_error("Back did not show " + topic);
+  }
+  auto row = [&](const std::string& what, const std::vector<double>& ms) {
+    double m = Median(ms);
+    rows.push_back({what, MsRuns(ms), Format("`wc -l` of the file: %s", MsRuns(wc).c_str()), Format("%.3f×", m / wcMs),
+                    "≤ 0.2× `wc -l`", Check(m <= 0.2 * wcMs)});
+  };
+  row(Format("Show the topic on screen again (C), %s (%d lines)", f.label.c_str(), lines), same);
+  row(Format("Back to it from a short topic, %s (%d lines)", f.label.c_str(), lines), back);
+
+  if (topic != "Contents") return;
+  std::vector<double> queued;
+  for (int r = 0; r < runs; ++r) {
+    v.Show(topic);
+    auto start = Steady::now();
+    v.Driver().Type(std::string(20, 'c'));
+    queued.push_back(MsSince(start));
+  }
+  double m = Median(queued);
+  rows.push_back({Format("20 × C queued at once, %s (%d lines)", f.label.c_str(), lines), MsRuns(queued),
+                  Format("`wc -l` of the file: %s", Ms(wcMs).c_str()), Format("%.2f×", m / wcMs),
+                  "each show ≤ 0.2× `wc -l` (20 × 0.2 = 4×)", Check(m <= 4.0 * wcMs)});
+}
+
+// The Copy dialog (key P) over a long topic: opening it, one typed character in its text box
+// (timed from the driver's side: key in to the program waiting again with the screen composed),
+// against the same on a 10-line topic.
+void CopyDialog(HeadlessViewer& v, const std::string& topic, int runs, std::vector<Row>& rows) {
+  Progress("the Copy dialog on " + topic);
+  auto measure = [&](const std::string& name, std::vector<double>& open, std::vector<double>& typed) {
+    for (int r = 0; r < runs; ++r) {
+      v.Show(name);
+      auto start = Steady::now();
+      v.Driver().Char('p');
+      open.push_back(MsSince(start));
+      v.Driver().PressKey(ui::Key::kDown);
+      for (int k = 0; k < 20; ++k) {
+        start = Steady::now();
+        v.Driver().Char('x');
+        typed.push_back(MsSince(start));
+      }
+      v.Driver().PressKey(ui::Key::kEscape);
+    }
+  };
+  std::vector<double> open10, typed10, open, typed;
+  measure(LongTopicName(10), open10, typed10);
+  measure(topic, open, typed);
+  double mo = Median(open), mt = Median(typed);
+  rows.push_back({Format("Copy dialog (P) opened on the topic of %s", topic.c_str()), MsRuns(open),
+                  "10 lines: " + Ms(Median(open10)), Format("%.1f×", mo / Median(open10)), "≤ 50 ms", Check(mo <= 50)});
+  rows.push_back({Format("One typed character in the Copy dialog, topic of %s", topic.c_str()),
+                  Format("%s (median of %zu)", Ms(mt).c_str(), typed.size()), "10 lines: " + Ms(Median(typed10)),
+                  Format("%.1f×", mt / Median(typed10)), "≤ 1 ms", Check(mt <= 1)});
+}
+
 std::string Today() {
   std::time_t t = std::time(nullptr);
   char buf[64];
@@ -556,11 +663,24 @@ int Run(const Options& o) {
     StartUp(o, small, o.runs, rows, false);
     StartUp(o, large, o.runs, rows, true);
   }
-  if (wanted("show") || wanted("page")) {
+  if (wanted("show") || wanted("page") || wanted("again") || wanted("copy")) {
     WarmCache(longTopics.path);
     HeadlessViewer v(longTopics.path);
     if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
+    if (wanted("again")) ShowAgain(v, longTopics, LongTopicName(1000000), LongTopicName(10), o.runs, rows);
+    if (wanted("copy")) CopyDialog(v, LongTopicName(1000000), o.runs, rows);
+  }
+  if (wanted("huge") || wanted("again")) {
+    HelpFileShape hugeShape = Numbered(1000);
+    hugeShape.contentsLines = 5000000;
+    DataFile huge = Ensure(o.dataDir, "Contents of 5M lines", "help", hugeShape);
+    if (wanted("huge")) HugeTopicStart(o, huge, o.runs, rows);
+    if (wanted("again")) {
+      WarmCache(huge.path);
+      HeadlessViewer v(huge.path);
+      ShowAgain(v, huge, "Contents", NumberedTopicName(1), o.runs, rows);
+    }
   }
   if (wanted("list")) {
     HelpFileShape shuffled = Numbered(1000000);
@@ -606,7 +726,8 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, list, terminal\n");
+                   "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
+                   "again, copy\n");
       return 2;
     }
   }

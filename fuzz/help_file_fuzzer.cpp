@@ -185,7 +185,10 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
     std::vector<std::string> want(1);
     want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
-    Expect(s.Session().Lines() == want, step + ": the lines shown are not the topic's");
+    const engine::TopicLines held = s.Session().Lines();
+    bool same = held.size() == want.size();
+    for (std::size_t n = 1; same && n < want.size(); ++n) same = held[n] == want[n];
+    Expect(same, step + ": the lines shown are not the topic's");
     CheckSession(v, step + " shown");
 
     for (int t = 0; t < 4; ++t) {

@@ -5,29 +5,27 @@
 
 namespace engine {
 
-std::int32_t FindInLine(const std::string& line, char ch, std::int64_t from) {
+std::int32_t FindInLine(std::string_view line, char ch, std::int64_t from) {
   if (from < 1) from = 1;
   if (from > static_cast<std::int64_t>(line.size())) return 0;
   std::size_t pos = line.find(ch, static_cast<std::size_t>(from - 1));
-  return pos == std::string::npos ? 0 : static_cast<std::int32_t>(pos + 1);
+  return pos == std::string_view::npos ? 0 : static_cast<std::int32_t>(pos + 1);
 }
 
-std::int32_t FindInLineBackward(const std::string& line, char ch, std::int64_t from) {
+std::int32_t FindInLineBackward(std::string_view line, char ch, std::int64_t from) {
   if (from < 1 || line.empty()) return 0;
   std::size_t last = static_cast<std::size_t>(std::min<std::int64_t>(from, static_cast<std::int64_t>(line.size())));
   std::size_t pos = line.rfind(ch, last - 1);
-  return pos == std::string::npos ? 0 : static_cast<std::int32_t>(pos + 1);
+  return pos == std::string_view::npos ? 0 : static_cast<std::int32_t>(pos + 1);
 }
 
 namespace {
 
-const std::string& LineAt(const std::vector<std::string>& lines, std::int32_t n) {
-  return lines[static_cast<std::size_t>(n)];
-}
+std::string_view LineAt(const TopicLines& lines, std::int32_t n) { return lines[static_cast<std::size_t>(n)]; }
 
 }  // namespace
 
-LinkMarker FindNextLinkStart(const std::vector<std::string>& lines, std::int32_t linkLine, std::int32_t linkCol) {
+LinkMarker FindNextLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol) {
   const std::int32_t N = static_cast<std::int32_t>(lines.size()) - 1;
   if (linkLine != 0) {
     // The rest of the selected link's line, from the character after its start.
@@ -42,7 +40,7 @@ LinkMarker FindNextLinkStart(const std::vector<std::string>& lines, std::int32_t
   return {};
 }
 
-LinkMarker FindPreviousLinkStart(const std::vector<std::string>& lines, std::int32_t linkLine, std::int32_t linkCol) {
+LinkMarker FindPreviousLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol) {
   const std::int32_t N = static_cast<std::int32_t>(lines.size()) - 1;
   if (linkLine != 0) {
     // From the character before the selected link's start marker back, then line by line up.

@@ -3,9 +3,9 @@
 // target topic's name) and the end marker, all on one line. Lines and columns count from 1.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
+#include "engine/help_session.h"
 #include "helpfile/format.h"
 
 namespace engine {
@@ -14,9 +14,9 @@ using helpfile::kLinkEnd;
 using helpfile::kLinkStart;
 
 // The column of the first `ch` in `line` at or after column `from`, or 0.
-std::int32_t FindInLine(const std::string& line, char ch, std::int64_t from);
+std::int32_t FindInLine(std::string_view line, char ch, std::int64_t from);
 // The column of the last `ch` in `line` at or before column `from`, or 0.
-std::int32_t FindInLineBackward(const std::string& line, char ch, std::int64_t from);
+std::int32_t FindInLineBackward(std::string_view line, char ch, std::int64_t from);
 
 // A start marker's place; line 0 = none.
 struct LinkMarker {
@@ -26,9 +26,9 @@ struct LinkMarker {
 
 // The start marker of the link after the one selected at (linkLine, linkCol) in lines[1..N],
 // going round past the last line once; with no link selected (linkLine 0) the first of the topic.
-LinkMarker FindNextLinkStart(const std::vector<std::string>& lines, std::int32_t linkLine, std::int32_t linkCol);
+LinkMarker FindNextLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol);
 // The start marker of the link before the selected one, going round past line 1 once; with no
 // link selected the last of the topic.
-LinkMarker FindPreviousLinkStart(const std::vector<std::string>& lines, std::int32_t linkLine, std::int32_t linkCol);
+LinkMarker FindPreviousLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol);
 
 }  // namespace engine

@@ -24,6 +24,9 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
   }
   file_ = std::move(file);
   index_ = std::move(index);
+  // Topic numbers and lines kept from the old file mean nothing in the new one.
+  recent_.clear();
+  shown_.topic = 0;
   historyCount_ = 0;
   history_.assign(static_cast<std::size_t>(kHistoryMax) + 1, std::string());
   filePath_ = registeredPath;
@@ -31,7 +34,11 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
 }
 
 void HelpSession::StartPage() {
-  if (lines_.size() < 101) lines_.resize(101);  // 1..100, keeping what is there
+  if (shown_.text->LineCount() < 100) {  // 1..100, keeping what is there
+    auto page = std::make_shared<helpfile::TopicText>(*shown_.text);
+    page->AppendEmptyLines(100 - shown_.text->LineCount());
+    shown_ = {0, 0, std::move(page)};
+  }
   topLine_ = 1;
   leftCol_ = 1;
 }
@@ -43,18 +50,9 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
   std::int32_t i = index_.Find(topic);
   if (i == 0) return ShowResult::kNotFound;
 
-  // The lines go straight into lines_, reusing its strings: a huge topic then costs only its
-  // reading. After a failure the caller closes the window, so the part read is never shown.
-  const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
-  std::int32_t maxLen = 0;
-  helpfile::HelpFile::Status st;
-  try {
-    st = file_.ReadTopic(entry.FilePos, entry.LineCount, lines_, maxLen, 1);  // lines_[0] is unused
-  } catch (const std::bad_alloc&) {
-    st = helpfile::HelpFile::Status::kNoMemory;
-  }
-  if (st != helpfile::HelpFile::Status::kOk) return ShowResult::kReadFailed;
-  maxLineLen_ = maxLen;
+  RecentTopic topicText = TopicTextOf(i);
+  if (!topicText.text) return ShowResult::kReadFailed;
+  Display(std::move(topicText));
   shownAs_ = requested_;
 
   // Every success adds an entry, the same topic twice in a row too.
@@ -71,6 +69,43 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
   return ShowResult::kShown;
 }
 
+HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
+  const std::int64_t size = file_.Size();
+  if (shown_.topic == i && shown_.fileSize == size) return shown_;
+  for (const RecentTopic& r : recent_)
+    if (r.topic == i && r.fileSize == size) return r;
+  const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
+  RecentTopic read{i, size, nullptr};
+  try {
+    auto text = std::make_shared<helpfile::TopicText>();
+    if (file_.ReadTopic(entry.FilePos, entry.LineCount, *text) == helpfile::HelpFile::Status::kOk)
+      read.text = std::move(text);
+  } catch (const std::bad_alloc&) {
+  }
+  return read;
+}
+
+void HelpSession::Display(RecentTopic shown) {
+  if (shown.topic == shown_.topic && shown.text == shown_.text) return;
+  std::erase_if(recent_, [&](const RecentTopic& r) { return r.topic == shown.topic || r.fileSize != shown.fileSize; });
+  if (shown_.topic != 0 && shown_.fileSize == shown.fileSize && shown_.topic != shown.topic) {
+    try {
+      recent_.insert(recent_.begin(), std::move(shown_));
+    } catch (const std::bad_alloc&) {
+      recent_.clear();  // kept for speed only: without memory, kept no more
+    }
+  }
+  // The newest first, while they fit.
+  std::size_t kept = 0, bytes = 0;
+  while (kept < recent_.size() && kept < kRecentTopics) {
+    bytes += recent_[kept].text->MemoryBytes();
+    if (bytes > kRecentBytes) break;
+    ++kept;
+  }
+  recent_.resize(kept);
+  shown_ = std::move(shown);
+}
+
 HelpSession::ShowResult HelpSession::Back() {
   const int c = historyCount_;
   if (c < 2) return ShowResult::kNoHistory;
@@ -81,14 +116,14 @@ HelpSession::ShowResult HelpSession::Back() {
 
 HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
   const LinkMarker found =
-      backward ? FindPreviousLinkStart(lines_, linkLine_, linkCol_) : FindNextLinkStart(lines_, linkLine_, linkCol_);
+      backward ? FindPreviousLinkStart(Lines(), linkLine_, linkCol_) : FindNextLinkStart(Lines(), linkLine_, linkCol_);
   if (found.line == 0) return LinkResult::kNone;
   const std::int32_t k = found.line, p = found.column;
 
-  const std::string& line = lines_[static_cast<std::size_t>(k)];
+  const std::string_view line = Lines()[static_cast<std::size_t>(k)];
   std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 2);
   if (e == 0) return LinkResult::kNoEndMarker;
-  linkText_ = line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1));
+  linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
   const std::int32_t H = page.height, W = page.width;
   if (k < topLine_) {
@@ -115,7 +150,7 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
   if (n > LineCount()) return ClickResult::kNothing;
   std::int64_t c = static_cast<std::int64_t>(leftCol_) + x;
   if (n < 1 || c < 1) return ClickResult::kNothing;
-  const std::string& text = lines_[static_cast<std::size_t>(n)];
+  const std::string_view text = Lines()[static_cast<std::size_t>(n)];
   std::int32_t e = FindInLine(text, kLinkEnd, c);
   if (e == 0) {
     linkText_.clear();
@@ -137,7 +172,7 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
     linkText_.clear();
     return ClickResult::kNoLink;
   }
-  linkText_ = text.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(e - q - 1));
+  linkText_ = std::string(text.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(e - q - 1)));
   return ClickResult::kLink;
 }
 

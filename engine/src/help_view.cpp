@@ -65,7 +65,7 @@ void HelpView::Paint(const HelpSession& session) {
   ++paints_;
   const std::int32_t top = session.TopLine(), col = session.LeftCol();
   const std::int32_t L = session.LineCount();
-  const std::vector<std::string>& lines = session.Lines();
+  const TopicLines lines = session.Lines();
   ui::PictureBox& page = windows_.pctBackground();
   std::int32_t H = page.ScaleHeight();
   std::int32_t W = page.ScaleWidth();
@@ -77,9 +77,9 @@ void HelpView::Paint(const HelpSession& session) {
     row.assign(width, ' ');
     std::int64_t n = static_cast<std::int64_t>(top) + r;
     if (n <= L) {
-      const std::string& line = lines[static_cast<std::size_t>(n)];
+      const std::string_view line = lines[static_cast<std::size_t>(n)];
       std::size_t from = static_cast<std::size_t>(col - 1);
-      if (from < line.size()) row.replace(0, std::min(width, line.size() - from), line, from, width);
+      if (from < line.size()) row.replace(0, std::min(width, line.size() - from), line.substr(from, width));
     }
     page.Print(row);
   }

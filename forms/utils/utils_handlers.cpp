@@ -96,18 +96,9 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
   return result;
 }
 
-std::string CopyText(const engine::HelpState& s) {
-  const std::vector<std::string>& lines = s.Session().Lines();
-  size_t total = 0;
-  for (size_t n = 1; n < lines.size(); ++n) total += lines[n].size() + 1;
-  std::string text;
-  text.reserve(total);
-  for (size_t n = 1; n < lines.size(); ++n) {
-    text += lines[n];
-    text += '\r';
-  }
-  return text;
-}
+// Every line of the topic as held (tabs expanded, link markers included), each followed by one
+// CR: the session keeps them in that form.
+std::string CopyText(const engine::HelpState& s) { return std::string(s.Session().Text().Joined()); }
 
 void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   d.SetWidth(63);  // the first reference: Load has centred the dialog at its design width

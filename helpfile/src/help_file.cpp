@@ -291,6 +291,75 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
   }
 }
 
+namespace {
+
+// Reads `count` lines (count > 0) from byte `pos` and hands each to put(std::string_view) as the
+// file holds it, without its line end and before tab expansion; `delivered` counts them. A line
+// that runs over blocks is joined first. kPastEnd when the file ends before `count` lines.
+template <typename Put>
+HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t blockSize, std::int64_t pos,
+                           std::int32_t count, std::size_t& delivered, Put&& put) {
+  const std::int64_t fileSize = file.Size();
+  if (fileSize < 0) return HelpFile::Status::kReadError;
+  if (pos < 0 || pos >= fileSize) return HelpFile::Status::kPastEnd;
+  const auto wanted = static_cast<std::size_t>(count);
+  // Small topics are read with a small block, long ones with ever larger blocks.
+  std::size_t block = std::min(blockSize, kFirstTopicBlock);
+  ReadBuffer buffer;
+  std::size_t bufferSize = 0;
+  std::string partial;  // a line that runs past the block
+  LineSplitter splitter;
+  bool endOfFile = false;
+  std::int64_t offset = pos;
+  while (delivered < wanted && !endOfFile) {
+    if (bufferSize < block) {
+      buffer.reset();
+      buffer = NewReadBuffer(block);
+      bufferSize = block;
+    }
+    std::int64_t got = file.ReadAt(buffer.get(), block, offset);
+    if (got < 0) return HelpFile::Status::kReadError;
+    if (got == 0) break;
+    offset += got;
+    LineTail tail = splitter.Feed(buffer.get(), buffer.get() + got, [&](std::string_view line) {
+      if (partial.empty()) {
+        put(line);
+      } else {
+        partial.append(line);
+        put(std::string_view(partial));
+        partial.clear();
+      }
+      return ++delivered < wanted;
+    });
+    partial.append(tail.Open);
+    endOfFile = tail.TextEnds;
+    block = std::min(blockSize, block * 2);
+  }
+  // The end of the file ends the last line.
+  if (delivered < wanted && !partial.empty()) {
+    put(std::string_view(partial));
+    ++delivered;
+  }
+  return delivered < wanted ? HelpFile::Status::kPastEnd : HelpFile::Status::kOk;
+}
+
+}  // namespace
+
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text) {
+  text.Clear();
+  try {
+    if (!file_.IsOpen()) return Status::kReadError;
+    if (count <= 0) return Status::kOk;
+    std::size_t delivered = 0;
+    Status status =
+        ReadLines(file_, blockSize_, pos, count, delivered, [&](std::string_view line) { text.AppendLine(line); });
+    text.ShrinkToFit();
+    return status;
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+}
+
 HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines,
                                      std::int32_t& maxLineLen, std::size_t leading) {
   maxLineLen = 0;
@@ -319,47 +388,11 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, std::
     if (!file_.IsOpen()) return finish(Status::kReadError);
     if (count <= 0) return finish(Status::kOk);
     const std::int64_t fileSize = file_.Size();
-    if (fileSize < 0) return finish(Status::kReadError);
-    if (pos < 0 || pos >= fileSize) return finish(Status::kPastEnd);
     // Every line but the last takes at least its line end's byte, which bounds a bad count.
-    lines.reserve(leading + static_cast<std::size_t>(std::min<std::int64_t>(count, fileSize - pos)));
-
-    const std::size_t wanted = leading + static_cast<std::size_t>(count);
-    // Small topics are read with a small block, long ones with ever larger blocks.
-    std::size_t block = std::min(blockSize_, kFirstTopicBlock);
-    ReadBuffer buffer;
-    std::size_t bufferSize = 0;
-    std::string partial;  // a line that runs past the block
-    LineSplitter splitter;
-    bool endOfFile = false;
-    std::int64_t offset = pos;
-    while (filled < wanted && !endOfFile) {
-      if (bufferSize < block) {
-        buffer.reset();
-        buffer = NewReadBuffer(block);
-        bufferSize = block;
-      }
-      std::int64_t got = file_.ReadAt(buffer.get(), block, offset);
-      if (got < 0) return finish(Status::kReadError);
-      if (got == 0) break;
-      offset += got;
-      LineTail tail = splitter.Feed(buffer.get(), buffer.get() + got, [&](std::string_view line) {
-        if (partial.empty()) {
-          put(line);
-        } else {
-          partial.append(line);
-          put(partial);
-          partial.clear();
-        }
-        return filled < wanted;
-      });
-      partial.append(tail.Open);
-      endOfFile = tail.TextEnds;
-      block = std::min(blockSize_, block * 2);
-    }
-    // The end of the file ends the last line.
-    if (filled < wanted && !partial.empty()) put(partial);
-    return finish(filled < wanted ? Status::kPastEnd : Status::kOk);
+    if (fileSize > pos && pos >= 0)
+      lines.reserve(leading + static_cast<std::size_t>(std::min<std::int64_t>(count, fileSize - pos)));
+    std::size_t delivered = 0;
+    return finish(ReadLines(file_, blockSize_, pos, count, delivered, put));
   } catch (const std::bad_alloc&) {
     return finish(Status::kNoMemory);
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -186,8 +187,8 @@ std::pair<int, int> ViewerSession::PageSize() {
 
 std::string ViewerSession::TopicText() {
   std::string text;
-  const std::vector<std::string>& lines = state_->Session().Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + '\r';
+  const engine::TopicLines lines = state_->Session().Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) (text += lines[i]) += '\r';
   return text;
 }
 
@@ -220,7 +221,8 @@ std::string ViewerSession::CheckPage() {
     const std::int64_t linkStart = std::max<std::int64_t>(0, std::int64_t{s.LinkCol()} - s.LeftCol());
     for (int y = 0; y < H && problem.empty(); ++y) {
       const std::int64_t n = std::int64_t{s.TopLine()} + y;
-      const std::string* line = n <= L ? &s.Lines()[static_cast<std::size_t>(n)] : nullptr;
+      const std::optional<std::string_view> line =
+          n <= L ? std::optional(s.Lines()[static_cast<std::size_t>(n)]) : std::nullopt;
       int runEnd = -1;  // one past the last link-coloured cell seen in this row
       for (int x = 0; x < W; ++x) {
         const ui::Cell& c = g.At(x, y);

@@ -37,6 +37,67 @@ TEST_F(SessionTest, AShownTopicFillsTheLinesHistoryAndPosition) {
   EXPECT_EQ(session_.Lines()[2], "   Tabbed");  // tabs expanded
 }
 
+// The topic on display and the last few shown are kept; whichever way a topic comes back, it
+// shows its own lines, and every show is recorded in the history.
+TEST_F(SessionTest, TopicsShownAgainShowTheirOwnLinesAndAreRecordedEachTime) {
+  Open(kTopics);
+  struct Step {
+    const char* show;  // nullptr: Back
+    const char* line1;
+    std::int32_t lines, longest;
+    int history;
+  };
+  const Step steps[] = {
+      {"Contents",
+       "See \x11"
+       "A\x10 and \x11"
+       "B\x10.",
+       2, 16, 1},
+      {"B", "This is B.", 2, 30, 2},
+      {"B", "This is B.", 2, 30, 3},
+      {"a", "This is A.", 1, 10, 4},
+      {nullptr, "This is B.", 2, 30, 3},
+      {"Contents",
+       "See \x11"
+       "A\x10 and \x11"
+       "B\x10.",
+       2, 16, 4},
+      {nullptr, "This is B.", 2, 30, 3},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.show ? st.show : "Back");
+    ASSERT_EQ(st.show ? session_.ShowTopic(st.show) : session_.Back(), Show::kShown);
+    EXPECT_EQ(session_.Lines()[1], st.line1);
+    EXPECT_EQ(session_.Lines()[0], "");
+    EXPECT_EQ(session_.Lines().size(), static_cast<std::size_t>(st.lines) + 1);
+    EXPECT_EQ(session_.LineCount(), st.lines);
+    EXPECT_EQ(session_.MaxLineLen(), st.longest);
+    EXPECT_EQ(session_.HistoryCount(), st.history);
+  }
+}
+
+TEST_F(SessionTest, TheTopicsKeptAreReadAgainFromAnotherOrAChangedFile) {
+  Open(kTopics);
+  ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);
+  ASSERT_EQ(session_.ShowTopic("B"), Show::kShown);
+  // Another file, A at the same place in its index.
+  std::vector<TopicText> other = kTopics;
+  other[1].lines = {"Another A."};
+  std::string otherPath = dir_.Write("OTHER.TXT", HelpBytes(other));
+  ASSERT_EQ(session_.Open(otherPath, otherPath), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);
+  EXPECT_EQ(session_.Lines()[1], "Another A.");
+  // The same file written anew, A's bytes in the same place, the file longer: read again.
+  ASSERT_EQ(session_.ShowTopic("B"), Show::kShown);
+  other[1].lines = {"Changed A."};
+  other.push_back({"D", {"One more topic."}});
+  dir_.Write("OTHER.TXT", HelpBytes(other));
+  ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);
+  EXPECT_EQ(session_.Lines()[1], "Changed A.");
+  ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);  // the topic on display, kept
+  EXPECT_EQ(session_.Lines()[1], "Changed A.");
+}
+
 TEST_F(SessionTest, AFailedShowChangesNothingButTheRequest) {
   Open(kTopics);
   ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);

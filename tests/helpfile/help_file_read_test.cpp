@@ -77,6 +77,45 @@ TEST(ReadTopic, ReadingTopicAfterTopicIntoOneVector) {
   }
 }
 
+// Into one block: the same lines as into strings, whatever the line ends and however the reads
+// cut the lines, each followed by one CR in Joined(); a failed read leaves the lines it read.
+TEST(ReadTopic, IntoOneBlockHoldsTheSameLinesJoinedByCr) {
+  TempDir dir;
+  std::string bytes = ".TOPIC:\r\nMixed\r\n";
+  for (int k = 0; k < 400; ++k) {
+    const char* ends[] = {"\r\n", "\r", "\n"};
+    bytes += std::string(static_cast<std::size_t>(k * 13 % 150), 'a' + k % 26) + (k % 3 ? "\t|" : "") + ends[k % 3];
+  }
+  bytes += ".TOPIC:\r\nLast\r\n\tx\r\n\r\nend";
+  const std::string path = dir.Write("HELP.TXT", bytes);
+  for (std::size_t block : {std::size_t{7}, std::size_t{64}, HelpFile::kDefaultBlockSize}) {
+    SCOPED_TRACE(block);
+    HelpFile file(block);
+    ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+    TopicIndex index;
+    ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
+    for (std::size_t k = 1; k < index.Topics.size(); ++k) {
+      std::vector<std::string> lines;
+      std::int32_t maxLen = 0;
+      ASSERT_EQ(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, lines, maxLen),
+                HelpFile::Status::kOk);
+      helpfile::TopicText text;
+      ASSERT_EQ(file.ReadTopic(index.Topics[k].FilePos, index.Topics[k].LineCount, text), HelpFile::Status::kOk);
+      ASSERT_EQ(text.LineCount(), lines.size());
+      std::string joined;
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        EXPECT_EQ(text.Line(n), lines[n]);
+        (joined += lines[n]) += '\r';
+      }
+      EXPECT_EQ(text.Joined(), joined);
+      EXPECT_EQ(text.MaxLineLen(), maxLen);
+    }
+    helpfile::TopicText text;
+    EXPECT_EQ(file.ReadTopic(index.Topics[2].FilePos, 5, text), HelpFile::Status::kPastEnd);
+    EXPECT_EQ(text.Joined(), "   x\r\rend\r");
+  }
+}
+
 TEST(ReadTopic, LongestLineIsMeasuredAfterTabExpansion) {
   TempDir dir;
   HelpFile file;

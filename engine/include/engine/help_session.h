@@ -10,21 +10,40 @@
 // each a name as the index stores it), and LinkLine() 0 means that no link is selected.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
+#include "helpfile/topic_text.h"
 
 namespace engine {
 
 constexpr int kHistoryMax = 50;
+// Topics shown before the one on display that are kept to be shown again without reading them,
+// and the bytes they may take together (helpfile::TopicText::MemoryBytes).
+constexpr std::size_t kRecentTopics = 4;
+constexpr std::size_t kRecentBytes = std::size_t{96} << 20;
 
 // The page's interior in character cells (the picture box's ScaleWidth and ScaleHeight).
 struct PageSize {
   std::int32_t width = 0;
   std::int32_t height = 0;
+};
+
+// The lines of the topic on display, read through the session: lines[1..size() - 1] are the
+// topic's (tabs expanded), lines[0] is an empty line so that line numbers are indexes. A view: it
+// stays valid until the session shows another topic or opens another file.
+class TopicLines {
+ public:
+  explicit TopicLines(const helpfile::TopicText& text) : text_(&text) {}
+  std::size_t size() const { return text_->LineCount() + 1; }
+  std::string_view operator[](std::size_t n) const { return n == 0 ? std::string_view() : text_->Line(n - 1); }
+
+ private:
+  const helpfile::TopicText* text_;
 };
 
 class HelpSession {
@@ -62,10 +81,12 @@ class HelpSession {
   const helpfile::TopicIndex& Index() const { return index_; }
 
   // --- The topic --------------------------------------------------------------------------
-  // Lines()[1..LineCount()]; entry 0 is unused so that line numbers are indexes.
-  const std::vector<std::string>& Lines() const { return lines_; }
-  std::int32_t LineCount() const { return static_cast<std::int32_t>(lines_.size()) - 1; }
-  std::int32_t MaxLineLen() const { return maxLineLen_; }
+  // Lines()[1..LineCount()] as string_views; entry 0 is unused so that line numbers are indexes.
+  TopicLines Lines() const { return TopicLines(*shown_.text); }
+  // The same lines in one block, each followed by a CR: what Copy hands on.
+  const helpfile::TopicText& Text() const { return *shown_.text; }
+  std::int32_t LineCount() const { return static_cast<std::int32_t>(shown_.text->LineCount()); }
+  std::int32_t MaxLineLen() const { return shown_.text->MaxLineLen(); }
   // The name the last successful ShowTopic was asked for, spelt as asked (the caption's text).
   const std::string& ShownAs() const { return shownAs_; }
   // The name the last ShowTopic or Back asked for, successful or not (for its messages).
@@ -91,8 +112,9 @@ class HelpSession {
   // --- Operations -------------------------------------------------------------------------
   // Finds `topic` in the index (letter case ignored), reads its lines, appends it to the history
   // (dropping the oldest entry beyond kHistoryMax), clears the selection and goes to line 1,
-  // column 1. On a failure nothing but Requested() changes, except after kReadFailed, where the
-  // lines may hold part of the topic.
+  // column 1. On a failure nothing but Requested() changes. The topic on display and the last
+  // few shown before it (kRecentTopics, together at most kRecentBytes) are kept and not read
+  // again; Open forgets them.
   ShowResult ShowTopic(std::string_view topic);
   // Drops the entry on display and the one before it, then shows that previous topic again (which
   // appends it once more): the history walks down one entry. kNoHistory with fewer than two
@@ -109,12 +131,24 @@ class HelpSession {
   bool ScrollTo(std::int32_t top, std::int32_t col);
 
  private:
+  // A topic read, kept to be shown again without reading it while the file keeps the size it had
+  // then (a file cut short or grown under the viewer is read again, and fails as it would).
+  struct RecentTopic {
+    std::int32_t topic = 0;     // its number in the index; 0 = the page model before the first
+    std::int64_t fileSize = 0;  // the file's size when it was read
+    std::shared_ptr<const helpfile::TopicText> text;
+  };
+  // Topic `i`, from the topics kept or read; its text is nullptr when it cannot be read.
+  RecentTopic TopicTextOf(std::int32_t i);
+  // Puts the topic on display among the recent ones and makes `shown` the one on display.
+  void Display(RecentTopic shown);
+
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
   std::string filePath_;
 
-  std::vector<std::string> lines_ = std::vector<std::string>(1);
-  std::int32_t maxLineLen_ = 0;
+  RecentTopic shown_{0, 0, std::make_shared<helpfile::TopicText>()};  // the topic on display
+  std::vector<RecentTopic> recent_;                                   // topics shown before it, the newest first
   std::string shownAs_;
   std::string requested_;
 

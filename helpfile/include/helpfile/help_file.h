@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "helpfile/topic_index.h"
+#include "helpfile/topic_text.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -73,6 +74,9 @@ class HelpFile {
   // `lines` then holds the lines that were there, as it does after kNoMemory.
   Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
                    std::size_t leading = 0);
+  // The same into one block (helpfile/topic_text.h), replacing what `text` held: the viewer's
+  // way, with no allocation a line. After a failure `text` holds the lines that were read.
+  Status ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text);
 
  private:
   platform::ReadOnlyFile file_;

@@ -1,0 +1,51 @@
+#pragma once
+// One topic's lines as a page shows them (tabs expanded), held in one block of bytes instead of
+// a string a line: every line followed by one CR, and for each line the offset where it starts
+// (8 bytes a line). A topic of millions of lines then costs its bytes and its offsets, with no
+// allocation per line, and the lines joined by CR, as Copy hands them on, are the block itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "helpfile/topic_index.h"
+
+namespace helpfile {
+
+class TopicText {
+ public:
+  TopicText() { starts_.push_back(0); }
+
+  // Lines 0..LineCount() - 1.
+  std::size_t LineCount() const { return starts_.size() - 1; }
+  std::string_view Line(std::size_t k) const {
+    return {bytes_.data() + starts_[k], static_cast<std::size_t>(starts_[k + 1] - starts_[k] - 1)};
+  }
+  // Every line, each followed by one CR (character 13).
+  std::string_view Joined() const { return {bytes_.data(), bytes_.size()}; }
+  // The length of the longest line; at most 2^31 - 1.
+  std::int32_t MaxLineLen() const { return maxLineLen_; }
+  // Heap bytes held.
+  std::size_t MemoryBytes() const { return bytes_.capacity() + starts_.capacity() * sizeof(std::uint64_t); }
+
+  // Appends one line as the file holds it (without its line end): its tabs are expanded
+  // (helpfile/text_rules.h). May throw std::bad_alloc; the text is unchanged then.
+  void AppendLine(std::string_view line);
+  // Appends `count` empty lines.
+  void AppendEmptyLines(std::size_t count);
+  // Room for `bytes` more bytes and `lines` more lines, so that a reader that knows the size
+  // grows the blocks once.
+  void Reserve(std::size_t bytes, std::size_t lines);
+  // Gives back the room reserved beyond what is held.
+  void ShrinkToFit();
+  void Clear();
+
+ private:
+  PodArray<char> bytes_;
+  PodArray<std::uint64_t> starts_;  // LineCount() + 1 entries: where each line starts, then the end
+  std::int32_t maxLineLen_ = 0;
+  std::string expanded_;  // a line with tabs, expanded before it is appended
+};
+
+}  // namespace helpfile

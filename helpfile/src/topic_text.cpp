@@ -1,0 +1,63 @@
+#include "helpfile/topic_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "helpfile/format.h"
+#include "helpfile/text_rules.h"
+
+namespace helpfile {
+namespace {
+
+constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+void TopicText::AppendLine(std::string_view line) {
+  const std::size_t oldSize = bytes_.size();
+  if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
+    bytes_.append(line.data(), line.size());
+  } else {
+    // Lines with tabs are the rarer kind: expanded through a string kept for them.
+    ExpandTabsInto(line, expanded_);
+    bytes_.append(expanded_.data(), expanded_.size());
+  }
+  const auto len = static_cast<std::int64_t>(bytes_.size() - oldSize);
+  try {
+    bytes_.push_back(kCarriageReturn);
+    starts_.push_back(bytes_.size());
+  } catch (...) {
+    bytes_.truncate(oldSize);
+    throw;
+  }
+  maxLineLen_ = std::max(maxLineLen_, static_cast<std::int32_t>(std::min(len, kMaxLen)));
+}
+
+void TopicText::AppendEmptyLines(std::size_t count) {
+  Reserve(count, count);
+  for (std::size_t k = 0; k < count; ++k) {
+    bytes_.push_back(kCarriageReturn);
+    starts_.push_back(bytes_.size());
+  }
+}
+
+void TopicText::Reserve(std::size_t bytes, std::size_t lines) {
+  bytes_.reserve(bytes_.size() + bytes);
+  starts_.reserve(starts_.size() + lines);
+}
+
+void TopicText::ShrinkToFit() {
+  bytes_.shrink_to_fit();
+  starts_.shrink_to_fit();
+}
+
+void TopicText::Clear() {
+  bytes_ = {};
+  starts_ = {};
+  starts_.push_back(0);
+  maxLineLen_ = 0;
+  expanded_ = {};
+}
+
+}  // namespace helpfile

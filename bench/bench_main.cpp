@@ -43,6 +43,7 @@ using Steady = std::chrono::steady_clock;
 struct Options {
   std::string dataDir = "build/bench-data";
   std::string zavo2 = "build/bin/zavo2";
+  std::string zavoexport = "build/bin/zavoexport";
   int runs = 5;
   std::string only;  // parts to run, comma-separated; empty: all
 };
@@ -259,6 +260,24 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s file", f.label.c_str()),
                   Mib(peak * 1024.0), "the whole program: index, terminal library, one topic", "—",
                   judged ? "≤ 80 MiB" : "—", judged ? Check(peak <= 80L * 1024) : Verdict::kInfo});
+}
+
+// zavoexport on a file, as text files and as a web site, beside `wc -l` on the same file. Each
+// run writes into a fresh directory, removed (untimed) after it.
+void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("zavoexport on " + f.label);
+  WarmCache(f.path);
+  for (const char* kind : {"--text", "--html"}) {
+    std::vector<double> ms, wc;
+    for (int r = 0; r < runs; ++r) {
+      testutil::TempDir out;
+      wc.push_back(TimeWcLines(f.path, nullptr));
+      ms.push_back(TimeCommand({o.zavoexport, kind, (out.path() / "site").string(), f.path}));
+    }
+    double m = Median(ms), wcMs = Median(wc);
+    rows.push_back({Format("`zavoexport %s` (a file a topic), %s file", kind, f.label.c_str()), MsRuns(ms),
+                    "`wc -l`: " + MsRuns(wc), Format("%.1f×", m / wcMs), "—", Verdict::kInfo});
+  }
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -480,6 +499,10 @@ int Run(const Options& o) {
     if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
   }
+  if (wanted("export")) {
+    Export(o, small, o.runs, rows);
+    Export(o, large, std::min(o.runs, 3), rows);
+  }
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -507,18 +530,21 @@ int main(int argc, char** argv) {
       o.dataDir = value();
     } else if (arg == "--zavo2") {
       o.zavo2 = std::filesystem::absolute(value()).string();
+    } else if (arg == "--zavoexport") {
+      o.zavoexport = value();
     } else if (arg == "--only") {
       o.only = value();
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
       std::fprintf(stderr,
-                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, terminal\n");
+                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
+                   "PARTS: a comma-separated list of registration, start, show, page, export, terminal\n");
       return 2;
     }
   }
   o.zavo2 = std::filesystem::absolute(o.zavo2).string();
+  o.zavoexport = std::filesystem::absolute(o.zavoexport).string();
   o.dataDir = std::filesystem::absolute(o.dataDir).string();
   try {
     return bench::Run(o);

@@ -94,6 +94,12 @@ double TimeWcLines(const std::string& path, std::int64_t* lines) {
   return ms;
 }
 
+double TimeCommand(const std::vector<std::string>& argv) {
+  double ms = 0;
+  Spawn(argv, &ms);
+  return ms;
+}
+
 long SelfStatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;

@@ -52,8 +52,8 @@ fuzz: deps
 # Speed and memory on generated help files up to 700 MB (made once into $(BUILD)/bench-data and
 # reused); prints a table. Not part of `test`.
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target zavo_bench zavo_bench_gen zavo2
-	@$(BUILD)/bin/zavo_bench --data $(BUILD)/bench-data --zavo2 $(BUILD)/bin/zavo2
+	@cmake --build $(BUILD) -j $(JOBS) --target zavo_bench zavo_bench_gen zavo2 zavoexport
+	@$(BUILD)/bin/zavo_bench --data $(BUILD)/bench-data --zavo2 $(BUILD)/bin/zavo2 --zavoexport $(BUILD)/bin/zavoexport
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

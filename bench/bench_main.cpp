@@ -43,6 +43,7 @@ using Steady = std::chrono::steady_clock;
 struct Options {
   std::string dataDir = "build/bench-data";
   std::string zavo2 = "build/bin/zavo2";
+  std::string zavoexport = "build/bin/zavoexport";
   int runs = 5;
   std::string only;  // parts to run, comma-separated; empty: all
 };
@@ -291,6 +292,24 @@ void HugeTopicStart(const Options& o, const DataFile& f, int runs, std::vector<R
                          Mib(topicBytes).c_str(), topicLines, Mib(allowed).c_str()),
                   Format("%.2f×", peak * 1024.0 / topicBytes), "≤ 1.2× the topic's bytes + 8 B a line",
                   Check(peak * 1024.0 <= allowed)});
+}
+
+// zavoexport on a file, as text files and as a web site, beside `wc -l` on the same file. Each
+// run writes into a fresh directory, removed (untimed) after it.
+void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("zavoexport on " + f.label);
+  WarmCache(f.path);
+  for (const char* kind : {"--text", "--html"}) {
+    std::vector<double> ms, wc;
+    for (int r = 0; r < runs; ++r) {
+      testutil::TempDir out;
+      wc.push_back(TimeWcLines(f.path, nullptr));
+      ms.push_back(TimeCommand({o.zavoexport, kind, (out.path() / "site").string(), f.path}));
+    }
+    double m = Median(ms), wcMs = Median(wc);
+    rows.push_back({Format("`zavoexport %s` (a file a topic), %s file", kind, f.label.c_str()), MsRuns(ms),
+                    "`wc -l`: " + MsRuns(wc), Format("%.1f×", m / wcMs), "—", Verdict::kInfo});
+  }
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -692,6 +711,13 @@ int Run(const Options& o) {
     TopicList(o, Ensure(o.dataDir, "1M topics, names shuffled", "help", shuffled), o.runs, rows);
     TopicList(o, Ensure(o.dataDir, "10M topics", "help", many), 3, rows);
   }
+  // The 700 MB file makes a million files a run (minutes each); the 64 MB one shows the same
+  // cost per topic. `--only export700` measures the large one on purpose.
+  if (wanted("export")) {
+    Export(o, small, o.runs, rows);
+    Export(o, medium, std::min(o.runs, 3), rows);
+  }
+  if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -719,19 +745,22 @@ int main(int argc, char** argv) {
       o.dataDir = value();
     } else if (arg == "--zavo2") {
       o.zavo2 = std::filesystem::absolute(value()).string();
+    } else if (arg == "--zavoexport") {
+      o.zavoexport = value();
     } else if (arg == "--only") {
       o.only = value();
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
       std::fprintf(stderr,
-                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]\n"
+                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy\n");
+                   "again, copy, export (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }
   o.zavo2 = std::filesystem::absolute(o.zavo2).string();
+  o.zavoexport = std::filesystem::absolute(o.zavoexport).string();
   o.dataDir = std::filesystem::absolute(o.dataDir).string();
   try {
     return bench::Run(o);

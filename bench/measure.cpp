@@ -100,6 +100,12 @@ double TimeSortFolded(const std::string& path) {
   return ms;
 }
 
+double TimeCommand(const std::vector<std::string>& argv) {
+  double ms = 0;
+  Spawn(argv, &ms);
+  return ms;
+}
+
 long SelfStatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;

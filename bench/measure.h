@@ -22,6 +22,8 @@ std::int64_t WarmCache(const std::string& path);
 // Runs `wc -l path` as a user would (a child process, its answer read from a pipe) and returns
 // the wall time in milliseconds; `lines` gets wc's count.
 double TimeWcLines(const std::string& path, std::int64_t* lines);
+// Milliseconds from spawning `argv` to its exit; throws when it fails.
+double TimeCommand(const std::vector<std::string>& argv);
 
 // Runs `sort -f` on one thread, in the C locale, over the lines of `path` (output discarded) and
 // returns the wall time in milliseconds.

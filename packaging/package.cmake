@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian package `cpack -G DEB` makes of it:
-#   bin/                              zavo1, zavo2, zavocheck
-#   share/man/man1/                   zavo1.1.gz, zavo2.1.gz, zavocheck.1.gz
+#   bin/                              zavo1, zavo2, zavocheck, zavoexport
+#   share/man/man1/                   zavo1.1.gz, zavo2.1.gz, zavocheck.1.gz, zavoexport.1.gz
 #   share/zavo/                       ZAVO1.TXT, ZAVO2.TXT, the bundled help files
 #   share/doc/zavo/                   copyright, changelog.gz (documentation only: minimal
 #                                     systems leave this directory out, the viewers need nothing
@@ -19,7 +19,7 @@ set(ZAVO_MAINTAINER "zavo maintainers <maintainers@zavo.org>"
 # two builds differ.
 set(zavo_generated ${PROJECT_BINARY_DIR}/packaging)
 set(zavo_compressed)
-foreach(page zavo1.1 zavo2.1 zavocheck.1)
+foreach(page zavo1.1 zavo2.1 zavocheck.1 zavoexport.1)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${zavo_generated}/man/${page} @ONLY)
   list(APPEND zavo_compressed ${zavo_generated}/man/${page}.gz)
 endforeach()
@@ -31,13 +31,13 @@ foreach(gz ${zavo_compressed})
 endforeach()
 add_custom_target(zavo_compressed_docs ALL DEPENDS ${zavo_compressed})
 
-install(TARGETS zavo1 zavo2 zavocheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zavo1 zavo2 zavocheck zavoexport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Installing stripped (cpack does): also drop the compiler's identification notes, which the
 # start-up objects of the C library bring in whatever our own objects are compiled with.
 install(CODE "set(zavo_objcopy \"${CMAKE_OBJCOPY}\")\nset(zavo_bindir \"${CMAKE_INSTALL_BINDIR}\")")
 install(CODE [[
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program zavo1 zavo2 zavocheck)
+    foreach(program zavo1 zavo2 zavocheck zavoexport)
       execute_process(COMMAND "${zavo_objcopy}" --remove-section=.comment --remove-section=.note
                               "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${zavo_bindir}/${program}"
                       COMMAND_ERROR_IS_FATAL ANY)
@@ -45,7 +45,7 @@ install(CODE [[
   endif()
 ]])
 install(FILES ${zavo_generated}/man/zavo1.1.gz ${zavo_generated}/man/zavo2.1.gz
-              ${zavo_generated}/man/zavocheck.1.gz
+              ${zavo_generated}/man/zavocheck.1.gz ${zavo_generated}/man/zavoexport.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/ZAVO1.TXT ${PROJECT_SOURCE_DIR}/docs/ZAVO2.TXT
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zavo)
@@ -69,7 +69,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "mouse.\n"
     ".\n"
     "zavocheck checks help files for their authors: broken links, unreachable\n"
-    "topics, look-alike markers and more.\n"
+    "topics, look-alike markers and more. zavoexport publishes a help file as a\n"
+    "static web site (a page a topic, an index and a search box) or as text.\n"
     ".\n"
     "The two bundled volumes, a user's guide and an author's reference, are\n"
     "installed in /usr/share/zavo.")

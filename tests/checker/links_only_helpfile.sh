@@ -1,11 +1,12 @@
 #!/bin/sh
-# zavocheck is built on the help-file library alone: its binary holds no symbol of the forms
-# layer, the engine or the windows, and needs no terminal library. A viewer binary, which does
-# hold them, shows that the look-up finds such symbols when they are there.
-# Usage: links_only_helpfile.sh PATH/TO/zavocheck PATH/TO/zavo2
+# A tool (zavocheck, zavoexport) is built on the help-file library alone: its binary holds no
+# symbol of the forms layer, the engine or the windows, and needs no terminal library. A viewer
+# binary, which does hold them, shows that the look-up finds such symbols when they are there.
+# Usage: links_only_helpfile.sh PATH/TO/zavocheck|zavoexport PATH/TO/zavo2
 set -u
 CHECKER=$1
 VIEWER=$2
+NAME=$(basename "$CHECKER")
 if ! command -v nm >/dev/null 2>&1; then
   echo "SKIP: nm is not installed, so the symbols cannot be listed"
   exit 77
@@ -28,12 +29,12 @@ libraries() {
 
 for ns in ui engine forms; do
   n=$(symbols "$CHECKER" "$ns")
-  [ "$n" -eq 0 ] || fail "zavocheck holds $n symbols of $ns::, e.g. $(nm -C "$CHECKER" | grep -E "(^|[^A-Za-z0-9_:])$ns::" | head -3)"
+  [ "$n" -eq 0 ] || fail "$NAME holds $n symbols of $ns::, e.g. $(nm -C "$CHECKER" | grep -E "(^|[^A-Za-z0-9_:])$ns::" | head -3)"
 done
 if libraries "$CHECKER" | grep -qiE 'curses|tinfo|newterm|setupterm|tigetstr|initscr'; then
-  fail "zavocheck needs a terminal library: $(libraries "$CHECKER" | tr '\n' ' ')"
+  fail "$NAME needs a terminal library: $(libraries "$CHECKER" | tr '\n' ' ')"
 fi
-[ "$(symbols "$CHECKER" helpfile)" -gt 0 ] || fail "no helpfile:: symbols found in zavocheck: is it the checker?"
+[ "$(symbols "$CHECKER" helpfile)" -gt 0 ] || fail "no helpfile:: symbols found in $NAME: is it a help-file tool?"
 
 # The control: the same look-ups find the viewer's layers and its terminal library.
 for ns in ui engine forms; do
@@ -41,5 +42,5 @@ for ns in ui engine forms; do
 done
 libraries "$VIEWER" | grep -qiE 'curses|tinfo' || fail "the viewer's terminal library was not found among its libraries"
 
-[ "$FAILED" -eq 0 ] && echo "zavocheck links only the help-file library"
+[ "$FAILED" -eq 0 ] && echo "$NAME links only the help-file library"
 exit "$FAILED"

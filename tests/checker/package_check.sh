@@ -32,12 +32,14 @@ sort >"$WORK/expected" <<'FILES'
 ./usr/bin/zavo1
 ./usr/bin/zavo2
 ./usr/bin/zavocheck
+./usr/bin/zavoexport
 ./usr/share/doc/zavo/changelog.gz
 ./usr/share/doc/zavo/copyright
 ./usr/share/lintian/overrides/zavo
 ./usr/share/man/man1/zavo1.1.gz
 ./usr/share/man/man1/zavo2.1.gz
 ./usr/share/man/man1/zavocheck.1.gz
+./usr/share/man/man1/zavoexport.1.gz
 ./usr/share/zavo/ZAVO1.TXT
 ./usr/share/zavo/ZAVO2.TXT
 FILES
@@ -72,6 +74,8 @@ dpkg --root="$R" --log=/dev/null --force-depends --force-not-root --path-exclude
 [ -z "$(find "$R/usr/share/doc" -type f 2>/dev/null)" ] || fail "dpkg left files in usr/share/doc: $(find "$R/usr/share/doc" -type f)"
 "$R/usr/bin/zavocheck" --version >"$WORK/v" 2>&1 && grep -qx "zavocheck $VERSION" "$WORK/v" ||
   fail "installed zavocheck --version: $(cat "$WORK/v")"
+"$R/usr/bin/zavoexport" --version >"$WORK/v" 2>&1 && grep -qx "zavoexport $VERSION" "$WORK/v" ||
+  fail "installed zavoexport --version: $(cat "$WORK/v")"
 for file in ZAVO1.TXT ZAVO2.TXT; do
   cmp -s "$SRC/docs/$file" "$R/usr/share/zavo/$file" || fail "usr/share/zavo/$file is not docs/$file"
 done
@@ -84,5 +88,5 @@ case $? in
   77) echo "note: tmux is not installed, so the installed viewers were not run" ;;
   *) fail "the installed viewers in usr/share/zavo" ;;
 esac
-[ $FAILED = 0 ] && echo "$(basename "$DEB"): 11 files, installed without /usr/share/doc, Depends: $depends"
+[ $FAILED = 0 ] && echo "$(basename "$DEB"): 13 files, installed without /usr/share/doc, Depends: $depends"
 exit $FAILED

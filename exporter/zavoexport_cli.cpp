@@ -1,0 +1,136 @@
+#include "zavoexport_cli.h"
+
+#include <optional>
+#include <string_view>
+
+#include "helpfile/file_paths.h"
+#include "helpfile/help_file.h"
+#include "site_writer.h"
+
+#ifndef ZAVO_VERSION
+#define ZAVO_VERSION "0"
+#endif
+
+namespace exporter {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zavoexport --html OUTDIR [FILE]\n"
+    "       zavoexport --text OUTDIR [FILE]\n"
+    "Publishes a help file of the zavo1 and zavo2 viewers: as a static web site (one page a\n"
+    "topic, an index of all topics, links between them, a search box), or as one UTF-8 text\n"
+    "file a topic. Both options may be given together.\n"
+    "\n"
+    "  --html OUTDIR  write the web site into OUTDIR (made when missing)\n"
+    "  --text OUTDIR  write one .txt file a topic into OUTDIR (made when missing)\n"
+    "  --help         print this text and exit\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "Without FILE, ZAVO1.TXT of the current directory is exported, or else ZAVO2.TXT (found\n"
+    "whatever the case of their names, as the viewers find them).\n"
+    "Exit status: 0 written, 1 an output could not be written, 2 the command line is wrong or\n"
+    "the help file cannot be read.\n";
+
+const char* OpenFailure(helpfile::HelpFile::Status status) {
+  switch (status) {
+    case helpfile::HelpFile::Status::kNotFound: return "cannot open the file (missing, not a file, or access refused)";
+    case helpfile::HelpFile::Status::kNoTopics: return "not a help file: no .TOPIC: marker line";
+    case helpfile::HelpFile::Status::kNoMemory: return "not enough memory to index the file";
+    default: return "the file could not be read";
+  }
+}
+
+std::optional<std::string> DefaultHelpFile() {
+  for (std::string_view name : {"ZAVO1.TXT", "ZAVO2.TXT"}) {
+    if (std::optional<std::string> found = helpfile::FindFileNoCase("", name)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> htmlDir, textDir, file;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnd && arg == "--help") {
+      out << kUsage;
+      return 0;
+    }
+    if (!optionsEnd && arg == "--version") {
+      out << "zavoexport " ZAVO_VERSION "\n";
+      return 0;
+    }
+    if (!optionsEnd &&
+        (arg == "--html" || arg == "--text" || arg.rfind("--html=", 0) == 0 || arg.rfind("--text=", 0) == 0)) {
+      const bool html = arg.rfind("--html", 0) == 0;
+      std::string dir;
+      if (arg.size() > 6) {
+        dir = arg.substr(7);
+      } else if (i + 1 < args.size()) {
+        dir = args[++i];
+      }
+      if (dir.empty()) {
+        err << "zavoexport: " << arg.substr(0, 6) << " needs an output directory (see --help)\n";
+        return 2;
+      }
+      (html ? htmlDir : textDir) = dir;
+    } else if (!optionsEnd && arg == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
+      err << "zavoexport: unknown option '" << arg << "' (see --help)\n";
+      return 2;
+    } else if (file) {
+      err << "zavoexport: one help file at a time (see --help)\n";
+      return 2;
+    } else {
+      file = arg;
+    }
+  }
+  if (!htmlDir && !textDir) {
+    err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
+    return 2;
+  }
+  if (!file) file = DefaultHelpFile();
+  if (!file) {
+    err << "zavoexport: no FILE given and no ZAVO1.TXT or ZAVO2.TXT in the current directory\n";
+    return 2;
+  }
+
+  helpfile::HelpFile help;
+  helpfile::TopicIndex index;
+  helpfile::HelpFile::Status status = help.Open(*file);
+  if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index);
+  if (status != helpfile::HelpFile::Status::kOk) {
+    err << "zavoexport: " << *file << ": " << OpenFailure(status) << '\n';
+    return 2;
+  }
+  index.BuildLookup();
+  const ExportSource source{help, index, *file};
+  const std::size_t topics = index.TopicNames.size() - 1;
+
+  int exitStatus = 0;
+  if (htmlDir) {
+    ExportResult r = WriteHtmlSite(source, *htmlDir);
+    if (r.Ok) {
+      out << *htmlDir << ": " << topics << (topics == 1 ? " topic page" : " topic pages") << ", " << r.Links
+          << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
+    } else {
+      err << "zavoexport: " << *file << ": " << r.Error << '\n';
+      exitStatus = 1;
+    }
+  }
+  if (textDir) {
+    ExportResult r = WriteTextFiles(source, *textDir);
+    if (r.Ok) {
+      out << *textDir << ": " << r.Files << (r.Files == 1 ? " text file" : " text files") << '\n';
+    } else {
+      err << "zavoexport: " << *file << ": " << r.Error << '\n';
+      exitStatus = 1;
+    }
+  }
+  return exitStatus;
+}
+
+}  // namespace exporter

@@ -1,0 +1,15 @@
+#pragma once
+// The zavoexport command: its options, what it prints and its exit status.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace exporter {
+
+// Runs zavoexport with `args` (without the program name). A summary line of each output goes to
+// `out`; errors go to `err`. Returns the exit status: 0 written, 1 an output could not be
+// written, 2 the command line is wrong or the help file cannot be read.
+int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace exporter

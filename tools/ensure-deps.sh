@@ -4,7 +4,7 @@
 # Usage: tools/ensure-deps.sh [extra-package...]
 set -eu
 # lintian checks the package; git dates it (the last commit's time, for reproducible builds).
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy $*"
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy libpcre2-dev pkgconf $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

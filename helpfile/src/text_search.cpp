@@ -254,7 +254,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         r = nextTake++;
         if (options.ListCap >= 0) room = std::max<std::int64_t>(options.ListCap - listed, 0);
       }
-      if (options.BeforeRange) options.BeforeRange(r);
+      if (options.BeforeRange) options.BeforeRange(r, cancel);
       RangeResult res;
       bool ok = scanner.Scan(ranges[r], r + 1 == ranges.size(), room, res);
       std::lock_guard lk(mu);

@@ -34,8 +34,9 @@ struct TextScanOptions {
   std::size_t ReadBytes = std::size_t{1} << 20;  // one read; a longer line is read whole
   // Lines given with their text; those after are only counted (the total goes on). -1: all.
   std::int64_t ListCap = -1;
-  // Called by a scanning thread before it reads range `range` (tests hold the scan here).
-  std::function<void(std::size_t range)> BeforeRange;
+  // Called by a scanning thread before it reads range `range`, with the scan's cancel flag (tests
+  // hold the scan here until they let it go on or it is cancelled).
+  std::function<void(std::size_t range, const std::atomic<bool>* cancel)> BeforeRange;
 };
 
 // Receives the hits in the order of the file: one call at a time, from the scanning threads.

@@ -1,9 +1,9 @@
 #include "forms/help_forms.h"
 
 #include "engine/help.h"
+#include "find/find_all_handlers.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
-#include "find/find_all_handlers.h"
 #include "utils/utils_handlers.h"
 
 namespace forms {

@@ -59,7 +59,9 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
     return Fail(program, "usage: " + program + " --grep [--case] [-E] PATTERN [FILE]");
 
   // The viewer's own help file of the current directory, found whatever the case of its name.
-  std::string path = words.size() == 2 ? words[1] : helpfile::FindFileNoCase("", config.texts.helpFile).value_or(config.texts.helpFile);
+  std::string path = words.size() == 2
+                         ? words[1]
+                         : helpfile::FindFileNoCase("", config.texts.helpFile).value_or(config.texts.helpFile);
   helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(words[0]), options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
 

@@ -71,7 +71,8 @@ HelpSession::FindResult HelpSession::FindFrom(std::int32_t line, std::int32_t co
 }
 
 HelpSession::FindResult HelpSession::FindNext(bool backward, PageSize page) {
-  if (findMatch_.line == 0) return FindFrom(backward ? topLine_ + page.height - 1 : topLine_, backward ? 1 << 30 : 1, backward, page);
+  if (findMatch_.line == 0)
+    return FindFrom(backward ? topLine_ + page.height - 1 : topLine_, backward ? 1 << 30 : 1, backward, page);
   return FindFrom(findMatch_.line, backward ? findMatch_.col : findMatch_.col + 1, backward, page);
 }
 

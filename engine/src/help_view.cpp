@@ -117,14 +117,16 @@ void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
     for (const helpfile::TextSpan& s : spans) {
       // The part of the match between the page's first and last columns.
       auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, col);
-      auto end = std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, static_cast<std::int64_t>(col) + W);
+      auto end =
+          std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, static_cast<std::int64_t>(col) + W);
       if (first >= end) continue;
       bool isCurrent = current.line == n && current.col == static_cast<std::int32_t>(s.pos) + 1;
       page.SetCurrentX(static_cast<int>(first - col));
       page.SetCurrentY(r);
-      page.PrintColored(std::string_view(line).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
-                        isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
-                        isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+      page.PrintColored(
+          std::string_view(line).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
+          isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
+          isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
     }
   }
 }

@@ -23,8 +23,7 @@ class FindAllScan {
     ui::Application* app = nullptr;
     std::function<void()> drain;
 
-    void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t m, std::int64_t done,
-                std::int64_t total) override {
+    void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t m, std::int64_t done, std::int64_t total) override {
       std::lock_guard lk(mu);
       for (auto& h : hits) pending.push_back(std::move(h));
       matched = m;
@@ -78,7 +77,9 @@ class FindAllScan {
   std::thread thread_;
 };
 
-std::string ToggleCaption(std::string_view label, bool on) { return std::string(on ? "[x] " : "[ ] ") + std::string(label); }
+std::string ToggleCaption(std::string_view label, bool on) {
+  return std::string(on ? "[x] " : "[ ] ") + std::string(label);
+}
 
 std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit) {
   return std::string(topic) + " \xC4 line " + std::to_string(hit.Line) + ": " + hit.Text;
@@ -113,7 +114,8 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   }
   if (list.ListIndex() < 0 && list.ListCount() > 0) list.SetListIndex(0);
   std::string status = Count(matched, "line", "lines") + " found";
-  if (static_cast<std::int64_t>(d.run.hits.size()) < matched) status += ", the first " + std::to_string(d.run.hits.size()) + " listed";
+  if (static_cast<std::int64_t>(d.run.hits.size()) < matched)
+    status += ", the first " + std::to_string(d.run.hits.size()) + " listed";
   if (readError) {
     status = "The help file could not be read to its end; " + status;
   } else if (stopped) {
@@ -152,7 +154,8 @@ void StartScan(FrmFindAll& d, engine::HelpState& s) {
 }
 
 bool PatternChanged(FrmFindAll& d) {
-  return !d.run.pattern || d.txtPattern().Text() != d.run.scannedText || d.run.options.matchCase != d.run.pattern->Options().matchCase ||
+  return !d.run.pattern || d.txtPattern().Text() != d.run.scannedText ||
+         d.run.options.matchCase != d.run.pattern->Options().matchCase ||
          d.run.options.regex != d.run.pattern->Options().regex;
 }
 

@@ -164,8 +164,8 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
   }
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  p.impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), flags, &errorCode,
-                                &errorOffset, context);
+  p.impl_->code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), flags, &errorCode, &errorOffset, context);
   pcre2_compile_context_free(context);
   if (p.impl_->code == nullptr) {
     std::array<PCRE2_UCHAR, 256> message{};

@@ -34,11 +34,8 @@ std::int64_t CountLineEnds(const char* p, const char* end) {
   }
 #endif
   for (; p < end; ++p) {
-    if (*p == kLineFeed) {
-      ++n;
-    } else if (*p == kCarriageReturn && !(p + 1 < end && p[1] == kLineFeed)) {
-      ++n;
-    }
+    // An LF ends a line; so does a CR, unless an LF follows it.
+    if (*p == kLineFeed || (*p == kCarriageReturn && !(p + 1 < end && p[1] == kLineFeed))) ++n;
   }
   return n;
 }
@@ -82,7 +79,11 @@ class RangeScanner {
  public:
   RangeScanner(const platform::ReadOnlyFile& file, const TopicIndex& index, const TextPattern& pattern,
                const TextScanOptions& options, const std::atomic<bool>* cancel)
-      : file_(file), index_(index), matcher_(pattern), options_(options), cancel_(cancel),
+      : file_(file),
+        index_(index),
+        matcher_(pattern),
+        options_(options),
+        cancel_(cancel),
         tabs_(pattern.MayMatchSpaces()) {}
 
   // False on a read error.
@@ -99,7 +100,8 @@ class RangeScanner {
     while (fileOff + static_cast<std::int64_t>(have) < range.end) {
       if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return true;
       std::int64_t readAt = fileOff + static_cast<std::int64_t>(have);
-      auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), range.end - readAt));
+      auto chunk =
+          static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), range.end - readAt));
       if (buf_.size() < have + chunk) buf_.resize(have + chunk);
       std::int64_t got = file_.ReadAt(buf_.data() + have, chunk, readAt);
       if (got < 0) return false;
@@ -147,8 +149,8 @@ class RangeScanner {
     if (topic_ + 1 < range_.endTopic && topics[topic_ + 1].FilePos <= off) {
       const auto* first = topics.begin() + topic_ + 1;
       const auto* last = topics.begin() + range_.endTopic;
-      const auto* it = std::upper_bound(first, last, off,
-                                        [](std::int64_t o, const HelpTopicEntry& e) { return o < e.FilePos; });
+      const auto* it =
+          std::upper_bound(first, last, off, [](std::int64_t o, const HelpTopicEntry& e) { return o < e.FilePos; });
       topic_ = static_cast<std::int32_t>(it - topics.begin()) - 1;
       countedTo_ = topics[topic_].FilePos;
       lineNo_ = 1;
@@ -175,7 +177,8 @@ class RangeScanner {
       const char* ls = LineStartIn(begin, c);
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));
-      if (lineNo_ <= index_.Topics[topic_].LineCount) Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), out);
+      if (lineNo_ <= index_.Topics[topic_].LineCount)
+        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), out);
       p = le;
       if (p < end) p += (*p == kCarriageReturn && p + 1 < end && p[1] == kLineFeed) ? 2 : 1;
     }

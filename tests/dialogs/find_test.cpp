@@ -45,7 +45,9 @@ class FindTest : public viewertest::ViewerTest {
     std::vector<std::string> lines = {".TOPIC:", "Contents", "A needle on the first page.", "And hay."};
     lines.insert(lines.end(), {".TOPIC:", "Far"});
     for (int i = 1; i <= 40; ++i)
-      lines.push_back(i == 30 ? "line 30 has a Needle and a needle" : i == 35 ? "line 35 NEEDLE" : "hay " + std::to_string(i));
+      lines.push_back(i == 30   ? "line 30 has a Needle and a needle"
+                      : i == 35 ? "line 35 NEEDLE"
+                                : "hay " + std::to_string(i));
     lines.insert(lines.end(), {".TOPIC:", "Other", "one more needle", ".TOPIC:", "Last", "needle at last"});
     Write("ZAVO2.TXT", HelpText(lines));
   }

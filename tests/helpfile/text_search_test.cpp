@@ -1,6 +1,8 @@
 // The matching rules of the text search, and its scan of every topic over ranges, reads and
 // threads cut anywhere.
 
+#include "helpfile/text_search.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include "common/temp_dir.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_pattern.h"
-#include "helpfile/text_search.h"
 #include "helpfile/text_rules.h"
 
 namespace {
@@ -22,8 +23,8 @@ struct LineCase {
   const char* name;
   std::string pattern;
   PatternOptions options;
-  std::string line;   // raw bytes of one topic line
-  int column;         // 1-based column of the first match on the line as shown; 0 = none
+  std::string line;  // raw bytes of one topic line
+  int column;        // 1-based column of the first match on the line as shown; 0 = none
   int length;
 };
 
@@ -75,28 +76,28 @@ const PatternOptions kRegexCase{.matchCase = true, .regex = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchRules,
-    ::testing::Values(
-        LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
-        LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
-        LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
-        // A TAB at column 2 becomes 2 spaces, at column 1 three.
-        // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
-        LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
-        LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
-        LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
-        LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
-        LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
-        LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
-        LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
-        LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
-        LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
-        LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
-        LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
-        LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
-        LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
-        LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
-        LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
-        LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001, 6}),
+    ::testing::Values(LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
+                      LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
+                      LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
+                      // A TAB at column 2 becomes 2 spaces, at column 1 three.
+                      // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
+                      LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
+                      LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
+                      LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
+                      LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
+                      LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
+                      LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
+                      LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+                      LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
+                      LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
+                      LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
+                      LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
+                      LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
+                      LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
+                      LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
+                      LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
+                      LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001,
+                               6}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextPattern, InvalidExpressionSaysWhyAndMatchesNothing) {
@@ -179,8 +180,7 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,
                          ::testing::Values(ScanCut{1, 1, 1}, ScanCut{1, 7, 4}, ScanCut{100, 13, 3},
-                                           ScanCut{333, 4096, 8}, ScanCut{1 << 20, 1 << 20, 1},
-                                           ScanCut{50, 2, 16}));
+                                           ScanCut{333, 4096, 8}, ScanCut{1 << 20, 1 << 20, 1}, ScanCut{50, 2, 16}));
 
 TEST(TextScan, CapListsTheFirstAndCountsAll) {
   std::string file;

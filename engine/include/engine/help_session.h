@@ -144,7 +144,6 @@ class HelpSession {
   std::string_view LineText(std::int32_t n) const { return lines_[static_cast<std::size_t>(n)]; }
   void ShowMatch(const FindMatch& m, PageSize page);
 
- private:
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
   std::string filePath_;

@@ -67,10 +67,10 @@ class FrmFindAll : public ui::Form {
   struct Run {
     helpfile::PatternOptions options;
     std::shared_ptr<const helpfile::TextPattern> pattern;  // of the last scan started
-    std::string scannedText;                              // its text, to tell a changed pattern
-    std::vector<helpfile::TextHit> hits;                  // the listed lines, by list index
-    std::shared_ptr<FindAllScan> scan;  // shared: its type is known only to the handlers
-    int chosen = -1;  // the hit shown after the dialog, or -1
+    std::string scannedText;                               // its text, to tell a changed pattern
+    std::vector<helpfile::TextHit> hits;                   // the listed lines, by list index
+    std::shared_ptr<FindAllScan> scan;                     // shared: its type is known only to the handlers
+    int chosen = -1;                                       // the hit shown after the dialog, or -1
   } run;
 
   const helpfile::TextScanOptions& ScanOptions() const { return scanOptions_; }

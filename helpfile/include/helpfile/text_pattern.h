@@ -46,8 +46,12 @@ class TextPattern {
   PatternOptions Options() const { return options_; }
 
   // For the scan: whether a line with a TAB must be looked at as shown although its raw bytes
-  // hold no candidate (the pattern can match the spaces a TAB becomes).
-  bool MayMatchSpaces() const { return options_.regex || text_.find(' ') != std::string::npos; }
+  // hold no candidate. A literal text's runs between spaces stand in the raw bytes as they are
+  // (a TAB only becomes spaces), so only a text of nothing but spaces needs it; an expression may
+  // match the spaces of a TAB in any way.
+  bool MayMatchSpaces() const {
+    return options_.regex || (!text_.empty() && text_.find_first_not_of(' ') == std::string::npos);
+  }
 
   struct Compiled;  // the literal finders and the compiled expression
   const Compiled* Impl() const { return impl_.get(); }

@@ -4,8 +4,9 @@
 # Usage: tools/ensure-deps.sh [extra-package...]
 set -eu
 # lintian checks the package; git dates it (the last commit's time, for reproducible builds).
-# chromium runs the exported web site in the browser test (tests/exporter).
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium $*"
+# chromium runs the exported web site in the browser test (tests/exporter); PCRE2 is the text
+# search's regular expressions.
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev pkgconf $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

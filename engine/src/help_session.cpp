@@ -64,6 +64,7 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
 
   linkLine_ = 0;
   linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
+  findMatch_ = {};
   topLine_ = 1;
   leftCol_ = 1;
   return ShowResult::kShown;

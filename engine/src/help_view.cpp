@@ -83,6 +83,7 @@ void HelpView::Paint(const HelpSession& session) {
     }
     page.Print(row);
   }
+  PaintMatches(session, page);
 
   const std::int32_t linkLine = session.LinkLine(), linkCol = session.LinkCol();
   const std::string& linkText = session.LinkText();
@@ -100,6 +101,32 @@ void HelpView::Paint(const HelpSession& session) {
       page.Print(std::string_view(linkText).substr(static_cast<std::size_t>(col - linkCol)), false);
     }
     page.SetForeColor(normal);
+  }
+}
+
+void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
+  if (session.FindPattern() == nullptr) return;
+  const std::int32_t top = session.TopLine(), col = session.LeftCol();
+  const std::int32_t H = page.ScaleHeight(), W = page.ScaleWidth();
+  const HelpSession::FindMatch& current = session.CurrentMatch();
+  std::vector<helpfile::TextSpan> spans;
+  for (std::int32_t r = 0; r < H && top + r <= session.LineCount(); ++r) {
+    const std::int32_t n = top + r;
+    session.MatchesInLine(n, spans);
+    const std::string_view line = session.Lines()[static_cast<std::size_t>(n)];
+    for (const helpfile::TextSpan& s : spans) {
+      // The part of the match between the page's first and last columns.
+      auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, col);
+      auto end =
+          std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, static_cast<std::int64_t>(col) + W);
+      if (first >= end) continue;
+      bool isCurrent = current.line == n && current.col == static_cast<std::int32_t>(s.pos) + 1;
+      page.SetCurrentX(static_cast<int>(first - col));
+      page.SetCurrentY(r);
+      page.PrintColored(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
+                        isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
+                        isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+    }
   }
 }
 

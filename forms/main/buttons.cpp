@@ -58,6 +58,10 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
   }
 
   form.parts.pctBackground->OnKeyPress = [&form, &s, &forms](int ascii) {
+    // Finding in the page and in all topics: main/find_bar.cpp.
+    HideFindNote(form);
+    if (FindKeyPress(form, s, forms, ascii)) return;
+
     switch (ascii) {
       case ui::kAsciiEnter:
         if (!s.Session().LinkText().empty()) {

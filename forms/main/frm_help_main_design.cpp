@@ -93,6 +93,43 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                                       .tabIndex = b.tabIndex,
                                                       .tabStop = false}));
   }
+  // The find bar: hidden until / or Ctrl+F, then laid over the page's last row.
+  parts.picFind = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
+                                        .name = "picFind",
+                                        .top = 0,
+                                        .left = 0,
+                                        .height = 1,
+                                        .width = 20,
+                                        .visible = false,
+                                        .backColor = ui::kBlue,
+                                        .foreColor = ui::kBrightWhite,
+                                        .tabIndex = 20,
+                                        .tabStop = false});
+  parts.lblFind = &Add<ui::Label>({.kind = ControlKind::kLabel,
+                                   .name = "lblFind",
+                                   .top = 0,
+                                   .left = 0,
+                                   .height = 1,
+                                   .width = kFindPromptWidth,
+                                   .caption = "Find:",
+                                   .visible = false,
+                                   .backColor = ui::kBlue,
+                                   .foreColor = ui::kBrightWhite,
+                                   .tabIndex = 21,
+                                   .container = "picFind"});
+  parts.txtFind = &Add<ui::TextBox>({.kind = ControlKind::kTextBox,
+                                     .name = "txtFind",
+                                     .top = 0,
+                                     .left = kFindPromptWidth,
+                                     .height = 1,
+                                     .width = 10,
+                                     .text = "",
+                                     .visible = false,
+                                     .backColor = ui::kBlue,
+                                     .foreColor = ui::kBrightWhite,
+                                     .tabIndex = 22,
+                                     .tabStop = false,
+                                     .container = "picFind"});
 }
 
 }  // namespace forms

@@ -19,6 +19,18 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index);
 // What the close box does, run directly (Escape without UnloadOnClose): hides the window.
 void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel);
 
+// The find bar (main/find_bar.cpp): / and Ctrl+F open it over the page's last row; typing
+// finds from the top line, Enter keeps the marks, Escape clears them.
+void BindFindBar(FrmHelpMain& form, engine::HelpState& s);
+void OpenFindBar(FrmHelpMain& form, engine::HelpState& s);
+// n and N, F3 and Shift+F3: the next or previous match; a note in the bar when it went round.
+void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward);
+// Takes away a note the bar shows after n or N; the next key in the page does it.
+void HideFindNote(FrmHelpMain& form);
+// The keys of the page that find: true when `ascii` was one of them (F opens the search of
+// all topics through `findAll`).
+bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii);
+
 // Selects the next (or, backward, the previous) link of the topic and shows it on the page.
 void SelectLink(engine::HelpState& s, bool backward);
 // Follows the link under the cell (x, y) of the page, if there is one there.

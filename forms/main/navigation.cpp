@@ -48,6 +48,7 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
     ui::ScrollBar& h = form.hscHelp();
     ui::ScrollBar& v = form.vscHelp();
     bool shifted = (shift & ui::kShiftBit) != 0, ctrl = (shift & ui::kCtrlBit) != 0;
+    if (key < '0') HideFindNote(form);  // a scroll key takes a note of the find bar away
     switch (key) {
       case ui::kKeyTab: SelectLink(s, shifted); break;
       case ui::kKeyLeft:
@@ -76,6 +77,8 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
         break;
       case ui::kKeyPageUp: v.SetValue(engine::MaxInt(v.Value() - v.LargeChange(), 1)); break;
       case ui::kKeyPageDown: v.SetValue(engine::MinInt(v.Value() + v.LargeChange(), v.Max())); break;
+      // Finding: F3 and Shift+F3 walk the matches as n and N do (main/find_bar.cpp).
+      case ui::kKeyF1 + 2: FindNextInPage(form, s, shifted); break;
       default: break;
     }
   };

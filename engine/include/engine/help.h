@@ -3,6 +3,7 @@
 // its failures in message boxes and its results through the view (engine/help_view.h).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,19 @@ void HelpSetOptions(HelpState& s, int pageBack, int pageFore, int dialogBack, in
 
 // Lets the user pick any topic from the sorted list of all topics, and shows it.
 void HelpSearch(HelpState& s);
+
+// Find in the page. Each finds with the session (HelpSession::FindFrom, FindNext) on a page of
+// `page`'s size (the find bar may cover a row of it) and paints the page once, with the matches
+// marked; nothing is painted when nothing was found.
+HelpSession::FindResult HelpFindInPage(HelpState& s, std::shared_ptr<const helpfile::TextPattern> pattern,
+                                       std::int32_t fromLine, PageSize page);
+HelpSession::FindResult HelpFindNext(HelpState& s, bool backward, PageSize page);
+// No pattern any more: the marks go (one paint).
+void HelpClearFind(HelpState& s);
+// Shows `topic` with the match found in line `line` at `col` current and on the page, every
+// match of `pattern` marked, as the search of all topics offers it.
+void HelpShowFound(HelpState& s, std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern,
+                   std::int32_t line, std::int32_t col);
 
 // Shuts the main window for good (its unloading closes the help file).
 void HelpCloseWindow(HelpState& s);

@@ -31,6 +31,12 @@ constexpr int HideButtonFlag(int index) { return kOptionHideContents << index; }
 
 struct DisplayOptions {
   int LinkColor = ui::kRed;  // text colour of the selected link
+  // Matches of the find pattern on the page, and the current one of them: colours of their own,
+  // apart from the page's and the link's.
+  int MatchFore = ui::kBlack;
+  int MatchBack = ui::kBrown;
+  int CurrentMatchFore = ui::kBrightWhite;
+  int CurrentMatchBack = ui::kMagenta;
   int DialogBackColor = ui::kWhite;
   int DialogForeColor = ui::kBlack;
   int PageTop = 3;  // the page's top row in the window: 3 under the bar, 0 without one

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "helpfile/help_file.h"
+#include "helpfile/text_pattern.h"
 #include "helpfile/topic_index.h"
 #include "helpfile/topic_text.h"
 
@@ -130,6 +131,35 @@ class HelpSession {
   // the last line — except that a topic without lines has its first page.
   bool ScrollTo(std::int32_t top, std::int32_t col);
 
+  // --- Find in the page -------------------------------------------------------------------
+  // A match of the find pattern in the topic: its line, its first column (1-based, on the line
+  // as shown) and its length. line 0 = none.
+  struct FindMatch {
+    std::int32_t line = 0;
+    std::int32_t col = 0;
+    std::int32_t len = 0;
+    friend bool operator==(const FindMatch&, const FindMatch&) = default;
+  };
+  enum class FindResult {
+    kFound,     // the match is current and on the page
+    kWrapped,   // the same, found after going round the topic's end (or start)
+    kNotFound,  // no line of the topic matches: nothing moved
+  };
+  // The pattern whose matches the page marks; it stays from topic to topic until ClearFind.
+  void SetFindPattern(std::shared_ptr<const helpfile::TextPattern> pattern);
+  void ClearFind();
+  const helpfile::TextPattern* FindPattern() const { return findPattern_.get(); }
+  // The match that n and N walk from; line 0 when there is none (a new topic has none).
+  const FindMatch& CurrentMatch() const { return findMatch_; }
+  // Makes the first match at or after (line, col) current (backward: the last one before it),
+  // going round the topic once, and moves the position so that it is on a page of `page`'s
+  // size. The lines on the page are looked at first, so a match in view costs one page.
+  FindResult FindFrom(std::int32_t line, std::int32_t col, bool backward, PageSize page);
+  // The next (backward: previous) match after the current one, or from the page's top line.
+  FindResult FindNext(bool backward, PageSize page);
+  // Every match of the pattern in line n (1..LineCount()), for marking them.
+  void MatchesInLine(std::int32_t n, std::vector<helpfile::TextSpan>& out) const;
+
  private:
   // A topic read, kept to be shown again without reading it while the file keeps the size it had
   // then (a file cut short or grown under the viewer is read again, and fails as it would).
@@ -142,6 +172,9 @@ class HelpSession {
   RecentTopic TopicTextOf(std::int32_t i);
   // Puts the topic on display among the recent ones and makes `shown` the one on display.
   void Display(RecentTopic shown);
+  // Line n as the page shows it: the one place the page find reads the topic's text.
+  std::string_view LineText(std::int32_t n) const { return Lines()[static_cast<std::size_t>(n)]; }
+  void ShowMatch(const FindMatch& m, PageSize page);
 
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
@@ -160,6 +193,10 @@ class HelpSession {
 
   std::vector<std::string> history_ = std::vector<std::string>(kHistoryMax + 1);
   int historyCount_ = 0;
+
+  std::shared_ptr<const helpfile::TextPattern> findPattern_;
+  std::unique_ptr<helpfile::TextMatcher> findMatcher_;  // of findPattern_, on the program's thread
+  FindMatch findMatch_;
 };
 
 }  // namespace engine

@@ -9,6 +9,10 @@
 #include "engine/help_options.h"
 #include "engine/help_session.h"
 
+namespace ui {
+class PictureBox;
+}  // namespace ui
+
 namespace engine {
 
 class HelpWindows;
@@ -40,6 +44,8 @@ class HelpView {
   template <typename Fn>
   void Push(HelpSession& session, Fn&& fn);
   void Paint(const HelpSession& session);
+  // The find pattern's matches on the rows just painted, in their colours.
+  void PaintMatches(const HelpSession& session, ui::PictureBox& page);
 
   HelpWindows& windows_;
   const DisplayOptions& options_;

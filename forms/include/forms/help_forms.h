@@ -7,6 +7,7 @@
 
 #include "engine/help_state.h"
 #include "forms/about/about.h"
+#include "forms/find/frm_find_all.h"
 #include "forms/main/frm_help_main.h"
 #include "forms/utils/frm_help_utils.h"
 #include "forms/viewer_config.h"
@@ -27,12 +28,14 @@ class HelpForms : public engine::HelpWindows {
 
   FrmHelpMain& Main() { return main_; }
   FrmHelpUtils& Utils() { return utils_; }
+  FrmFindAll& FindAll() { return findAll_; }
   // Viewer 1's About window; nullptr in viewer 2.
   About* AboutWindow() { return about_.get(); }
 
  private:
   FrmHelpMain main_;
   FrmHelpUtils utils_;
+  FrmFindAll findAll_;
   std::unique_ptr<About> about_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/help_state.h"
+#include "helpfile/text_search.h"
 
 namespace forms {
 
@@ -37,6 +38,8 @@ struct ViewerConfig {
   MainWindowLayout main;
   std::vector<SiblingButton> siblings;
   bool aboutWindow = false;
+  // How the search of all topics scans (F): at most 10,000 lines listed, the rest counted.
+  helpfile::TextScanOptions findAllScan = {.ListCap = 10000};
 };
 
 }  // namespace forms

@@ -60,6 +60,9 @@ class Application {
   void Execute(const std::function<void()>& startup);
   // Processes events until `done()` is true (or no form is loaded).
   void RunUntil(const std::function<bool()>& done);
+  // Safe from any thread: runs `fn` on the event loop's thread, between two events. A worker
+  // thread hands its results to the windows this way.
+  void Post(std::function<void()> fn) { backend_.Post(std::move(fn)); }
 
   // ---- The screen ----
   int Width() const { return width_; }

@@ -2,6 +2,7 @@
 // What the forms layer needs of a screen and of the machine: the one narrow seam between the
 // layer and the outside world. The terminal backend and the headless backend implement it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ class Backend {
 
   // A short warning sound (a click outside a modal window, an illegal key).
   virtual void Beep() = 0;
+
+  // Safe from any thread: queues `fn` as an InvokeEvent for the thread that reads events, and
+  // wakes it if it waits in NextEvent.
+  virtual void Post(std::function<void()> fn) = 0;
 };
 
 }  // namespace ui

@@ -27,6 +27,9 @@ class PictureBox : public Control {
   // at the right edge; no wrapping and no scrolling. With `newline`, moves to column 0 of the next
   // row afterwards; otherwise CurrentX ends after the text.
   void Print(std::string_view text, bool newline = true);
+  // The same without a line break, in the given colours instead of the current ones (a marked
+  // part of the page); colours outside 0–15 are the current ones.
+  void PrintColored(std::string_view text, int fore, int back);
   // Empties the picture in its BackColor; the print position goes to (0, 0).
   void Cls();
 

@@ -63,6 +63,16 @@ void PictureBox::SetBackColor(int c) {
   Cls();
 }
 
+void PictureBox::PrintColored(std::string_view text, int fore, int back) {
+  Load();
+  int normalFore = foreColor_, normalBack = backColor_;
+  if (IsColor(fore)) foreColor_ = fore;
+  if (IsColor(back)) backColor_ = back;
+  Print(text, false);
+  foreColor_ = normalFore;
+  backColor_ = normalBack;
+}
+
 void PictureBox::Print(std::string_view text, bool newline) {
   Load();
   if (curY_ >= 0 && curY_ < buffer_.Height() && curX_ < buffer_.Width()) {

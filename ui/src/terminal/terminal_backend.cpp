@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <mutex>
 
 #include "services/services.h"
 #include "terminal/curses_wide.h"
@@ -96,6 +97,7 @@ class TerminalBackend final : public Backend {
   void PlayTune(const std::vector<Tone>& tones) override;
   bool ExportClipboard(std::string_view cp437Text) override;
   void Beep() override;
+  void Post(std::function<void()> fn) override;
 
  private:
   void BuildGlyphs();
@@ -135,6 +137,11 @@ class TerminalBackend final : public Backend {
   InputDecoder decoder_;
   std::int64_t pendingSince_ = -1;
   std::deque<InputEvent> queue_;
+  // Code posted by other threads, and the pipe that wakes the poll when some comes.
+  std::mutex postedMu_;
+  std::deque<InputEvent> posted_;
+  int wakeFds_[2] = {-1, -1};
+  void TakePosted();
 };
 
 bool TerminalBackend::Start(int fd, const std::string& termType, std::string* error) {
@@ -183,10 +190,14 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   height_ = LINES;
   UpdateRestoreBytes();
   WriteTty(kMouseOn);
+  // Without the pipe, posted code waits for the next key instead of waking the poll.
+  if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
   return true;
 }
 
 TerminalBackend::~TerminalBackend() {
+  for (int fd : wakeFds_)
+    if (fd >= 0) close(fd);
   if (screen_ != nullptr) {
     WriteTty(kMouseOff);
     endwin();
@@ -340,6 +351,7 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
     }
     ReadCurses();
     ReadNotes();
+    TakePosted();
     if (decoder_.Pending()) {
       std::int64_t now = NowMs();
       if (pendingSince_ < 0) pendingSince_ = now;
@@ -358,12 +370,34 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
     if (pendingSince_ >= 0) {
       timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
     }
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
-    if (poll(fds, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+    pollfd fds[3] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    if (poll(fds, 3, timeout) < 0 && errno != EINTR) return std::nullopt;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       // The terminal went away (its window was closed): nothing more can come from it.
       queue_.push_back(QuitEvent{});
     }
+  }
+}
+
+void TerminalBackend::Post(std::function<void()> fn) {
+  std::lock_guard lk(postedMu_);
+  posted_.push_back(InvokeEvent{std::move(fn)});
+  if (wakeFds_[1] >= 0) {
+    char one = 1;
+    [[maybe_unused]] ssize_t n = write(wakeFds_[1], &one, 1);  // a full pipe already wakes the poll
+  }
+}
+
+void TerminalBackend::TakePosted() {
+  if (wakeFds_[0] >= 0) {
+    char drain[64];
+    while (read(wakeFds_[0], drain, sizeof drain) > 0) {
+    }
+  }
+  std::lock_guard lk(postedMu_);
+  while (!posted_.empty()) {
+    queue_.push_back(std::move(posted_.front()));
+    posted_.pop_front();
   }
 }
 

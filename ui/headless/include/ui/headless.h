@@ -36,6 +36,7 @@ class HeadlessBackend : public Backend {
   void PlayTune(const std::vector<Tone>& tones) override;
   bool ExportClipboard(std::string_view cp437Text) override;
   void Beep() override;
+  void Post(std::function<void()> fn) override { Push(InvokeEvent{std::move(fn)}); }
 
   // ---- Scripting ----
   void Push(InputEvent ev);

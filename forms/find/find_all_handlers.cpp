@@ -1,0 +1,245 @@
+#include "find/find_all_handlers.h"
+
+#include <mutex>
+#include <thread>
+
+#include "engine/help.h"
+#include "forms/help_forms.h"
+#include "ui/application.h"
+
+namespace forms {
+
+// A scan on a thread of its own. Its hits wait in `pending` until the event loop's thread takes
+// them (posted code, at most one post waiting at a time), so the dialog stays responsive.
+class FindAllScan {
+ public:
+  struct Shared final : helpfile::TextHitSink {
+    std::mutex mu;
+    std::vector<helpfile::TextHit> pending;
+    std::int64_t matched = 0, bytesDone = 0, bytesTotal = 0;
+    bool posted = false, finished = false, readError = false;
+    bool closed = false;  // the dialog no longer wants what comes
+    std::atomic<bool> cancel{false};
+    ui::Application* app = nullptr;
+    std::function<void()> drain;
+
+    void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t m, std::int64_t done, std::int64_t total) override {
+      std::lock_guard lk(mu);
+      for (auto& h : hits) pending.push_back(std::move(h));
+      matched = m;
+      bytesDone = done;
+      bytesTotal = total;
+      PostLocked();
+    }
+    void PostLocked() {
+      if (posted || closed) return;
+      posted = true;
+      app->Post(drain);
+    }
+  };
+
+  FindAllScan(ui::Application& app, const std::string& path, const helpfile::TopicIndex& index,
+              std::shared_ptr<const helpfile::TextPattern> pattern, const helpfile::TextScanOptions& options,
+              std::function<void(Shared&)> onDrain)
+      : shared_(std::make_shared<Shared>()), pattern_(std::move(pattern)) {
+    shared_->app = &app;
+    std::weak_ptr<Shared> weak = shared_;
+    shared_->drain = [weak, onDrain = std::move(onDrain)] {
+      if (auto sh = weak.lock()) onDrain(*sh);
+    };
+    thread_ = std::thread([sh = shared_, &index, path, pattern = pattern_, options] {
+      helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, *pattern, *sh, options, &sh->cancel);
+      std::lock_guard lk(sh->mu);
+      sh->finished = true;
+      sh->readError = r.Status != helpfile::HelpFile::Status::kOk;
+      sh->matched = r.Matched;
+      sh->PostLocked();
+    });
+  }
+  ~FindAllScan() { Stop(); }
+  FindAllScan(const FindAllScan&) = delete;
+  FindAllScan& operator=(const FindAllScan&) = delete;
+
+  void Stop() {
+    shared_->cancel = true;
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lk(shared_->mu);
+    shared_->closed = true;
+  }
+  bool Running() {
+    std::lock_guard lk(shared_->mu);
+    return !shared_->finished && !shared_->cancel;
+  }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::shared_ptr<const helpfile::TextPattern> pattern_;
+  std::thread thread_;
+};
+
+std::string ToggleCaption(std::string_view label, bool on) {
+  return std::string(on ? "[x] " : "[ ] ") + std::string(label);
+}
+
+std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit) {
+  return std::string(topic) + " \xC4 line " + std::to_string(hit.Line) + ": " + hit.Text;
+}
+
+namespace {
+
+std::string Count(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared& sh) {
+  std::vector<helpfile::TextHit> hits;
+  std::int64_t matched = 0, done = 0, total = 0;
+  bool finished = false, stopped = false, readError = false;
+  {
+    std::lock_guard lk(sh.mu);
+    sh.posted = false;
+    if (sh.closed) return;
+    hits.swap(sh.pending);
+    matched = sh.matched;
+    done = sh.bytesDone;
+    total = sh.bytesTotal;
+    finished = sh.finished;
+    stopped = sh.cancel;
+    readError = sh.readError;
+  }
+  ui::ListBox& list = d.lstResults();
+  for (auto& h : hits) {
+    list.AddItem(HitEntry(index.TopicNames[static_cast<std::size_t>(h.Topic)], h));
+    d.run.hits.push_back(std::move(h));
+  }
+  if (list.ListIndex() < 0 && list.ListCount() > 0) list.SetListIndex(0);
+  std::string status = Count(matched, "line", "lines") + " found";
+  if (static_cast<std::int64_t>(d.run.hits.size()) < matched)
+    status += ", the first " + std::to_string(d.run.hits.size()) + " listed";
+  if (readError) {
+    status = "The help file could not be read to its end; " + status;
+  } else if (stopped) {
+    status += "; stopped";
+  } else if (!finished) {
+    int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+    status = "Searching... " + std::to_string(percent) + "%  " + status;
+  } else if (matched == 0) {
+    status = "No line matches.";
+  }
+  d.lblStatus().SetCaption(status);
+}
+
+void StartScan(FrmFindAll& d, engine::HelpState& s) {
+  StopFindAll(d);
+  d.run.hits.clear();
+  d.lstResults().Clear();
+  d.run.chosen = -1;
+  std::string text = d.txtPattern().Text();
+  d.run.scannedText = text;
+  auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, d.run.options));
+  d.run.pattern = pattern;
+  if (!pattern->Valid()) {
+    d.lblStatus().SetCaption("Not a valid expression: " + pattern->Error());
+    return;
+  }
+  if (text.empty()) {
+    d.lblStatus().SetCaption("Type a text and press Enter.");
+    return;
+  }
+  const engine::HelpSession& session = s.Session();
+  d.lblStatus().SetCaption("Searching...");
+  const helpfile::TopicIndex& index = session.Index();
+  d.run.scan = std::make_shared<FindAllScan>(d.App(), session.FilePath(), index, pattern, d.ScanOptions(),
+                                             [&d, &index](FindAllScan::Shared& sh) { Drain(d, index, sh); });
+}
+
+bool PatternChanged(FrmFindAll& d) {
+  return !d.run.pattern || d.txtPattern().Text() != d.run.scannedText ||
+         d.run.options.matchCase != d.run.pattern->Options().matchCase ||
+         d.run.options.regex != d.run.pattern->Options().regex;
+}
+
+}  // namespace
+
+// The scan's thread ends before the dialog it reports to.
+FrmFindAll::~FrmFindAll() { StopFindAll(*this); }
+
+void StopFindAll(FrmFindAll& d) {
+  if (d.run.scan) d.run.scan->Stop();
+}
+
+void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
+  d.OnLoad = [&d, &s] {
+    ui::Application& app = d.App();
+    d.SetLeft((app.Width() - d.Width()) / 2);
+    d.SetTop((app.Height() - d.Height()) / 2);
+    d.SetBackColor(s.Options().DialogBackColor);
+    d.SetForeColor(s.Options().DialogForeColor);
+    d.run = {};
+  };
+  d.OnUnload = [&d](int&) {
+    StopFindAll(d);
+    d.run.scan.reset();
+  };
+  auto accept = [&d, &s] {
+    if (PatternChanged(d)) {
+      StartScan(d, s);
+      return;
+    }
+    int i = d.lstResults().ListIndex();
+    if (i < 0 || i >= static_cast<int>(d.run.hits.size())) return;
+    StopFindAll(d);
+    d.run.chosen = i;
+    d.Hide();
+  };
+  d.parts.cmdOK->OnClick = accept;
+  d.parts.lstResults->OnDblClick = [&d, accept] {
+    if (!PatternChanged(d) || !d.run.hits.empty()) {
+      d.run.scannedText = d.txtPattern().Text();  // a double click takes the line clicked
+      if (d.run.pattern) d.run.options = d.run.pattern->Options();
+    }
+    accept();
+  };
+  d.parts.cmdCancel->OnClick = [&d] {
+    // Escape stops a scan under way; without one it closes the dialog.
+    if (d.run.scan && d.run.scan->Running()) {
+      StopFindAll(d);
+      d.lblStatus().SetCaption(d.lblStatus().Caption().substr(0, 0) + std::to_string(d.run.hits.size()) +
+                               " lines listed; stopped");
+      return;
+    }
+    d.run.chosen = -1;
+    d.Hide();
+  };
+  d.parts.cmdMatchCase->OnClick = [&d] {
+    d.run.options.matchCase = !d.run.options.matchCase;
+    d.cmdMatchCase().SetCaption(ToggleCaption("Match &case", d.run.options.matchCase));
+  };
+  d.parts.cmdRegex->OnClick = [&d] {
+    d.run.options.regex = !d.run.options.regex;
+    d.cmdRegex().SetCaption(ToggleCaption("&Regular expression", d.run.options.regex));
+  };
+}
+
+void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
+  if (!s.Session().IsOpen()) return;
+  FrmFindAll& d = forms.FindAll();
+  d.txtPattern().SetFocus();  // the first use loads the dialog
+  d.Show(true);
+  StopFindAll(d);
+  int chosen = d.Loaded() ? d.run.chosen : -1;
+  helpfile::TextHit hit;
+  std::shared_ptr<const helpfile::TextPattern> pattern;
+  if (chosen >= 0) {
+    hit = d.run.hits[static_cast<std::size_t>(chosen)];
+    pattern = d.run.pattern;
+  }
+  if (d.Loaded()) d.Unload();
+  FrmHelpMain& main = forms.Main();
+  if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
+  if (chosen < 0) return;
+  std::string name(s.Session().Index().TopicNames[static_cast<std::size_t>(hit.Topic)]);
+  engine::HelpShowFound(s, name, pattern, hit.Line, hit.Column);
+}
+
+}  // namespace forms

@@ -1,0 +1,123 @@
+// The find bar of the page and the keys that find: / and Ctrl+F, n and N, F3 and Shift+F3,
+// Escape for the marks, F for the search of all topics.
+
+#include <memory>
+
+#include "engine/help.h"
+#include "find/find_all_handlers.h"
+#include "forms/help_forms.h"
+#include "helpfile/text_pattern.h"
+#include "main/main_handlers.h"
+#include "ui/key_codes.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int kCtrlF = 6;
+
+// The page less the row the bar covers.
+engine::PageSize FindPage(FrmHelpMain& form) {
+  ui::PictureBox& page = form.pctBackground();
+  return {page.ScaleWidth(), engine::MaxInt(page.ScaleHeight() - 1, 1)};
+}
+
+void PlaceBar(FrmHelpMain& form) {
+  ui::PictureBox& page = form.pctBackground();
+  int inset = page.InnerInset();
+  int width = engine::MaxInt(page.ScaleWidth(), FrmHelpMain::kFindPromptWidth + 2);
+  form.picFind().Move(page.Left() + inset, page.Top() + inset + engine::MaxInt(page.ScaleHeight() - 1, 0), width, 1);
+  form.txtFind().Move(FrmHelpMain::kFindPromptWidth, 0, width - FrmHelpMain::kFindPromptWidth, 1);
+}
+
+void ShowBar(FrmHelpMain& form, bool visible) {
+  form.picFind().SetVisible(visible);
+  form.lblFind().SetVisible(visible);
+  form.txtFind().SetVisible(visible);
+}
+
+void CloseBar(FrmHelpMain& form) {
+  ShowBar(form, false);
+  form.findBar.noteOnly = false;
+  form.pctBackground().SetFocus();
+}
+
+void SayResult(FrmHelpMain& form, engine::HelpSession::FindResult r) {
+  switch (r) {
+    case engine::HelpSession::FindResult::kFound: form.lblFind().SetCaption("Find:"); break;
+    case engine::HelpSession::FindResult::kWrapped: form.lblFind().SetCaption("Wrapped:"); break;
+    case engine::HelpSession::FindResult::kNotFound: form.lblFind().SetCaption("Not found:"); break;
+  }
+}
+
+}  // namespace
+
+void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
+  form.parts.txtFind->OnChange = [&form, &s] {
+    if (!form.txtFind().Visible() || form.findBar.noteOnly) return;
+    std::string text = form.txtFind().Text();
+    if (text.empty()) {
+      engine::HelpClearFind(s);
+      form.lblFind().SetCaption("Find:");
+      return;
+    }
+    auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text));
+    SayResult(form, engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form)));
+  };
+  form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
+    if (ascii == ui::kAsciiEnter) {
+      CloseBar(form);  // the marks stay for n and N
+    } else if (ascii == ui::kAsciiEscape) {
+      CloseBar(form);
+      engine::HelpClearFind(s);
+    }
+  };
+}
+
+void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
+  form.findBar.anchorLine = s.Session().TopLine();
+  form.findBar.noteOnly = false;
+  PlaceBar(form);
+  form.lblFind().SetCaption("Find:");
+  form.txtFind().SetText("");
+  ShowBar(form, true);
+  form.txtFind().SetFocus();
+}
+
+void HideFindNote(FrmHelpMain& form) {
+  if (form.Loaded() && form.findBar.noteOnly) ShowBar(form, false);
+  form.findBar.noteOnly = false;
+}
+
+void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
+  const helpfile::TextPattern* pattern = s.Session().FindPattern();
+  if (pattern == nullptr) return;
+  engine::HelpSession::FindResult r = engine::HelpFindNext(s, backward, FindPage(form));
+  if (r == engine::HelpSession::FindResult::kFound) return;
+  // Went round, or nothing: a note in the bar, which the next key takes away.
+  PlaceBar(form);
+  form.findBar.noteOnly = true;
+  SayResult(form, r);
+  form.txtFind().SetText(pattern->Text());
+  ShowBar(form, true);
+  form.pctBackground().SetFocus();
+}
+
+bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii) {
+  switch (ascii) {
+    case '/':
+    case kCtrlF: OpenFindBar(form, s); return true;
+    case 'n': FindNextInPage(form, s, false); return true;
+    case 'N': FindNextInPage(form, s, true); return true;
+    case 'f':
+    case 'F': OpenFindAll(s, forms); return true;
+    case ui::kAsciiEscape:
+      // Escape takes the marks away first; only without marks does it do what it did before.
+      if (s.Session().FindPattern() == nullptr) return false;
+      engine::HelpClearFind(s);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+// What a text search looks for: a literal text, by default compared under the code page 850
+// upper-casing that topic names compare under, or a regular expression (PCRE2, compiled once and
+// run by its JIT). A pattern is matched against one line at a time, the line as the page shows it
+// (tabs expanded, link markers as they stand), so a match never spans two lines.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace helpfile {
+
+struct PatternOptions {
+  bool matchCase = false;  // compare bytes as they are
+  bool regex = false;      // the text is a regular expression (^ and $ anchor at the line's ends)
+};
+
+// A match in a line: its first byte and its length (0-based, on the line as shown).
+struct TextSpan {
+  std::size_t pos = 0;
+  std::size_t len = 0;
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+class TextPattern {
+ public:
+  // An empty pattern: valid, matches nothing.
+  TextPattern();
+  ~TextPattern();
+  TextPattern(TextPattern&&) noexcept;
+  TextPattern& operator=(TextPattern&&) noexcept;
+  TextPattern(const TextPattern&) = delete;
+  TextPattern& operator=(const TextPattern&) = delete;
+
+  // An expression that does not compile gives a pattern that matches nothing and says why.
+  static TextPattern Compile(std::string_view text, PatternOptions options = {});
+
+  bool Valid() const { return error_.empty(); }
+  // Why the expression did not compile ("missing closing parenthesis at 3"); empty when valid.
+  const std::string& Error() const { return error_; }
+  // Nothing to look for: an empty text, or an invalid expression.
+  bool MatchesNothing() const { return text_.empty() || !Valid(); }
+  const std::string& Text() const { return text_; }
+  PatternOptions Options() const { return options_; }
+
+  // For the scan: whether a line with a TAB must be looked at as shown although its raw bytes
+  // hold no candidate. A literal text's runs between spaces stand in the raw bytes as they are
+  // (a TAB only becomes spaces), so only a text of nothing but spaces needs it; an expression may
+  // match the spaces of a TAB in any way.
+  bool MayMatchSpaces() const {
+    return options_.regex || (!text_.empty() && text_.find_first_not_of(' ') == std::string::npos);
+  }
+
+  struct Compiled;  // the literal finders and the compiled expression
+  const Compiled* Impl() const { return impl_.get(); }
+
+ private:
+  std::string text_;
+  PatternOptions options_;
+  std::string error_;
+  std::unique_ptr<Compiled> impl_;
+};
+
+// One thread's use of a pattern (an expression needs match data of its own per thread). The
+// pattern outlives it.
+class TextMatcher {
+ public:
+  explicit TextMatcher(const TextPattern& pattern);
+  ~TextMatcher();
+  TextMatcher(const TextMatcher&) = delete;
+  TextMatcher& operator=(const TextMatcher&) = delete;
+
+  const TextPattern& Pattern() const { return pattern_; }
+
+  // The first match in `line` (one line as shown, no line end in it) at or after byte `from`.
+  // An empty match counts (an expression such as "x*" matches every line).
+  std::optional<TextSpan> FindInLine(std::string_view line, std::size_t from = 0);
+  // The last match in `line` that starts before byte `before`.
+  std::optional<TextSpan> FindLastInLine(std::string_view line, std::size_t before);
+
+  // For the scan over raw file bytes [begin, end), which hold whole lines: a byte at or after
+  // `from` in the line on which a match may start, or end when no line from `from` on can hold
+  // one. A candidate is checked on its line as shown with FindInLine; every line that can match
+  // yields a candidate (lines with a TAB aside, which the scan checks itself when
+  // MayMatchSpaces()).
+  const char* NextCandidate(const char* begin, const char* from, const char* end);
+
+ private:
+  const TextPattern& pattern_;
+  struct Data;
+  std::unique_ptr<Data> data_;
+};
+
+}  // namespace helpfile

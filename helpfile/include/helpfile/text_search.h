@@ -1,0 +1,70 @@
+#pragma once
+// The search of every topic's text: the file read in ranges of whole topics by several threads
+// at once, each line that holds a match reported once, in the order of the file, while the scan
+// runs. The lines before the first marker and the marker and name lines are not text. The find
+// dialog and `--grep` both scan with it.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "helpfile/help_file.h"
+#include "helpfile/text_pattern.h"
+#include "helpfile/topic_index.h"
+
+namespace helpfile {
+
+// One line that holds a match.
+struct TextHit {
+  std::int32_t Topic = 0;   // entry of the index, 1..N
+  std::int32_t Line = 0;    // 1-based line of the topic
+  std::int32_t Column = 0;  // 1-based column of the line's first match, on the line as shown
+  std::int32_t Length = 0;  // of that match
+  std::string Text;         // the line as shown (tabs expanded)
+};
+
+struct TextScanOptions {
+  unsigned Threads = 0;  // 0: one per core
+  // Ranges of whole topics of about this many bytes are handed out to the threads in turn; a
+  // topic larger than a range is a range of its own.
+  std::size_t RangeBytes = std::size_t{4} << 20;
+  std::size_t ReadBytes = std::size_t{1} << 20;  // one read; a longer line is read whole
+  // Lines given with their text; those after are only counted (the total goes on). -1: all.
+  std::int64_t ListCap = -1;
+  // Called by a scanning thread before it reads range `range`, with the scan's cancel flag (tests
+  // hold the scan here until they let it go on or it is cancelled).
+  std::function<void(std::size_t range, const std::atomic<bool>* cancel)> BeforeRange;
+};
+
+// Receives the hits in the order of the file: one call at a time, from the scanning threads.
+class TextHitSink {
+ public:
+  // `hits` come in file order (at most ListCap in all); `matched` counts every line matched so
+  // far, listed or not; `bytesDone` of `bytesTotal` are scanned.
+  virtual void OnHits(std::vector<TextHit>& hits, std::int64_t matched, std::int64_t bytesDone,
+                      std::int64_t bytesTotal) = 0;
+
+ protected:
+  ~TextHitSink() = default;
+};
+
+struct TextScanResult {
+  HelpFile::Status Status = HelpFile::Status::kOk;
+  std::int64_t Matched = 0;  // lines that hold a match
+  bool Cancelled = false;
+};
+
+// Scans the topics of `index` in the file at `path` for `pattern`. `cancel`, when given and set
+// (from any thread), ends the scan after the read under way; no hit is given after that.
+TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, const TextPattern& pattern,
+                             TextHitSink& sink, const TextScanOptions& options = {},
+                             const std::atomic<bool>* cancel = nullptr);
+
+// Line ends in [p, end) by the format's rules (CR, CR LF, lone LF), [p, end) holding whole line
+// ends.
+std::int64_t CountLineEnds(const char* p, const char* end);
+
+}  // namespace helpfile

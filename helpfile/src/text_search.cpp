@@ -1,0 +1,298 @@
+#include "helpfile/text_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "helpfile/format.h"
+#include "helpfile/line_splitter.h"
+#include "helpfile/text_rules.h"
+#include "platform/read_only_file.h"
+
+namespace helpfile {
+
+std::int64_t CountLineEnds(const char* p, const char* end) {
+  std::int64_t n = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8(kLineFeed);
+  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
+  for (; end - p >= 17; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    auto beforeLf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
+    n += std::popcount(lfs) + std::popcount(crs & ~beforeLf);  // CR LF is one line end: its LF counts
+  }
+#endif
+  for (; p < end; ++p) {
+    // An LF ends a line; so does a CR, unless an LF follows it.
+    if (*p == kLineFeed || (*p == kCarriageReturn && !(p + 1 < end && p[1] == kLineFeed))) ++n;
+  }
+  return n;
+}
+
+namespace {
+
+struct Range {
+  std::int32_t firstTopic = 0, endTopic = 0;  // topics [first, end)
+  std::int64_t begin = 0, end = 0;            // bytes
+};
+
+struct RangeResult {
+  std::vector<TextHit> hits;
+  std::int64_t matched = 0;
+};
+
+// Ranges of whole topics: each from a topic's first body line to the next range's; the marker and
+// name lines between two topics fall at the end of a range and are told apart by line count.
+std::vector<Range> MakeRanges(const TopicIndex& index, std::int64_t fileSize, std::size_t rangeBytes) {
+  std::vector<Range> ranges;
+  const auto n = static_cast<std::int32_t>(index.Topics.size()) - 1;
+  auto topicPos = [&](std::int32_t k) { return k > n ? fileSize : std::min(index.Topics[k].FilePos, fileSize); };
+  std::int32_t k = 1;
+  while (k <= n) {
+    Range r{k, k + 1, topicPos(k), 0};
+    while (r.endTopic <= n && topicPos(r.endTopic) - r.begin < static_cast<std::int64_t>(rangeBytes)) ++r.endTopic;
+    r.end = topicPos(r.endTopic);
+    k = r.endTopic;
+    if (r.end > r.begin) ranges.push_back(r);
+  }
+  return ranges;
+}
+
+const char* LineStartIn(const char* begin, const char* p) {
+  while (p > begin && p[-1] != kLineFeed && p[-1] != kCarriageReturn) --p;
+  return p;
+}
+
+// One thread's scan of one range.
+class RangeScanner {
+ public:
+  RangeScanner(const platform::ReadOnlyFile& file, const TopicIndex& index, const TextPattern& pattern,
+               const TextScanOptions& options, const std::atomic<bool>* cancel)
+      : file_(file),
+        index_(index),
+        matcher_(pattern),
+        options_(options),
+        cancel_(cancel),
+        tabs_(pattern.MayMatchSpaces()) {}
+
+  // False on a read error.
+  bool Scan(const Range& range, bool lastRange, std::int64_t listRoom, RangeResult& out) {
+    out = {};
+    range_ = range;
+    listRoom_ = listRoom;
+    topic_ = range.firstTopic;
+    countedTo_ = range.begin;
+    lineNo_ = 1;
+    std::int64_t fileOff = range.begin;  // of buf_[0]
+    std::size_t have = 0;
+    std::size_t want = std::max<std::size_t>(options_.ReadBytes, 4096);
+    while (fileOff + static_cast<std::int64_t>(have) < range.end) {
+      if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return true;
+      std::int64_t readAt = fileOff + static_cast<std::int64_t>(have);
+      auto chunk =
+          static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(want), range.end - readAt));
+      if (buf_.size() < have + chunk) buf_.resize(have + chunk);
+      std::int64_t got = file_.ReadAt(buf_.data() + have, chunk, readAt);
+      if (got < 0) return false;
+      bool atEnd = got == 0;
+      if (lastRange && got > 0) {
+        // A byte 26 ends the file, and with it the rest of its line.
+        if (const void* eof = std::memchr(buf_.data() + have, kEndOfFile, static_cast<std::size_t>(got))) {
+          got = static_cast<const char*>(eof) - (buf_.data() + have);
+          atEnd = true;
+        }
+      }
+      have += static_cast<std::size_t>(got);
+      atEnd = atEnd || fileOff + static_cast<std::int64_t>(have) >= range.end;
+      std::size_t cut = atEnd ? have : WholeLines(have);
+      if (cut == 0 && !atEnd) {  // one line longer than the buffer: read it whole
+        want *= 2;
+        continue;
+      }
+      Region(fileOff, cut, out);
+      std::memmove(buf_.data(), buf_.data() + cut, have - cut);
+      have -= cut;
+      fileOff += static_cast<std::int64_t>(cut);
+      if (atEnd) break;
+    }
+    return true;
+  }
+
+ private:
+  // The bytes of buf_[0, have) up to the end of its last whole line end.
+  std::size_t WholeLines(std::size_t have) const {
+    std::size_t q = have;
+    while (q > 0) {
+      char c = buf_[q - 1];
+      if (c == kLineFeed) return q;
+      // A CR at the very end may be the first half of a CR LF: leave it to the next read.
+      if (c == kCarriageReturn && q < have) return q;
+      --q;
+    }
+    return 0;
+  }
+
+  // Moves the line count to the line that starts at file offset `off` (within the buffer).
+  void CountTo(std::int64_t bufOff, std::int64_t off) {
+    const auto& topics = index_.Topics;
+    if (topic_ + 1 < range_.endTopic && topics[topic_ + 1].FilePos <= off) {
+      const auto* first = topics.begin() + topic_ + 1;
+      const auto* last = topics.begin() + range_.endTopic;
+      const auto* it =
+          std::upper_bound(first, last, off, [](std::int64_t o, const HelpTopicEntry& e) { return o < e.FilePos; });
+      topic_ = static_cast<std::int32_t>(it - topics.begin()) - 1;
+      countedTo_ = topics[topic_].FilePos;
+      lineNo_ = 1;
+    }
+    const char* base = buf_.data() - bufOff;
+    lineNo_ += CountLineEnds(base + countedTo_, base + off);
+    countedTo_ = off;
+  }
+
+  void Region(std::int64_t bufOff, std::size_t size, RangeResult& out) {
+    const char* begin = buf_.data();
+    const char* end = begin + size;
+    const char* p = begin;
+    const char* cand = nullptr;  // the next candidates, cached while ahead of p
+    const char* tab = nullptr;
+    while (p < end) {
+      if (cand == nullptr || cand < p) cand = matcher_.NextCandidate(begin, p, end);
+      if (tabs_ && (tab == nullptr || tab < p)) {
+        const void* t = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+        tab = t != nullptr ? static_cast<const char*>(t) : end;
+      }
+      const char* c = tabs_ ? std::min(cand, tab) : cand;
+      if (c >= end) break;
+      const char* ls = LineStartIn(begin, c);
+      const char* le = FindLineEnd(c, end);
+      CountTo(bufOff, bufOff + (ls - begin));
+      if (lineNo_ <= index_.Topics[topic_].LineCount)
+        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), out);
+      p = le;
+      if (p < end) p += (*p == kCarriageReturn && p + 1 < end && p[1] == kLineFeed) ? 2 : 1;
+    }
+    // The line count goes on from the last topic that starts in the region.
+    if (size > 0) CountTo(bufOff, bufOff + static_cast<std::int64_t>(size));
+  }
+
+  void Check(std::string_view raw, RangeResult& out) {
+    std::string_view shown = raw;
+    if (raw.find('\t') != std::string_view::npos) {
+      ExpandTabsInto(raw, expanded_);
+      shown = expanded_;
+    }
+    auto m = matcher_.FindInLine(shown);
+    if (!m) return;
+    ++out.matched;
+    if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
+    out.hits.push_back({topic_, static_cast<std::int32_t>(lineNo_), static_cast<std::int32_t>(m->pos + 1),
+                        static_cast<std::int32_t>(m->len), std::string(shown)});
+  }
+
+  const platform::ReadOnlyFile& file_;
+  const TopicIndex& index_;
+  TextMatcher matcher_;
+  const TextScanOptions& options_;
+  const std::atomic<bool>* cancel_;
+  bool tabs_;
+  std::vector<char> buf_;
+  std::string expanded_;
+  Range range_;
+  std::int64_t listRoom_ = -1;
+  std::int32_t topic_ = 0;
+  std::int64_t countedTo_ = 0;  // the file offset up to which lines are counted
+  std::int64_t lineNo_ = 1;     // the line of topic_ that starts at countedTo_
+};
+
+}  // namespace
+
+TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, const TextPattern& pattern,
+                             TextHitSink& sink, const TextScanOptions& options, const std::atomic<bool>* cancel) {
+  TextScanResult result;
+  platform::ReadOnlyFile file;
+  if (!file.Open(path)) {
+    result.Status = HelpFile::Status::kNotFound;
+    return result;
+  }
+  if (pattern.MatchesNothing() || index.Topics.size() < 2) return result;
+  const std::int64_t fileSize = file.Size();
+  const std::vector<Range> ranges = MakeRanges(index, fileSize, std::max<std::size_t>(options.RangeBytes, 1));
+  std::int64_t total = 0;
+  for (const Range& r : ranges) total += r.end - r.begin;
+
+  unsigned threads = options.Threads != 0 ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(ranges.size(), 1)));
+  // Ranges done ahead of the one the sink waits for are kept; at most this many ahead, so that
+  // memory stays bounded whatever the pattern matches.
+  const std::size_t window = std::size_t{2} * threads + 2;
+
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<std::optional<RangeResult>> done(ranges.size());
+  std::size_t nextTake = 0, nextGive = 0;
+  std::int64_t listed = 0, matched = 0, bytesDone = 0;
+  bool failed = false;
+  auto stopped = [&] { return failed || (cancel != nullptr && cancel->load()); };
+
+  auto work = [&] {
+    RangeScanner scanner(file, index, pattern, options, cancel);
+    for (;;) {
+      std::size_t r = 0;
+      std::int64_t room = -1;
+      {
+        std::unique_lock lk(mu);
+        cv.wait(lk, [&] { return nextTake >= ranges.size() || nextTake < nextGive + window || stopped(); });
+        if (nextTake >= ranges.size() || stopped()) return;
+        r = nextTake++;
+        if (options.ListCap >= 0) room = std::max<std::int64_t>(options.ListCap - listed, 0);
+      }
+      if (options.BeforeRange) options.BeforeRange(r, cancel);
+      RangeResult res;
+      bool ok = scanner.Scan(ranges[r], r + 1 == ranges.size(), room, res);
+      std::lock_guard lk(mu);
+      if (!ok) failed = true;
+      if (stopped()) {
+        cv.notify_all();
+        return;
+      }
+      done[r] = std::move(res);
+      // Give out, in order, every range that is complete.
+      while (nextGive < ranges.size() && done[nextGive] && !stopped()) {
+        RangeResult& give = *done[nextGive];
+        if (options.ListCap >= 0) {
+          auto keep = static_cast<std::size_t>(std::max<std::int64_t>(options.ListCap - listed, 0));
+          if (give.hits.size() > keep) give.hits.resize(keep);
+        }
+        listed += static_cast<std::int64_t>(give.hits.size());
+        matched += give.matched;
+        bytesDone += ranges[nextGive].end - ranges[nextGive].begin;
+        sink.OnHits(give.hits, matched, bytesDone, total);
+        done[nextGive].reset();
+        ++nextGive;
+      }
+      cv.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  result.Matched = matched;
+  result.Cancelled = cancel != nullptr && cancel->load() && nextGive < ranges.size();
+  if (failed) result.Status = HelpFile::Status::kReadError;
+  return result;
+}
+
+}  // namespace helpfile

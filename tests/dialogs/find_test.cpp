@@ -1,0 +1,238 @@
+// Finding text, headless: the find bar of the page (/, typing, Enter, n and N, Escape) and the
+// dialog of all topics (F: results streaming in, Escape stopping the scan, the cap, Enter showing
+// the line found with its match marked, an invalid expression).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+using viewertest::HelpText;
+
+// Holds the scan before a range until the test lets it go on (or the scan is cancelled).
+struct Gate {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::size_t allowed = static_cast<std::size_t>(-1);
+  std::size_t waitingAt = static_cast<std::size_t>(-1);
+
+  void Before(std::size_t range, const std::atomic<bool>* cancel) {
+    std::unique_lock lk(mu);
+    waitingAt = range;
+    cv.notify_all();
+    while (range >= allowed && !(cancel != nullptr && cancel->load())) cv.wait_for(lk, std::chrono::milliseconds(1));
+  }
+  void WaitUntilAt(std::size_t range) {
+    std::unique_lock lk(mu);
+    cv.wait(lk, [&] { return waitingAt == range; });
+  }
+  void Allow(std::size_t n) {
+    std::lock_guard lk(mu);
+    allowed = n;
+  }
+};
+
+class FindTest : public viewertest::ViewerTest {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> lines = {".TOPIC:", "Contents", "A needle on the first page.", "And hay."};
+    lines.insert(lines.end(), {".TOPIC:", "Far"});
+    for (int i = 1; i <= 40; ++i)
+      lines.push_back(i == 30   ? "line 30 has a Needle and a needle"
+                      : i == 35 ? "line 35 NEEDLE"
+                                : "hay " + std::to_string(i));
+    lines.insert(lines.end(), {".TOPIC:", "Other", "one more needle", ".TOPIC:", "Last", "needle at last"});
+    Write("ZAVO2.TXT", HelpText(lines));
+  }
+  void TearDown() override {
+    gate.Allow(static_cast<std::size_t>(-1));
+    drv.reset();
+  }
+  void StartFind(std::int64_t cap = 10000, std::size_t holdAt = static_cast<std::size_t>(-1)) {
+    config = apps::Viewer2Config();
+    config.findAllScan.Threads = 1;
+    config.findAllScan.RangeBytes = 1;  // every topic a range of its own
+    config.findAllScan.ListCap = cap;
+    gate.Allow(holdAt);
+    config.findAllScan.BeforeRange = [this](std::size_t r, const std::atomic<bool>* c) { gate.Before(r, c); };
+    drv = std::make_unique<ui::HeadlessDriver>(80, 25);
+    drv->Start([this](ui::Application& app) {
+      forms::RunViewer(app, config, [this](engine::HelpState& st, forms::HelpForms& fo) {
+        state = &st;
+        windows = &fo;
+      });
+    });
+  }
+  std::vector<std::string> Results() {
+    std::vector<std::string> items;
+    drv->Call([&] {
+      ui::ListBox& l = windows->FindAll().lstResults();
+      for (int i = 0; i < l.ListCount(); ++i) items.push_back(ui::cp437::ToUtf8(l.List(i)));
+    });
+    return items;
+  }
+  bool FindAllShown() {
+    bool shown = false;
+    drv->Call([&] { shown = windows->FindAll().Shown(); });
+    return shown;
+  }
+  engine::HelpSession::FindMatch Current() {
+    engine::HelpSession::FindMatch m;
+    drv->Call([&] { m = state->Session().CurrentMatch(); });
+    return m;
+  }
+  std::int32_t TopLine() {
+    std::int32_t t = 0;
+    drv->Call([&] { t = state->Session().TopLine(); });
+    return t;
+  }
+  // The cell where `text` starts on the screen.
+  ui::Cell CellOf(std::string_view text) {
+    auto [x, y] = drv->Find(text);
+    EXPECT_GE(x, 0) << text << " is not on the screen";
+    return x >= 0 ? drv->At(x, y) : ui::Cell{};
+  }
+
+  forms::ViewerConfig config;
+  Gate gate;
+  std::unique_ptr<ui::HeadlessDriver> drv;
+  engine::HelpState* state = nullptr;
+  forms::HelpForms* windows = nullptr;
+};
+
+TEST_F(FindTest, FindBarMarksMatchesAndWalksThem) {
+  StartFind();
+  const int pageBack = CellOf("A needle").bg;
+  drv->Char('/');
+  EXPECT_TRUE(drv->Contains("Find:"));
+  drv->Type("NEEDLE");
+  // Found on the page as typed, in the current match's colour, apart from the page's and the
+  // selected link's.
+  ui::Cell mark = CellOf("needle on");
+  EXPECT_EQ(mark.bg, ui::kMagenta);
+  EXPECT_NE(mark.bg, pageBack);
+  EXPECT_NE(mark.fg, state->Options().LinkColor);
+  drv->PressKey(ui::Key::kEnter);
+  EXPECT_FALSE(drv->Contains("Find:"));
+  EXPECT_EQ(CellOf("needle on").bg, ui::kMagenta);  // the marks stay for n and N
+
+  // Another topic keeps the pattern: n walks its matches, scrolling to them.
+  drv->Call([&] { engine::HelpShowTopic(*state, "Far"); });
+  drv->Char('n');
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
+  EXPECT_GT(TopLine(), 1);
+  EXPECT_EQ(CellOf("Needle and").bg, ui::kMagenta);
+  EXPECT_EQ(CellOf("needle").bg, ui::kBrown);  // the other match of the line
+  drv->Char('n');
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 28, 6}));
+  drv->PressKey(ui::Key::kF3);
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{35, 9, 6}));
+  EXPECT_FALSE(drv->Contains("Wrapped:"));
+  drv->Char('n');  // round the end: a note in the bar
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
+  EXPECT_TRUE(drv->Contains("Wrapped:"));
+  drv->PressKey(ui::Key::kF3, ui::kShift);  // back round the start
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{35, 9, 6}));
+  drv->PressKey(ui::Key::kDown);  // any key takes the note away
+  EXPECT_FALSE(drv->Contains("Wrapped:"));
+
+  // Escape takes the marks away.
+  drv->PressKey(ui::Key::kEscape);
+  EXPECT_EQ(CellOf("NEEDLE").bg, pageBack);
+}
+
+TEST_F(FindTest, FindBarSaysNotFoundAndEscapeClears) {
+  StartFind();
+  const int pageBack = CellOf("A needle").bg;
+  drv->Char('f', ui::kCtrl);
+  drv->Type("needle");
+  EXPECT_EQ(CellOf("needle on").bg, ui::kMagenta);
+  drv->Type("zz");
+  EXPECT_TRUE(drv->Contains("Not found:"));
+  EXPECT_EQ(CellOf("needle on").bg, pageBack);
+  drv->PressKey(ui::Key::kEscape);
+  EXPECT_FALSE(drv->Contains("Not found:"));
+  EXPECT_EQ(CellOf("needle on").bg, pageBack);
+}
+
+// Polls the program (each look waits until it is idle) until the scan has ended.
+void WaitForScanEnd(ui::HeadlessDriver& drv, forms::HelpForms& windows) {
+  for (int i = 0; i < 2000; ++i) {
+    std::string status;
+    drv.Call([&] { status = windows.FindAll().lblStatus().Caption(); });
+    if (status.find("Searching") == std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  FAIL() << "the scan did not end";
+}
+
+TEST_F(FindTest, ResultsStreamInAndEscapeStopsTheScan) {
+  StartFind(10000, 1);  // held before the second topic
+  drv->Char('F');
+  ASSERT_TRUE(FindAllShown());
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  gate.WaitUntilAt(1);
+  ASSERT_TRUE(drv->Backend().WaitIdle(20000));
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Contents ─ line 1: A needle on the first page."}));
+  EXPECT_TRUE(drv->Contains("Searching"));
+  drv->PressKey(ui::Key::kEscape);  // stops the scan; the dialog stays with what it found
+  EXPECT_TRUE(FindAllShown());
+  EXPECT_TRUE(drv->Contains("stopped"));
+  EXPECT_EQ(Results().size(), 1u);
+  drv->PressKey(ui::Key::kEscape);  // now it closes
+  EXPECT_FALSE(FindAllShown());
+}
+
+TEST_F(FindTest, CapListsTheFirstAndCountsAll) {
+  StartFind(2);
+  drv->Char('f');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Contents ─ line 1: A needle on the first page.",
+                                                 "Far ─ line 30: line 30 has a Needle and a needle"}));
+  EXPECT_TRUE(drv->Contains("5 lines found, the first 2 listed"));
+}
+
+TEST_F(FindTest, EnterShowsTheLineWithItsMatchMarked) {
+  StartFind();
+  drv->Char('F');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  ASSERT_EQ(Results().size(), 5u);
+  EXPECT_EQ(Results()[2], "Far ─ line 35: line 35 NEEDLE");
+  drv->Call([&] { windows->FindAll().lstResults().SetListIndex(2); });
+  drv->PressKey(ui::Key::kEnter);
+  EXPECT_FALSE(FindAllShown());
+  EXPECT_TRUE(drv->Contains("Help: Far"));
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{35, 9, 6}));
+  EXPECT_EQ(CellOf("NEEDLE").bg, ui::kMagenta);
+  EXPECT_EQ(CellOf("Needle and").bg, ui::kBrown);
+  drv->Char('N');  // N walks the topic's matches from there
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 28, 6}));
+}
+
+TEST_F(FindTest, InvalidExpressionShowsItsError) {
+  StartFind();
+  drv->Char('F');
+  drv->Alt('r');
+  EXPECT_TRUE(drv->Contains("[x] Regular expression"));
+  drv->Alt('w');  // back to the pattern
+  drv->Type("(needle");
+  drv->PressKey(ui::Key::kEnter);
+  EXPECT_TRUE(drv->Contains("Not a valid expression"));
+  EXPECT_TRUE(Results().empty());
+  drv->PressKey(ui::Key::kEscape);
+  EXPECT_FALSE(FindAllShown());
+}
+
+}  // namespace

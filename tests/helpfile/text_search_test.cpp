@@ -1,0 +1,239 @@
+// The matching rules of the text search, and its scan of every topic over ranges, reads and
+// threads cut anywhere.
+
+#include "helpfile/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "helpfile/help_file.h"
+#include "helpfile/text_pattern.h"
+#include "helpfile/text_rules.h"
+
+namespace {
+
+using helpfile::PatternOptions;
+using helpfile::TextPattern;
+
+struct LineCase {
+  const char* name;
+  std::string pattern;
+  PatternOptions options;
+  std::string line;  // raw bytes of one topic line
+  int column;        // 1-based column of the first match on the line as shown; 0 = none
+  int length;
+};
+
+class MatchRules : public ::testing::TestWithParam<LineCase> {};
+
+// Every rule holds for the page's find (a line as shown) and for the scan of the file (raw bytes,
+// tabs expanded when a line is looked at).
+TEST_P(MatchRules, OnTheLineAsShownAndInTheFile) {
+  const LineCase& c = GetParam();
+  TextPattern p = TextPattern::Compile(c.pattern, c.options);
+  ASSERT_TRUE(p.Valid()) << p.Error();
+  helpfile::TextMatcher m(p);
+  auto span = m.FindInLine(helpfile::ExpandTabs(c.line));
+  if (c.column == 0) {
+    EXPECT_FALSE(span.has_value());
+  } else {
+    ASSERT_TRUE(span.has_value());
+    EXPECT_EQ(span->pos + 1, static_cast<std::size_t>(c.column));
+    EXPECT_EQ(span->len, static_cast<std::size_t>(c.length));
+  }
+
+  testutil::TempDir dir;
+  dir.Write("T.TXT", ".TOPIC:\r\nOne\r\n" + c.line + "\r\n");
+  helpfile::HelpFile file;
+  helpfile::TopicIndex index;
+  std::string path = (dir.path() / "T.TXT").string();
+  ASSERT_EQ(file.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(file.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<helpfile::TextHit> hits;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      hits.insert(hits.end(), h.begin(), h.end());
+    }
+  } sink;
+  auto r = helpfile::ScanTopicText(path, index, p, sink);
+  ASSERT_EQ(sink.hits.size(), c.column == 0 ? 0u : 1u);
+  EXPECT_EQ(r.Matched, c.column == 0 ? 0 : 1);
+  if (c.column != 0) {
+    EXPECT_EQ(sink.hits[0].Column, c.column);
+    EXPECT_EQ(sink.hits[0].Line, 1);
+    EXPECT_EQ(sink.hits[0].Text, helpfile::ExpandTabs(c.line));
+  }
+}
+
+const PatternOptions kLiteral{};
+const PatternOptions kCase{.matchCase = true};
+const PatternOptions kRegex{.regex = true};
+const PatternOptions kRegexCase{.matchCase = true, .regex = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchRules,
+    ::testing::Values(LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
+                      LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
+                      LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
+                      // A TAB at column 2 becomes 2 spaces, at column 1 three.
+                      // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
+                      LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
+                      LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
+                      LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
+                      LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
+                      LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
+                      LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
+                      LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+                      LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
+                      LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
+                      LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
+                      LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
+                      LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
+                      LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
+                      LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
+                      LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
+                      LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001,
+                               6}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(TextPattern, InvalidExpressionSaysWhyAndMatchesNothing) {
+  TextPattern p = TextPattern::Compile("(abc", {.regex = true});
+  EXPECT_FALSE(p.Valid());
+  EXPECT_NE(p.Error().find("parenthesis"), std::string::npos) << p.Error();
+  EXPECT_TRUE(p.MatchesNothing());
+  helpfile::TextMatcher m(p);
+  EXPECT_FALSE(m.FindInLine("(abc").has_value());
+}
+
+TEST(TextPattern, LastMatchBeforeAColumn) {
+  TextPattern p = TextPattern::Compile("ab");
+  helpfile::TextMatcher m(p);
+  auto last = m.FindLastInLine("ab ab ab", 6);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->pos, 3u);
+}
+
+TEST(LineEnds, CountedAsTheFormatEndsLines) {
+  for (const char* text : {"a\r\nb\rc\nd\r\n", "\r\r\n\n"}) {
+    std::string s(text);
+    std::int64_t expect = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '\n' || (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))) ++expect;
+    std::string big;
+    for (int k = 0; k < 20; ++k) big += s;  // past the 16-byte blocks
+    EXPECT_EQ(helpfile::CountLineEnds(big.data(), big.data() + big.size()), expect * 20) << text;
+  }
+}
+
+// A file of many topics, scanned with ranges, reads and threads of every size: the same lines
+// found, once each, in the order of the file, with their topics and line numbers; the marker and
+// name lines and the lines before the first marker are no text.
+struct ScanCut {
+  std::size_t rangeBytes;
+  std::size_t readBytes;
+  unsigned threads;
+};
+
+class ScanCuts : public ::testing::TestWithParam<ScanCut> {};
+
+TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
+  std::string file = "needle before the first marker\n";
+  std::vector<std::pair<int, int>> expect;  // topic, line
+  for (int t = 1; t <= 40; ++t) {
+    file += ".TOPIC:\r\n";
+    file += t % 7 == 0 ? "Needle name\r\n" : "Topic " + std::to_string(t) + "\r\n";
+    int lines = 1 + (t * 5) % 9;
+    for (int l = 1; l <= lines; ++l) {
+      bool hit = (t + l) % 3 == 0;
+      std::string text = std::string(static_cast<std::size_t>((t * l) % 50), '.') + (hit ? "a NEEDLE b" : "hay");
+      // Line ends of every kind, a CR LF split wherever a read may end.
+      file += text + (l % 3 == 0 ? "\r" : l % 3 == 1 ? "\r\n" : "\n");
+      if (hit) expect.emplace_back(t, l);
+    }
+  }
+  file += "\x1a needle after the end";
+  testutil::TempDir dir;
+  dir.Write("S.TXT", file);
+  std::string path = (dir.path() / "S.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<std::pair<int, int>> got;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) got.emplace_back(x.Topic, x.Line);
+    }
+  } sink;
+  const ScanCut& c = GetParam();
+  TextPattern p = TextPattern::Compile("needle");
+  auto r = helpfile::ScanTopicText(path, index, p, sink,
+                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+  EXPECT_EQ(sink.got, expect);
+  EXPECT_EQ(r.Matched, static_cast<std::int64_t>(expect.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,
+                         ::testing::Values(ScanCut{1, 1, 1}, ScanCut{1, 7, 4}, ScanCut{100, 13, 3},
+                                           ScanCut{333, 4096, 8}, ScanCut{1 << 20, 1 << 20, 1}, ScanCut{50, 2, 16}));
+
+TEST(TextScan, CapListsTheFirstAndCountsAll) {
+  std::string file;
+  for (int t = 1; t <= 10; ++t) file += ".TOPIC:\nT" + std::to_string(t) + "\nx\nmatch\nmatch here\n";
+  testutil::TempDir dir;
+  dir.Write("C.TXT", file);
+  std::string path = (dir.path() / "C.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<helpfile::TextHit> hits;
+    std::int64_t matched = 0;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t m, std::int64_t, std::int64_t) override {
+      hits.insert(hits.end(), h.begin(), h.end());
+      matched = m;
+    }
+  } sink;
+  TextPattern p = TextPattern::Compile("MATCH");
+  auto r = helpfile::ScanTopicText(path, index, p, sink, {.Threads = 4, .RangeBytes = 16, .ListCap = 5});
+  EXPECT_EQ(r.Matched, 20);
+  EXPECT_EQ(sink.matched, 20);
+  ASSERT_EQ(sink.hits.size(), 5u);
+  EXPECT_EQ(sink.hits[4].Topic, 3);
+  EXPECT_EQ(sink.hits[4].Line, 2);
+}
+
+TEST(TextScan, CancelledBeforeARangeGivesNothingMore) {
+  std::string file;
+  for (int t = 1; t <= 6; ++t) file += ".TOPIC:\nT" + std::to_string(t) + "\nfind me\n";
+  testutil::TempDir dir;
+  dir.Write("X.TXT", file);
+  std::string path = (dir.path() / "X.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::size_t count = 0;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      count += h.size();
+    }
+  } sink;
+  std::atomic<bool> cancel{false};
+  TextPattern p = TextPattern::Compile("find");
+  helpfile::TextScanOptions o{.Threads = 1, .RangeBytes = 1};
+  o.BeforeRange = [&](std::size_t range, const std::atomic<bool>*) {
+    if (range == 2) cancel = true;  // the user's Escape while range 2 is about to be read
+  };
+  auto r = helpfile::ScanTopicText(path, index, p, sink, o, &cancel);
+  EXPECT_EQ(sink.count, 2u);
+  EXPECT_TRUE(r.Cancelled);
+}
+
+}  // namespace

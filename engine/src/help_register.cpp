@@ -7,14 +7,54 @@
 #include "ui/form.h"
 
 namespace engine {
+namespace {
 
-bool HelpRegister(HelpState& s, const std::string& fileName) {
-  // Display defaults, whatever happens later.
+void ResetDisplayOptions(HelpState& s) {
   DisplayOptions& o = s.Options();
   o.PageTop = 3;
   o.LinkColor = s.App().Setting(ui::kSetAccessKey);
   o.DialogBackColor = ui::kWhite;
   o.DialogForeColor = ui::kBlack;
+}
+
+// Opens `openPath`, registered as `registered`; the messages name the file `shownName` (its
+// invalid-file message) and `notFoundName` (the missing-file one).
+bool Register(HelpState& s, const std::string& openPath, const std::string& registered, const std::string& shownName,
+              const std::string& notFoundName) {
+  switch (s.Session().Open(openPath, registered)) {
+    case helpfile::HelpFile::Status::kOk: break;
+    case helpfile::HelpFile::Status::kNoTopics:
+      s.App().MsgBox(shownName + " is not a valid Help file.", "Help");
+      return false;
+    case helpfile::HelpFile::Status::kNoMemory:
+      s.App().MsgBox("Insufficient memory to display Help.", "Help");
+      HelpCloseWindow(s);
+      return false;
+    default:
+      // Not there, or it opened but could not be read through: for the user it is not there.
+      s.App().MsgBox("Help file " + notFoundName + " not found.", "Help");
+      HelpCloseWindow(s);
+      return false;
+  }
+  s.View().PresentRegistration(s.Session());
+  return true;
+}
+
+}  // namespace
+
+bool HelpRegisterFile(HelpState& s, const std::string& path, const std::string& shownAs) {
+  ResetDisplayOptions(s);
+  // A bare name is registered with the current directory, so that registering it again never
+  // looks it up by another letter case.
+  std::string registered = path.find('/') == std::string::npos
+                               ? helpfile::JoinFilePath(platform::CurrentDirectory(), path)
+                               : path;
+  return Register(s, path, registered, shownAs, shownAs);
+}
+
+bool HelpRegister(HelpState& s, const std::string& fileName) {
+  // Display defaults, whatever happens later.
+  ResetDisplayOptions(s);
 
   // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
   bool bare = fileName.find('/') == std::string::npos;
@@ -26,23 +66,7 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   }
   std::string registered = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
 
-  switch (s.Session().Open(openPath, registered)) {
-    case helpfile::HelpFile::Status::kOk: break;
-    case helpfile::HelpFile::Status::kNoTopics:
-      s.App().MsgBox(fileName + " is not a valid Help file.", "Help");
-      return false;
-    case helpfile::HelpFile::Status::kNoMemory:
-      s.App().MsgBox("Insufficient memory to display Help.", "Help");
-      HelpCloseWindow(s);
-      return false;
-    default:
-      // Not there, or it opened but could not be read through: for the user it is not there.
-      s.App().MsgBox("Help file " + path + " not found.", "Help");
-      HelpCloseWindow(s);
-      return false;
-  }
-  s.View().PresentRegistration(s.Session());
-  return true;
+  return Register(s, openPath, registered, fileName, path);
 }
 
 void HelpCloseWindow(HelpState& s) {

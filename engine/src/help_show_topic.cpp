@@ -43,4 +43,6 @@ void HelpShowTopic(HelpState& s, std::string_view topic) { Present(s, s.Session(
 
 void HelpBack(HelpState& s) { Present(s, s.Session().Back()); }
 
+void HelpForward(HelpState& s) { Present(s, s.Session().Forward()); }
+
 }  // namespace engine

@@ -125,7 +125,7 @@ TEST_F(ViewerTest, SizingPlacesThePageUnderTheBarAndFitsTheScrollBars) {
       f->Main().Move(f->Main().Left(), f->Main().Top(), 50, 12);
       large = f->Main().vscHelp().LargeChange();
     });
-    EXPECT_EQ(large, 7);
+    EXPECT_EQ(large, c.viewer == 1 ? 5 : 7);  // the rows of text the page shows
     EXPECT_EQ(PageRect().w, c.viewer == 1 ? 46 : 48);
     EXPECT_EQ(PageRect().h, c.viewer == 1 ? 5 : 7);
     // Three inner rows or fewer: the page and the ranges stay, only a repaint.
@@ -135,7 +135,7 @@ TEST_F(ViewerTest, SizingPlacesThePageUnderTheBarAndFitsTheScrollBars) {
       large = f->Main().vscHelp().LargeChange();
       vMax = f->Main().vscHelp().Max();
     });
-    EXPECT_EQ(large, 7);
+    EXPECT_EQ(large, c.viewer == 1 ? 5 : 7);
     EXPECT_EQ(PageRect().h, c.viewer == 1 ? 5 : 7);
     EXPECT_EQ(vMax, 1);
     Stop();

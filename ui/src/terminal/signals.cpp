@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,9 @@ volatile sig_atomic_t gRestored = 0;
 struct sigaction gOldNote[kNoteSignals.size()];
 struct sigaction gOldCrash[kCrashSignals.size()];
 std::terminate_handler gOldTerminate = nullptr;
+
+// Filled before the handlers are installed, read only by them.
+char gReportName[64] = "zavo";
 
 alignas(16) char gAltStack[64 * 1024];
 stack_t gOldAltStack{};
@@ -71,7 +75,8 @@ void RestoreTerminal(const char* what) {
     WriteAll(gTtyFd, gRestore[a], gRestoreLen[a]);
     tcsetattr(gTtyFd, TCSANOW, &gSaved);
   }
-  WriteStr(2, "zavo: internal error (");
+  WriteStr(2, gReportName);
+  WriteStr(2, ": internal error (");
   WriteStr(2, what);
   WriteStr(2, "); terminal restored\n");
 }
@@ -97,6 +102,12 @@ void OnTerminate() {
 }
 
 }  // namespace
+
+void SetReportName(std::string_view name) {
+  std::size_t n = std::min(name.size(), sizeof gReportName - 1);
+  std::memcpy(gReportName, name.data(), n);
+  gReportName[n] = '\0';
+}
 
 bool Install(int ttyFd, const termios& saved, std::string* error) {
   if (gInstalled) Uninstall();

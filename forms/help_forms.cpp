@@ -29,7 +29,7 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
     started = true;
     if (About* about = forms.AboutWindow()) about->Open();
   });
-  return started ? 0 : 1;
+  return started && !state.FileFailed() ? 0 : 1;
 }
 
 int RunViewer(ui::Application& app, const ViewerConfig& config,

@@ -93,12 +93,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         apply(*o, arg.substr(eq + 1));
         continue;
       }
+      // An optional argument is given only as --option=VALUE, as getopt has it: the next word is
+      // then never taken for it (`--dump FILE` dumps FILE's Contents).
       std::string value;
       if (o->value == Option::Value::kRequired) {
         if (i + 1 >= args.size()) return Fail("option '" + name + "' needs an argument");
-        value = args[++i];
-      } else if (o->value == Option::Value::kOptional && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
-        // The optional argument is the word right after the option (FILE then comes last).
         value = args[++i];
       }
       apply(*o, value);

@@ -18,13 +18,13 @@ struct CommandLine {
     kHelp,     // -h, --help
     kVersion,  // --version
     kList,     // --list [--sorted]
-    kDump,     // --dump [NAME]
+    kDump,     // --dump[=NAME]
     kDumpAll,  // --dump-all
   };
   Action action = Action::kView;
   // FILE as given; "" = the viewer's own help file in the current directory; "-" = standard input.
   std::string file;
-  // --topic NAME, or the NAME of --dump; "" = Contents.
+  // --topic NAME, or --dump=NAME; "" = Contents.
   std::string topic;
   bool sorted = false;  // --sorted
   bool raw = false;     // --raw

@@ -24,7 +24,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "  -t, --topic NAME  start at topic NAME instead of Contents\n"
       "      --list        print the topic names, one a line, in file order\n"
       "      --sorted      with --list: in the order of the Search list\n"
-      "      --dump [NAME] print topic NAME (the word right after --dump; default Contents)\n"
+      "      --dump[=NAME] print topic NAME as text (default Contents; also --dump -t NAME)\n"
       "      --dump-all    print every topic, each headed by its name\n"
       "      --raw         with --dump and --dump-all: keep the link markers\n"
       "  -h, --help        show this help and exit\n"

@@ -21,7 +21,9 @@ void ResetDisplayOptions(HelpState& s) {
 // invalid-file message) and `notFoundName` (the missing-file one).
 bool Register(HelpState& s, const std::string& openPath, const std::string& registered, const std::string& shownName,
               const std::string& notFoundName) {
-  switch (s.Session().Open(openPath, registered)) {
+  helpfile::HelpFile::Status st = s.Session().Open(openPath, registered);
+  if (st != helpfile::HelpFile::Status::kOk) s.SetFileFailed();
+  switch (st) {
     case helpfile::HelpFile::Status::kOk: break;
     case helpfile::HelpFile::Status::kNoTopics:
       s.App().MsgBox(shownName + " is not a valid Help file.", "Help");

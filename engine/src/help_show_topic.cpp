@@ -29,6 +29,7 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
       return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
+      s.SetFileFailed();
       s.App().MsgBox("Insufficient memory to display Help.", t.memoryTitle);
       HelpCloseWindow(s);
       return;

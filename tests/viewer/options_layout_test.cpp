@@ -96,7 +96,8 @@ TEST_F(ViewerTest, TheWindowIsCentredWhenItLoads) {
   struct Case {
     int viewer, width, height, left, top;
   };
-  const Case cases[] = {{1, 80, 25, 0, 1}, {2, 80, 25, 7, 1}, {1, 40, 25, -19, 1}, {2, 100, 40, 17, 9}};
+  // A window wider than the screen is moved so that its title bar starts on it (not sized).
+  const Case cases[] = {{1, 80, 25, 0, 1}, {2, 80, 25, 7, 1}, {1, 40, 25, 0, 1}, {2, 100, 40, 17, 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "viewer " << c.viewer << " on " << c.width << "x" << c.height);
     WriteHelp(c.viewer, kHelp);

@@ -84,6 +84,11 @@ class HelpState {
   bool Closing() const { return closing_; }
   void SetClosing() { closing_ = true; }
 
+  // The help file could not be used (missing, not a help file, unreadable): the program ends
+  // with a failure status once its windows are closed.
+  bool FileFailed() const { return fileFailed_; }
+  void SetFileFailed() { fileFailed_ = true; }
+
  private:
   ui::Application& app_;
   const ViewerTexts& texts_;
@@ -92,6 +97,7 @@ class HelpState {
   DisplayOptions options_;
   std::unique_ptr<HelpView> view_;
   bool closing_ = false;
+  bool fileFailed_ = false;
 };
 
 }  // namespace engine

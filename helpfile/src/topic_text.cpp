@@ -248,8 +248,8 @@ class AllTopicsSink : public LineSink {
 
 }  // namespace
 
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out) {
-  HelpFileLines lines(std::size_t{4} << 20);
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, std::size_t blockSize) {
+  HelpFileLines lines(blockSize);
   HelpFile::Status st = lines.Open(path);
   if (st != HelpFile::Status::kOk) return st;
   AllTopicsSink sink(out);

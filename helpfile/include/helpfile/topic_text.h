@@ -82,6 +82,8 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
 // the file, front to back, in large blocks, with no topic gathered whole (the lines before the
 // first marker belong to no topic and are left out). The topics and lines are those the index
 // of the same bytes has. kOk, or HelpFile's statuses (kNoTopics when there is no marker line).
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out);
+// `blockSize` is the largest read (tests make it small to put line ends on block boundaries).
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out,
+                                    std::size_t blockSize = std::size_t{4} << 20);
 
 }  // namespace helpfile

@@ -175,8 +175,10 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   wtimeout(stdscr, 0);
 
   // NO_COLOR, whatever its value: no colour is sent, as on a monochrome terminal.
-  const bool colors = has_colors() && start_color() == OK;
-  colorMode_ = ChooseColorMode(colors ? COLORS : 0, colors ? COLOR_PAIRS : 0, getenv("NO_COLOR") != nullptr);
+  // Curses is not even asked to start colours then: it would send its default pair.
+  const bool noColor = getenv("NO_COLOR") != nullptr;
+  const bool colors = !noColor && has_colors() && start_color() == OK;
+  colorMode_ = ChooseColorMode(colors ? COLORS : 0, colors ? COLOR_PAIRS : 0, noColor);
   BuildGlyphs();
   decoder_ = InputDecoder(BuildExtendedKeys());
 

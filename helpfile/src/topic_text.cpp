@@ -14,94 +14,110 @@
 #include "helpfile/text_rules.h"
 
 namespace helpfile {
-namespace {
 
-// Large enough that a pipe or a file gets few, big writes.
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-
-// The length of the run at the start of [p, end) of bytes that stand for themselves: printable
-// ASCII, 32..126.
-std::size_t PlainRun(const char* p, const char* end) {
-  const char* start = p;
-#if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  for (; end - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Signed: bytes 128..255 are negative, so "not greater than 31" also catches them.
-    __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
-    if (int mask = _mm_movemask_epi8(odd)) return static_cast<std::size_t>(p - start) + std::countr_zero(static_cast<unsigned>(mask));
-  }
-#endif
-  for (; p < end; ++p) {
-    auto b = static_cast<unsigned char>(*p);
-    if (b < 32 || b > 126) break;
-  }
-  return static_cast<std::size_t>(p - start);
-}
-
-}  // namespace
-
-TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options) : sink_(sink), options_(options) {
+TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
+    : sink_(sink), options_(options), buffer_(new char[kCapacity + kSlack]) {
   for (int b = 0; b < 256; ++b) {
     char byte = static_cast<char>(b);
-    std::string& g = glyphs_[static_cast<std::size_t>(b)];
+    std::string g;
     if (options_.Charset == TextCharset::kUtf8)
       g = ToUtf8(std::string_view(&byte, 1));
     else
       g = b >= 32 && b <= 126 ? std::string(1, byte) : std::string("?");
-  }
-  if (options_.KeepLinkMarkers) {
-    if (options_.Charset == TextCharset::kAscii) {
-      glyphs_[static_cast<unsigned char>(kLinkStart)] = "<";
-      glyphs_[static_cast<unsigned char>(kLinkEnd)] = ">";
+    if (b == static_cast<unsigned char>(kLinkStart) || b == static_cast<unsigned char>(kLinkEnd)) {
+      bool start = b == static_cast<unsigned char>(kLinkStart);
+      if (!options_.KeepLinkMarkers)
+        g = start ? "[" : "]";
+      else if (options_.Charset == TextCharset::kAscii)
+        g = start ? "<" : ">";
     }
-  } else {
-    glyphs_[static_cast<unsigned char>(kLinkStart)] = "[";
-    glyphs_[static_cast<unsigned char>(kLinkEnd)] = "]";
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(b)];
+    glyph.size = static_cast<std::uint8_t>(g.size());
+    std::memcpy(glyph.bytes, g.data(), g.size());
   }
-  buffer_.reserve(kBufferSize);
+  markersAreBytes_ = glyphs_[static_cast<unsigned char>(kLinkStart)].size == 1 &&
+                     glyphs_[static_cast<unsigned char>(kLinkEnd)].size == 1;
 }
 
-void TopicTextWriter::Reserve(std::size_t n) {
-  if (buffer_.size() + n > kBufferSize) Flush();
+TopicTextWriter::~TopicTextWriter() { delete[] buffer_; }
+
+void TopicTextWriter::PutGlyph(unsigned char b) {
+  if (b == '\t') {
+    // The TAB at 1-based column column_ + 1 runs to the next multiple of kTabStop.
+    std::size_t spaces = kTabStop - (column_ + 1) % kTabStop;
+    std::memset(buffer_ + size_, ' ', spaces);
+    size_ += spaces;
+    column_ += spaces;
+    return;
+  }
+  const Glyph& g = glyphs_[b];
+  std::memcpy(buffer_ + size_, g.bytes, 4);  // the slack takes the bytes past the glyph
+  size_ += g.size;
+  ++column_;
 }
 
 void TopicTextWriter::Piece(std::string_view bytes) {
   const char* p = bytes.data();
   const char* end = p + bytes.size();
+#if defined(__SSE2__)
+  // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
+  // straight through; the step stops at the first other byte, which takes the slow way.
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i start = _mm_set1_epi8(kLinkStart), stop = _mm_set1_epi8(kLinkEnd);
+  const __m128i open = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0]);
+  const __m128i close = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0]);
   while (p < end) {
-    std::size_t run = PlainRun(p, end);
-    while (run > 0) {
-      // A run longer than the buffer goes in buffer-sized parts.
-      Reserve(std::min(run, kBufferSize));
-      std::size_t part = std::min(run, kBufferSize - buffer_.size());
-      buffer_.append(p, part);
-      p += part;
-      run -= part;
-      column_ += part;
+    if (size_ + kSlack > kCapacity) Flush();
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    __m128i v;
+    int beyond = 0;  // the lanes past the piece's end, when fewer than 16 bytes are left
+    if (left >= 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else {
+      alignas(16) char tail[16] = {};
+      std::memcpy(tail, p, left);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+      beyond = 0xFFFF & ~((1 << left) - 1);
     }
-    if (p == end) break;
-    const auto b = static_cast<unsigned char>(*p++);
-    if (b == '\t') {
-      // The TAB at 1-based column column_ + 1 runs to the next multiple of kTabStop.
-      std::size_t spaces = kTabStop - (column_ + 1) % kTabStop;
-      Reserve(spaces);
-      buffer_.append(spaces, ' ');
-      column_ += spaces;
+    if (markersAreBytes_) {
+      __m128i isStart = _mm_cmpeq_epi8(v, start), isStop = _mm_cmpeq_epi8(v, stop);
+      v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isStart, isStop), v),
+                       _mm_or_si128(_mm_and_si128(isStart, open), _mm_and_si128(isStop, close)));
+    }
+    // Signed: bytes 128..255 are negative, so "not greater than 31" catches them too.
+    __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer_ + size_), v);
+    int mask = _mm_movemask_epi8(odd) | beyond;
+    if (mask == 0) {
+      size_ += 16;
+      column_ += 16;
+      p += 16;
       continue;
     }
-    const std::string& g = glyphs_[b];
-    Reserve(g.size());
-    buffer_.append(g);
-    ++column_;
+    auto n = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    size_ += n;
+    column_ += n;
+    p += n;
+    if (p < end) PutGlyph(static_cast<unsigned char>(*p++));
+  }
+#endif
+  for (; p < end; ++p) {
+    if (size_ + kSlack > kCapacity) Flush();
+    auto b = static_cast<unsigned char>(*p);
+    if (b >= 32 && b <= 126) {
+      buffer_[size_++] = static_cast<char>(b);
+      ++column_;
+    } else {
+      PutGlyph(b);
+    }
   }
 }
 
 void TopicTextWriter::EndLine() {
   Reserve(1);
-  buffer_.push_back('\n');
+  buffer_[size_++] = '\n';
   column_ = 0;
 }
 
@@ -109,13 +125,20 @@ void TopicTextWriter::Heading(std::string_view name) {
   if (headed_) EndLine();
   headed_ = true;
   Line(name);
-  std::string rule(std::max<std::size_t>(column_, name.size()), '=');
-  Line(rule);
+  std::size_t width = name.size();
+  Reserve(width + 1);
+  if (width + 1 > kCapacity) {
+    Line(std::string(width, '='));
+    return;
+  }
+  std::memset(buffer_ + size_, '=', width);
+  size_ += width;
+  EndLine();
 }
 
 bool TopicTextWriter::Flush() {
-  if (!buffer_.empty() && ok_) ok_ = sink_.Write(buffer_);
-  buffer_.clear();
+  if (size_ > 0 && ok_) ok_ = sink_.Write(std::string_view(buffer_, size_));
+  size_ = 0;
   return ok_;
 }
 

@@ -56,13 +56,29 @@ class TopicTextWriter {
   bool Flush();
   bool Ok() const { return ok_; }
 
+  ~TopicTextWriter();
+
  private:
-  void Reserve(std::size_t n);
+  // Room for `n` more bytes in the buffer (handing it to the sink first when it is full).
+  void Reserve(std::size_t n) {
+    if (size_ + n > kCapacity) Flush();
+  }
+  void PutGlyph(unsigned char b);
+
+  // A glyph's UTF-8 or ASCII bytes, 1 to 3 of them.
+  struct Glyph {
+    char bytes[4];
+    std::uint8_t size;
+  };
+  static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+  static constexpr std::size_t kSlack = 64;  // what one step of Piece may write past a check
 
   TextSink& sink_;
   TextOptions options_;
-  std::array<std::string, 256> glyphs_;
-  std::string buffer_;
+  std::array<Glyph, 256> glyphs_{};
+  bool markersAreBytes_ = true;  // the link markers become one ASCII byte each
+  char* buffer_;
+  std::size_t size_ = 0;
   std::size_t column_ = 0;  // columns written on the current line
   bool headed_ = false;
   bool ok_ = true;

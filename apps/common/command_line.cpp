@@ -20,11 +20,13 @@ struct Option {
 void SetAction(CommandLine& line, Action a) { line.action = a; }
 
 constexpr std::array kOptions = {
-    Option{"--help", 'h', Option::Value::kNone, true, [](CommandLine& l, const std::string&) { SetAction(l, Action::kHelp); }},
+    Option{"--help", 'h', Option::Value::kNone, true,
+           [](CommandLine& l, const std::string&) { SetAction(l, Action::kHelp); }},
     Option{"--version", 0, Option::Value::kNone, true,
            [](CommandLine& l, const std::string&) { SetAction(l, Action::kVersion); }},
     Option{"--topic", 't', Option::Value::kRequired, false, [](CommandLine& l, const std::string& v) { l.topic = v; }},
-    Option{"--list", 0, Option::Value::kNone, true, [](CommandLine& l, const std::string&) { SetAction(l, Action::kList); }},
+    Option{"--list", 0, Option::Value::kNone, true,
+           [](CommandLine& l, const std::string&) { SetAction(l, Action::kList); }},
     Option{"--sorted", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.sorted = true; }},
     Option{"--dump", 0, Option::Value::kOptional, true,
            [](CommandLine& l, const std::string& v) {

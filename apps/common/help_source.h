@@ -17,7 +17,6 @@ struct HelpSource {
 
 // The file `line` asks for; standard input is read to its end now (a FILE "-", or no FILE while
 // standard input is a pipe). False, with a one-line reason in `error`, when that reading fails.
-bool FindHelpSource(const CommandLine& line, const forms::ViewerConfig& config, HelpSource& source,
-                    std::string& error);
+bool FindHelpSource(const CommandLine& line, const forms::ViewerConfig& config, HelpSource& source, std::string& error);
 
 }  // namespace apps

@@ -62,8 +62,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     return 1;
   }
-  if (line.action != CommandLine::Action::kView)
-    return WriteTextOutput(line, source, name, config.texts.firstTopic);
+  if (line.action != CommandLine::Action::kView) return WriteTextOutput(line, source, name, config.texts.firstTopic);
 
   engine::StartOptions start;
   start.topic = line.topic;

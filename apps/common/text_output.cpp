@@ -13,9 +13,7 @@ namespace {
 
 class StdoutSink : public helpfile::TextSink {
  public:
-  bool Write(std::string_view text) override {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  }
+  bool Write(std::string_view text) override { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 };
 
 int Fail(const std::string& programName, const std::string& message) {

@@ -48,9 +48,8 @@ bool HelpRegisterFile(HelpState& s, const std::string& path, const std::string& 
   ResetDisplayOptions(s);
   // A bare name is registered with the current directory, so that registering it again never
   // looks it up by another letter case.
-  std::string registered = path.find('/') == std::string::npos
-                               ? helpfile::JoinFilePath(platform::CurrentDirectory(), path)
-                               : path;
+  std::string registered =
+      path.find('/') == std::string::npos ? helpfile::JoinFilePath(platform::CurrentDirectory(), path) : path;
   return Register(s, path, registered, shownAs, shownAs);
 }
 

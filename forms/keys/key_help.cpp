@@ -46,13 +46,10 @@ std::vector<std::string> KeyHelpLines(const ViewerConfig& config) {
     lines.push_back(Row(std::string("Alt+") + b.caption[amp + 1], "run " + b.program + ", then come back"));
   }
   const std::vector<std::string> windows = {
-      Row("Alt+F4, close box", "close a window"),
-      Row("Drag the title bar", "move a window"),
-      Row("Drag a corner", "size a window"),
-      Row("Ctrl+F7, arrows", "move a window (Enter ends)"),
-      Row("Ctrl+F8, arrows", "size a window (Enter ends)"),
-      Row("Ctrl+F10", "maximize, restore a window"),
-      Row("Ctrl+C", "end the program"),
+      Row("Alt+F4, close box", "close a window"),           Row("F6", "bring the other window to the front"),
+      Row("Drag the title bar", "move a window"),           Row("Drag a corner", "size a window"),
+      Row("Ctrl+F7, arrows", "move a window (Enter ends)"), Row("Ctrl+F8, arrows", "size a window (Enter ends)"),
+      Row("Ctrl+F10", "maximize, restore a window"),        Row("Ctrl+C", "end the program"),
   };
   lines.insert(lines.end(), windows.begin(), windows.end());
   return lines;

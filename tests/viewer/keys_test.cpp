@@ -13,10 +13,21 @@ namespace {
 
 using ui::Key;
 
-const std::vector<std::string> kFile = {".TOPIC:", "Contents", "Go to \x11" "A\x10, \x11" "B\x10 or \x11" "C\x10.",
-                                        ".TOPIC:", "A",        "This is A.",
-                                        ".TOPIC:", "B",        "This is B.",
-                                        ".TOPIC:", "C",        "This is C."};
+const std::vector<std::string> kFile = {".TOPIC:",
+                                        "Contents",
+                                        "Go to \x11"
+                                        "A\x10, \x11"
+                                        "B\x10 or \x11"
+                                        "C\x10.",
+                                        ".TOPIC:",
+                                        "A",
+                                        "This is A.",
+                                        ".TOPIC:",
+                                        "B",
+                                        "This is B.",
+                                        ".TOPIC:",
+                                        "C",
+                                        "This is C."};
 
 class KeysTest : public ViewerTest {
  protected:
@@ -39,10 +50,10 @@ TEST_F(KeysTest, AltLeftGoesBackAndAltRightForwardUntilANewTopicIsShown) {
       const char* topic;
     };
     // Contents, A, B, A shown; Back from there retraces B, A, Contents, and Forward comes back.
-    const Step steps[] = {{Key::kLeft, "A"},  {Key::kRight, "B"}, {Key::kRight, "A"},
-                          {Key::kRight, "A"},  // nothing left to go forward to
-                          {Key::kLeft, "B"},  {Key::kLeft, "A"},  {Key::kLeft, "Contents"},
-                          {Key::kLeft, "Contents"}};
+    const Step steps[] = {{Key::kLeft, "A"},        {Key::kRight, "B"},
+                          {Key::kRight, "A"},       {Key::kRight, "A"},  // nothing left to go forward to
+                          {Key::kLeft, "B"},        {Key::kLeft, "A"},
+                          {Key::kLeft, "Contents"}, {Key::kLeft, "Contents"}};
     Show("A");
     d->PressKey(Key::kLeft, ui::kAlt);
     EXPECT_EQ(Topic(), "B");
@@ -85,9 +96,8 @@ TEST_F(KeysTest, FOneAndQuestionMarkListEveryKeyUntilEscapeEnterOrOk) {
     const forms::ViewerConfig& config = viewer == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
     const std::vector<std::string> lines = forms::KeyHelpLines(config);
     int closer = 0;
-    for (auto open : {std::function<void()>([&] { d->PressKey(Key::kF1); }), std::function<void()>([&] {
-                        d->Char('?');
-                      })}) {
+    for (auto open :
+         {std::function<void()>([&] { d->PressKey(Key::kF1); }), std::function<void()>([&] { d->Char('?'); })}) {
       for (int how = 0; how < 3; ++how, ++closer) {
         open();
         ASSERT_TRUE(d->Contains("Keys"));
@@ -182,8 +192,9 @@ TEST_F(KeysTest, AWindowTallerThanTheScreenHasItsTitleBarOnIt) {
 }
 
 TEST_F(KeysTest, TheSortedListIsTheSearchListsOrder) {
-  WriteHelp(2, {".TOPIC:", "Contents", "x", ".TOPIC:", "zeta", "x", ".TOPIC:", "\u00C4rger", "x", ".TOPIC:", "Alpha",
-                "x", ".TOPIC:", "alpha", "x", ".TOPIC:", "ab", "x", ".TOPIC:", "_under", "x", ".TOPIC:", "A", "x"});
+  WriteHelp(
+      2, {".TOPIC:", "Contents", "x", ".TOPIC:", "zeta", "x", ".TOPIC:", "\u00C4rger", "x", ".TOPIC:", "Alpha", "x",
+          ".TOPIC:", "alpha",    "x", ".TOPIC:", "ab",   "x", ".TOPIC:", "_under",     "x", ".TOPIC:", "A",     "x"});
   Start(2);
   d->Char('s');
   std::vector<std::string> shown;
@@ -204,9 +215,8 @@ class StartOptionsTest : public ViewerTest {
   void StartWithOptions(const engine::StartOptions& start) {
     driver_ = std::make_unique<ui::HeadlessDriver>(80, 25);
     driver_->Start([this, start](ui::Application& app) {
-      status_ = forms::RunViewer(app, apps::Viewer2Config(), start, [this](engine::HelpState& st, forms::HelpForms&) {
-        state_ = &st;
-      });
+      status_ = forms::RunViewer(app, apps::Viewer2Config(), start,
+                                 [this](engine::HelpState& st, forms::HelpForms&) { state_ = &st; });
     });
   }
   std::string Shown() { return state_->Session().History(state_->Session().HistoryCount()); }

@@ -47,7 +47,8 @@ wait_screen "Alt+Right" || fail "F1 did not open the key help"
 keys End
 wait_screen "Alt+2" || fail "the key help does not list zavo1's Alt+2"
 keys Escape
-wait_gone "Alt+Right" || fail "Escape did not close the key help"
+# The list shows its end now: the window is gone when its last lines are.
+wait_gone "Alt+2" || fail "Escape did not close the key help"
 keys '?'
 wait_screen "Alt+Right" || fail "? did not open the key help"
 keys Enter

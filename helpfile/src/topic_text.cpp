@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,8 +12,9 @@
 
 #include "helpfile/code_page.h"
 #include "helpfile/format.h"
-#include "helpfile/help_file_lines.h"
+#include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
+#include "platform/read_only_file.h"
 
 namespace helpfile {
 
@@ -59,6 +62,14 @@ void TopicTextWriter::PutGlyph(unsigned char b) {
 void TopicTextWriter::Piece(std::string_view bytes) {
   const char* p = bytes.data();
   const char* end = p + bytes.size();
+  // Lines come without their line ends; a CR, LF or byte 26 inside one is shown as its glyph.
+  while ((p = RunToLineEnd(p, end)) < end) {
+    Reserve(kSlack);
+    PutGlyph(static_cast<unsigned char>(*p++));
+  }
+}
+
+const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
   // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
   // straight through; the step stops at the first other byte, which takes the slow way.
@@ -100,19 +111,26 @@ void TopicTextWriter::Piece(std::string_view bytes) {
     size_ += n;
     column_ += n;
     p += n;
-    if (p < end) PutGlyph(static_cast<unsigned char>(*p++));
+    if (p == end) break;
+    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
+    PutGlyph(static_cast<unsigned char>(*p++));
   }
-#endif
+  return p;
+#else
   for (; p < end; ++p) {
     if (size_ + kSlack > kCapacity) Flush();
     auto b = static_cast<unsigned char>(*p);
     if (b >= 32 && b <= 126) {
       buffer_[size_++] = static_cast<char>(b);
       ++column_;
+    } else if (b == kCarriageReturn || b == kLineFeed || b == kEndOfFile) {
+      return p;
     } else {
       PutGlyph(b);
     }
   }
+  return p;
+#endif
 }
 
 void TopicTextWriter::EndLine() {
@@ -177,109 +195,127 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
 
 namespace {
 
-// The lines of a help file as topics, the way the index scan reads them: a marker line, then the
-// line that names the topic, then its body up to the next marker line.
-class AllTopicsSink : public LineSink {
+// A help file read as topics in one pass, the way the index scan reads it: a marker line, then
+// the line that names the topic, then its body up to the next marker line. Bodies go straight
+// from the block to the writer; only lines that begin with '.' (a marker, perhaps) and name
+// lines are gathered.
+class AllTopicsReader {
  public:
-  explicit AllTopicsSink(TopicTextWriter& out) : out_(out) {}
+  explicit AllTopicsReader(TopicTextWriter& out) : out_(out) {}
 
-  void OnPiece(const LinePiece& piece) override {
-    if (!out_.Ok()) return;
-    if (piece.Column == 1) StartLine();
-    switch (state_) {
-      case State::kMaybeMarker: MarkerPiece(piece.Text); break;
-      case State::kName: name_.append(piece.Text); break;
-      case State::kBody: out_.Piece(piece.Text); break;
-      case State::kSkip: break;
+  // The block [p, end); false once the text has ended (a byte 26).
+  bool Feed(const char* p, const char* end) {
+    while (p < end) {
+      if (afterCr_) {
+        afterCr_ = false;
+        if (*p == kLineFeed && ++p == end) break;
+      }
+      if (lineStart_) {
+        lineStart_ = false;
+        line_ = afterMarker_ ? Line::kName : (*p == '.' ? Line::kMaybeMarker : Body());
+        afterMarker_ = false;
+        held_.clear();
+      }
+      const char* q;
+      switch (line_) {
+        case Line::kBody: q = out_.RunToLineEnd(p, end); break;
+        case Line::kSkip: q = FindLineEnd(p, end); break;
+        default:
+          q = FindLineEnd(p, end);
+          held_.append(p, static_cast<std::size_t>(q - p));
+          if (line_ == Line::kMaybeMarker && !CouldBeMarker(held_)) {
+            // Ordinary text after all: it belongs to the topic open (or to none, before the first).
+            line_ = Body();
+            if (line_ == Line::kBody) out_.Piece(held_);
+            held_.clear();
+          }
+          break;
+      }
+      if (q == end) break;
+      if (*q == kEndOfFile) {
+        EndLine();
+        return false;
+      }
+      EndLine();
+      lineStart_ = true;
+      afterCr_ = *q == kCarriageReturn;
+      p = q + 1;
     }
-    if (piece.LineEnds) EndLine();
+    return true;
+  }
+
+  // The end of the file ends the line open; a marker line as the last line names a topic with an
+  // empty name and no lines.
+  void Finish() {
+    if (!lineStart_) EndLine();
+    if (afterMarker_) {
+      ++topics_;
+      out_.Heading("");
+    }
   }
 
   bool SawMarker() const { return topics_ > 0; }
 
  private:
-  enum class State { kMaybeMarker, kName, kBody, kSkip };
+  enum class Line { kSkip, kBody, kName, kMaybeMarker };
 
-  void StartLine() {
-    if (afterMarker_) {
-      afterMarker_ = false;
-      state_ = State::kName;
-      name_.clear();
-      return;
-    }
-    // Only a line that starts as a marker does is held back until it is known.
-    state_ = State::kMaybeMarker;
-    held_.clear();
-  }
-
-  void MarkerPiece(std::string_view text) {
-    held_.append(text);
-    if (!CouldBeMarker(held_)) {
-      // Ordinary text after all: it belongs to the topic open (or to none, before the first).
-      state_ = topics_ > 0 ? State::kBody : State::kSkip;
-      if (state_ == State::kBody) out_.Piece(held_);
-      held_.clear();
-    }
-  }
+  Line Body() const { return topics_ > 0 ? Line::kBody : Line::kSkip; }
 
   // `held` is a marker line so far: the marker's first bytes, or the marker and spaces.
   static bool CouldBeMarker(std::string_view held) {
     if (held.size() <= kTopicMarker.size()) return kTopicMarker.substr(0, held.size()) == held;
-    return held.substr(0, kTopicMarker.size()) == kTopicMarker &&
-           held.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
+    return held.starts_with(kTopicMarker) && held.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
   }
 
   void EndLine() {
-    switch (state_) {
-      case State::kMaybeMarker:
+    switch (line_) {
+      case Line::kMaybeMarker:
         if (IsTopicMarker(held_)) {
           afterMarker_ = true;
-          state_ = State::kSkip;
-          return;
+        } else if (topics_ > 0) {
+          out_.Line(held_);  // shorter than the marker, and only its first bytes
         }
-        // A line shorter than the marker that began as it: ordinary text.
-        if (topics_ > 0) out_.Line(held_);
-        return;
-      case State::kName:
+        break;
+      case Line::kName:
         ++topics_;
-        out_.Heading(name_);
-        state_ = State::kSkip;
-        return;
-      case State::kBody: out_.EndLine(); return;
-      case State::kSkip: return;
+        out_.Heading(held_);
+        break;
+      case Line::kBody: out_.EndLine(); break;
+      case Line::kSkip: break;
     }
+    line_ = Line::kSkip;
   }
 
- public:
-  // The file ended right after a marker line: a topic with an empty name and no lines.
-  void Finish() {
-    if (afterMarker_) {
-      ++topics_;
-      out_.Heading("");
-      afterMarker_ = false;
-    }
-  }
-
- private:
   TopicTextWriter& out_;
-  State state_ = State::kSkip;
+  Line line_ = Line::kSkip;
+  bool lineStart_ = true;
+  bool afterCr_ = false;
   bool afterMarker_ = false;
   std::string held_;
-  std::string name_;
   std::int64_t topics_ = 0;
 };
 
 }  // namespace
 
 HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, std::size_t blockSize) {
-  HelpFileLines lines(blockSize);
-  HelpFile::Status st = lines.Open(path);
-  if (st != HelpFile::Status::kOk) return st;
-  AllTopicsSink sink(out);
-  st = lines.ReadLines(sink);
-  if (st != HelpFile::Status::kOk) return st;
-  sink.Finish();
-  if (!sink.SawMarker()) return HelpFile::Status::kNoTopics;
+  platform::ReadOnlyFile file;
+  if (!file.Open(path)) return HelpFile::Status::kNotFound;
+  std::unique_ptr<char[]> block;
+  try {
+    block = std::make_unique<char[]>(blockSize);
+  } catch (const std::bad_alloc&) {
+    return HelpFile::Status::kNoMemory;
+  }
+  AllTopicsReader reader(out);
+  for (std::int64_t offset = 0;;) {
+    std::int64_t got = file.ReadAt(block.get(), blockSize, offset);
+    if (got < 0) return HelpFile::Status::kReadError;
+    if (got == 0) break;
+    offset += got;
+    if (!reader.Feed(block.get(), block.get() + got)) break;
+  }
+  reader.Finish();
+  if (!reader.SawMarker()) return HelpFile::Status::kNoTopics;
   out.Flush();
   return HelpFile::Status::kOk;
 }

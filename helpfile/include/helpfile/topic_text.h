@@ -58,6 +58,10 @@ class TopicTextWriter {
 
   ~TopicTextWriter();
 
+  // Writes the bytes from `p` up to the first CR, LF or byte 26 (or `end`) as Piece does, and
+  // returns where it stopped: the one-pass reader's way through a line's body.
+  const char* RunToLineEnd(const char* p, const char* end);
+
  private:
   // Room for `n` more bytes in the buffer (handing it to the sink first when it is full).
   void Reserve(std::size_t n) {
@@ -100,6 +104,6 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
 // of the same bytes has. kOk, or HelpFile's statuses (kNoTopics when there is no marker line).
 // `blockSize` is the largest read (tests make it small to put line ends on block boundaries).
 HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out,
-                                    std::size_t blockSize = std::size_t{4} << 20);
+                                    std::size_t blockSize = std::size_t{128} << 10);
 
 }  // namespace helpfile

@@ -74,7 +74,8 @@ class TopicTextWriter {
     char bytes[4];
     std::uint8_t size;
   };
-  static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+  // Small enough to stay in the cache beside the block being read.
+  static constexpr std::size_t kCapacity = std::size_t{64} << 10;
   static constexpr std::size_t kSlack = 64;  // what one step of Piece may write past a check
 
   TextSink& sink_;

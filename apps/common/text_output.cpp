@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "helpfile/help_file.h"
-#include "helpfile/topic_text.h"
+#include "helpfile/topic_dump.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
 

@@ -3,7 +3,7 @@
 // the screen by Ctrl+F7; and the start-up's FILE and --topic.
 
 #include "forms/keys/key_help.h"
-#include "helpfile/topic_text.h"
+#include "helpfile/topic_dump.h"
 #include "viewer_fixture.h"
 #include "zavo1/viewer1_config.h"
 #include "zavo2/viewer2_config.h"

@@ -1,7 +1,7 @@
 // Topics as text: glyphs by character set, links as [name] or kept, tabs as on the screen, the
 // Search list's order, and every topic in one pass agreeing with the index topic by topic.
 
-#include "helpfile/topic_text.h"
+#include "helpfile/topic_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::string Render(std::string_view line, TextOptions options) {
   return sink.text_;
 }
 
-TEST(TopicText, EachByteBecomesItsGlyphOrAStandIn) {
+TEST(TopicDump, EachByteBecomesItsGlyphOrAStandIn) {
   const struct {
     std::string bytes;
     TextCharset charset;
@@ -56,7 +56,7 @@ TEST(TopicText, EachByteBecomesItsGlyphOrAStandIn) {
   }
 }
 
-TEST(TopicText, TheSortedOrderIsCaseBlindThenByBytes) {
+TEST(TopicDump, TheSortedOrderIsCaseBlindThenByBytes) {
   helpfile::TopicIndex index;
   index.TopicNames.push_back("");
   for (const char* n : {"beta", "Alpha", "alpha", "ab",
@@ -98,7 +98,7 @@ std::string ThroughTheIndex(const std::string& path, const TextOptions& options)
   return sink.text_;
 }
 
-TEST(TopicText, OnePassOverTheFileWritesTheIndexsTopics) {
+TEST(TopicDump, OnePassOverTheFileWritesTheIndexsTopics) {
   const std::string files[] = {
       ".TOPIC:\r\nContents\r\nhome \x11"
       "A\x10\r\n\tindented\r\n.TOPIC:\r\nA\r\nthe a\r\n",
@@ -129,7 +129,7 @@ TEST(TopicText, OnePassOverTheFileWritesTheIndexsTopics) {
   }
 }
 
-TEST(TopicText, AFileWithoutMarkersOrMissingIsSaidSo) {
+TEST(TopicDump, AFileWithoutMarkersOrMissingIsSaidSo) {
   testutil::TempDir dir;
   std::string plain = dir.Write("PLAIN.TXT", "no topic\r\n.TOPIC: x\r\n");
   StringSink sink;

@@ -1,4 +1,4 @@
-#include "helpfile/topic_text.h"
+#include "helpfile/topic_dump.h"
 
 #include <algorithm>
 #include <bit>

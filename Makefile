@@ -20,19 +20,27 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the programs that run: viewer 1 runs viewer 2 as its sibling.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zavo1 zavo2
 	cd docs && ../$(BUILD)/bin/zavo1
 
-run2: build
+run2: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zavo2
 	cd docs && ../$(BUILD)/bin/zavo2
 
 # Every test of the normal build, the style check, then all of them again built with the
-# sanitizers, then each fuzz target for FUZZ_SECONDS from its seed corpus.
+# sanitizers, then each fuzz target for FUZZ_SECONDS from its seed corpus. Every stage runs even
+# after one fails; the last line counts them all together: "N passed, N failed".
+TEST_LOGS = $(BUILD)/test-logs
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory style
-	@$(MAKE) --no-print-directory sanitize
-	@$(MAKE) --no-print-directory fuzz
+	@mkdir -p $(TEST_LOGS)
+	@rm -f $(TEST_LOGS)/*.log
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) 2>&1 | tee $(TEST_LOGS)/1-ctest.log; \
+	 $(MAKE) --no-print-directory style 2>&1 | tee $(TEST_LOGS)/2-style.log; \
+	 $(MAKE) --no-print-directory sanitize 2>&1 | tee $(TEST_LOGS)/3-ctest-sanitize.log; \
+	 $(MAKE) --no-print-directory fuzz 2>&1 | tee $(TEST_LOGS)/4-fuzz.log; \
+	 tools/test-summary.sh $(TEST_LOGS)
 
 # clang-format differences and clang-tidy findings (the checks in .clang-tidy) fail.
 style: configure

@@ -314,6 +314,22 @@ void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& row
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
 // page and scroll).
+// `zavo2 --dump-all` of the 700 MB file against `cat` of the same file, both into /dev/null from
+// the page cache: the text output must keep up with reading the file.
+void DumpAll(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("--dump-all of " + f.label);
+  WarmCache(f.path);
+  std::vector<double> dump, cat;
+  for (int r = 0; r < runs; ++r) {
+    cat.push_back(TimeToDevNull({"cat", f.path}));
+    dump.push_back(TimeToDevNull({o.zavo2, "--dump-all", f.path}));
+  }
+  double ratio = Median(dump) / Median(cat);
+  rows.push_back({Format("`zavo2 --dump-all` into /dev/null, %s file", f.label.c_str()), MsRuns(dump),
+                  "`cat FILE > /dev/null`: " + MsRuns(cat), Format("%.2f×", ratio), "≤ 1.5× `cat`",
+                  Check(ratio <= 1.5)});
+}
+
 void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs, std::vector<Row>& rows) {
   Progress("bytes written to the terminal");
   ScratchDir dir("ZAVO2.TXT", f.path);
@@ -718,6 +734,7 @@ int Run(const Options& o) {
     Export(o, medium, std::min(o.runs, 3), rows);
   }
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
+  if (wanted("dump")) DumpAll(o, large, o.runs, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -755,7 +772,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, export (export700: the 700 MB file, not in the default run)\n");
+                   "again, copy, dump, export (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

@@ -21,6 +21,8 @@ std::int64_t WarmCache(const std::string& path);
 
 // Runs `wc -l path` as a user would (a child process, its answer read from a pipe) and returns
 // the wall time in milliseconds; `lines` gets wc's count.
+// Runs argv with its standard output on /dev/null and returns the milliseconds until it ended.
+double TimeToDevNull(const std::vector<std::string>& argv);
 double TimeWcLines(const std::string& path, std::int64_t* lines);
 // Milliseconds from spawning `argv` to its exit; throws when it fails.
 double TimeCommand(const std::vector<std::string>& argv);

@@ -9,28 +9,35 @@
 namespace forms {
 
 HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::HelpState& state)
-    : main_(app, config), utils_(app), findAll_(app, config.findAllScan) {
+    : main_(app, config), utils_(app), findAll_(app, config.findAllScan), keyHelp_(app, config) {
   if (config.aboutWindow) about_ = std::make_unique<About>(app);
   state.AttachWindows(*this);
   // Binding handlers touches no property, so no window is loaded yet.
   BindMainWindow(main_, state);
-  BindNavigation(main_, state);
+  BindNavigation(main_, state, *this);
   BindButtonBar(main_, state, *this, config);
   BindUtilsDialog(utils_, state);
   BindFindBar(main_, state);
   BindFindAll(findAll_, state);
 }
 
-int RunViewer(ui::Application& app, const ViewerConfig& config,
+int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::StartOptions& start,
               const std::function<void(engine::HelpState&, HelpForms&)>& ready) {
-  engine::HelpState state(app, config.texts);
+  engine::HelpState state(app, config.texts, start);
   HelpForms forms(app, config, state);
   if (ready) ready(state, forms);
+  bool started = false;
   app.Execute([&] {
     if (!engine::HelpStartUp(state)) return;
+    started = true;
     if (About* about = forms.AboutWindow()) about->Open();
   });
-  return 0;
+  return started && !state.FileFailed() ? 0 : 1;
+}
+
+int RunViewer(ui::Application& app, const ViewerConfig& config,
+              const std::function<void(engine::HelpState&, HelpForms&)>& ready) {
+  return RunViewer(app, config, engine::StartOptions{}, ready);
 }
 
 }  // namespace forms

@@ -36,6 +36,8 @@ for entry in help_file:16384 viewer_input:4096 input_decoder:4096 export_html:16
     echo "fuzz: $target FAILED; the input is in $BUILD/findings/, the log in $BUILD/$target.log:" >&2
     grep -E "ERROR|fuzzer:|runtime error|SUMMARY" "$BUILD/$target.log" | head -20 >&2
     status=1
+  else
+    echo "fuzz: $target passed"
   fi
   grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD/$target.log" | tr '\n' ' '
   echo

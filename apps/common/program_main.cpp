@@ -4,47 +4,92 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/grep_main.h"
+#include "common/help_source.h"
+#include "common/text_output.h"
 #include "forms/help_forms.h"
+#include "platform/visible_text.h"
 #include "ui/application.h"
 #include "ui/terminal.h"
 
 namespace apps {
+namespace {
+
+void PrintUsage(const forms::ViewerConfig& config) {
+  const char* name = config.programName.c_str();
+  std::printf(
+      "Usage: %s [OPTIONS] [FILE]\n"
+      "Shows a hypertext help file in a window: FILE, or - for standard input (also read when it\n"
+      "is a pipe), or else %s of the current directory, whatever the letter case of its name.\n"
+      "\n"
+      "  -t, --topic NAME  start at topic NAME instead of Contents\n"
+      "      --list        print the topic names, one a line, in file order\n"
+      "      --sorted      with --list: in the order of the Search list\n"
+      "      --dump[=NAME] print topic NAME as text (default Contents; also --dump -t NAME)\n"
+      "      --dump-all    print every topic, each headed by its name\n"
+      "      --raw         with --dump and --dump-all: keep the link markers\n"
+      "      --grep [--case] [-E] PATTERN [FILE]\n"
+      "                    print topic:line:text of every line that holds PATTERN\n"
+      "  -h, --help        show this help and exit\n"
+      "      --version     show the version and exit\n"
+      "\n"
+      "In the window: Tab and Shift+Tab select links, Enter or a click follows one; arrows,\n"
+      "Page Up/Down, Home/End and Ctrl+Home/End scroll. C Contents, S Search, B or Alt+Left Back,\n"
+      "Alt+Right Forward, T History, P Copy, q closes the window, F1 or ? lists every key.\n"
+      "/ or Ctrl+F finds in the page (n, N, F3, Shift+F3 walk the matches); F finds in all topics.\n"
+      "Alt+F4 closes a window; the program ends when its windows are closed.\n"
+      "\n"
+      "Exit status: 0 normally, 1 when the help file cannot be used, 2 for bad usage.\n",
+      name, config.texts.helpFile.c_str());
+}
+
+}  // namespace
 
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
-  const char* name = config.programName.c_str();
-  if (argc > 1) {
-    std::string arg = argv[1];
-    // The search of all topics' text on the command line (common/grep_main.cpp).
-    if (arg == "--grep") return RunGrep(std::vector<std::string>(argv + 2, argv + argc), config);
-    if (argc == 2 && arg == "--help") {
-      std::printf(
-          "Usage: %s\n"
-          "Shows the hypertext help file %s of the current directory in a window.\n"
-          "Tab and Shift+Tab select links, Enter or a click follows one; arrows, Page Up/Down,\n"
-          "Home/End and Ctrl+Home/End scroll. C Contents, S Search, B Back, T History, P Copy.\n"
-          "/ or Ctrl+F finds in the page (n, N, F3, Shift+F3 walk the matches); F finds in all topics.\n"
-          "Alt+F4 closes the window; the program ends when its windows are closed.\n"
-          "%s --grep [--case] [-E] PATTERN [FILE] prints topic:line:text of every matching line.\n",
-          name, config.texts.helpFile.c_str(), name);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("%s %s\n", name, config.version.c_str());
-      return 0;
-    }
-    std::fprintf(stderr, "%s: takes no arguments; it shows %s of the current directory (see --help)\n", name,
-                 config.texts.helpFile.c_str());
+  const std::string& name = config.programName;
+  // The search of all topics' text on the command line has options of its own (common/grep_main.cpp).
+  if (argc > 1 && std::string(argv[1]) == "--grep")
+    return RunGrep(std::vector<std::string>(argv + 2, argv + argc), config);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.ok) {
+    // An argument echoed in the message shows its control bytes as escapes, never raw.
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), platform::VisibleControls(parsed.error).c_str(),
+                 name.c_str());
     return 2;
   }
+  const CommandLine& line = parsed.line;
+  switch (line.action) {
+    case CommandLine::Action::kHelp: PrintUsage(config); return 0;
+    case CommandLine::Action::kVersion: std::printf("%s %s\n", name.c_str(), config.version.c_str()); return 0;
+    default: break;
+  }
+
+  HelpSource source;
   std::string error;
-  auto terminal = ui::OpenTerminal(&error);
+  if (!FindHelpSource(line, config, source, error)) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
+    return 1;
+  }
+  if (line.action != CommandLine::Action::kView) return WriteTextOutput(line, source, name, config.texts.firstTopic);
+
+  engine::StartOptions start;
+  start.topic = line.topic;
+  forms::ViewerConfig viewer = config;
+  if (!source.ownFile) {
+    start.file = source.path;
+    start.fileShownAs = source.shownAs;
+    // The caption says which file is shown when it is not the viewer's own.
+    viewer.texts.captionPrefix += source.shownAs + ": ";
+  }
+  auto terminal = ui::OpenTerminal(&error, name);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   ui::Application app(*terminal);
-  return forms::RunViewer(app, config);
+  return forms::RunViewer(app, viewer, start);
 }
 
 }  // namespace apps

@@ -8,29 +8,27 @@
 #include "ui/form.h"
 
 namespace engine {
+namespace {
 
-bool HelpRegister(HelpState& s, const std::string& fileName) {
-  // Display defaults, whatever happens later.
+void ResetDisplayOptions(HelpState& s) {
   DisplayOptions& o = s.Options();
   o.PageTop = 3;
   o.LinkColor = s.App().Setting(ui::kSetAccessKey);
   o.DialogBackColor = ui::kWhite;
   o.DialogForeColor = ui::kBlack;
+}
 
-  // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
-  bool bare = fileName.find('/') == std::string::npos;
-  std::string dir = bare ? platform::CurrentDirectory() : std::string();
-  std::string path = helpfile::JoinFilePath(dir, fileName);
-  std::string openPath = path;
-  if (bare) {
-    if (auto found = helpfile::FindFileNoCase(dir, fileName)) openPath = helpfile::JoinFilePath(dir, *found);
-  }
-  std::string registered = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
-
-  switch (s.Session().Open(openPath, registered)) {
+// Opens `openPath`, registered as `registered`; the messages name the file `shownName` (its
+// invalid-file message), `notFoundName` (the missing-file one) and `readName` (the one for a
+// file that is there but cannot be read).
+bool Register(HelpState& s, const std::string& openPath, const std::string& registered, const std::string& shownName,
+              const std::string& notFoundName, const std::string& readName) {
+  helpfile::HelpFile::Status st = s.Session().Open(openPath, registered);
+  if (st != helpfile::HelpFile::Status::kOk) s.SetFileFailed();
+  switch (st) {
     case helpfile::HelpFile::Status::kOk: break;
     case helpfile::HelpFile::Status::kNoTopics:
-      s.App().MsgBox(fileName + " is not a valid Help file.", "Help");
+      s.App().MsgBox(shownName + " is not a valid Help file.", "Help");
       return false;
     case helpfile::HelpFile::Status::kNoMemory:
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
@@ -42,22 +40,50 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
       const bool cannotOpen =
           !platform::IsMissing(openPath) && (platform::IsRegularFile(openPath) || !platform::PathExists(openPath));
       if (cannotOpen) {
-        s.App().MsgBox("Help file " + openPath + " cannot be read: " + platform::OpenFailureReason(openPath) + ".",
+        s.App().MsgBox("Help file " + readName + " cannot be read: " + platform::OpenFailureReason(openPath) + ".",
                        "Help");
       } else {
-        s.App().MsgBox("Help file " + path + " not found.", "Help");
+        s.App().MsgBox("Help file " + notFoundName + " not found.", "Help");
       }
       HelpCloseWindow(s);
       return false;
     }
     default:
       // It opened but could not be read through.
-      s.App().MsgBox("Help file " + openPath + " cannot be read.", "Help");
+      s.App().MsgBox("Help file " + readName + " cannot be read.", "Help");
       HelpCloseWindow(s);
       return false;
   }
   s.View().PresentRegistration(s.Session());
   return true;
+}
+
+}  // namespace
+
+bool HelpRegisterFile(HelpState& s, const std::string& path, const std::string& shownAs) {
+  ResetDisplayOptions(s);
+  // A bare name is registered with the current directory, so that registering it again never
+  // looks it up by another letter case.
+  std::string registered =
+      path.find('/') == std::string::npos ? helpfile::JoinFilePath(platform::CurrentDirectory(), path) : path;
+  return Register(s, path, registered, shownAs, shownAs, shownAs);
+}
+
+bool HelpRegister(HelpState& s, const std::string& fileName) {
+  // Display defaults, whatever happens later.
+  ResetDisplayOptions(s);
+
+  // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
+  bool bare = fileName.find('/') == std::string::npos;
+  std::string dir = bare ? platform::CurrentDirectory() : std::string();
+  std::string path = helpfile::JoinFilePath(dir, fileName);
+  std::string openPath = path;
+  if (bare) {
+    if (auto found = helpfile::FindFileNoCase(dir, fileName)) openPath = helpfile::JoinFilePath(dir, *found);
+  }
+  std::string registered = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
+
+  return Register(s, openPath, registered, fileName, path, openPath);
 }
 
 void HelpCloseWindow(HelpState& s) {

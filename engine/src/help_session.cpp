@@ -28,6 +28,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
   recent_.clear();
   shown_.topic = 0;
   historyCount_ = 0;
+  forward_.clear();
   history_.assign(static_cast<std::size_t>(kHistoryMax) + 1, std::string());
   filePath_ = registeredPath;
   return st;
@@ -44,6 +45,12 @@ void HelpSession::StartPage() {
 }
 
 HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
+  ShowResult result = Show(topic);
+  if (result == ShowResult::kShown) forward_.clear();
+  return result;
+}
+
+HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   requested_ = std::string(topic);
   if (topic.empty()) return ShowResult::kEmptyName;
   if (!file_.IsOpen()) return ShowResult::kNotRegistered;
@@ -111,8 +118,19 @@ HelpSession::ShowResult HelpSession::Back() {
   const int c = historyCount_;
   if (c < 2) return ShowResult::kNoHistory;
   historyCount_ = c - 2;
+  std::string left = history_[static_cast<std::size_t>(c)];
   std::string previous = history_[static_cast<std::size_t>(c - 1)];
-  return ShowTopic(previous);
+  ShowResult result = Show(previous);
+  if (result == ShowResult::kShown) forward_.push_back(std::move(left));
+  return result;
+}
+
+HelpSession::ShowResult HelpSession::Forward() {
+  if (forward_.empty()) return ShowResult::kNoHistory;
+  std::string next = forward_.back();
+  ShowResult result = Show(next);
+  if (result == ShowResult::kShown) forward_.pop_back();
+  return result;
 }
 
 HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {

@@ -29,6 +29,7 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
       return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
+      s.SetFileFailed();
       s.App().MsgBox("Insufficient memory to display Help.", t.memoryTitle);
       HelpCloseWindow(s);
       return;
@@ -42,5 +43,7 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
 void HelpShowTopic(HelpState& s, std::string_view topic) { Present(s, s.Session().ShowTopic(topic)); }
 
 void HelpBack(HelpState& s) { Present(s, s.Session().Back()); }
+
+void HelpForward(HelpState& s) { Present(s, s.Session().Forward()); }
 
 }  // namespace engine

@@ -10,11 +10,17 @@ bool HelpStartUp(HelpState& s) {
   app.SetSetting(ui::kSetTitleBackActive, ui::kMagenta);
   app.SetSetting(ui::kSetDesktopBack, ui::kBlue);
   app.SetSetting(ui::kSetAccessKey, ui::kRed);
-  if (!HelpRegister(s, s.Texts().helpFile)) return false;
+  const StartOptions& start = s.Start();
+  bool registered = start.file.empty()
+                        ? HelpRegister(s, s.Texts().helpFile)
+                        : HelpRegisterFile(s, start.file, start.fileShownAs.empty() ? start.file : start.fileShownAs);
+  if (!registered) return false;
   HelpSetOptions(s, ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
   const HelpSession& session = s.Session();
   int before = session.HistoryCount();
-  HelpShowTopic(s, s.Texts().firstTopic);
+  // A topic asked for that is not there has its message, then Contents comes as without one.
+  if (!start.topic.empty()) HelpShowTopic(s, start.topic);
+  if (session.HistoryCount() == before) HelpShowTopic(s, s.Texts().firstTopic);
   // A file without a topic of that name still opens, on its first topic, after the message.
   if (session.HistoryCount() == before && session.IsOpen() && session.Index().TopicNames.size() > 1)
     HelpShowTopic(s, session.Index().TopicNames[1]);

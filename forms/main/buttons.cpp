@@ -39,6 +39,18 @@ void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index) {
   }
 }
 
+void GoForward(engine::HelpState& s, HelpForms& forms) {
+  if (s.Session().ForwardCount() == 0) return;
+  forms.Main().pctBackground().SetFocus();
+  engine::HelpForward(s);
+}
+
+void OpenKeyHelp(HelpForms& forms) {
+  forms.KeyHelpWindow().Open();
+  FrmHelpMain& main = forms.Main();
+  if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
+}
+
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
   for (int i = 0; i < engine::kButtonBarCount; ++i)
     form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
@@ -54,6 +66,9 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
       app.HideAllForms();
       app.RunCommandLine(*commandLine);
       app.ShowAllForms();
+      // The button took the focus with the click or its access key: the page gets it back, so
+      // that its keys work at once.
+      if (form.Loaded()) form.pctBackground().SetFocus();
     };
   }
 
@@ -78,6 +93,11 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
           MainCloseRequest(form, s, cancel);
         }
         return;
+      case 'q':
+        // As the close box: the help window closes (viewer 1 ends once About is closed too).
+        form.Unload();
+        return;
+      case '?': OpenKeyHelp(forms); return;
       default: break;
     }
     // C S B T P press the bar's buttons, when they are both visible and enabled.

@@ -11,11 +11,15 @@ namespace forms {
 class HelpForms;
 
 void BindMainWindow(FrmHelpMain& form, engine::HelpState& s);
-void BindNavigation(FrmHelpMain& form, engine::HelpState& s);
+void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms);
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config);
 
 // The button bar's command `index` (engine::ButtonBarIndex); others do nothing.
 void ButtonBarCommand(engine::HelpState& s, HelpForms& forms, int index);
+// Forward to the topic the last Back left, if any.
+void GoForward(engine::HelpState& s, HelpForms& forms);
+// The key help window, over the others until it is closed; the page has the focus afterwards.
+void OpenKeyHelp(HelpForms& forms);
 // What the close box does, run directly (Escape without UnloadOnClose): hides the window.
 void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel);
 

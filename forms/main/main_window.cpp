@@ -33,7 +33,9 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
       const int pageTop = s.Options().PageTop;
       ui::PictureBox& page = form.pctBackground();
       page.Move(0, pageTop, form.ScaleWidth(), h - pageTop);
-      form.vscHelp().SetLargeChange(h - pageTop);
+      // A page moves by the rows of text it shows: inside viewer 1's framed page that is two
+      // fewer than its outer height.
+      form.vscHelp().SetLargeChange(engine::MaxInt(page.ScaleHeight(), 1));
       form.hscHelp().SetMax(engine::MaxInt(session.MaxLineLen() - page.ScaleWidth() + 1, 1));
       form.vscHelp().SetMax(engine::MaxInt(session.LineCount() - page.ScaleHeight() + 1, 1));
     }

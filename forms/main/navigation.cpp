@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/help.h"
+#include "forms/help_forms.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
@@ -29,7 +30,7 @@ void FollowLinkAt(engine::HelpState& s, int x, int y) {
   engine::HelpShowTopic(s, topic);
 }
 
-void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
+void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms) {
   form.parts.hscHelp->OnChange = [&form, &s] {
     engine::HelpPaintPage(s, s.Session().TopLine(), form.hscHelp().Value());
     if (!form.Loaded()) return;
@@ -44,12 +45,21 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s) {
   };
 
   ui::PictureBox& page = *form.parts.pctBackground;
-  page.OnKeyUp = [&form, &s](int key, int shift) {
+  page.OnKeyUp = [&form, &s, &forms](int key, int shift) {
     ui::ScrollBar& h = form.hscHelp();
     ui::ScrollBar& v = form.vscHelp();
     bool shifted = (shift & ui::kShiftBit) != 0, ctrl = (shift & ui::kCtrlBit) != 0;
     if (key < '0') HideFindNote(form);  // a scroll key takes a note of the find bar away
+    // Alt+Left and Alt+Right walk the history as a browser does; Alt+Up and Alt+Down still scroll.
+    if ((shift & ui::kAltBit) != 0 && (key == ui::kKeyLeft || key == ui::kKeyRight)) {
+      if (key == ui::kKeyLeft)
+        ButtonBarCommand(s, forms, engine::kButtonBack);
+      else
+        GoForward(s, forms);
+      return;
+    }
     switch (key) {
+      case ui::kKeyF1: OpenKeyHelp(forms); break;
       case ui::kKeyTab: SelectLink(s, shifted); break;
       case ui::kKeyLeft:
         if (h.Value() > 1) h.SetValue(h.Value() - 1);

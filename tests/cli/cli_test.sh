@@ -1,30 +1,97 @@
 #!/bin/sh
-# Usage: cli_test.sh PROGRAM NAME VERSION — checks the command line of one viewer without a terminal.
+# Usage: cli_test.sh PROGRAM NAME VERSION DOCS — the command line of one viewer without a
+# terminal: --help and --version, bad usage (status 2), the text outputs (--list, --sorted,
+# --dump, --dump-all, --raw) of a FILE, of the current directory's file and of standard input,
+# the failures of a file or topic (status 1), each with one line on standard error that begins
+# with the program's name.
 set -u
 prog=$1
 name=$2
 version=$3
+docs=$4
 file=$(echo "$name" | tr a-z A-Z).TXT
 fail() { echo "FAIL: $*"; exit 1; }
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zavo-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 out=$("$prog" --version </dev/null 2>&1) || fail "--version exited $?"
 [ "$out" = "$name $version" ] || fail "--version printed: $out"
 
-out=$("$prog" --help </dev/null 2>&1) || fail "--help exited $?"
-echo "$out" | grep -q "$file" || fail "--help does not name $file: $out"
-
-for args in "foo" "-x" "--help extra" "ZAVO1.TXT"; do
-    # shellcheck disable=SC2086
-    err=$("$prog" $args </dev/null 2>&1 >/dev/null)
-    status=$?
-    [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
-    [ "$(echo "$err" | wc -l)" = 1 ] || fail "'$args' printed more than one line: $err"
-    echo "$err" | grep -q "$file of the current directory" || fail "'$args' printed: $err"
+for h in --help -h; do
+  out=$("$prog" $h </dev/null 2>&1) || fail "$h exited $?"
+  echo "$out" | grep -q "$file" || fail "$h does not name $file: $out"
+  echo "$out" | grep -q -- "--dump-all" || fail "$h does not list --dump-all: $out"
 done
 
+# --- Bad usage: status 2 and one line "NAME: ...".
+for args in "-x" "--bogus" "--help --list" "a.txt b.txt" "--sorted" "--raw" "--list --dump-all" "-t" "--version=1"; do
+  # shellcheck disable=SC2086
+  err=$("$prog" $args </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
+  [ "$(echo "$err" | wc -l)" = 1 ] || fail "'$args' printed more than one line: $err"
+  case $err in "$name: "*) ;; *) fail "'$args' printed: $err" ;; esac
+done
+
+# A small help file of our own: a link, a tab, a byte that is no ASCII (0x81, u-umlaut).
+help="$work/small.txt"
+printf 'before the first topic\r\n.TOPIC:\r\nContents\r\nSee \021Zebra\020 and \021Alpha\020.\r\n\tTabbed\r\n.TOPIC:\r\nZebra\r\nZ \201 z\r\n.TOPIC:\r\nAlpha\r\nA\r\n' >"$help"
+
+expect() { # expect WHAT GOT WANTED
+  [ "$2" = "$3" ] || fail "$1: got
+$2
+wanted
+$3"
+}
+
+expect "--list" "$("$prog" --list "$help")" "$(printf 'Contents\nZebra\nAlpha')"
+expect "--list --sorted" "$("$prog" --list --sorted "$help")" "$(printf 'Alpha\nContents\nZebra')"
+expect "--dump" "$("$prog" "$help" --dump)" "$(printf 'See [Zebra] and [Alpha].\n   Tabbed')"
+expect "--dump NAME" "$("$prog" --dump=zebra "$help")" "Z ü z"
+expect "--dump --raw" "$("$prog" --dump=Contents --raw "$help")" "$(printf 'See ◄Zebra► and ◄Alpha►.\n   Tabbed')"
+expect "--dump in ASCII" "$(LC_ALL=C "$prog" --dump -t Zebra "$help")" "Z ? z"
+expect "--dump-all" "$("$prog" --dump-all "$help")" "$(printf 'Contents\n========\nSee [Zebra] and [Alpha].\n   Tabbed\n\nZebra\n=====\nZ ü z\n\nAlpha\n=====\nA')"
+expect "--topic is --dump's NAME" "$("$prog" --dump -t Alpha "$help")" "A"
+
+# --- Standard input: a pipe, or "-".
+expect "a pipe" "$(cat "$help" | "$prog" --list)" "$(printf 'Contents\nZebra\nAlpha')"
+expect "-" "$("$prog" --dump=Alpha - <"$help")" "A"
+expect "--dump-all of a pipe" "$(cat "$help" | "$prog" --dump-all)" "$("$prog" --dump-all "$help")"
+
+# --- The current directory's file, found whatever the case of its name.
+mkdir "$work/here"
+cp "$help" "$work/here/$(echo "$file" | tr A-Z a-z)"
+expect "own file" "$(cd "$work/here" && "$prog" --list </dev/null)" "$(printf 'Contents\nZebra\nAlpha')"
+
+# --- The bundled guide dumps whole, every topic of --list headed in order.
+bundled="$docs/$file"
+[ "$("$prog" --dump-all "$bundled" | grep -c '^=\+$')" = "$("$prog" --list "$bundled" | wc -l)" ] ||
+  fail "--dump-all of $file does not head every topic"
+
+# --- Failures: status 1 and one line "NAME: ...".
+printf 'no marker here\n' >"$work/plain.txt"
+check_fails() { # check_fails WHAT TEXT ARGS...
+  what=$1
+  text=$2
+  shift 2
+  err=$("$@" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || fail "$what exited $status, not 1"
+  [ "$(echo "$err" | wc -l)" = 1 ] || fail "$what printed more than one line: $err"
+  case $err in "$name: "*"$text"*) ;; *) fail "$what printed: $err" ;; esac
+}
+check_fails "a missing file" "No such file" "$prog" --list "$work/none.txt"
+check_fails "a directory" "directory" "$prog" --dump-all "$work"
+check_fails "not a help file" "not a help file" "$prog" --dump "$work/plain.txt"
+check_fails "not a help file (dump-all)" "not a help file" "$prog" --dump-all "$work/plain.txt"
+check_fails "no such topic" "no topic 'Nothing'" "$prog" --dump=Nothing "$help"
+check_fails "no own file" "$file not found" sh -c "cd '$work' && exec '$prog' --list"
+
 # Without a terminal to draw on: a clear message and status 2, not a hang or a crash.
-err=$(setsid "$prog" </dev/null 2>&1 >/dev/null)
+err=$(cd "$work/here" && setsid "$prog" </dev/null 2>&1 >/dev/null)
 status=$?
 [ "$status" = 2 ] || fail "without a terminal it exited $status"
-[ -n "$err" ] || fail "without a terminal it said nothing"
+case $err in "$name: "*) ;; *) fail "without a terminal it said: $err" ;; esac
 echo "ok"

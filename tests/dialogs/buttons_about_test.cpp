@@ -130,6 +130,25 @@ TEST_F(SiblingTest, AProgramBesideTheHelpFileIsNeverRun) {
   }
 }
 
+TEST_F(SiblingTest, ThePageHasTheKeysAtOnceAfterASiblingReturns) {
+  StartViewer(1);
+  d->Backend().commandHandler = [](const std::string&) { return 0; };
+  // By its access key, and by a click on its button.
+  for (int how = 0; how < 2; ++how) {
+    SCOPED_TRACE(how);
+    Show("A");
+    if (how == 0)
+      d->Alt('2');
+    else
+      ClickButton(*d, "ZAVO2");
+    ASSERT_EQ(d->Backend().commands.size(), static_cast<std::size_t>(how + 1));
+    d->Char('c');  // a letter of the page, with no click before it
+    EXPECT_EQ(Caption(), "KRUB Hypertext Documents ZAVO1: Contents");
+    d->PressKey(ui::Key::kTab);
+    EXPECT_NE(s->Session().LinkLine(), 0);
+  }
+}
+
 TEST(ShellQuote, AnyPathIsOneWord) {
   for (std::string s : {"/a b/zavo2", "/x'y/z", "/$(rm -rf ~)/`id`", ""}) {
     std::string line = "printf %s " + forms::ShellQuote(s);

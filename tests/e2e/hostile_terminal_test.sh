@@ -66,23 +66,23 @@ expect_untouched "after the viewer ended"
 [ "$(file_stamp "$WORK/esc/ZAVO2.TXT")" = "$stamp" ] || fail "the help file changed"
 
 # --- No help file, and a directory by that name: the message with the full path, then the
-# program ends when it is acknowledged.
+# program ends when it is acknowledged, with exit status 1.
 for case in none dir; do
   run_program "$WORK/$case" "TERM=tmux-256color '$ZAVO2'"
   wait_screen "Help file $WORK/$case/ZAVO2.TXT not found." || fail "$case: no missing-file message"
   keys Enter
-  expect_exit 0
+  expect_exit 1
   expect_sane_terminal "after the missing-file message ($case)"
 done
 run_program "$WORK/none" "TERM=tmux-256color '$ZAVO1'"
 wait_screen "Help file $WORK/none/ZAVO1.TXT not found." || fail "zavo1: no missing-file message"
 screen | grep -qF "About KRUB" && fail "zavo1 opened its About window without a help file"
 keys Enter
-expect_exit 0
+expect_exit 1
 expect_sane_terminal "zavo1 after the missing-file message"
 
 # --- The help file truncated while the viewer runs: the next topic cannot be read, the memory
-# message shows, the window closes and the program ends.
+# message shows, the window closes and the program ends with exit status 1.
 help_file "$WORK/cut/ZAVO2.TXT" ".TOPIC:" "Contents" "Go to ◄Second►." ".TOPIC:" "Second" "The second topic."
 run_program "$WORK/cut" "TERM=tmux-256color '$ZAVO2'"
 wait_screen "Help: Contents" || fail "no start-up for the truncated file"
@@ -90,7 +90,7 @@ wait_screen "Help: Contents" || fail "no start-up for the truncated file"
 click_text "Second"
 wait_screen "Insufficient memory to display Help." || fail "no memory message for the truncated file"
 keys Enter
-expect_exit 0
+expect_exit 1
 expect_sane_terminal "after the truncated file"
 
 # --- Terminal types that cannot be used: a clear message, exit status 2, nothing sent to the
@@ -104,9 +104,9 @@ for term in dumb no-such-terminal-type; do
   expect_exit 2 --stderr-ok
   T pipe-pane -t e2e
   case $term in
-    dumb) grep -qxF "zavo: terminal type 'dumb' cannot position the cursor" "$WORK/err" ||
+    dumb) grep -qxF "zavo2: terminal type 'dumb' cannot position the cursor" "$WORK/err" ||
       fail "TERM=dumb: message '$(cat "$WORK/err")'" ;;
-    *) grep -qxF "zavo: terminal type '$term' is not known" "$WORK/err" ||
+    *) grep -qxF "zavo2: terminal type '$term' is not known" "$WORK/err" ||
       fail "TERM=$term: message '$(cat "$WORK/err")'" ;;
   esac
   if [ -s "$WORK/output" ] && grep -q "$E" "$WORK/output"; then
@@ -120,7 +120,7 @@ done
 # Without TERM at all.
 run_program "$WORK/docs" "env -u TERM '$ZAVO2'"
 expect_exit 2 --stderr-ok
-grep -qxF "zavo: the terminal type is not set (TERM)" "$WORK/err" || fail "no TERM: message '$(cat "$WORK/err")'"
+grep -qxF "zavo2: the terminal type is not set (TERM)" "$WORK/err" || fail "no TERM: message '$(cat "$WORK/err")'"
 
 # --- No UTF-8 (LANG=C): ASCII stand-ins, nothing but ASCII on the screen.
 run_program "$WORK/docs" "LANG=C LC_ALL=C TERM=tmux-256color '$ZAVO2'"

@@ -143,6 +143,41 @@ TEST_F(SessionTest, BackWalksDownTheHistoryOneEntryAPress) {
   EXPECT_EQ(History(), std::vector<std::string>({"Contents"}));
 }
 
+TEST_F(SessionTest, ForwardRetracesTheBacksUntilANewTopicIsShown) {
+  Open(kTopics);
+  for (const char* t : {"Contents", "A", "B"}) ASSERT_EQ(session_.ShowTopic(t), Show::kShown);
+  EXPECT_EQ(session_.ForwardCount(), 0);
+  EXPECT_EQ(session_.Forward(), Show::kNoHistory);
+  ASSERT_EQ(session_.Back(), Show::kShown);
+  ASSERT_EQ(session_.Back(), Show::kShown);
+  EXPECT_EQ(session_.ForwardCount(), 2);
+  EXPECT_EQ(session_.Forward(), Show::kShown);
+  EXPECT_EQ(session_.ShownAs(), "A");
+  EXPECT_EQ(History(), std::vector<std::string>({"Contents", "A"}));
+  EXPECT_EQ(session_.Forward(), Show::kShown);
+  EXPECT_EQ(session_.ShownAs(), "B");
+  EXPECT_EQ(History(), std::vector<std::string>({"Contents", "A", "B"}));
+  EXPECT_EQ(session_.Forward(), Show::kNoHistory);
+  // Back again, then a topic shown anew: the way forward is gone.
+  ASSERT_EQ(session_.Back(), Show::kShown);
+  EXPECT_EQ(session_.ForwardCount(), 1);
+  ASSERT_EQ(session_.ShowTopic("Contents"), Show::kShown);
+  EXPECT_EQ(session_.ForwardCount(), 0);
+  EXPECT_EQ(session_.Forward(), Show::kNoHistory);
+  EXPECT_EQ(History(), std::vector<std::string>({"Contents", "A", "Contents"}));
+}
+
+TEST_F(SessionTest, AFailedShowKeepsTheWayForwardAndAFailedForwardItsTopic) {
+  Open(kTopics);
+  for (const char* t : {"Contents", "A"}) ASSERT_EQ(session_.ShowTopic(t), Show::kShown);
+  ASSERT_EQ(session_.Back(), Show::kShown);
+  EXPECT_EQ(session_.ShowTopic("No such topic"), Show::kNotFound);
+  EXPECT_EQ(session_.ForwardCount(), 1);
+  std::filesystem::resize_file(path_, 0);  // A can no longer be read
+  EXPECT_EQ(session_.Forward(), Show::kReadFailed);
+  EXPECT_EQ(session_.ForwardCount(), 1);
+}
+
 TEST_F(SessionTest, AFailedBackKeepsTheShortenedHistory) {
   Open(kTopics);
   for (const char* t : {"Contents", "A"}) ASSERT_EQ(session_.ShowTopic(t), Show::kShown);

@@ -21,6 +21,9 @@ TEST(ScreenStyle, ColourModeFollowsWhatTheTerminalHas) {
   EXPECT_EQ(ChooseColorMode(8, 64), ColorMode::kEight);
   EXPECT_EQ(ChooseColorMode(0, 0), ColorMode::kNone);
   EXPECT_EQ(ChooseColorMode(2, 0), ColorMode::kNone);
+  EXPECT_EQ(ChooseColorMode(256, 65536, true), ColorMode::kMonochrome);
+  EXPECT_EQ(ChooseColorMode(0, 0, true), ColorMode::kMonochrome);
+  EXPECT_EQ(ChooseColorMode(256, 65536, false), ColorMode::kSixteen);
 }
 
 TEST(ScreenStyle, CellLooks) {
@@ -42,6 +45,16 @@ TEST(ScreenStyle, CellLooks) {
       {ColorMode::kNone, 1, 11, {-1, -1, false, true}},
       {ColorMode::kNone, 7, 1, {-1, -1, false, false}},
       {ColorMode::kNone, 15, 0, {-1, -1, true, false}},
+      // NO_COLOR: plain page and window text, reverse for the selected link (light cyan on the
+      // page's cyan), the active title bar (bright white on magenta) and a selection (on blue),
+      // bold for a red access key.
+      {ColorMode::kMonochrome, 0, 3, {-1, -1, false, false}},
+      {ColorMode::kMonochrome, 0, 7, {-1, -1, false, false}},
+      {ColorMode::kMonochrome, 11, 3, {-1, -1, false, true}},
+      {ColorMode::kMonochrome, 15, 5, {-1, -1, false, true}},
+      {ColorMode::kMonochrome, 15, 1, {-1, -1, false, true}},
+      {ColorMode::kMonochrome, 4, 7, {-1, -1, true, false}},
+      {ColorMode::kMonochrome, 8, 7, {-1, -1, false, false}},
   };
   for (const auto& c : cases) {
     CellLook got = LookFor(c.mode, c.fg, c.bg);

@@ -96,7 +96,8 @@ TEST_F(ViewerTest, TheWindowIsCentredWhenItLoads) {
   struct Case {
     int viewer, width, height, left, top;
   };
-  const Case cases[] = {{1, 80, 25, 0, 1}, {2, 80, 25, 7, 1}, {1, 40, 25, -19, 1}, {2, 100, 40, 17, 9}};
+  // A window wider than the screen is moved so that its title bar starts on it (not sized).
+  const Case cases[] = {{1, 80, 25, 0, 1}, {2, 80, 25, 7, 1}, {1, 40, 25, 0, 1}, {2, 100, 40, 17, 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "viewer " << c.viewer << " on " << c.width << "x" << c.height);
     WriteHelp(c.viewer, kHelp);
@@ -125,7 +126,7 @@ TEST_F(ViewerTest, SizingPlacesThePageUnderTheBarAndFitsTheScrollBars) {
       f->Main().Move(f->Main().Left(), f->Main().Top(), 50, 12);
       large = f->Main().vscHelp().LargeChange();
     });
-    EXPECT_EQ(large, 7);
+    EXPECT_EQ(large, c.viewer == 1 ? 5 : 7);  // the rows of text the page shows
     EXPECT_EQ(PageRect().w, c.viewer == 1 ? 46 : 48);
     EXPECT_EQ(PageRect().h, c.viewer == 1 ? 5 : 7);
     // Three inner rows or fewer: the page and the ranges stay, only a repaint.
@@ -135,7 +136,7 @@ TEST_F(ViewerTest, SizingPlacesThePageUnderTheBarAndFitsTheScrollBars) {
       large = f->Main().vscHelp().LargeChange();
       vMax = f->Main().vscHelp().Max();
     });
-    EXPECT_EQ(large, 7);
+    EXPECT_EQ(large, c.viewer == 1 ? 5 : 7);
     EXPECT_EQ(PageRect().h, c.viewer == 1 ? 5 : 7);
     EXPECT_EQ(vMax, 1);
     Stop();

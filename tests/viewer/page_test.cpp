@@ -56,7 +56,7 @@ TEST_F(ViewerTest, ScrollBarRangesFollowTheTopicAndThePage) {
     });
     EXPECT_EQ(vMax, c.vMax);
     EXPECT_EQ(hMax, c.hMax);
-    EXPECT_EQ(large, 17);  // sizing the window: the page's outer height
+    EXPECT_EQ(large, c.viewer == 1 ? 15 : 17);  // sizing the window: the page's text rows
     EXPECT_EQ(s->Session().MaxLineLen(), c.longest);
     Show("Contents");
     d->Call([&] { large = f->Main().vscHelp().LargeChange(); });

@@ -17,6 +17,9 @@ inline std::int32_t MinInt(std::int32_t a, std::int32_t b) { return a < b ? a : 
 // Opens `fileName` (found in the current directory ignoring letter case, unless it is a path),
 // indexes it and enables Contents and Search. Failures are shown in a message box; returns ok.
 bool HelpRegister(HelpState& s, const std::string& fileName);
+// Opens `path` exactly as it is (no lookup of the letter case), naming it `shownAs` in the
+// messages; otherwise as HelpRegister.
+bool HelpRegisterFile(HelpState& s, const std::string& path, const std::string& shownAs);
 
 // Finds `topic` in the index, reads its lines, sets the scroll bars, caption, history and
 // buttons and paints the first page.
@@ -25,6 +28,10 @@ void HelpShowTopic(HelpState& s, std::string_view topic);
 // Back to the previous topic: drops the topic on display from the history and shows the one
 // before it. Nothing with fewer than two entries.
 void HelpBack(HelpState& s);
+
+// Forward again to the topic the last Back left; nothing when there is none (a newly shown topic
+// empties the forward list).
+void HelpForward(HelpState& s);
 
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
 // scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while
@@ -56,8 +63,9 @@ void HelpShowFound(HelpState& s, std::string_view topic, std::shared_ptr<const h
 // Shuts the main window for good (its unloading closes the help file).
 void HelpCloseWindow(HelpState& s);
 
-// The start-up of both viewers: screen settings, registration, options, the first topic.
-// Returns false when the registration failed (the program then ends).
+// The start-up of both viewers: screen settings, registration, options, the first topic (the
+// file and topic of HelpState::Start(), when given). Returns false when the help file could not
+// be used (the program then ends).
 bool HelpStartUp(HelpState& s);
 
 }  // namespace engine

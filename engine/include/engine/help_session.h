@@ -55,7 +55,7 @@ class HelpSession {
     kNotRegistered,  // no help file is open
     kNotFound,       // the index has no topic of that name
     kReadFailed,     // the topic's lines could not be read (no memory, the file cut short)
-    kNoHistory,      // Back with fewer than two entries: nothing was asked
+    kNoHistory,      // Back with fewer than two entries, or Forward with none: nothing was asked
   };
   enum class LinkResult {
     kNone,         // the topic has no link marker: nothing changed
@@ -117,10 +117,18 @@ class HelpSession {
   // few shown before it (kRecentTopics, together at most kRecentBytes) are kept and not read
   // again; Open forgets them.
   ShowResult ShowTopic(std::string_view topic);
+  // A newly shown topic also empties the forward list (ForwardCount() becomes 0).
+  //
   // Drops the entry on display and the one before it, then shows that previous topic again (which
   // appends it once more): the history walks down one entry. kNoHistory with fewer than two
-  // entries; after another failure the two entries stay dropped.
+  // entries; after another failure the two entries stay dropped. On success the topic that was
+  // on display goes onto the forward list.
   ShowResult Back();
+  // The topic the last Back left, shown again (appended to the history) and taken off the forward
+  // list; kNoHistory when the list is empty. A failure leaves the list as it was.
+  ShowResult Forward();
+  // How many topics Forward can go to, one after the other.
+  int ForwardCount() const { return static_cast<int>(forward_.size()); }
   // Moves the selection to the next link of the topic (or, `backward`, the previous one), going
   // round at either end, and the position so that the link is on a page of `page`'s size.
   LinkResult SelectLink(bool backward, PageSize page);
@@ -193,6 +201,9 @@ class HelpSession {
 
   std::vector<std::string> history_ = std::vector<std::string>(kHistoryMax + 1);
   int historyCount_ = 0;
+  std::vector<std::string> forward_;  // the next Forward's topic last
+
+  ShowResult Show(std::string_view topic);
 
   std::shared_ptr<const helpfile::TextPattern> findPattern_;
   std::unique_ptr<helpfile::TextMatcher> findMatcher_;  // of findPattern_, on the program's thread

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/help_options.h"
 #include "engine/help_session.h"
@@ -33,6 +34,15 @@ struct ViewerTexts {
   int buttonStep = 11;        // columns from one bar button to the next
 };
 
+// What one run was asked to start with (the command line's FILE and --topic).
+struct StartOptions {
+  // "" = ViewerTexts::helpFile, found in the current directory whatever its letter case; else a
+  // path opened as it is.
+  std::string file;
+  std::string fileShownAs;  // how messages name `file` ("" = as `file` says)
+  std::string topic;        // "" = ViewerTexts::firstTopic
+};
+
 // The windows the engine paints into and reads from. Each accessor that names a control loads its
 // window, as any use of a control does.
 class HelpWindows {
@@ -49,12 +59,14 @@ class HelpWindows {
 
 class HelpState {
  public:
-  HelpState(ui::Application& app, const ViewerTexts& texts) : app_(app), texts_(texts) {}
+  HelpState(ui::Application& app, const ViewerTexts& texts, StartOptions start = {})
+      : app_(app), texts_(texts), start_(std::move(start)) {}
   HelpState(const HelpState&) = delete;
   HelpState& operator=(const HelpState&) = delete;
 
   ui::Application& App() const { return app_; }
   const ViewerTexts& Texts() const { return texts_; }
+  const StartOptions& Start() const { return start_; }
 
   // The windows are made after the state and attached once, before the program starts.
   void AttachWindows(HelpWindows& windows) { view_ = std::make_unique<HelpView>(windows, options_); }
@@ -72,13 +84,20 @@ class HelpState {
   bool Closing() const { return closing_; }
   void SetClosing() { closing_ = true; }
 
+  // The help file could not be used (missing, not a help file, unreadable): the program ends
+  // with a failure status once its windows are closed.
+  bool FileFailed() const { return fileFailed_; }
+  void SetFileFailed() { fileFailed_ = true; }
+
  private:
   ui::Application& app_;
   const ViewerTexts& texts_;
+  StartOptions start_;
   HelpSession session_;
   DisplayOptions options_;
   std::unique_ptr<HelpView> view_;
   bool closing_ = false;
+  bool fileFailed_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/help_state.h"
 #include "forms/about/about.h"
 #include "forms/find/frm_find_all.h"
+#include "forms/keys/key_help.h"
 #include "forms/main/frm_help_main.h"
 #include "forms/utils/frm_help_utils.h"
 #include "forms/viewer_config.h"
@@ -31,17 +32,23 @@ class HelpForms : public engine::HelpWindows {
   FrmFindAll& FindAll() { return findAll_; }
   // Viewer 1's About window; nullptr in viewer 2.
   About* AboutWindow() { return about_.get(); }
+  KeyHelp& KeyHelpWindow() { return keyHelp_; }
 
  private:
   FrmHelpMain main_;
   FrmHelpUtils utils_;
   FrmFindAll findAll_;
+  KeyHelp keyHelp_;
   std::unique_ptr<About> about_;
 };
 
-// The whole program of a viewer after its arguments: start-up, then events until no window is
-// loaded. Returns the exit status. `ready`, when given, sees the state and the windows before
-// start-up begins (tests watch the program through it).
+// The whole program of a viewer after its arguments: start-up (with the file and topic of
+// `start`), then events until no window is loaded. Returns the exit status: 0, or 1 when the help
+// file could not be used (after its message). `ready`, when given, sees the state and the windows
+// before start-up begins (tests watch the program through it).
+int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::StartOptions& start,
+              const std::function<void(engine::HelpState&, HelpForms&)>& ready = nullptr);
+// The same with no file or topic asked for.
 int RunViewer(ui::Application& app, const ViewerConfig& config,
               const std::function<void(engine::HelpState&, HelpForms&)>& ready = nullptr);
 

@@ -171,6 +171,9 @@ class Form {
   enum class KeyMove { kNone, kMove, kSize };
   int Inset() const { return design_.borderStyle != BorderStyle::kNone ? 1 : 0; }
   void RaiseResize();
+  // A normal window whose title bar is off the screen (it does not fit, or the screen shrank)
+  // is moved so that the title bar is on it again.
+  void BringTitleBarOnScreen();
   void EnsureFocus();
   bool Focusable(const Control& c) const;
   bool WindowKey(const KeyEvent& k);

@@ -86,6 +86,7 @@ void Form::Show(bool modal) {
     RaiseResize();
     if (!loaded_ || gen != loadGeneration_ || !visible_) return;
   }
+  BringTitleBarOnScreen();
   Invalidate();
   if (modal) app_.RunModal(*this);
 }
@@ -177,7 +178,24 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 void Form::UserMoveResize(int left, int top, int width, int height) {
-  Move(left, top, std::max(width, kMinUserWidth), std::max(height, kMinUserHeight));
+  width = std::max(width, kMinUserWidth);
+  height = std::max(height, kMinUserHeight);
+  // At least one cell of the title bar stays on the screen, to drag the window back by.
+  left = std::clamp(left, 1 - width, std::max(app_.Width() - 1, 1 - width));
+  top = std::clamp(top, 0, std::max(app_.Height() - 1, 0));
+  Move(left, top, width, height);
+}
+
+void Form::BringTitleBarOnScreen() {
+  if (windowState_ != ui::WindowState::kNormal) return;
+  const int w = app_.Width(), h = app_.Height();
+  const bool titleOnScreen = top_ >= 0 && top_ < h && left_ < w && left_ + width_ > 0 && left_ >= 0;
+  if (titleOnScreen) return;
+  // Moved, not sized: as far onto the screen as it goes, its title bar from the left edge if it
+  // is wider than the screen.
+  left_ = std::clamp(left_, 0, std::max(w - width_, 0));
+  top_ = std::clamp(top_, 0, std::max(h - height_, 0));
+  Invalidate();
 }
 
 std::string Form::Caption() {
@@ -283,6 +301,7 @@ void Form::RaiseResize() {
 
 void Form::ScreenResized() {
   if (loaded_ && windowState_ == ui::WindowState::kMaximized) RaiseResize();
+  if (loaded_ && visible_) BringTitleBarOnScreen();
 }
 
 // ---- Focus ----

@@ -18,6 +18,10 @@ ColorMode ChooseColorMode(int colors, int colorPairs) {
   return ColorMode::kNone;
 }
 
+ColorMode ChooseColorMode(int colors, int colorPairs, bool noColor) {
+  return noColor ? ColorMode::kMonochrome : ChooseColorMode(colors, colorPairs);
+}
+
 CellLook LookFor(ColorMode mode, int dosFg, int dosBg) {
   CellLook look;
   int fg = AnsiColor(dosFg), bg = AnsiColor(dosBg);
@@ -36,6 +40,17 @@ CellLook LookFor(ColorMode mode, int dosFg, int dosBg) {
       int b = dosBg & 15;
       look.reverse = b == 7 || b >= 9;
       look.bold = (dosFg & 15) >= 8 && !look.reverse;
+      break;
+    }
+    case ColorMode::kMonochrome: {
+      // The plain backgrounds are those of the desktop's text, pages and windows: black, cyan,
+      // grey and white. Any other (magenta title bar, blue selection, focused button) is a
+      // highlight, and so is a bright colour's text on a plain one (the selected link).
+      int f = dosFg & 15, b = dosBg & 15;
+      bool plainBack = b == 0 || b == 3 || b == 7 || b == 8 || b == 15;
+      bool brightText = f >= 9 && f <= 14;
+      look.reverse = !plainBack || brightText;
+      look.bold = f >= 1 && f <= 6;  // red access keys and the other dark colours' letters
       break;
     }
   }

@@ -13,8 +13,14 @@ enum class ColorMode : std::uint8_t {
   kNone,   // no colours: reverse video stands for a light background
   kEight,  // 8 colours: a bright foreground is the bold base colour, a bright background its base
   kSixteen,
+  // NO_COLOR: the terminal's own colours everywhere, and only its attributes mark what colour
+  // marked: reverse for a highlight (the selected link, the active title bar, a selection),
+  // bold for a coloured letter (an access key).
+  kMonochrome,
 };
 ColorMode ChooseColorMode(int colors, int colorPairs);
+// The mode for a terminal of `colors` and `colorPairs` when the user has set NO_COLOR or not.
+ColorMode ChooseColorMode(int colors, int colorPairs, bool noColor);
 
 // What a cell's two DOS colours become: ANSI colours (-1 without colours) and attributes.
 struct CellLook {

@@ -46,6 +46,9 @@ int gRealTimeCount = 0;
 struct sigaction gOldCrash[kCrashSignals.size()];
 std::terminate_handler gOldTerminate = nullptr;
 
+// Filled before the handlers are installed, read only by them.
+char gReportName[64] = "zavo";
+
 alignas(16) char gAltStack[64 * 1024];
 stack_t gOldAltStack{};
 
@@ -82,7 +85,8 @@ void RestoreTerminal(const char* what) {
     WriteAll(gTtyFd, gRestore[a], gRestoreLen[a]);
     tcsetattr(gTtyFd, TCSANOW, &gSaved);
   }
-  WriteStr(2, "zavo: internal error (");
+  WriteStr(2, gReportName);
+  WriteStr(2, ": internal error (");
   WriteStr(2, what);
   WriteStr(2, "); terminal restored\n");
 }
@@ -108,6 +112,12 @@ void OnTerminate() {
 }
 
 }  // namespace
+
+void SetReportName(std::string_view name) {
+  std::size_t n = std::min(name.size(), sizeof gReportName - 1);
+  std::memcpy(gReportName, name.data(), n);
+  gReportName[n] = '\0';
+}
 
 bool Install(int ttyFd, const termios& saved, std::string* error) {
   if (gInstalled) Uninstall();

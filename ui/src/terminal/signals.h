@@ -20,6 +20,8 @@ enum Note : char {
 // Installs the handlers. `ttyFd` and `saved` (its modes before we changed them) are what a
 // crash restores. Returns false with a message when the self-pipe cannot be made.
 bool Install(int ttyFd, const termios& saved, std::string* error);
+// The name a crash's report begins with ("zavo" until set; at most 63 bytes are kept).
+void SetReportName(std::string_view name);
 // Puts the handlers back as they were before Install.
 void Uninstall();
 

@@ -182,7 +182,11 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   keyok(KEY_MOUSE, FALSE);
   wtimeout(stdscr, 0);
 
-  if (has_colors() && start_color() == OK) colorMode_ = ChooseColorMode(COLORS, COLOR_PAIRS);
+  // NO_COLOR, whatever its value: no colour is sent, as on a monochrome terminal.
+  // Curses is not even asked to start colours then: it would send its default pair.
+  const bool noColor = getenv("NO_COLOR") != nullptr;
+  const bool colors = !noColor && has_colors() && start_color() == OK;
+  colorMode_ = ChooseColorMode(colors ? COLORS : 0, colors ? COLOR_PAIRS : 0, noColor);
   BuildGlyphs();
   decoder_ = InputDecoder(BuildExtendedKeys());
 
@@ -531,15 +535,22 @@ std::unique_ptr<Backend> OpenTerminalOn(int ttyFd, const std::string& termType, 
 
 }  // namespace terminal
 
-std::unique_ptr<Backend> OpenTerminal(std::string* error) {
+std::unique_ptr<Backend> OpenTerminal(std::string* error, std::string_view programName) {
   setlocale(LC_ALL, "");
+  terminal::signals::SetReportName(programName);
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::unique_ptr<Backend> backend;
   if (fd < 0) {
     if (error) *error = std::string("zavo: cannot open the terminal /dev/tty: ") + strerror(errno);
-    return nullptr;
+  } else {
+    const char* term = getenv("TERM");
+    backend = terminal::OpenTerminalOn(fd, term != nullptr ? term : "", error);
   }
-  const char* term = getenv("TERM");
-  return terminal::OpenTerminalOn(fd, term != nullptr ? term : "", error);
+  // The messages of the backend's parts say "zavo: "; the program's own name replaces that.
+  constexpr std::string_view kPrefix = "zavo: ";
+  if (!backend && error && programName != "zavo" && error->starts_with(kPrefix))
+    *error = std::string(programName) + ": " + error->substr(kPrefix.size());
+  return backend;
 }
 
 }  // namespace ui

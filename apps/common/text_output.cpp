@@ -1,0 +1,78 @@
+#include "common/text_output.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "helpfile/help_file.h"
+#include "helpfile/topic_dump.h"
+#include "platform/read_only_file.h"
+#include "platform/standard_input.h"
+
+namespace apps {
+namespace {
+
+class StdoutSink : public helpfile::TextSink {
+ public:
+  bool Write(std::string_view text) override { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+};
+
+int Fail(const std::string& programName, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+  return 1;
+}
+
+// The message for a help file that could not be read, naming it as the user did.
+std::string FileProblem(helpfile::HelpFile::Status st, const HelpSource& source) {
+  using Status = helpfile::HelpFile::Status;
+  switch (st) {
+    case Status::kNoTopics: return source.shownAs + ": not a help file (no .TOPIC: line)";
+    case Status::kNoMemory: return source.shownAs + ": not enough memory";
+    case Status::kNotFound:
+      if (source.ownFile) return source.shownAs + " not found in the current directory";
+      return source.shownAs + ": " + platform::OpenFailureReason(source.path);
+    default: return source.shownAs + ": cannot be read";
+  }
+}
+
+int Finish(const std::string& programName, helpfile::TopicTextWriter& out) {
+  if (!out.Flush() || std::fflush(stdout) != 0) return Fail(programName, "cannot write the text");
+  return 0;
+}
+
+}  // namespace
+
+int WriteTextOutput(const CommandLine& line, const HelpSource& source, const std::string& programName,
+                    const std::string& firstTopic) {
+  using Status = helpfile::HelpFile::Status;
+  helpfile::TextOptions options{
+      .Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+      .KeepLinkMarkers = line.raw};
+  StdoutSink sink;
+  helpfile::TopicTextWriter out(sink, options);
+
+  if (line.action == CommandLine::Action::kDumpAll) {
+    Status st = helpfile::WriteAllTopicsText(source.path, out);
+    if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
+    return Finish(programName, out);
+  }
+
+  helpfile::HelpFile file;
+  helpfile::TopicIndex index;
+  Status st = file.Open(source.path);
+  if (st == Status::kOk) st = file.BuildIndex(index);
+  if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
+
+  if (line.action == CommandLine::Action::kList) {
+    for (std::string_view name : helpfile::TopicNamesInOrder(index, line.sorted)) out.Line(name);
+    return Finish(programName, out);
+  }
+
+  const std::string& topic = line.topic.empty() ? firstTopic : line.topic;
+  std::int32_t k = index.Find(topic);
+  if (k == 0) return Fail(programName, "no topic '" + topic + "' in " + source.shownAs);
+  st = helpfile::WriteTopicText(file, index, k, out);
+  if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
+  return Finish(programName, out);
+}
+
+}  // namespace apps

@@ -1,0 +1,17 @@
+#pragma once
+// --list, --dump and --dump-all: the help file as text on standard output, without a terminal.
+
+#include <string>
+
+#include "common/command_line.h"
+#include "common/help_source.h"
+
+namespace apps {
+
+// Writes what `line` asks for. Returns the exit status: 0, or 1 after a one-line message on
+// standard error, beginning with `programName`, when the file cannot be used or has no such
+// topic.
+int WriteTextOutput(const CommandLine& line, const HelpSource& source, const std::string& programName,
+                    const std::string& firstTopic);
+
+}  // namespace apps

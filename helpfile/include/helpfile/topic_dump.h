@@ -1,0 +1,110 @@
+#pragma once
+// Topics as plain text, for pipes, scripts and exports: each byte as the glyph the screen shows
+// for it in the output's character set, tabs expanded as on the screen, links as [name] (or with
+// their ◄ ► markers kept). No terminal is involved: the text goes to a TextSink.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "helpfile/help_file.h"
+#include "helpfile/topic_index.h"
+
+namespace helpfile {
+
+enum class TextCharset {
+  kUtf8,   // every byte as its code page 437 glyph
+  kAscii,  // printable ASCII as it is, every other byte '?'
+};
+
+struct TextOptions {
+  TextCharset Charset = TextCharset::kUtf8;
+  bool KeepLinkMarkers = false;  // ◄name► (<name> in ASCII) rather than [name]
+};
+
+// Where the text goes. Write returns false once the text cannot go on (a closed pipe).
+class TextSink {
+ public:
+  virtual bool Write(std::string_view text) = 0;
+
+ protected:
+  ~TextSink() = default;
+};
+
+// Lines of help-file bytes as text, in one large buffer handed to the sink when it fills.
+class TopicTextWriter {
+ public:
+  TopicTextWriter(TextSink& sink, const TextOptions& options);
+  TopicTextWriter(const TopicTextWriter&) = delete;
+  TopicTextWriter& operator=(const TopicTextWriter&) = delete;
+
+  // Part of a line: the line's pieces come in order, a TAB advancing to the column after the
+  // next multiple of 4 counted from the line's start.
+  void Piece(std::string_view bytes);
+  // Ends the line (a line end "\n").
+  void EndLine();
+  // A whole line.
+  void Line(std::string_view bytes) {
+    Piece(bytes);
+    EndLine();
+  }
+  // A topic's heading: its name, underlined, after a blank line unless it is the first.
+  void Heading(std::string_view name);
+  // Hands what is buffered to the sink; false once the sink has refused text.
+  bool Flush();
+  bool Ok() const { return ok_; }
+
+  ~TopicTextWriter();
+
+  // Writes the bytes from `p` up to the first CR, LF or byte 26 (or `end`) as Piece does, and
+  // returns where it stopped: the one-pass reader's way through a line's body.
+  const char* RunToLineEnd(const char* p, const char* end);
+
+ private:
+  // Room for `n` more bytes in the buffer (handing it to the sink first when it is full).
+  void Reserve(std::size_t n) {
+    if (size_ + n > kCapacity) Flush();
+  }
+  void PutGlyph(unsigned char b);
+
+  // A glyph's UTF-8 or ASCII bytes, 1 to 3 of them.
+  struct Glyph {
+    char bytes[4];
+    std::uint8_t size;
+  };
+  // Small enough to stay in the cache beside the block being read.
+  static constexpr std::size_t kCapacity = std::size_t{64} << 10;
+  static constexpr std::size_t kSlack = 64;  // what one step of Piece may write past a check
+
+  TextSink& sink_;
+  TextOptions options_;
+  std::array<Glyph, 256> glyphs_{};
+  bool markersAreBytes_ = true;  // the link markers become one ASCII byte each
+  char* buffer_;
+  std::size_t size_ = 0;
+  std::size_t column_ = 0;  // columns written on the current line
+  bool headed_ = false;
+  bool ok_ = true;
+};
+
+// Topic names as the Search list orders them: code page 850 upper case compared byte by byte,
+// a shorter name before a longer one it begins, then the bytes themselves.
+int CompareTopicNamesForList(std::string_view a, std::string_view b);
+
+// The names of topics 1..N, in file order or (sorted) in the Search list's order.
+std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted);
+
+// Topic `topic` (1..N) of the index, read from `file`, line by line. kOk or the reading's status.
+HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::int32_t topic, TopicTextWriter& out);
+
+// Every topic of the help file at `path`, in file order, each after its Heading: one pass over
+// the file, front to back, in large blocks, with no topic gathered whole (the lines before the
+// first marker belong to no topic and are left out). The topics and lines are those the index
+// of the same bytes has. kOk, or HelpFile's statuses (kNoTopics when there is no marker line).
+// `blockSize` is the largest read (tests make it small to put line ends on block boundaries).
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out,
+                                    std::size_t blockSize = std::size_t{128} << 10);
+
+}  // namespace helpfile

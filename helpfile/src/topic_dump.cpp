@@ -1,0 +1,323 @@
+#include "helpfile/topic_dump.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "helpfile/code_page.h"
+#include "helpfile/format.h"
+#include "helpfile/line_splitter.h"
+#include "helpfile/text_rules.h"
+#include "platform/read_only_file.h"
+
+namespace helpfile {
+
+TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
+    : sink_(sink), options_(options), buffer_(new char[kCapacity + kSlack]) {
+  for (int b = 0; b < 256; ++b) {
+    char byte = static_cast<char>(b);
+    std::string g;
+    if (options_.Charset == TextCharset::kUtf8)
+      g = ToUtf8(std::string_view(&byte, 1));
+    else
+      g = b >= 32 && b <= 126 ? std::string(1, byte) : std::string("?");
+    if (b == static_cast<unsigned char>(kLinkStart) || b == static_cast<unsigned char>(kLinkEnd)) {
+      bool start = b == static_cast<unsigned char>(kLinkStart);
+      if (!options_.KeepLinkMarkers)
+        g = start ? "[" : "]";
+      else if (options_.Charset == TextCharset::kAscii)
+        g = start ? "<" : ">";
+    }
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(b)];
+    glyph.size = static_cast<std::uint8_t>(g.size());
+    std::memcpy(glyph.bytes, g.data(), g.size());
+  }
+  markersAreBytes_ = glyphs_[static_cast<unsigned char>(kLinkStart)].size == 1 &&
+                     glyphs_[static_cast<unsigned char>(kLinkEnd)].size == 1;
+}
+
+TopicTextWriter::~TopicTextWriter() { delete[] buffer_; }
+
+void TopicTextWriter::PutGlyph(unsigned char b) {
+  if (b == '\t') {
+    // The TAB at 1-based column column_ + 1 runs to the next multiple of kTabStop.
+    std::size_t spaces = kTabStop - (column_ + 1) % kTabStop;
+    std::memset(buffer_ + size_, ' ', spaces);
+    size_ += spaces;
+    column_ += spaces;
+    return;
+  }
+  const Glyph& g = glyphs_[b];
+  std::memcpy(buffer_ + size_, g.bytes, 4);  // the slack takes the bytes past the glyph
+  size_ += g.size;
+  ++column_;
+}
+
+void TopicTextWriter::Piece(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  // Lines come without their line ends; a CR, LF or byte 26 inside one is shown as its glyph.
+  while ((p = RunToLineEnd(p, end)) < end) {
+    Reserve(kSlack);
+    PutGlyph(static_cast<unsigned char>(*p++));
+  }
+}
+
+const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
+  // straight through; the step stops at the first other byte, which takes the slow way.
+  const __m128i low = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i start = _mm_set1_epi8(kLinkStart), stop = _mm_set1_epi8(kLinkEnd);
+  const __m128i open = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0]);
+  const __m128i close = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0]);
+  while (p < end) {
+    if (size_ + kSlack > kCapacity) Flush();
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    __m128i v;
+    int beyond = 0;  // the lanes past the piece's end, when fewer than 16 bytes are left
+    if (left >= 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else {
+      alignas(16) char tail[16] = {};
+      std::memcpy(tail, p, left);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+      beyond = 0xFFFF & ~((1 << left) - 1);
+    }
+    if (markersAreBytes_) {
+      __m128i isStart = _mm_cmpeq_epi8(v, start), isStop = _mm_cmpeq_epi8(v, stop);
+      v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isStart, isStop), v),
+                       _mm_or_si128(_mm_and_si128(isStart, open), _mm_and_si128(isStop, close)));
+    }
+    // Signed: bytes 128..255 are negative, so "not greater than 31" catches them too.
+    __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer_ + size_), v);
+    int mask = _mm_movemask_epi8(odd) | beyond;
+    if (mask == 0) {
+      size_ += 16;
+      column_ += 16;
+      p += 16;
+      continue;
+    }
+    auto n = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    size_ += n;
+    column_ += n;
+    p += n;
+    if (p == end) break;
+    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
+    PutGlyph(static_cast<unsigned char>(*p++));
+  }
+  return p;
+#else
+  for (; p < end; ++p) {
+    if (size_ + kSlack > kCapacity) Flush();
+    auto b = static_cast<unsigned char>(*p);
+    if (b >= 32 && b <= 126) {
+      buffer_[size_++] = static_cast<char>(b);
+      ++column_;
+    } else if (b == kCarriageReturn || b == kLineFeed || b == kEndOfFile) {
+      return p;
+    } else {
+      PutGlyph(b);
+    }
+  }
+  return p;
+#endif
+}
+
+void TopicTextWriter::EndLine() {
+  Reserve(1);
+  buffer_[size_++] = '\n';
+  column_ = 0;
+}
+
+void TopicTextWriter::Heading(std::string_view name) {
+  if (headed_) EndLine();
+  headed_ = true;
+  Line(name);
+  std::size_t width = name.size();
+  Reserve(width + 1);
+  if (width + 1 > kCapacity) {
+    Line(std::string(width, '='));
+    return;
+  }
+  std::memset(buffer_ + size_, '=', width);
+  size_ += width;
+  EndLine();
+}
+
+bool TopicTextWriter::Flush() {
+  if (size_ > 0 && ok_) ok_ = sink_.Write(std::string_view(buffer_, size_));
+  size_ = 0;
+  return ok_;
+}
+
+int CompareTopicNamesForList(std::string_view a, std::string_view b) {
+  const auto& upper = UpperCp850Table();
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int ua = upper[static_cast<unsigned char>(a[i])];
+    int ub = upper[static_cast<unsigned char>(b[i])];
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted) {
+  std::vector<std::string_view> names;
+  names.reserve(index.TopicNames.size());
+  for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
+  if (sorted)
+    std::stable_sort(names.begin(), names.end(),
+                     [](std::string_view a, std::string_view b) { return CompareTopicNamesForList(a, b) < 0; });
+  return names;
+}
+
+HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::int32_t topic, TopicTextWriter& out) {
+  const HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(topic)];
+  std::vector<std::string> lines;
+  std::int32_t maxLen = 0;
+  HelpFile::Status st = file.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen);
+  if (st != HelpFile::Status::kOk) return st;
+  for (const std::string& line : lines) out.Line(line);
+  return HelpFile::Status::kOk;
+}
+
+namespace {
+
+// A help file read as topics in one pass, the way the index scan reads it: a marker line, then
+// the line that names the topic, then its body up to the next marker line. Bodies go straight
+// from the block to the writer; only lines that begin with '.' (a marker, perhaps) and name
+// lines are gathered.
+class AllTopicsReader {
+ public:
+  explicit AllTopicsReader(TopicTextWriter& out) : out_(out) {}
+
+  // The block [p, end); false once the text has ended (a byte 26).
+  bool Feed(const char* p, const char* end) {
+    while (p < end) {
+      if (afterCr_) {
+        afterCr_ = false;
+        if (*p == kLineFeed && ++p == end) break;
+      }
+      if (lineStart_) {
+        lineStart_ = false;
+        line_ = afterMarker_ ? Line::kName : (*p == '.' ? Line::kMaybeMarker : Body());
+        afterMarker_ = false;
+        held_.clear();
+      }
+      const char* q;
+      switch (line_) {
+        case Line::kBody: q = out_.RunToLineEnd(p, end); break;
+        case Line::kSkip: q = FindLineEnd(p, end); break;
+        default:
+          q = FindLineEnd(p, end);
+          held_.append(p, static_cast<std::size_t>(q - p));
+          if (line_ == Line::kMaybeMarker && !CouldBeMarker(held_)) {
+            // Ordinary text after all: it belongs to the topic open (or to none, before the first).
+            line_ = Body();
+            if (line_ == Line::kBody) out_.Piece(held_);
+            held_.clear();
+          }
+          break;
+      }
+      if (q == end) break;
+      if (*q == kEndOfFile) {
+        EndLine();
+        return false;
+      }
+      EndLine();
+      lineStart_ = true;
+      afterCr_ = *q == kCarriageReturn;
+      p = q + 1;
+    }
+    return true;
+  }
+
+  // The end of the file ends the line open; a marker line as the last line names a topic with an
+  // empty name and no lines.
+  void Finish() {
+    if (!lineStart_) EndLine();
+    if (afterMarker_) {
+      ++topics_;
+      out_.Heading("");
+    }
+  }
+
+  bool SawMarker() const { return topics_ > 0; }
+
+ private:
+  enum class Line { kSkip, kBody, kName, kMaybeMarker };
+
+  Line Body() const { return topics_ > 0 ? Line::kBody : Line::kSkip; }
+
+  // `held` is a marker line so far: the marker's first bytes, or the marker and spaces.
+  static bool CouldBeMarker(std::string_view held) {
+    if (held.size() <= kTopicMarker.size()) return kTopicMarker.substr(0, held.size()) == held;
+    return held.starts_with(kTopicMarker) && held.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
+  }
+
+  void EndLine() {
+    switch (line_) {
+      case Line::kMaybeMarker:
+        if (IsTopicMarker(held_)) {
+          afterMarker_ = true;
+        } else if (topics_ > 0) {
+          out_.Line(held_);  // shorter than the marker, and only its first bytes
+        }
+        break;
+      case Line::kName:
+        ++topics_;
+        out_.Heading(held_);
+        break;
+      case Line::kBody: out_.EndLine(); break;
+      case Line::kSkip: break;
+    }
+    line_ = Line::kSkip;
+  }
+
+  TopicTextWriter& out_;
+  Line line_ = Line::kSkip;
+  bool lineStart_ = true;
+  bool afterCr_ = false;
+  bool afterMarker_ = false;
+  std::string held_;
+  std::int64_t topics_ = 0;
+};
+
+}  // namespace
+
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, std::size_t blockSize) {
+  platform::ReadOnlyFile file;
+  if (!file.Open(path)) return HelpFile::Status::kNotFound;
+  std::unique_ptr<char[]> block;
+  try {
+    block = std::make_unique<char[]>(blockSize);
+  } catch (const std::bad_alloc&) {
+    return HelpFile::Status::kNoMemory;
+  }
+  AllTopicsReader reader(out);
+  for (std::int64_t offset = 0;;) {
+    std::int64_t got = file.ReadAt(block.get(), blockSize, offset);
+    if (got < 0) return HelpFile::Status::kReadError;
+    if (got == 0) break;
+    offset += got;
+    if (!reader.Feed(block.get(), block.get() + got)) break;
+  }
+  reader.Finish();
+  if (!reader.SawMarker()) return HelpFile::Status::kNoTopics;
+  out.Flush();
+  return HelpFile::Status::kOk;
+}
+
+}  // namespace helpfile

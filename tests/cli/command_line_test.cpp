@@ -1,0 +1,94 @@
+// The command line's reading, case by case: what each argument list asks for, or why it is
+// refused.
+
+#include "common/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using apps::CommandLine;
+using Action = CommandLine::Action;
+
+struct Case {
+  std::vector<std::string> args;
+  Action action;
+  std::string file, topic;
+  bool sorted = false, raw = false;
+};
+
+TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
+  const Case cases[] = {
+      {{}, Action::kView, "", ""},
+      {{"guide.txt"}, Action::kView, "guide.txt", ""},
+      {{"-"}, Action::kView, "-", ""},
+      {{"-h"}, Action::kHelp, "", ""},
+      {{"--help"}, Action::kHelp, "", ""},
+      {{"--version"}, Action::kVersion, "", ""},
+      {{"-t", "Links"}, Action::kView, "", "Links"},
+      {{"-tLinks", "f.txt"}, Action::kView, "f.txt", "Links"},
+      {{"--topic", "Two words", "f.txt"}, Action::kView, "f.txt", "Two words"},
+      {{"f.txt", "--topic=Links"}, Action::kView, "f.txt", "Links"},
+      {{"--list"}, Action::kList, "", ""},
+      {{"--list", "--sorted", "f.txt"}, Action::kList, "f.txt", "", true},
+      {{"--sorted", "--list"}, Action::kList, "", "", true},
+      {{"--dump"}, Action::kDump, "", ""},
+      {{"--dump", "f.txt"}, Action::kDump, "f.txt", ""},  // an optional value only after "="
+      {{"--dump=Links"}, Action::kDump, "", "Links"},
+      {{"f.txt", "--dump"}, Action::kDump, "f.txt", ""},
+      {{"--dump", "-"}, Action::kDump, "-", ""},
+      {{"--dump=Links", "f.txt"}, Action::kDump, "f.txt", "Links"},
+      {{"--dump", "--raw", "f.txt"}, Action::kDump, "f.txt", "", false, true},
+      {{"--dump", "-t", "Links"}, Action::kDump, "", "Links"},
+      {{"--dump-all", "--raw"}, Action::kDumpAll, "", "", false, true},
+      {{"--dump-all", "-"}, Action::kDumpAll, "-", ""},
+      {{"--", "-odd name"}, Action::kView, "-odd name", ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    apps::ParsedCommandLine p = apps::ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.line.action, c.action);
+    EXPECT_EQ(p.line.file, c.file);
+    EXPECT_EQ(p.line.topic, c.topic);
+    EXPECT_EQ(p.line.sorted, c.sorted);
+    EXPECT_EQ(p.line.raw, c.raw);
+  }
+}
+
+TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"-x"}, "unknown option '-x'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--help=yes"}, "takes no argument"},
+      {{"a.txt", "b.txt"}, "one help file at most"},
+      {{"-t"}, "needs an argument"},
+      {{"--topic"}, "needs an argument"},
+      {{"--topic="}, "needs a topic's name"},
+      {{"--sorted"}, "--sorted goes with --list"},
+      {{"--raw", "--list"}, "--raw goes with --dump"},
+      {{"--list", "--dump-all"}, "exclude each other"},
+      {{"--help", "--version"}, "exclude each other"},
+      {{"--list", "-t", "Links"}, "--topic goes with"},
+      {{""}, "empty"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    apps::ParsedCommandLine p = apps::ParseCommandLine(c.args);
+    EXPECT_FALSE(p.ok);
+    EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace

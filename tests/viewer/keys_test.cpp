@@ -1,0 +1,261 @@
+// The page's keys beyond the button bar's letters: Forward and Back on Alt+Right and Alt+Left,
+// q, the key help window (F1 and ?), Page Down by the rows of text shown, and windows kept on
+// the screen by Ctrl+F7; and the start-up's FILE and --topic.
+
+#include "forms/keys/key_help.h"
+#include "helpfile/topic_dump.h"
+#include "viewer_fixture.h"
+#include "zavo1/viewer1_config.h"
+#include "zavo2/viewer2_config.h"
+
+namespace viewertest {
+namespace {
+
+using ui::Key;
+
+const std::vector<std::string> kFile = {".TOPIC:",
+                                        "Contents",
+                                        "Go to \x11"
+                                        "A\x10, \x11"
+                                        "B\x10 or \x11"
+                                        "C\x10.",
+                                        ".TOPIC:",
+                                        "A",
+                                        "This is A.",
+                                        ".TOPIC:",
+                                        "B",
+                                        "This is B.",
+                                        ".TOPIC:",
+                                        "C",
+                                        "This is C."};
+
+class KeysTest : public ViewerTest {
+ protected:
+  void StartWith(int viewer) {
+    WriteHelp(viewer, kFile);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');  // the About window out of the way
+  }
+  std::string Topic() { return Session().History(Session().HistoryCount()); }
+};
+
+TEST_F(KeysTest, AltLeftGoesBackAndAltRightForwardUntilANewTopicIsShown) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    StartWith(viewer);
+    Show("A");
+    Show("B");
+    struct Step {
+      Key key;
+      const char* topic;
+    };
+    // Contents, A, B, A shown; Back from there retraces B, A, Contents, and Forward comes back.
+    const Step steps[] = {{Key::kLeft, "A"},        {Key::kRight, "B"},
+                          {Key::kRight, "A"},       {Key::kRight, "A"},  // nothing left to go forward to
+                          {Key::kLeft, "B"},        {Key::kLeft, "A"},
+                          {Key::kLeft, "Contents"}, {Key::kLeft, "Contents"}};
+    Show("A");
+    d->PressKey(Key::kLeft, ui::kAlt);
+    EXPECT_EQ(Topic(), "B");
+    for (const Step& st : steps) {
+      d->PressKey(st.key, ui::kAlt);
+      EXPECT_EQ(Topic(), st.topic);
+      EXPECT_TRUE(Caption().ends_with(std::string(": ") + st.topic)) << Caption();
+    }
+    d->PressKey(Key::kRight, ui::kAlt);
+    EXPECT_EQ(Topic(), "A");
+    // A topic shown anew (here by a letter) ends the way forward.
+    d->Char('c');
+    d->PressKey(Key::kRight, ui::kAlt);
+    EXPECT_EQ(Topic(), "Contents");
+    EXPECT_EQ(Session().ForwardCount(), 0);
+    Stop();
+  }
+}
+
+TEST_F(KeysTest, QClosesTheHelpWindowAndViewerOneEndsWithItsAboutWindow) {
+  StartWith(2);
+  d->Char('q');
+  EXPECT_TRUE(d->WaitFinished());
+  Stop();
+
+  WriteHelp(1, kFile);
+  Start(1);
+  d->Char('q');  // the About window has the keys: q is nothing there
+  EXPECT_TRUE(d->Contains("About KRUB"));
+  d->Alt('o');
+  d->Char('q');
+  EXPECT_TRUE(d->WaitFinished());
+  Stop();
+}
+
+TEST_F(KeysTest, FOneAndQuestionMarkListEveryKeyUntilEscapeEnterOrOk) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    StartWith(viewer);
+    const forms::ViewerConfig& config = viewer == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
+    const std::vector<std::string> lines = forms::KeyHelpLines(config);
+    int closer = 0;
+    for (auto open :
+         {std::function<void()>([&] { d->PressKey(Key::kF1); }), std::function<void()>([&] { d->Char('?'); })}) {
+      for (int how = 0; how < 3; ++how, ++closer) {
+        open();
+        ASSERT_TRUE(d->Contains("Keys"));
+        EXPECT_TRUE(d->Contains("Tab, Shift+Tab"));
+        EXPECT_TRUE(d->Contains("Alt+Right"));
+        int count = 0;
+        d->Call([&] { count = f->KeyHelpWindow().lstKeys().ListCount(); });
+        EXPECT_EQ(count, static_cast<int>(lines.size()));
+        if (how == 0) d->PressKey(Key::kEscape);
+        if (how == 1) d->PressKey(Key::kEnter);
+        if (how == 2) {
+          auto [x, y] = d->Find(" OK ");
+          ASSERT_GE(x, 0);
+          d->Click(x + 1, y);
+        }
+        EXPECT_FALSE(d->Contains("Tab, Shift+Tab")) << "closer " << closer;
+        // The page has the keys again at once.
+        d->Char('b');
+        d->Char('s');
+        EXPECT_TRUE(d->Contains("Select topic to display:"));
+        d->PressKey(Key::kEscape);
+      }
+    }
+    bool siblings = false;
+    for (const std::string& l : lines) siblings = siblings || l.starts_with("Alt+2");
+    EXPECT_EQ(siblings, viewer == 1);
+    Stop();
+  }
+}
+
+TEST_F(KeysTest, PageDownMovesByTheRowsOfTextFromTheStart) {
+  std::vector<std::string> file = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, file);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    const int rows = PageRect().h;  // 15 in viewer 1's framed page, 17 in viewer 2's
+    EXPECT_EQ(rows, viewer == 1 ? 15 : 17);
+    d->PressKey(Key::kPageDown);
+    EXPECT_EQ(Session().TopLine(), 1 + rows);
+    EXPECT_EQ(PageText(0), "line " + std::to_string(1 + rows));
+    d->PressKey(Key::kPageUp);
+    EXPECT_EQ(Session().TopLine(), 1);
+    Stop();
+  }
+}
+
+TEST_F(KeysTest, CtrlF7KeepsATitleBarCellOnTheScreen) {
+  StartWith(2);
+  d->PressKey(Key::kF7, ui::kCtrl);
+  for (int i = 0; i < 40; ++i) d->PressKey(Key::kUp);
+  for (int i = 0; i < 200; ++i) d->PressKey(Key::kLeft);
+  d->PressKey(Key::kEnter);
+  ui::Rect r;
+  d->Call([&] { r = f->Main().ScreenRect(); });
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.x + r.w, 1);  // one cell of the title bar is left to drag it back by
+  d->PressKey(Key::kF7, ui::kCtrl);
+  for (int i = 0; i < 40; ++i) d->PressKey(Key::kDown);
+  for (int i = 0; i < 200; ++i) d->PressKey(Key::kRight);
+  d->PressKey(Key::kEnter);
+  d->Call([&] { r = f->Main().ScreenRect(); });
+  EXPECT_EQ(r.y, 24);
+  EXPECT_EQ(r.x, 79);
+  EXPECT_EQ(r.w, 66);  // moved, never sized
+}
+
+TEST_F(KeysTest, AWindowTallerThanTheScreenHasItsTitleBarOnIt) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, kFile);
+    Start(viewer, 60, 12);
+    ui::Rect r;
+    d->Call([&] { r = f->Main().ScreenRect(); });
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.h, 22);  // not sized
+    // The screen shrinks under a window: it moves up to keep its title bar.
+    Stop();
+  }
+  WriteHelp(2, kFile);
+  Start(2);
+  d->Resize(80, 10);
+  ui::Rect r;
+  d->Call([&] { r = f->Main().ScreenRect(); });
+  EXPECT_EQ(r.y, 1);  // its title bar was on the screen already: it stays
+  d->Resize(80, 1);
+  d->Call([&] { r = f->Main().ScreenRect(); });
+  EXPECT_EQ(r.y, 0);
+}
+
+TEST_F(KeysTest, TheSortedListIsTheSearchListsOrder) {
+  WriteHelp(
+      2, {".TOPIC:", "Contents", "x", ".TOPIC:", "zeta", "x", ".TOPIC:", "\u00C4rger", "x", ".TOPIC:", "Alpha", "x",
+          ".TOPIC:", "alpha",    "x", ".TOPIC:", "ab",   "x", ".TOPIC:", "_under",     "x", ".TOPIC:", "A",     "x"});
+  Start(2);
+  d->Char('s');
+  std::vector<std::string> shown;
+  d->Call([&] {
+    ui::ListBox& l = f->Utils().lstSearch();
+    for (int i = 0; i < l.ListCount(); ++i) shown.push_back(l.List(i));
+  });
+  std::vector<std::string> listed;
+  for (std::string_view n : helpfile::TopicNamesInOrder(Session().Index(), true)) listed.emplace_back(n);
+  EXPECT_EQ(listed, shown);
+  EXPECT_EQ(listed.size(), 8u);
+  d->PressKey(Key::kEscape);
+}
+
+// The start-up's FILE and topic, as the command line gives them.
+class StartOptionsTest : public ViewerTest {
+ protected:
+  void StartWithOptions(const engine::StartOptions& start) {
+    driver_ = std::make_unique<ui::HeadlessDriver>(80, 25);
+    driver_->Start([this, start](ui::Application& app) {
+      status_ = forms::RunViewer(app, apps::Viewer2Config(), start,
+                                 [this](engine::HelpState& st, forms::HelpForms&) { state_ = &st; });
+    });
+  }
+  std::string Shown() { return state_->Session().History(state_->Session().HistoryCount()); }
+  std::unique_ptr<ui::HeadlessDriver> driver_;
+  engine::HelpState* state_ = nullptr;
+  int status_ = -1;
+};
+
+TEST_F(StartOptionsTest, ATopicAskedForIsShownFirstAndAMissingOneAfterItsMessageContents) {
+  Write("guide.txt", HelpText(kFile));
+  StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = "b"});
+  EXPECT_EQ(Shown(), "B");
+  EXPECT_EQ(state_->Session().HistoryCount(), 1);
+  driver_.reset();
+
+  StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = "Nowhere"});
+  EXPECT_TRUE(driver_->Contains("Help topic 'Nowhere' not found."));
+  driver_->PressKey(Key::kEnter);
+  EXPECT_EQ(Shown(), "Contents");
+  driver_.reset();
+}
+
+TEST_F(StartOptionsTest, AFileIsOpenedAsNamedAndAMissingOneEndsTheRunWithStatusOne) {
+  Write("Guide.TXT", HelpText(kFile));
+  StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = ""});
+  // No lookup of another letter case for a FILE: the message names it as given.
+  EXPECT_TRUE(driver_->Contains("Help file guide.txt not found.")) << driver_->Screen();
+  driver_->PressKey(Key::kEnter);
+  EXPECT_TRUE(driver_->WaitFinished());
+  EXPECT_EQ(status_, 1);
+  driver_.reset();
+
+  StartWithOptions({.file = "Guide.TXT", .fileShownAs = "Guide.TXT", .topic = ""});
+  EXPECT_EQ(Shown(), "Contents");
+  driver_->Char('q');
+  EXPECT_TRUE(driver_->WaitFinished());
+  EXPECT_EQ(status_, 0);
+  driver_.reset();
+}
+
+}  // namespace
+}  // namespace viewertest

@@ -1,0 +1,84 @@
+#include "platform/standard_input.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+int OpenUnlinkedFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  for (const char* dir : {tmp, "/tmp"}) {
+    if (dir == nullptr || *dir == '\0') continue;
+    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+  }
+  // No directory takes an unnamed file (an old kernel, a file system without it): in memory.
+  return memfd_create("zavo-standard-input", MFD_CLOEXEC);
+}
+
+bool CopyAll(int from, int to, std::string* error) {
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (;;) {
+    ssize_t n = read(from, buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = std::string("cannot read standard input: ") + std::strerror(errno);
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        if (error) *error = std::string("cannot keep standard input: ") + std::strerror(errno);
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+bool StandardInputIsPipe() {
+  struct stat st {};
+  if (fstat(STDIN_FILENO, &st) != 0) return false;
+  return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+std::optional<std::string> SpoolStandardInput(std::string* error) {
+  int fd = OpenUnlinkedFile();
+  if (fd < 0) {
+    if (error) *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!CopyAll(STDIN_FILENO, fd, error)) {
+    close(fd);
+    return std::nullopt;
+  }
+  int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDIN_FILENO);  // dup2 clears close-on-exec on the copy
+    close(null);
+  }
+  // The descriptor stays open to the end, so the path keeps opening the same bytes.
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace platform

@@ -25,6 +25,12 @@ void HelpShowTopic(HelpState& s, std::string_view topic);
 // before it. Nothing with fewer than two entries.
 void HelpBack(HelpState& s);
 
+// When the help file changed since it was registered (its size, modification time or inode),
+// registers it again and shows the topic on display anew where the user was (Contents when it is
+// gone), painting once. HelpShowTopic and HelpBack do this first. A file that can no longer be
+// read gives the memory message and closes the window: false then.
+bool HelpReload(HelpState& s);
+
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
 // scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while
 // the view pushes a state (from a scroll bar's Change handling), it only moves the position: the

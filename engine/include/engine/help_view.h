@@ -24,6 +24,9 @@ class HelpView {
   // A topic the session has just read: the scroll bars' ranges, the caption, Back and History,
   // a minimized window restored, then its first page.
   void PresentTopic(HelpSession& session, const ViewerTexts& texts);
+  // The topic on display read again from a changed file (HelpSession::Reload): as PresentTopic,
+  // but at the position the session kept.
+  void PresentReload(HelpSession& session, const ViewerTexts& texts);
   // The page at the session's position: the scroll bars follow, the window is shown, the page
   // painted.
   void PresentPage(HelpSession& session);
@@ -40,6 +43,8 @@ class HelpView {
   template <typename Fn>
   void Push(HelpSession& session, Fn&& fn);
   void Paint(const HelpSession& session);
+  // A topic's scroll-bar ranges, caption, Back and History, and a minimized window restored.
+  void PushTopic(HelpSession& session, const ViewerTexts& texts);
 
   HelpWindows& windows_;
   const DisplayOptions& options_;

@@ -4,7 +4,9 @@
 # Usage: tools/ensure-deps.sh [extra-package...]
 set -eu
 # lintian checks the package; git dates it (the last commit's time, for reproducible builds).
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy $*"
+# cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
+# queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF).
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy cups cups-client cups-filters printer-driver-cups-pdf poppler-utils $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -22,6 +22,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
     file_.Close();
     return st;
   }
+  identity_ = file.Identity();
   file_ = std::move(file);
   index_ = std::move(index);
   // Topic numbers and lines kept from the old file mean nothing in the new one.
@@ -31,7 +32,89 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
   forward_.clear();
   history_.assign(static_cast<std::size_t>(kHistoryMax) + 1, std::string());
   filePath_ = registeredPath;
+  openPath_ = openPath;
   return st;
+}
+
+bool HelpSession::FileChanged() const {
+  if (!file_.IsOpen()) return false;
+  std::optional<platform::FileIdentity> now = platform::IdentityOfPath(openPath_);
+  return now.has_value() && now != identity_;
+}
+
+HelpSession::ReloadResult HelpSession::Reload(PageSize page) {
+  helpfile::HelpFile file;
+  helpfile::TopicIndex index;
+  if (file.Open(openPath_) != helpfile::HelpFile::Status::kOk ||
+      file.BuildIndex(index) != helpfile::HelpFile::Status::kOk) {
+    file_.Close();
+    return ReloadResult::kUnreadable;
+  }
+  // From here on nothing read from the old file may be shown again: the topics kept for a later
+  // showing point into the old layout, so they go, and the topic on display is read anew below.
+  identity_ = file.Identity();
+  file_ = std::move(file);
+  index_ = std::move(index);
+  recent_.clear();
+  shown_.topic = 0;
+
+  // The history keeps the topics the new file still has, by their names there.
+  int kept = 0;
+  for (int k = 1; k < historyCount_; ++k) {
+    if (std::int32_t i = index_.Find(history_[static_cast<std::size_t>(k)])) {
+      history_[static_cast<std::size_t>(++kept)] = std::string(index_.TopicNames[static_cast<std::size_t>(i)]);
+    }
+  }
+  const bool shown = historyCount_ > 0;
+  historyCount_ = kept;
+  if (!shown) return ReloadResult::kKept;  // no topic on display yet: the index was all
+
+  std::string topic = shownAs_;
+  std::int32_t i = index_.Find(topic);
+  const bool gone = i == 0;
+  if (gone) {
+    topic = "Contents";
+    i = index_.Find(topic);
+  }
+  if (i == 0) {  // no Contents either: the file's first topic
+    i = 1;
+    topic = std::string(index_.TopicNames[1]);
+  }
+  RecentTopic read = TopicTextOf(i);
+  if (!read.text) {
+    file_.Close();
+    return ReloadResult::kUnreadable;
+  }
+  Display(std::move(read));
+  shownAs_ = topic;
+  // The entry on display names what is on display now; a topic put in the place of one that is
+  // gone is not written twice in a row.
+  std::string name(index_.TopicNames[static_cast<std::size_t>(i)]);
+  if (!gone || historyCount_ == 0 || history_[static_cast<std::size_t>(historyCount_)] != name) {
+    history_[static_cast<std::size_t>(++historyCount_)] = std::move(name);
+  }
+
+  if (gone) {
+    topLine_ = 1;
+    leftCol_ = 1;
+  } else {
+    // As far as the page can go in the new text, as the scroll bars' ranges would have it.
+    topLine_ = std::clamp<std::int32_t>(topLine_, 1, std::max<std::int32_t>(LineCount() - page.height + 1, 1));
+    leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, std::max<std::int32_t>(MaxLineLen() - page.width + 1, 1));
+  }
+  // The selection stays only where its link still is, marker before and after.
+  bool linkThere = false;
+  if (!gone && linkLine_ >= 1 && linkLine_ <= LineCount() && linkCol_ >= 2) {
+    const std::string_view line = Lines()[static_cast<std::size_t>(linkLine_)];
+    const std::size_t at = static_cast<std::size_t>(linkCol_ - 1);
+    linkThere = at + linkText_.size() < line.size() && line[at - 1] == kLinkStart &&
+                line.compare(at, linkText_.size(), linkText_) == 0 && line[at + linkText_.size()] == kLinkEnd;
+  }
+  if (!linkThere) {
+    linkLine_ = 0;
+    linkCol_ = 0;
+  }
+  return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
 void HelpSession::StartPage() {

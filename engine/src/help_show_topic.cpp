@@ -2,9 +2,29 @@
 
 #include "engine/help.h"
 #include "ui/application.h"
+#include "ui/form.h"
+#include "ui/picture_box.h"
 
 namespace engine {
 namespace {
+
+enum class Reloaded { kNo, kYes, kUnreadable };
+
+// A help file changed since it was indexed is registered again before a topic is shown from it,
+// keeping the user's topic, history and place. A file that can no longer be read at all ends the
+// window as a topic that cannot be read does.
+Reloaded ReloadIfChanged(HelpState& s) {
+  HelpSession& session = s.Session();
+  if (!session.FileChanged()) return Reloaded::kNo;
+  ui::PictureBox& page = s.Windows().pctBackground();
+  if (session.Reload({page.ScaleWidth(), page.ScaleHeight()}) == HelpSession::ReloadResult::kUnreadable) {
+    s.SetFileFailed();
+    s.App().MsgBox("Insufficient memory to display Help.", s.Texts().memoryTitle);
+    HelpCloseWindow(s);
+    return Reloaded::kUnreadable;
+  }
+  return Reloaded::kYes;
+}
 
 // What a ShowTopic or Back of the session came to, for the user: the new topic on the screen or
 // the message of its failure.
@@ -38,11 +58,35 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
   }
 }
 
+// `show` asks the session for a topic. After a reload the page shows the new text at once when
+// the topic asked for does not come (its message is read over the new text).
+template <typename Show>
+void ShowAfterReload(HelpState& s, Show&& show) {
+  Reloaded reloaded = ReloadIfChanged(s);
+  if (reloaded == Reloaded::kUnreadable) return;
+  HelpSession::ShowResult result = show();
+  if (reloaded == Reloaded::kYes && result != HelpSession::ShowResult::kShown &&
+      result != HelpSession::ShowResult::kReadFailed && s.Windows().frmHelpMain().Loaded()) {
+    s.View().PresentReload(s.Session(), s.Texts());
+  }
+  Present(s, result);
+}
+
 }  // namespace
 
-void HelpShowTopic(HelpState& s, std::string_view topic) { Present(s, s.Session().ShowTopic(topic)); }
+void HelpShowTopic(HelpState& s, std::string_view topic) {
+  ShowAfterReload(s, [&] { return s.Session().ShowTopic(topic); });
+}
 
-void HelpBack(HelpState& s) { Present(s, s.Session().Back()); }
+void HelpBack(HelpState& s) {
+  ShowAfterReload(s, [&] { return s.Session().Back(); });
+}
+
+bool HelpReload(HelpState& s) {
+  Reloaded reloaded = ReloadIfChanged(s);
+  if (reloaded == Reloaded::kYes && s.Windows().frmHelpMain().Loaded()) s.View().PresentReload(s.Session(), s.Texts());
+  return reloaded != Reloaded::kUnreadable;
+}
 
 void HelpForward(HelpState& s) { Present(s, s.Session().Forward()); }
 

@@ -28,29 +28,43 @@ void HelpView::PresentRegistration(HelpSession& session) {
 
 void HelpView::PresentTopic(HelpSession& session, const ViewerTexts& texts) {
   Push(session, [&] {
-    ui::PictureBox& page = windows_.pctBackground();
-    ui::ScrollBar& hsc = windows_.hscHelp();
-    ui::ScrollBar& vsc = windows_.vscHelp();
-    std::int32_t W = page.ScaleWidth();
-    hsc.SetValue(1);
-    hsc.SetMin(1);
-    hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
-    std::int32_t H = page.ScaleHeight();
-    vsc.SetMax(MaxInt(session.LineCount() - H + 1, 1));
-    vsc.SetValue(1);
-    vsc.SetMin(1);
-
-    ui::Form& main = windows_.frmHelpMain();
-    main.SetCaption(texts.captionPrefix + session.ShownAs());
-    if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
-    windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
-    windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
-    if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
-
+    PushTopic(session, texts);
     // The first page, left-aligned, wherever the bars' handling has moved the position meanwhile.
     session.ScrollTo(1, 1);
     PresentPage(session);
   });
+}
+
+void HelpView::PresentReload(HelpSession& session, const ViewerTexts& texts) {
+  // The bars' handling moves the position while their ranges are set; the session's is the one
+  // to show.
+  const std::int32_t top = session.TopLine(), col = session.LeftCol();
+  Push(session, [&] {
+    PushTopic(session, texts);
+    session.ScrollTo(top, col);
+    PresentPage(session);
+  });
+}
+
+void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
+  ui::PictureBox& page = windows_.pctBackground();
+  ui::ScrollBar& hsc = windows_.hscHelp();
+  ui::ScrollBar& vsc = windows_.vscHelp();
+  std::int32_t W = page.ScaleWidth();
+  hsc.SetValue(1);
+  hsc.SetMin(1);
+  hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
+  std::int32_t H = page.ScaleHeight();
+  vsc.SetMax(MaxInt(session.LineCount() - H + 1, 1));
+  vsc.SetValue(1);
+  vsc.SetMin(1);
+
+  ui::Form& main = windows_.frmHelpMain();
+  main.SetCaption(texts.captionPrefix + session.ShownAs());
+  if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
+  windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
+  windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
+  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
 }
 
 void HelpView::PresentPage(HelpSession& session) {

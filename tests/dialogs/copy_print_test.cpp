@@ -138,5 +138,61 @@ TEST_F(DialogTest, APrinterFailureIsShownAndTheDialogStaysUsable) {
   EXPECT_EQ(d->Clipboard(), kContentsText);
 }
 
+// A printer that did not finish in time: OK leaves it to finish, Cancel (the button, Escape or
+// closing the box) stops it; either way the dialog stays usable.
+TEST_F(DialogTest, APrinterThatDidNotFinishIsLeftOrStoppedAsTheUserChooses) {
+  struct Case {
+    const char* what;
+    bool cancelled;
+  };
+  const Case cases[] = {{"Enter (OK)", false}, {"Escape", true}, {"the Cancel button", true}, {"Alt+F4", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartViewer();
+    int stops = 0;
+    d->Backend().printHandler = [&](std::string_view) {
+      ui::PrintResult late;
+      late.ok = false;
+      late.error = "The printer did not finish: lp is still running and may print the text later.";
+      late.cancelJob = [&] { ++stops; };
+      return late;
+    };
+    d->Char('p');
+    d->Alt('i');
+    ASSERT_TRUE(d->Contains("The printer did not finish"));
+    ASSERT_TRUE(d->Contains("Cancel"));
+    const std::string what = c.what;
+    if (what == "Enter (OK)") {
+      d->PressKey(Key::kEnter);
+    } else if (what == "Escape") {
+      d->PressKey(Key::kEscape);
+    } else if (what == "Alt+F4") {
+      d->PressKey(Key::kF4, ui::kAlt);
+    } else {
+      auto [x, y] = d->Find("Cancel ");
+      d->Click(x + 1, y);
+    }
+    EXPECT_FALSE(d->Contains("The printer did not finish"));
+    EXPECT_EQ(stops, c.cancelled ? 1 : 0);
+    EXPECT_TRUE(DialogShown());
+    d->Click(Where(OkButton).first + 3, Where(OkButton).second + 1);
+    EXPECT_EQ(d->Clipboard(), kContentsText);
+  }
+}
+
+// A quit asked for while the printer ran (a signal, Ctrl+C) ends the program at once.
+TEST_F(DialogTest, AQuitWhilePrintingEndsTheProgram) {
+  StartViewer();
+  d->Backend().printHandler = [](std::string_view) {
+    ui::PrintResult quit;
+    quit.ok = false;
+    quit.quit = true;
+    return quit;
+  };
+  d->Char('p');
+  d->Alt('i');
+  EXPECT_TRUE(d->WaitFinished());
+}
+
 }  // namespace
 }  // namespace viewertest

@@ -168,8 +168,9 @@ TEST_F(DialogTest, AFailedBackKeepsTheShortenedCount) {
   std::filesystem::remove("ZAVO2.TXT");  // the file stays open: Back still works
   d->Char('b');
   EXPECT_EQ(Caption(), "Help: Contents");
-  // Back to a topic that can no longer be read (the file cut short under the viewer) fails after
-  // both entries are dropped; the message says so and the window closes.
+  // Back with a file that can no longer be read (emptied under the viewer): registering it again
+  // fails before Back drops anything; the message says so and the window closes. (Back's own
+  // failure after dropping both entries is the session test AFailedBackKeepsTheShortenedHistory.)
   Stop();
   StartViewer();
   Show("A");
@@ -178,7 +179,7 @@ TEST_F(DialogTest, AFailedBackKeepsTheShortenedCount) {
   EXPECT_TRUE(d->Contains("Insufficient memory to display Help."));
   int count = -1;
   d->Call([&] { count = Session().HistoryCount(); });
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(count, 2);
   d->PressKey(Key::kEnter);
   EXPECT_TRUE(d->WaitFinished());
 }

@@ -1,7 +1,9 @@
-// The help file changed on disk after the viewer registered it: the index still points into the
-// old layout. Cut short, a topic can no longer be read (the memory message, the window closes,
-// the program ends); grown or rewritten, the viewer shows what is there now without fault.
+// The help file changed on disk after the viewer registered it: cut short, grown, rewritten or
+// replaced. Before it shows a topic the viewer registers the file again and shows what is there
+// now, keeping the user's topic (Contents when it is gone); only a file that can no longer be
+// read as a help file gives the memory message, and the window closes.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,28 +26,150 @@ void Overwrite(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// Rewritten to the same size, as an editor saves a moment later: the size alone does not tell.
+void SaveInPlace(const std::string& path, const std::string& bytes) {
+  Overwrite(path, bytes);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+}
+
 std::string Caption(ViewerSession& v) {
   std::string c;
   v.Call([&] { c = v.Forms().Main().Caption(); });
   return c;
 }
 
-TEST(ChangedFile, TruncatedTheNextTopicGivesTheMemoryMessageAndTheWindowCloses) {
+// Each change, then Tab and Enter on Contents (the link to Second): what the user sees.
+TEST(ChangedFile, TheNextTopicComesFromTheFileAsItIsNow) {
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& path);
+    std::string caption;  // of the window afterwards
+    std::string row0, row1;
+    std::string message;  // "" for none
+  };
+  const std::size_t second = kHelp.find("The second");
+  static const std::size_t cutInside = second + 5;  // the first line of Second cut to "The s"
+  const Case cases[] = {
+      {"cut inside the topic: the lines that are there",
+       [](const std::string& p) { std::filesystem::resize_file(p, cutInside); }, "Help: Second", "The s", "", ""},
+      {"grown: the topic as before",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary | std::ios::app) << HelpFile({".TOPIC:", "Added", "new"});
+       },
+       "Help: Second", "The second topic.", "Its second line.", ""},
+      {"rewritten in place, the same size: the topic as the new text has it",
+       [](const std::string& p) {
+         std::string rewritten = kHelp;
+         rewritten.replace(rewritten.find("The second topic."), 17, "The 2nd topic now");
+         SaveInPlace(p, rewritten);
+       },
+       "Help: Second", "The 2nd topic now", "Its second line.", ""},
+      {"rewritten with the topic's place holding a marker line: Second is empty now",
+       [](const std::string& p) {
+         std::string rewritten = kHelp;
+         rewritten.replace(rewritten.find("The second topic."), 17, ".TOPIC:\r\nxxxx\x11yy\x10");
+         SaveInPlace(p, rewritten);
+       },
+       "Help: Second", "", "", ""},
+      {"replaced by a new file without Second: its Contents and the message",
+       [](const std::string& p) {
+         Overwrite(p + ".new", HelpFile({".TOPIC:", "Contents", "replaced"}));
+         std::filesystem::rename(p + ".new", p);
+       },
+       "Help: Contents", "replaced", "", "Help topic 'Second' not found."},
+      {"replaced by a new file with Second: the new Second",
+       [](const std::string& p) {
+         Overwrite(p + ".new", HelpFile({".TOPIC:", "Second", "the new second", ".TOPIC:", "Contents", "x"}));
+         std::filesystem::rename(p + ".new", p);
+       },
+       "Help: Second", "the new second", "", ""},
+      {"removed: the open file still reads", [](const std::string& p) { std::filesystem::remove(p); }, "Help: Second",
+       "The second topic.", "Its second line.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerSession v(2, kHelp);
+    v.AllowFileChanges();
+    ASSERT_TRUE(v.MainShown());
+    c.change(v.FilePath());
+    v.Key(ui::Key::kTab);
+    v.Key(ui::Key::kEnter);
+    EXPECT_EQ(v.MessageText(), c.message);
+    v.DismissMessages();
+    EXPECT_TRUE(v.MainShown());
+    EXPECT_EQ(Caption(v), c.caption);
+    EXPECT_EQ(Trimmed(v.PageRow(0)), c.row0);
+    EXPECT_EQ(Trimmed(v.PageRow(1)), c.row1);
+    EXPECT_SOUND(v, c.what);
+  }
+}
+
+TEST(ChangedFile, ATopicAddedAfterRegistrationIsFound) {
+  ViewerSession v(2, kHelp);
+  v.AllowFileChanges();
+  std::ofstream(v.FilePath(), std::ios::binary | std::ios::app) << HelpFile({".TOPIC:", "Added", "new"});
+  v.Call([&] { engine::HelpShowTopic(v.State(), "Added"); });
+  EXPECT_EQ(v.MessageText(), "");
+  EXPECT_EQ(Caption(v), "Help: Added");
+  EXPECT_EQ(Trimmed(v.PageRow(0)), "new");
+  EXPECT_SOUND(v, "a topic added after registration");
+}
+
+// The reload keeps the page where the user had it: scrolled down a long topic, the same rows
+// of the new text show (the page painted once), with the history as it was.
+TEST(ChangedFile, AReloadKeepsThePositionAndTheHistory) {
+  std::vector<std::string> lines = {".TOPIC:", "Contents", "To \x11Long\x10.", ".TOPIC:", "Long"};
+  for (int n = 1; n <= 60; ++n) lines.push_back("line " + std::to_string(n));
+  ViewerSession v(2, HelpFile(lines));
+  v.AllowFileChanges();
+  v.Key(ui::Key::kTab);
+  v.Key(ui::Key::kEnter);
+  ASSERT_EQ(Caption(v), "Help: Long");
+  v.Key(ui::Key::kPageDown);
+  const std::string before = Trimmed(v.PageRow(0));
+  ASSERT_NE(before, "line 1");
+  for (std::string& l : lines) {
+    if (l.rfind("line ", 0) == 0) l = "new " + l;
+  }
+  SaveInPlace(v.FilePath(), HelpFile(lines));
+  std::int64_t paints = 0;
+  bool reloaded = false;
+  v.Call([&] {
+    paints = v.State().View().PaintCount();
+    reloaded = engine::HelpReload(v.State());
+    paints = v.State().View().PaintCount() - paints;
+  });
+  EXPECT_TRUE(reloaded);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(Trimmed(v.PageRow(0)), "new " + before);
+  EXPECT_EQ(Caption(v), "Help: Long");
+  EXPECT_SOUND(v, "the reload");
+  v.Char('b');  // Back: Contents is still in the history
+  EXPECT_EQ(Caption(v), "Help: Contents");
+  EXPECT_SOUND(v, "Back after the reload");
+}
+
+// A file that can no longer be read as a help file (emptied, a directory in its place): the
+// memory message, the window closes and the program ends, as for a topic that cannot be read.
+TEST(ChangedFile, AFileThatCanNoLongerBeReadClosesTheWindow) {
   struct Case {
     int viewer;
-    std::size_t keep;  // bytes kept of the file
+    bool directory;  // else emptied
     const char* title;
   };
-  // Cut before the topic's body, and inside it (its first line there, its second not).
-  const std::size_t second = kHelp.find("The second");
-  const Case cases[] = {{2, 0, "Help"}, {2, second + 5, "Help"}, {1, 0, "ZAVO1 Topic"}};
+  const Case cases[] = {{2, false, "Help"}, {2, true, "Help"}, {1, false, "ZAVO1 Topic"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("viewer " + std::to_string(c.viewer) + ", " + std::to_string(c.keep) + " bytes kept");
+    SCOPED_TRACE("viewer " + std::to_string(c.viewer) + (c.directory ? ", a directory" : ", emptied"));
     ViewerSession v(c.viewer, kHelp);
     v.AllowFileChanges();
     if (c.viewer == 1) v.Key(ui::Key::kF4, ui::kAlt);  // the About window first
     ASSERT_TRUE(v.MainShown());
-    std::filesystem::resize_file(v.FilePath(), c.keep);
+    if (c.directory) {
+      std::filesystem::remove(v.FilePath());
+      std::filesystem::create_directory(v.FilePath());
+    } else {
+      std::filesystem::resize_file(v.FilePath(), 0);
+    }
     v.Key(ui::Key::kTab);
     v.Key(ui::Key::kEnter);
     EXPECT_EQ(v.MessageText(), "Insufficient memory to display Help.");
@@ -70,56 +194,6 @@ TEST(ChangedFile, Viewer1KeepsItsAboutWindowWhenTheHelpWindowClosesThatWay) {
   EXPECT_SOUND(v, "the help window closed under the About window");
   v.Key(ui::Key::kF4, ui::kAlt);
   EXPECT_TRUE(v.Driver().WaitFinished());
-}
-
-TEST(ChangedFile, GrownTheIndexedTopicsShowAsBefore) {
-  ViewerSession v(2, kHelp);
-  v.AllowFileChanges();
-  std::ofstream(v.FilePath(), std::ios::binary | std::ios::app) << HelpFile({".TOPIC:", "Added", "new"});
-  v.Key(ui::Key::kTab);
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(Caption(v), "Help: Second");
-  EXPECT_EQ(Trimmed(v.PageRow(1)), "Its second line.");
-  EXPECT_SOUND(v, "a topic of a grown file");
-  v.Call([&] { engine::HelpShowTopic(v.State(), "Added"); });
-  EXPECT_EQ(v.MessageText(), "Help topic 'Added' not found.");
-  v.DismissMessages();
-  EXPECT_SOUND(v, "a topic added after registration");
-}
-
-TEST(ChangedFile, RewrittenInPlaceShowsWhatIsThereNow) {
-  ViewerSession v(2, kHelp);
-  v.AllowFileChanges();
-  // The same length, other bytes: the topic's place now holds other text, marker lines included.
-  std::string rewritten = kHelp;
-  const std::size_t at = rewritten.find("The second topic.");
-  rewritten.replace(at, 17, ".TOPIC:\r\nxxxx\x11yy\x10");
-  ASSERT_EQ(rewritten.size(), kHelp.size());
-  Overwrite(v.FilePath(), rewritten);
-  v.Key(ui::Key::kTab);
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(Caption(v), "Help: Second");
-  EXPECT_EQ(Trimmed(v.PageRow(0)), ".TOPIC:");
-  EXPECT_EQ(Trimmed(v.PageRow(1)), "xxxx\x11yy\x10");
-  EXPECT_SOUND(v, "a topic rewritten in place");
-  v.Key(ui::Key::kTab);
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(v.MessageText(), "Help topic 'yy' not found.");
-  v.DismissMessages();
-  EXPECT_SOUND(v, "a link that the rewrite brought");
-}
-
-TEST(ChangedFile, ReplacedByANewFileTheOpenOneIsStillShown) {
-  ViewerSession v(2, kHelp);
-  v.AllowFileChanges();
-  const std::string fresh = v.FilePath() + ".new";
-  Overwrite(fresh, HelpFile({".TOPIC:", "Contents", "replaced"}));
-  std::filesystem::rename(fresh, v.FilePath());
-  v.Key(ui::Key::kTab);
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(Caption(v), "Help: Second");
-  EXPECT_EQ(Trimmed(v.PageRow(0)), "The second topic.");
-  EXPECT_SOUND(v, "a topic of the replaced file");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,110 @@ TEST_F(SpoolToPrinterTest, WithoutSpoolerOrDeviceTheReasonIsGiven) {
   PrintResult result = SpoolToPrinter("text", device.string());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "No printer: no lp or lpr, and " + device.string() + ": No such file or directory");
+}
+
+// Alive: the process exists and is no zombie we have not waited for yet.
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidField, name, state;
+  if (!(stat >> pidField >> name >> state)) return false;
+  return state != "Z";
+}
+
+// Until `path` exists (a spooler's note that it got a signal), for at most five seconds.
+bool Appears(const fs::path& path) {
+  for (int i = 0; i < 500 && !fs::exists(path); ++i) usleep(10000);
+  return fs::exists(path);
+}
+
+// A spooler that does not end: the wait is bounded, the spooler is left running in a group of
+// its own, and Cancel stops the whole group.
+TEST_F(SpoolToPrinterTest, ASpoolerThatDoesNotEndIsLeftRunningOrStopped) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::size_t textSize;
+    std::string error;  // how the message begins
+  };
+  const std::string child = (dir_ / "child").string();
+  const Case cases[] = {
+      {"takes the text, then waits for ever", "/bin/cat > '" + Received().string() + "'\nexec /bin/sleep 1000", 100,
+       "The printer did not finish: lp is still running and may print the text later."},
+      {"never reads", "exec /bin/sleep 1000", 1 << 20,
+       "The printer did not finish taking the text: lp stopped reading it."},
+      {"takes the text and leaves a process of its own behind",
+       "/bin/cat > '" + Received().string() + "'\n/bin/sleep 1000 &\necho $! > '" + child + "'\nwait", 100,
+       "The printer did not finish: lp is still running"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Received());
+    fs::remove(child);
+    WriteScript("lp", c.script);
+    ui::services::SpoolOptions options;
+    options.wait = std::chrono::milliseconds(300);
+    ui::services::SpoolOutcome outcome = SpoolToPrinter(std::string(c.textSize, 'x'), options);
+    EXPECT_FALSE(outcome.result.ok);
+    EXPECT_FALSE(outcome.result.quit);
+    EXPECT_EQ(outcome.result.error.substr(0, c.error.size()), c.error) << outcome.result.error;
+    EXPECT_NE(outcome.result.error.find("OK leaves it"), std::string::npos) << outcome.result.error;
+    ASSERT_GT(outcome.leftRunning, 0);
+    EXPECT_TRUE(Alive(outcome.leftRunning)) << "left to finish on its own";
+    EXPECT_EQ(getpgid(outcome.leftRunning), outcome.leftRunning) << "a process group of its own";
+    if (c.textSize == 100) {
+      EXPECT_EQ(ReadFile(Received()).size(), 101u);
+    }
+    pid_t descendant = 0;
+    if (fs::exists(child)) std::ifstream(child) >> descendant;
+    ASSERT_TRUE(outcome.result.cancelJob);
+    outcome.result.cancelJob();
+    EXPECT_FALSE(Alive(outcome.leftRunning)) << "Cancel stops it";
+    if (descendant > 0) {
+      for (int i = 0; i < 100 && Alive(descendant); ++i) usleep(10000);
+      EXPECT_FALSE(Alive(descendant)) << "and what it started";
+    }
+  }
+}
+
+// A quit while the spooler runs ends the wait at once (the wait here is far longer than the
+// test); on a hang-up the spooler's group is told, otherwise it finishes on its own.
+TEST_F(SpoolToPrinterTest, AQuitDuringTheWaitEndsItAtOnce) {
+  struct Case {
+    ui::services::WaitInterrupt interrupt;
+    bool hangUpSent;
+  };
+  const fs::path hup = dir_ / "hup";
+  const fs::path ready = dir_ / "ready";
+  for (const Case& c :
+       {Case{ui::services::WaitInterrupt::kQuit, false}, Case{ui::services::WaitInterrupt::kHangUp, true}}) {
+    SCOPED_TRACE(c.hangUpSent ? "hang-up" : "quit");
+    fs::remove(hup);
+    fs::remove(ready);
+    WriteScript("lp", "trap \"echo > '" + hup.string() + "'; exit 0\" HUP\n/bin/cat > '" + Received().string() +
+                          "'\necho > '" + ready.string() + "'\nwhile :; do /bin/sleep 0.05; done");
+    int wake[2];
+    ASSERT_EQ(pipe(wake), 0);
+    ASSERT_EQ(write(wake[1], "Q", 1), 1);
+    ui::services::SpoolOptions options;
+    options.wait = std::chrono::minutes(10);
+    options.wakeFds = {wake[0]};
+    // The quit comes once the spooler has taken the text and is ready for signals.
+    options.interrupted = [&] { return fs::exists(ready) ? c.interrupt : ui::services::WaitInterrupt::kNone; };
+    ui::services::SpoolOutcome outcome = SpoolToPrinter("text", options);
+    close(wake[0]);
+    close(wake[1]);
+    EXPECT_TRUE(outcome.result.quit);
+    EXPECT_EQ(ReadFile(Received()), "text\n");
+    ASSERT_GT(outcome.leftRunning, 0);
+    if (c.hangUpSent) {
+      EXPECT_TRUE(Appears(hup)) << "the spooler's group got SIGHUP";
+    } else {
+      usleep(100000);
+      EXPECT_TRUE(Alive(outcome.leftRunning)) << "it finishes on its own";
+      EXPECT_FALSE(fs::exists(hup));
+    }
+    ui::services::StopSpooler(outcome.leftRunning);
+  }
 }
 
 TEST_F(SpoolToPrinterTest, WithoutSpoolerOnThisMachineDevLp0IsTried) {

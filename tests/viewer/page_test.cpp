@@ -208,15 +208,19 @@ TEST_F(ViewerTest, ATopicWithoutLinesShowsAnEmptyPage) {
   EXPECT_EQ(Caption(), "Help: Empty");
 }
 
-TEST_F(ViewerTest, AFileTruncatedAfterStartUpClosesTheWindowWithTheMemoryMessage) {
+// Cut short under the viewer, the file is registered again: the topic shows the lines that are
+// left. (A file that can no longer be read at all is in tests/hostile/changed_file_test.cpp.)
+TEST_F(ViewerTest, AFileTruncatedAfterStartUpShowsTheLinesThatAreLeft) {
   std::vector<std::string> body(200, "line of the long topic");
   WriteHelp(2, Concat({Topic("Contents", {"◄Long►"}), Topic("Long", body)}));
   Start(2);
   std::filesystem::resize_file("ZAVO2.TXT", 120);
   Show("Long");
-  EXPECT_TRUE(d->Contains("Insufficient memory to display Help."));
-  d->PressKey(ui::Key::kEnter);
-  EXPECT_TRUE(d->WaitFinished());
+  EXPECT_FALSE(d->Contains("Insufficient memory to display Help."));
+  EXPECT_EQ(Caption(), "Help: Long");
+  EXPECT_EQ(PageText(0), "line of the long topic");
+  EXPECT_LT(Session().LineCount(), 200);
+  EXPECT_GT(Session().LineCount(), 0);
 }
 
 }  // namespace

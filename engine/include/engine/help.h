@@ -32,6 +32,11 @@ void HelpBack(HelpState& s);
 // Forward again to the topic the last Back left; nothing when there is none (a newly shown topic
 // empties the forward list).
 void HelpForward(HelpState& s);
+// When the help file changed since it was registered (its size, modification time or inode),
+// registers it again and shows the topic on display anew where the user was (Contents when it is
+// gone), painting once. HelpShowTopic and HelpBack do this first. A file that can no longer be
+// read gives the memory message and closes the window: false then.
+bool HelpReload(HelpState& s);
 
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
 // scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while

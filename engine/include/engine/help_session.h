@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "helpfile/text_pattern.h"
 #include "helpfile/topic_index.h"
 #include "helpfile/topic_text.h"
+#include "platform/file_identity.h"
 
 namespace engine {
 
@@ -57,6 +59,11 @@ class HelpSession {
     kReadFailed,     // the topic's lines could not be read (no memory, the file cut short)
     kNoHistory,      // Back with fewer than two entries, or Forward with none: nothing was asked
   };
+  enum class ReloadResult {
+    kKept,        // the topic on display is in the new file: shown again near where it was
+    kTopicGone,   // it is not: Contents (or the file's first topic) is on display, from its start
+    kUnreadable,  // the file can no longer be opened or indexed: it is closed
+  };
   enum class LinkResult {
     kNone,         // the topic has no link marker: nothing changed
     kSelected,     // the link is selected and the position moved to show it
@@ -80,6 +87,14 @@ class HelpSession {
   // The full path of the registered file; empty until a registration succeeds.
   const std::string& FilePath() const { return filePath_; }
   const helpfile::TopicIndex& Index() const { return index_; }
+  // The file under the registered name is no longer the one indexed: its size, modification time
+  // or inode differ (it was cut short, grown, rewritten or replaced). A name that names no file
+  // any more is no change: the open file still reads as it did.
+  bool FileChanged() const;
+  // Registers the file again under the name it was opened by, keeping the user's place: the
+  // topic on display read anew (Contents when it is gone), the history without the topics that
+  // are gone, the position and the selection where they still fit on a page of `page`'s size.
+  ReloadResult Reload(PageSize page);
 
   // --- The topic --------------------------------------------------------------------------
   // Lines()[1..LineCount()] as string_views; entry 0 is unused so that line numbers are indexes.
@@ -187,6 +202,8 @@ class HelpSession {
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
   std::string filePath_;
+  std::string openPath_;                            // the name the file was opened by
+  std::optional<platform::FileIdentity> identity_;  // of the file when it was indexed
 
   RecentTopic shown_{0, 0, std::make_shared<helpfile::TopicText>()};  // the topic on display
   std::vector<RecentTopic> recent_;                                   // topics shown before it, the newest first

@@ -28,6 +28,9 @@ class HelpView {
   // A topic the session has just read: the scroll bars' ranges, the caption, Back and History,
   // a minimized window restored, then its first page.
   void PresentTopic(HelpSession& session, const ViewerTexts& texts);
+  // The topic on display read again from a changed file (HelpSession::Reload): as PresentTopic,
+  // but at the position the session kept.
+  void PresentReload(HelpSession& session, const ViewerTexts& texts);
   // The page at the session's position: the scroll bars follow, the window is shown, the page
   // painted.
   void PresentPage(HelpSession& session);
@@ -46,6 +49,8 @@ class HelpView {
   void Paint(const HelpSession& session);
   // The find pattern's matches on the rows just painted, in their colours.
   void PaintMatches(const HelpSession& session, ui::PictureBox& page);
+  // A topic's scroll-bar ranges, caption, Back and History, and a minimized window restored.
+  void PushTopic(HelpSession& session, const ViewerTexts& texts);
 
   HelpWindows& windows_;
   const DisplayOptions& options_;

@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "helpfile/topic_index.h"
 #include "helpfile/topic_text.h"
+#include "platform/file_identity.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -60,6 +62,8 @@ class HelpFile {
   void Close() { file_.Close(); }
   // The open file's size now; -1 when no file is open or its size cannot be told.
   std::int64_t Size() const { return file_.Size(); }
+  // The open file's identity now (its inode, size and modification); nothing when none is open.
+  std::optional<platform::FileIdentity> Identity() const { return platform::IdentityOfOpenFile(file_.Descriptor()); }
 
   // Reads the whole file once and builds `index` (replacing it): exactly N + 1 topics and names.
   // The lookup by name is built by the index itself when it is needed (TopicIndex::Find). On any

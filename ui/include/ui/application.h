@@ -83,13 +83,17 @@ class Application {
   // ---- Services ----
   // A modal message box with `text`, `title` and one OK button.
   void MsgBox(std::string_view text, std::string_view title);
+  // The same with OK and Cancel (Escape and closing the box are Cancel): true for OK.
+  bool MsgBoxOkCancel(std::string_view text, std::string_view title);
   // Puts `text` on the clipboard and offers it to the terminal's; a text too large for that one
   // stays on ours alone, and a message box says so.
   void SetClipboardText(std::string text);
   const std::string& ClipboardText() const { return clipboard_; }
   // Runs a command line with the terminal handed to it; the screen is restored afterwards.
   int RunCommandLine(const std::string& commandLine);
-  // Prints `text` and a line end. A failure shows a message box; returns false then.
+  // Prints `text` and a line end. A failure shows a message box; returns false then. A printer
+  // that has not finished in time is asked about: OK leaves it to finish, Cancel stops it. A quit
+  // asked for while printing ends the program (ProgramExit).
   bool PrintLine(std::string_view text);
   // Plays a tune in the music macro notation; returns when it has ended.
   void PlayTune(std::string_view music);

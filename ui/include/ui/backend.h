@@ -17,6 +17,11 @@ namespace ui {
 struct PrintResult {
   bool ok = true;
   std::string error;  // shown to the user when !ok
+  // Set when the spooler was still running when the wait for it ended: `error` says so and asks
+  // whether to leave it to finish (OK) or to stop it (Cancel), which this does.
+  std::function<void()> cancelJob;
+  // The program was asked to end while it printed (a signal, Ctrl+C): it ends now.
+  bool quit = false;
 };
 
 class Backend {

@@ -258,9 +258,14 @@ int Application::RunCommandLine(const std::string& commandLine) {
 
 bool Application::PrintLine(std::string_view text) {
   PrintResult r = backend_.Print(text);
+  if (r.quit) throw ProgramExit{};
   // The user reads the complaint over the windows, not over an empty desktop.
   if (!r.ok && formsHidden_) ShowAllForms();
-  if (!r.ok) MsgBox(r.error.empty() ? "The printer is not ready." : r.error, "Print");
+  if (!r.ok && r.cancelJob) {
+    if (!MsgBoxOkCancel(r.error, "Print")) r.cancelJob();
+  } else if (!r.ok) {
+    MsgBox(r.error.empty() ? "The printer is not ready." : r.error, "Print");
+  }
   return r.ok;
 }
 

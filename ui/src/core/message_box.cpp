@@ -1,4 +1,5 @@
-// The message box: a modal window sized to its text, centred, with one OK button.
+// The message box: a modal window sized to its text, centred, with one OK button, or OK and
+// Cancel for a choice.
 
 #include <algorithm>
 #include <string>
@@ -49,11 +50,14 @@ std::string Literal(std::string_view s) {
 }
 
 constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 2;
 
-FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lines, std::string_view title) {
+FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lines, std::string_view title,
+                     int buttons) {
   int textWidth = 0;
   for (const auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
-  int inner = std::max({textWidth + 4, static_cast<int>(title.size()) + 10, kButtonWidth + 4});
+  const int buttonRow = buttons * kButtonWidth + (buttons - 1) * kButtonGap;
+  int inner = std::max({textWidth + 4, static_cast<int>(title.size()) + 10, buttonRow + 4});
   int width = inner + 2;
   int height = static_cast<int>(lines.size()) + 7;
   FormDesign d;
@@ -73,9 +77,11 @@ FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lin
 
 class MessageBoxForm : public Form {
  public:
-  MessageBoxForm(Application& app, const std::vector<std::string>& lines, std::string_view title)
-      : Form(app, BoxDesign(app, lines, title)) {
-    FormDesign d = BoxDesign(app, lines, title);
+  // With `cancel`, a Cancel button beside OK takes Escape; Cancelled() tells which was chosen
+  // (closing the box is Cancel too).
+  MessageBoxForm(Application& app, const std::vector<std::string>& lines, std::string_view title, bool cancel)
+      : Form(app, BoxDesign(app, lines, title, cancel ? 2 : 1)) {
+    FormDesign d = BoxDesign(app, lines, title, cancel ? 2 : 1);
     int inner = d.width - 2;
     int back = d.backColor;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -90,28 +96,58 @@ class MessageBoxForm : public Form {
                   .backColor = back,
                   .foreColor = kBlack});
     }
+    const int row = cancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+    const int top = static_cast<int>(lines.size()) + 2;
     auto& ok = Add<CommandButton>({.kind = ControlKind::kCommandButton,
                                    .name = "cmdOK",
-                                   .top = static_cast<int>(lines.size()) + 2,
-                                   .left = (inner - kButtonWidth) / 2,
+                                   .top = top,
+                                   .left = (inner - row) / 2,
                                    .height = 3,
                                    .width = kButtonWidth,
                                    .caption = "OK",
                                    .backColor = back,
                                    .foreColor = kBlack,
                                    .isDefault = true,
-                                   .isCancel = true});
-    ok.OnClick = [this] { Unload(); };
+                                   .isCancel = !cancel});
+    ok.OnClick = [this] {
+      cancelled_ = false;
+      Unload();
+    };
+    if (cancel) {
+      auto& no = Add<CommandButton>({.kind = ControlKind::kCommandButton,
+                                     .name = "cmdCancel",
+                                     .top = top,
+                                     .left = (inner - row) / 2 + kButtonWidth + kButtonGap,
+                                     .height = 3,
+                                     .width = kButtonWidth,
+                                     .caption = "Cancel",
+                                     .backColor = back,
+                                     .foreColor = kBlack,
+                                     .isCancel = true});
+      no.OnClick = [this] { Unload(); };
+    }
   }
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  bool cancelled_ = true;
 };
 
 }  // namespace
 
 void Application::MsgBox(std::string_view text, std::string_view title) {
   int wrap = std::clamp(width_ - 8, 20, 72);
-  MessageBoxForm box(*this, WrapText(text, wrap), title);
+  MessageBoxForm box(*this, WrapText(text, wrap), title, false);
   box.Show(true);
   box.Unload();
+}
+
+bool Application::MsgBoxOkCancel(std::string_view text, std::string_view title) {
+  int wrap = std::clamp(width_ - 8, 20, 72);
+  MessageBoxForm box(*this, WrapText(text, wrap), title, true);
+  box.Show(true);
+  box.Unload();
+  return !box.Cancelled();
 }
 
 }  // namespace ui

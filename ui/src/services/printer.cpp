@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/programs.h"
 #include "services/services.h"
@@ -110,59 +113,89 @@ struct SpoolerRun {
   bool allWritten = false;
   int status = 0;
   bool waited = false;
+  bool timedOut = false;  // no progress for the whole wait: the spooler is still running
+  WaitInterrupt interrupt = WaitInterrupt::kNone;
 };
 
+using Clock = std::chrono::steady_clock;
+
 // Writes `text` to the spooler's stdin while collecting its stderr (a full stderr pipe would
-// otherwise stall it), then waits for it.
-SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text) {
+// otherwise stall it), then waits for it: at most options.wait after the last byte it took, and
+// only until a wake descriptor tells of a quit.
+SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text, const SpoolOptions& options) {
   SpoolerRun run;
   fcntl(input.get(), F_SETFL, fcntl(input.get(), F_GETFL) | O_NONBLOCK);
   fcntl(errors.get(), F_SETFL, fcntl(errors.get(), F_GETFL) | O_NONBLOCK);
   std::size_t written = 0;
   if (text.empty()) input.Close();
+  Clock::time_point lastProgress = Clock::now();
   {
     HoldSigpipe hold;
     bool childGone = false;
-    while (input.valid() || errors.valid()) {
-      pollfd fds[2];
-      nfds_t count = 0;
+    std::vector<pollfd> fds;
+    while (!childGone || errors.valid()) {
+      fds.clear();
       int inputSlot = -1;
       int errorSlot = -1;
       if (input.valid()) {
-        inputSlot = static_cast<int>(count);
-        fds[count++] = {input.get(), POLLOUT, 0};
+        inputSlot = static_cast<int>(fds.size());
+        fds.push_back({input.get(), POLLOUT, 0});
       }
       if (errors.valid()) {
-        errorSlot = static_cast<int>(count);
-        fds[count++] = {errors.get(), POLLIN, 0};
+        errorSlot = static_cast<int>(fds.size());
+        fds.push_back({errors.get(), POLLIN, 0});
+      }
+      const std::size_t wakeFrom = fds.size();
+      if (!childGone) {
+        for (int fd : options.wakeFds) fds.push_back({fd, POLLIN, 0});
       }
       // A spooler that leaves a descendant holding its stderr open would never give us end of
-      // file; once it has exited we only take what is already there.
-      int ready = poll(fds, count, childGone ? 0 : 200);
+      // file; once it has exited we only take what is already there. While it runs we look at
+      // it every 100 ms: a pipe closed on both sides tells nothing of its ending.
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + options.wait - Clock::now()).count();
+      int timeout = childGone ? 0 : static_cast<int>(std::clamp<long long>(left, 0, 100));
+      int ready = poll(fds.data(), fds.size(), timeout);
       if (ready < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (ready == 0) {
-        if (childGone) break;
+      if (!childGone) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
           run.status = status;
           run.waited = true;
           childGone = true;
+          input.Close();  // nobody reads it any more
+          continue;
         }
+        for (std::size_t k = wakeFrom; k < fds.size() && options.interrupted; ++k) {
+          if (fds[k].revents == 0) continue;
+          run.interrupt = options.interrupted();
+          if (run.interrupt != WaitInterrupt::kNone) break;
+        }
+        if (run.interrupt != WaitInterrupt::kNone) break;
+        if (Clock::now() - lastProgress >= options.wait) {
+          run.timedOut = true;
+          break;
+        }
+      }
+      if (ready == 0) {
+        if (childGone) break;
         continue;
       }
-      if (inputSlot >= 0 && fds[inputSlot].revents != 0) {
+      if (inputSlot >= 0 && fds[static_cast<std::size_t>(inputSlot)].revents != 0) {
         ssize_t n = write(input.get(), text.data() + written, text.size() - written);
         if (n > 0) {
           written += static_cast<std::size_t>(n);
+          lastProgress = Clock::now();
           if (written == text.size()) input.Close();
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
           input.Close();  // EPIPE: it stopped reading
+          lastProgress = Clock::now();
         }
       }
-      if (errorSlot >= 0 && fds[errorSlot].revents != 0) {
+      if (errorSlot >= 0 && fds[static_cast<std::size_t>(errorSlot)].revents != 0) {
         char buffer[4096];
         ssize_t n = read(errors.get(), buffer, sizeof buffer);
         if (n > 0) {
@@ -176,22 +209,14 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text
   input.Close();
   errors.Close();
   run.allWritten = written == text.size();
-  if (!run.waited) {
-    int status = 0;
-    pid_t got;
-    do {
-      got = waitpid(pid, &status, 0);
-    } while (got < 0 && errno == EINTR);
-    run.waited = got == pid;
-    run.status = status;
-  }
   return run;
 }
 
-PrintResult RunSpooler(const std::string& program, const std::string& name, const std::string& text) {
+SpoolOutcome RunSpooler(const std::string& program, const std::string& name, const std::string& text,
+                        const SpoolOptions& options) {
   Fd inputRead, inputWrite, errorRead, errorWrite;
   if (!MakePipe(inputRead, inputWrite) || !MakePipe(errorRead, errorWrite)) {
-    return Failed(std::string("cannot make a pipe: ") + std::strerror(errno));
+    return {Failed(std::string("cannot make a pipe: ") + std::strerror(errno))};
   }
 
   posix_spawn_file_actions_t actions;
@@ -212,7 +237,10 @@ PrintResult RunSpooler(const std::string& program, const std::string& name, cons
     sigaddset(&defaults, s);
   }
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own: the terminal's Ctrl+C and hang-up are ours to act on, and what we send
+  // the spooler reaches whatever it started too.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string argv0 = name;
   char* argv[] = {argv0.data(), nullptr};
@@ -223,21 +251,40 @@ PrintResult RunSpooler(const std::string& program, const std::string& name, cons
   inputRead.Close();
   errorWrite.Close();
   if (spawnError != 0) {
-    return Failed("cannot run " + program + ": " + std::strerror(spawnError));
+    return {Failed("cannot run " + program + ": " + std::strerror(spawnError))};
   }
 
-  SpoolerRun run = FeedAndWait(pid, inputWrite, errorRead, text);
+  SpoolerRun run = FeedAndWait(pid, inputWrite, errorRead, text, options);
+  if (run.interrupt != WaitInterrupt::kNone) {
+    // Ending now; the spooler finishes on its own, unless its terminal is gone with ours.
+    if (run.interrupt == WaitInterrupt::kHangUp) kill(-pid, SIGHUP);
+    PrintResult quit;
+    quit.ok = false;
+    quit.quit = true;
+    return {quit, pid};
+  }
+  if (run.timedOut) {
+    PrintResult late;
+    late.ok = false;
+    late.error = run.allWritten ? "The printer did not finish: " + name +
+                                      " is still running and may print the text later. OK leaves it to finish; "
+                                      "Cancel stops it."
+                                : "The printer did not finish taking the text: " + name +
+                                      " stopped reading it. OK leaves it to print what it has; Cancel stops it.";
+    late.cancelJob = [pid] { StopSpooler(pid); };
+    return {late, pid};
+  }
   std::string complaint = FirstLine(run.errors);
-  if (!run.waited) return Failed(complaint.empty() ? "lost track of " + name : complaint);
+  if (!run.waited) return {Failed(complaint.empty() ? "lost track of " + name : complaint)};
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) {
     if (run.allWritten) return {};
-    return Failed(complaint.empty() ? name + " stopped reading the text" : complaint);
+    return {Failed(complaint.empty() ? name + " stopped reading the text" : complaint)};
   }
-  if (!complaint.empty()) return Failed(complaint);
+  if (!complaint.empty()) return {Failed(complaint)};
   if (WIFSIGNALED(run.status)) {
-    return Failed(name + " was killed by signal " + std::to_string(WTERMSIG(run.status)));
+    return {Failed(name + " was killed by signal " + std::to_string(WTERMSIG(run.status)))};
   }
-  return Failed(name + " exited with status " + std::to_string(WEXITSTATUS(run.status)));
+  return {Failed(name + " exited with status " + std::to_string(WEXITSTATUS(run.status)))};
 }
 
 PrintResult NoPrinter(const std::string& reason) { return {false, "No printer: " + reason}; }
@@ -272,18 +319,38 @@ PrintResult WriteToDevice(const std::string& device, const std::string& text) {
 
 }  // namespace
 
-PrintResult SpoolToPrinter(std::string_view cp437Text) { return SpoolToPrinter(cp437Text, "/dev/lp0"); }
+PrintResult SpoolToPrinter(std::string_view cp437Text) { return SpoolToPrinter(cp437Text, SpoolOptions{}).result; }
 
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice) {
+  SpoolOptions options;
+  options.fallbackDevice = fallbackDevice;
+  SpoolOutcome outcome = SpoolToPrinter(cp437Text, options);
+  if (outcome.leftRunning > 0) StopSpooler(outcome.leftRunning);  // nobody here to leave it to
+  return outcome.result;
+}
+
+SpoolOutcome SpoolToPrinter(std::string_view cp437Text, const SpoolOptions& options) {
   std::string text = PrinterText(cp437Text);
   // Only where the user put programs: an empty or relative PATH entry would find an lp planted
   // in the current directory, beside the help file.
   for (const char* name : {"lp", "lpr"}) {
     if (std::optional<std::string> program = platform::FindProgramOnPath(name)) {
-      return RunSpooler(*program, name, text);
+      return RunSpooler(*program, name, text, options);
     }
   }
-  return WriteToDevice(fallbackDevice, text);
+  return {WriteToDevice(options.fallbackDevice, text)};
+}
+
+void StopSpooler(pid_t pid) {
+  kill(-pid, SIGKILL);
+  // SIGKILL ends it at once, unless it is inside the kernel for a moment: a second at most.
+  for (int i = 0; i < 100 && !ReapSpooler(pid); ++i) poll(nullptr, 0, 10);
+}
+
+bool ReapSpooler(pid_t pid) {
+  int status = 0;
+  pid_t got = waitpid(pid, &status, WNOHANG);
+  return got == pid || (got < 0 && errno == ECHILD);
 }
 
 }  // namespace ui::services

@@ -2,6 +2,9 @@
 // The machine services behind the terminal backend: printer, child programs, speaker and the
 // terminal clipboard. Private to the forms layer.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,12 +18,45 @@ namespace ui::services {
 // Text for the printer: CP437 to UTF-8, each CR, CR LF or LF to a line end, and a final line end
 // (the caller passes the text without one).
 std::string PrinterText(std::string_view cp437Text);
+// How long a spooler may take to finish once it has the whole text, or to take more of it. lp and
+// lpr hand the job to the print service and end in well under a second; one that is still there
+// after this waits for a service that does not answer, and the windows are off the screen while
+// we wait.
+constexpr std::chrono::milliseconds kSpoolerWait{10000};
+
+// What calls a spooler's wait off: the program is asked to end (a signal, Ctrl+C), or its
+// terminal hung up.
+enum class WaitInterrupt { kNone, kQuit, kHangUp };
+
+struct SpoolOptions {
+  std::string fallbackDevice = "/dev/lp0";  // without a spooler (tests point it at a file)
+  std::chrono::milliseconds wait = kSpoolerWait;
+  // While the spooler runs, any of these becoming readable asks `interrupted` whether to stop
+  // waiting (the terminal backend gives its terminal and its signal notes).
+  std::vector<int> wakeFds;
+  std::function<WaitInterrupt()> interrupted;
+};
+
+struct SpoolOutcome {
+  PrintResult result;
+  // A spooler still running when we stopped waiting (its own process group; not yet waited for,
+  // see ReapSpooler); -1 when none.
+  pid_t leftRunning = -1;
+};
+
 // Sends text to the print spooler (lp, else lpr, found in PATH's absolute directories, run by its
-// full path without a shell, fed by a
-// pipe); with neither, writes it to /dev/lp0. Any failure comes back as !ok with a reason.
+// full path without a shell, in a process group of its own, fed by a pipe); with neither, writes
+// it to the fallback device. Any failure comes back as !ok with a reason. The wait is bounded:
+// a spooler that has not ended `wait` after the last byte it took (or that takes none for that
+// long) is left running, and the result says so and can stop it (cancelJob). A quit called for
+// meanwhile ends the wait at once (result.quit); on a hang-up the spooler's group gets SIGHUP.
+SpoolOutcome SpoolToPrinter(std::string_view cp437Text, const SpoolOptions& options);
 PrintResult SpoolToPrinter(std::string_view cp437Text);
-// The same with another device to fall back on (tests point it at a file).
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice);
+// Kills a spooler's process group and waits a moment for it (a spooler left running by Cancel).
+void StopSpooler(pid_t pid);
+// True once a spooler left running has ended (and it is waited for); false while it runs.
+bool ReapSpooler(pid_t pid);
 
 // Runs `commandLine` through /bin/sh -c and waits for it. While it runs the caller ignores SIGINT
 // and SIGQUIT (as system() does). Returns the exit status, 128+signal when killed, -1 when no

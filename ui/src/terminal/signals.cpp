@@ -72,6 +72,7 @@ void OnNoteSignal(int sig) {
   if (sig == SIGTSTP) note = kStop;
   if (sig == SIGCONT) note = kContinue;
   if (sig == SIGWINCH) note = kResize;
+  if (sig == SIGHUP) note = kHangUp;
   if (gPipe[1] >= 0) (void)!write(gPipe[1], &note, 1);
   errno = saved;
 }

@@ -11,7 +11,8 @@
 namespace ui::terminal::signals {
 
 enum Note : char {
-  kQuit = 'Q',      // SIGINT, SIGTERM, SIGHUP and every other signal that would end the program
+  kQuit = 'Q',      // SIGINT, SIGTERM and every other signal that would end the program
+  kHangUp = 'H',    // SIGHUP: the program ends as for kQuit, and what it started is told too
   kStop = 'Z',      // SIGTSTP
   kContinue = 'C',  // SIGCONT
   kResize = 'W',    // SIGWINCH

@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "services/services.h"
 #include "terminal/curses_wide.h"
@@ -109,6 +110,9 @@ class TerminalBackend final : public Backend {
 
   void ReadCurses();
   void ReadNotes();
+  // Asked while a spooler runs: whether the program must end now (a note or Ctrl+C read meanwhile
+  // stays queued for the event loop).
+  services::WaitInterrupt PrintInterrupted();
   void HandleNote(char note);
   void TakeDecoded();
   void CheckSize();
@@ -142,6 +146,8 @@ class TerminalBackend final : public Backend {
   std::deque<InputEvent> posted_;
   int wakeFds_[2] = {-1, -1};
   void TakePosted();
+  bool hungUp_ = false;              // SIGHUP came, or the terminal went away
+  std::vector<pid_t> spoolersLeft_;  // left to finish on their own; waited for when they have
 };
 
 bool TerminalBackend::Start(int fd, const std::string& termType, std::string* error) {
@@ -428,6 +434,7 @@ void TerminalBackend::ReadNotes() {
 
 void TerminalBackend::HandleNote(char note) {
   switch (note) {
+    case signals::kHangUp: hungUp_ = true; [[fallthrough]];
     case signals::kQuit:
       TakeDecoded();
       queue_.push_back(QuitEvent{});
@@ -513,7 +520,32 @@ int TerminalBackend::RunCommand(const std::string& commandLine) {
   return status;
 }
 
-PrintResult TerminalBackend::Print(std::string_view cp437Text) { return services::SpoolToPrinter(cp437Text); }
+PrintResult TerminalBackend::Print(std::string_view cp437Text) {
+  std::erase_if(spoolersLeft_, services::ReapSpooler);
+  services::SpoolOptions options;
+  options.wakeFds = {fd_, signals::NoteFd()};
+  options.interrupted = [this] { return PrintInterrupted(); };
+  services::SpoolOutcome outcome = services::SpoolToPrinter(cp437Text, options);
+  if (outcome.leftRunning > 0) spoolersLeft_.push_back(outcome.leftRunning);
+  return outcome.result;
+}
+
+services::WaitInterrupt TerminalBackend::PrintInterrupted() {
+  pollfd tty = {fd_, POLLIN, 0};
+  if (poll(&tty, 1, 0) > 0 && (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    hungUp_ = true;
+    queue_.push_back(QuitEvent{});
+  } else {
+    ReadCurses();
+  }
+  ReadNotes();
+  TakeDecoded();
+  if (hungUp_) return services::WaitInterrupt::kHangUp;
+  for (const InputEvent& e : queue_) {
+    if (std::holds_alternative<QuitEvent>(e)) return services::WaitInterrupt::kQuit;
+  }
+  return services::WaitInterrupt::kNone;
+}
 
 void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
 

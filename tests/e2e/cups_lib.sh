@@ -1,0 +1,127 @@
+# A private CUPS print service for the end-to-end tests: cupsd with its configuration, state,
+# spool and logs under one directory, listening only on a socket there, with one cups-pdf queue
+# as the default destination whose PDFs land in that directory too. lp finds it through
+# CUPS_SERVER. cups-pdf reads its configuration from a fixed place, so the daemon runs in a
+# mount namespace of its own where that file is ours; without one, a configuration file of the
+# queue's own name is put beside the system's and removed afterwards.
+#
+# cups_start DIR: starts it (0), or prints why it cannot and returns 1. cups_stop: ends it.
+# cups_wait_pdf: waits for the job's PDF (60 s) and prints its path.
+
+CUPS_DIR=""
+CUPS_PID=""
+CUPS_QUEUE_CONF=""
+
+cups_start() {
+  CUPS_DIR=$1
+  for tool in cupsd lpadmin lp pdftotext; do
+    command -v "$tool" >/dev/null 2>&1 || [ -x "/usr/sbin/$tool" ] ||
+      { echo "cannot start cupsd: $tool is not installed"; return 1; }
+  done
+  [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "cannot start cupsd: no cups-pdf backend"; return 1; }
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -1)
+  [ -n "$ppd" ] || { echo "cannot start cupsd: no cups-pdf PPD"; return 1; }
+  # The backend runs only as root (its mode is 0700), so the daemon must too.
+  [ "$(id -u)" = 0 ] || { echo "cannot start cupsd: the cups-pdf backend needs root"; return 1; }
+  queue="zavo$$"
+  mkdir -p "$CUPS_DIR/etc/ppd" "$CUPS_DIR/state" "$CUPS_DIR/spool/tmp" "$CUPS_DIR/cache" "$CUPS_DIR/log" \
+    "$CUPS_DIR/pdf" "$CUPS_DIR/pdf-spool"
+  chmod 0755 "$CUPS_DIR" "$CUPS_DIR/etc" "$CUPS_DIR/state" "$CUPS_DIR/cache"
+  chmod 0710 "$CUPS_DIR/spool"
+  chmod 1777 "$CUPS_DIR/spool/tmp" "$CUPS_DIR/pdf" "$CUPS_DIR/pdf-spool"
+  cat >"$CUPS_DIR/etc/cups-files.conf" <<CONF
+ServerRoot $CUPS_DIR/etc
+StateDir $CUPS_DIR/state
+RequestRoot $CUPS_DIR/spool
+CacheDir $CUPS_DIR/cache
+TempDir $CUPS_DIR/spool/tmp
+ErrorLog $CUPS_DIR/log/error_log
+AccessLog $CUPS_DIR/log/access_log
+PageLog $CUPS_DIR/log/page_log
+FileDevice No
+Sandboxing Relaxed
+CONF
+  cat >"$CUPS_DIR/etc/cupsd.conf" <<CONF
+Listen $CUPS_DIR/cups.sock
+Browsing No
+DefaultAuthType None
+WebInterface No
+LogLevel warn
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+CONF
+  cat >"$CUPS_DIR/cups-pdf.conf" <<CONF
+Out $CUPS_DIR/pdf
+AnonDirName $CUPS_DIR/pdf
+Spool $CUPS_DIR/pdf-spool
+Label 0
+Log $CUPS_DIR/log
+LogType 3
+CONF
+  export CUPS_SERVER="$CUPS_DIR/cups.sock"
+  unset PRINTER LPDEST
+  if unshare -m true 2>/dev/null; then
+    unshare -m sh -c "mount --bind '$CUPS_DIR/cups-pdf.conf' /etc/cups/cups-pdf.conf &&
+      exec /usr/sbin/cupsd -f -c '$CUPS_DIR/etc/cupsd.conf' -s '$CUPS_DIR/etc/cups-files.conf'" \
+      >"$CUPS_DIR/log/cupsd.out" 2>&1 &
+  else
+    CUPS_QUEUE_CONF="/etc/cups/cups-pdf-$queue.conf"
+    cp "$CUPS_DIR/cups-pdf.conf" "$CUPS_QUEUE_CONF" || { echo "cannot start cupsd: cannot configure cups-pdf"; return 1; }
+    /usr/sbin/cupsd -f -c "$CUPS_DIR/etc/cupsd.conf" -s "$CUPS_DIR/etc/cups-files.conf" \
+      >"$CUPS_DIR/log/cupsd.out" 2>&1 &
+  fi
+  CUPS_PID=$!
+  i=0
+  while ! lpstat -r 2>/dev/null | grep -q "scheduler is running"; do
+    i=$((i + 1))
+    if [ $i -gt 100 ] || ! kill -0 "$CUPS_PID" 2>/dev/null; then
+      echo "cannot start cupsd: $(cat "$CUPS_DIR/log/cupsd.out" "$CUPS_DIR/log/error_log" 2>/dev/null | tail -5)"
+      cups_stop
+      return 1
+    fi
+    sleep 0.1
+  done
+  uri="cups-pdf:/"
+  [ -n "$CUPS_QUEUE_CONF" ] && uri="cups-pdf:/$queue"
+  # The PostScript that cups-pdf takes is made by pdftocairo: with Ghostscript or poppler's
+  # pdftops the text of the PDF that comes out cannot be read back (its font has no map to
+  # Unicode).
+  lpadmin -p "$queue" -E -v "$uri" -P "$ppd" -o pdftops-renderer-default=pdftocairo >"$CUPS_DIR/log/lpadmin.out" 2>&1 &&
+    lpadmin -d "$queue" >>"$CUPS_DIR/log/lpadmin.out" 2>&1 ||
+    { echo "cannot start cupsd: lpadmin: $(cat "$CUPS_DIR/log/lpadmin.out")"; cups_stop; return 1; }
+  return 0
+}
+
+cups_stop() {
+  if [ -n "$CUPS_PID" ]; then
+    kill "$CUPS_PID" 2>/dev/null
+    wait "$CUPS_PID" 2>/dev/null
+    CUPS_PID=""
+  fi
+  [ -n "$CUPS_QUEUE_CONF" ] && rm -f "$CUPS_QUEUE_CONF"
+  CUPS_QUEUE_CONF=""
+}
+
+cups_wait_pdf() {
+  i=0
+  while [ $i -lt 600 ]; do
+    pdf=$(find "$CUPS_DIR/pdf" -name '*.pdf' -size +0 2>/dev/null | head -1)
+    # Done when no job is left in the queue: the file is then whole.
+    if [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]; then
+      echo "$pdf"
+      return 0
+    fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}

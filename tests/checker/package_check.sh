@@ -81,7 +81,7 @@ for file in ZAVO1.TXT ZAVO2.TXT; do
 done
 (cd "$R/usr/share/zavo" && check_bundled "$R/usr/bin/zavocheck" .) >"$WORK/check" 2>&1 ||
   fail "installed zavocheck on the bundled files: $(cat "$WORK/check")"
-# As the man pages say: cd /usr/share/zavo && zavo1.
+# As the man pages say: zavo1 /usr/share/zavo/ZAVO1.TXT (and cd /usr/share/zavo && zavo1).
 "$SRC/tests/checker/viewer_run_check.sh" "$R/usr/bin" "$R/usr/share/zavo"
 case $? in
   0) ;;

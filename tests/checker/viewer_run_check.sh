@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installed viewers work in any directory that holds their help file: tmux at 80x25 runs zavo1
-# and zavo2 from BIN in DOC (e.g. /usr/share/zavo of the package), and each shows the
+# Installed viewers work in any directory that holds their help file, and open it by its path
+# from anywhere else: tmux at 80x25 runs zavo1 and zavo2 from BIN in DOC (e.g. /usr/share/zavo
+# of the package), then from / with DOC's file named on the command line, and each shows the
 # Contents topic of its own file.
 # Usage: viewer_run_check.sh BIN DOC. Exit 77 (skipped) without tmux.
 set -u
@@ -16,10 +17,15 @@ T() { tmux -u -L "$SOCKET" -f /dev/null "$@"; }
 trap 'T kill-server >/dev/null 2>&1; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"' EXIT
 FAILED=0
 
-# start PROGRAM: runs PROGRAM in DOC, with nothing of the build tree on its PATH.
+# start SESSION PROGRAM [FILE]: runs PROGRAM in DOC, or with FILE from /, with nothing of the build
+# tree on its PATH.
 start() {
-  T new-session -d -s "$1" -x 80 -y 25 "cd '$DOC' && env PATH=/usr/bin:/bin TERM=screen '$BIN/$1'; sleep 60" ||
-    { echo "FAIL: cannot start tmux"; FAILED=1; }
+  if [ $# -ge 3 ]; then
+    cmd="cd / && env PATH=/usr/bin:/bin TERM=screen '$BIN/$2' '$3'"
+  else
+    cmd="cd '$DOC' && env PATH=/usr/bin:/bin TERM=screen '$BIN/$2'"
+  fi
+  T new-session -d -s "$1" -x 80 -y 25 "$cmd; sleep 60" || { echo "FAIL: cannot start tmux"; FAILED=1; }
 }
 
 # shows PROGRAM TEXT: the screen of PROGRAM holds TEXT within 10 s.
@@ -35,14 +41,23 @@ shows() {
   FAILED=1
 }
 
-start zavo2
+start zavo2 zavo2
 shows zavo2 "Help: Contents"
 shows zavo2 "ZAVO2 AUTHOR'S REFERENCE"
-start zavo1
+start zavo1 zavo1
 # Its About window opens over the help window; Alt+O is its OK.
 shows zavo1 "About KRUB"
 T send-keys -t zavo1 M-o
 shows zavo1 "KRUB Hypertext Documents ZAVO1: Contents"
 shows zavo1 "ZAVO1 USER'S GUIDE"
-[ $FAILED = 0 ] && echo "zavo1 and zavo2 from $BIN show their help files in $DOC"
+
+# By path, from another directory (the caption, which names the file as given, may be cut
+# short by the window's width: the page's first lines tell the file).
+start zavo1-path zavo1 "$DOC/ZAVO1.TXT"
+shows zavo1-path "About KRUB"
+T send-keys -t zavo1-path M-o
+shows zavo1-path "ZAVO1 USER'S GUIDE"
+start zavo2-path zavo2 "$DOC/ZAVO2.TXT"
+shows zavo2-path "ZAVO2 AUTHOR'S REFERENCE"
+[ $FAILED = 0 ] && echo "zavo1 and zavo2 from $BIN show their help files in $DOC, and by path from /"
 exit $FAILED

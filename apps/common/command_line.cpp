@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/visible_text.h"
+
 namespace apps {
 namespace {
 
@@ -50,7 +52,10 @@ const Option* FindShort(char c) {
   return nullptr;
 }
 
-ParsedCommandLine Fail(std::string error) { return {.ok = false, .line = {}, .error = std::move(error)}; }
+// The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
+ParsedCommandLine Fail(const std::string& error) {
+  return {.ok = false, .line = {}, .error = platform::VisibleControls(error)};
+}
 
 // The options' combinations that make no sense.
 std::string CheckCombination(const CommandLine& l, int actions, bool topicOption) {

@@ -79,6 +79,9 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--help", "--version"}, "exclude each other"},
       {{"--list", "-t", "Links"}, "--topic goes with"},
       {{""}, "empty"},
+      // An argument's control bytes are quoted, so the message stays one line (a fuzz finding).
+      {{"--du\nmp-all"}, "unknown option '--du\\nmp-all'"},
+      {{"-\x1b[2J"}, "unknown option '-\\e[2J'"},
   };
   for (const auto& c : cases) {
     std::string shown;

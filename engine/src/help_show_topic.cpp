@@ -75,7 +75,10 @@ void ShowAfterReload(HelpState& s, Show&& show) {
 }  // namespace
 
 void HelpShowTopic(HelpState& s, std::string_view topic) {
-  ShowAfterReload(s, [&] { return s.Session().ShowTopic(topic); });
+  // A copy: the name may point into the index (or the session's own strings), which the reload
+  // before the show replaces.
+  const std::string name(topic);
+  ShowAfterReload(s, [&] { return s.Session().ShowTopic(name); });
 }
 
 void HelpBack(HelpState& s) {
@@ -88,6 +91,8 @@ bool HelpReload(HelpState& s) {
   return reloaded != Reloaded::kUnreadable;
 }
 
-void HelpForward(HelpState& s) { Present(s, s.Session().Forward()); }
+void HelpForward(HelpState& s) {
+  ShowAfterReload(s, [&] { return s.Session().Forward(); });
+}
 
 }  // namespace engine

@@ -115,6 +115,20 @@ TEST(ChangedFile, ATopicAddedAfterRegistrationIsFound) {
   EXPECT_SOUND(v, "a topic added after registration");
 }
 
+// A name that points into the index itself (as the start-up's "the file's first topic" does)
+// stays valid across the reload that the show does first, which replaces the index (a
+// use-after-free found by the viewer-input fuzz target, seen by the sanitizer build).
+TEST(ChangedFile, ANameFromTheIndexSurvivesTheReloadBeforeItsShow) {
+  ViewerSession v(2, kHelp);
+  v.AllowFileChanges();
+  SaveInPlace(v.FilePath(), kHelp);
+  v.Call([&] { engine::HelpShowTopic(v.State(), v.State().Session().Index().TopicNames[3]); });
+  EXPECT_EQ(v.MessageText(), "");
+  EXPECT_EQ(Caption(v), "Help: Third");
+  EXPECT_EQ(Trimmed(v.PageRow(0)), "The third topic.");
+  EXPECT_SOUND(v, "a name from the index shown after a reload");
+}
+
 // The reload keeps the page where the user had it: scrolled down a long topic, the same rows
 // of the new text show (the page painted once), with the history as it was.
 TEST(ChangedFile, AReloadKeepsThePositionAndTheHistory) {

@@ -58,7 +58,7 @@ std::size_t AddressSpaceInUse() {
 // not for another copy of a 64 MiB topic, as `ulimit -v` would: the topic and the Copy dialog
 // with its text are made first, then the limit is set and each action is tried. What each action
 // showed comes back one line per action.
-std::string ActionsUnderALimit() {
+[[maybe_unused]] std::string ActionsUnderALimit() {  // not in a sanitized build, below
   int out[2];
   if (pipe(out) != 0) return "no pipe";
   pid_t pid = fork();

@@ -2,9 +2,14 @@
 # zavocheck under a limit of address space (ulimit -v): a 130 MB help file with few topics and
 # few links needs little memory, so the checker must check it within 64 MB, as the viewer opens
 # it; room reserved in proportion to the file's size would not fit.
-# Usage: memory_limit_check.sh PATH/TO/zavocheck
+# Usage: memory_limit_check.sh PATH/TO/zavocheck [sanitized]
+# Exit 77 (skipped) for a sanitized build, whose shadow memory alone is larger than the limit.
 set -u
 CHECKER=$1
+if [ "${2:-}" = sanitized ]; then
+  echo "skipped: a sanitizer's shadow memory does not fit under an address-space limit"
+  exit 77
+fi
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 FILE="$DIR/BIG.TXT"

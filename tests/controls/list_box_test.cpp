@@ -141,9 +141,17 @@ TEST(ListBoxSorting, AMillionItemsInRandomOrderEndUpSorted) {
   }
   std::shuffle(names.begin(), names.end(), std::mt19937(7));
   int count = 0, wrong = -1;
+  // Added in slices, each its own turn of the program: a slow (sanitized, Debug) build gets the
+  // driver's full wait for every slice rather than one for the whole million.
+  constexpr int kSlice = 100000;
+  for (int from = 0; from < kCount; from += kSlice) {
+    p.Do([&] {
+      ListBox& l = *p.form->sorted;
+      for (int i = from; i < from + kSlice; ++i) l.AddItem(std::move(names[static_cast<size_t>(i)]));
+    });
+  }
   p.Do([&] {
     ListBox& l = *p.form->sorted;
-    for (auto& n : names) l.AddItem(std::move(n));
     count = l.ListCount();
     for (int i = 0; i < count && wrong < 0; ++i) {
       std::snprintf(buf, sizeof buf, "Topic%07d", i);

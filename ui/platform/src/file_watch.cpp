@@ -21,6 +21,8 @@ FileWatch::FileWatch(std::string path, std::function<void()> settled, FileWatchT
   const std::size_t slash = path_.rfind('/');
   directory_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
   name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  // Taken before the constructor returns: a change made just after it is a change.
+  initial_ = IdentityOfPath(path_);
   if (pipe2(stopFds_, O_CLOEXEC | O_NONBLOCK) != 0) stopFds_[0] = stopFds_[1] = -1;
   if (!timing_.forcePolling) {
     inotifyFd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -103,7 +105,7 @@ void FileWatch::RunInotify() {
 }
 
 void FileWatch::RunPolling() {
-  std::optional<FileIdentity> seen = IdentityOfPath(path_);
+  std::optional<FileIdentity> seen = initial_;
   for (;;) {
     if (Wait(-1, timing_.poll) < 0) return;
     std::optional<FileIdentity> now = IdentityOfPath(path_);

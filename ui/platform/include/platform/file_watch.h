@@ -8,8 +8,11 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/file_identity.h"
 
 namespace platform {
 
@@ -42,6 +45,7 @@ class FileWatch {
   std::string name_;  // the file's name in its directory
   std::function<void()> settled_;
   FileWatchTiming timing_;
+  std::optional<FileIdentity> initial_;  // the file as the watch began
   int inotifyFd_ = -1;
   int stopFds_[2] = {-1, -1};
   std::thread thread_;

@@ -3,6 +3,7 @@
 #include "engine/help.h"
 #include "find/find_all_handlers.h"
 #include "main/main_handlers.h"
+#include "platform/file_watch.h"
 #include "ui/application.h"
 #include "utils/utils_handlers.h"
 
@@ -27,9 +28,16 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
   HelpForms forms(app, config, state);
   if (ready) ready(state, forms);
   bool started = false;
+  // Made before the state goes: the watch's thread is stopped first.
+  std::unique_ptr<platform::FileWatch> watch;
   app.Execute([&] {
     if (!engine::HelpStartUp(state)) return;
     started = true;
+    if (start.watch) {
+      // The change is taken on the program's thread, between two events.
+      watch = std::make_unique<platform::FileWatch>(
+          state.Session().OpenPath(), [&app, &state] { app.Post([&state] { engine::HelpWatchReload(state); }); });
+    }
     if (About* about = forms.AboutWindow()) about->Open();
   });
   return started && !state.FileFailed() ? 0 : 1;

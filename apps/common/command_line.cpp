@@ -38,6 +38,7 @@ constexpr std::array kOptions = {
     Option{"--dump-all", 0, Option::Value::kNone, true,
            [](CommandLine& l, const std::string&) { SetAction(l, Action::kDumpAll); }},
     Option{"--raw", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.raw = true; }},
+    Option{"--watch", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.watch = true; }},
 };
 
 const Option* FindLong(std::string_view name) {
@@ -62,6 +63,8 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
   if (actions > 1) return "--help, --version, --list, --dump and --dump-all exclude each other";
   if (l.sorted && l.action != Action::kList) return "--sorted goes with --list";
   if (l.raw && l.action != Action::kDump && l.action != Action::kDumpAll) return "--raw goes with --dump or --dump-all";
+  if (l.watch && l.action != Action::kView) return "--watch goes with the viewer";
+  if (l.watch && l.file == "-") return "--watch needs a help file, not standard input";
   if (topicOption && l.action != Action::kView && l.action != Action::kDump)
     return "--topic goes with the viewer or --dump";
   return "";

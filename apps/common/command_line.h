@@ -28,6 +28,7 @@ struct CommandLine {
   std::string topic;
   bool sorted = false;  // --sorted
   bool raw = false;     // --raw
+  bool watch = false;   // --watch: the window follows the file as it is edited
 };
 
 struct ParsedCommandLine {

@@ -11,7 +11,7 @@ bool FindHelpSource(const CommandLine& line, const forms::ViewerConfig& config, 
   if (line.file == "-" || (line.file.empty() && platform::StandardInputIsPipe())) {
     auto path = platform::SpoolStandardInput(&error);
     if (!path) return false;
-    source = {.ownFile = false, .path = *path, .shownAs = "standard input"};
+    source = {.ownFile = false, .path = *path, .shownAs = "standard input", .fromStandardInput = true};
     return true;
   }
   if (!line.file.empty()) {

@@ -10,9 +10,10 @@
 namespace apps {
 
 struct HelpSource {
-  bool ownFile = false;  // the viewer's own file of the current directory
-  std::string path;      // what to open (for the own file: where it is, or would be)
-  std::string shownAs;   // how messages name it
+  bool ownFile = false;            // the viewer's own file of the current directory
+  std::string path;                // what to open (for the own file: where it is, or would be)
+  std::string shownAs;             // how messages name it
+  bool fromStandardInput = false;  // `path` holds what came down standard input
 };
 
 // The file `line` asks for; standard input is read to its end now (a FILE "-", or no FILE while

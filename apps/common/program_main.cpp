@@ -29,6 +29,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "      --dump[=NAME] print topic NAME as text (default Contents; also --dump -t NAME)\n"
       "      --dump-all    print every topic, each headed by its name\n"
       "      --raw         with --dump and --dump-all: keep the link markers\n"
+      "      --watch       show the file again whenever it is saved, at the same place\n"
       "      --grep [--case] [-E] PATTERN [FILE]\n"
       "                    print topic:line:text of every line that holds PATTERN\n"
       "  -h, --help        show this help and exit\n"
@@ -74,8 +75,14 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   }
   if (line.action != CommandLine::Action::kView) return WriteTextOutput(line, source, name, config.texts.firstTopic);
 
+  if (line.watch && source.fromStandardInput) {
+    std::fprintf(stderr, "%s: --watch needs a help file, not standard input (see %s --help)\n", name.c_str(),
+                 name.c_str());
+    return 2;
+  }
   engine::StartOptions start;
   start.topic = line.topic;
+  start.watch = line.watch;
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {
     start.file = source.path;

@@ -42,16 +42,46 @@ bool HelpSession::FileChanged() const {
   return now.has_value() && now != identity_;
 }
 
-HelpSession::ReloadResult HelpSession::Reload(PageSize page) {
+HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure, helpfile::HelpFile::Status* why) {
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
-  if (file.Open(openPath_) != helpfile::HelpFile::Status::kOk ||
-      file.BuildIndex(index) != helpfile::HelpFile::Status::kOk) {
-    file_.Close();
+  auto fail = [&](helpfile::HelpFile::Status st) {
+    if (why != nullptr) *why = st;
+    if (onFailure == OnFailure::kClose) file_.Close();
     return ReloadResult::kUnreadable;
+  };
+  if (helpfile::HelpFile::Status st = file.Open(openPath_); st != helpfile::HelpFile::Status::kOk) return fail(st);
+  if (helpfile::HelpFile::Status st = file.BuildIndex(index); st != helpfile::HelpFile::Status::kOk) return fail(st);
+
+  const bool shown = historyCount_ > 0;
+  std::string topic = shownAs_;
+  std::int32_t i = 0;
+  bool gone = false;
+  std::shared_ptr<helpfile::TopicText> text;
+  if (shown) {
+    i = index.Find(topic);
+    gone = i == 0;
+    if (gone) {
+      topic = "Contents";
+      i = index.Find(topic);
+    }
+    if (i == 0) {  // no Contents either: the file's first topic
+      i = 1;
+      topic = std::string(index.TopicNames[1]);
+    }
+    // The topic is read before anything changes, so that a file that fails now leaves the
+    // session as it was.
+    const helpfile::HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(i)];
+    helpfile::HelpFile::Status st = helpfile::HelpFile::Status::kNoMemory;
+    try {
+      text = std::make_shared<helpfile::TopicText>();
+      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text);
+    } catch (const std::bad_alloc&) {
+    }
+    if (st != helpfile::HelpFile::Status::kOk) return fail(st);
   }
   // From here on nothing read from the old file may be shown again: the topics kept for a later
-  // showing point into the old layout, so they go, and the topic on display is read anew below.
+  // showing point into the old layout, so they go.
   identity_ = file.Identity();
   file_ = std::move(file);
   index_ = std::move(index);
@@ -61,31 +91,14 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page) {
   // The history keeps the topics the new file still has, by their names there.
   int kept = 0;
   for (int k = 1; k < historyCount_; ++k) {
-    if (std::int32_t i = index_.Find(history_[static_cast<std::size_t>(k)])) {
-      history_[static_cast<std::size_t>(++kept)] = std::string(index_.TopicNames[static_cast<std::size_t>(i)]);
+    if (std::int32_t at = index_.Find(history_[static_cast<std::size_t>(k)])) {
+      history_[static_cast<std::size_t>(++kept)] = std::string(index_.TopicNames[static_cast<std::size_t>(at)]);
     }
   }
-  const bool shown = historyCount_ > 0;
   historyCount_ = kept;
   if (!shown) return ReloadResult::kKept;  // no topic on display yet: the index was all
 
-  std::string topic = shownAs_;
-  std::int32_t i = index_.Find(topic);
-  const bool gone = i == 0;
-  if (gone) {
-    topic = "Contents";
-    i = index_.Find(topic);
-  }
-  if (i == 0) {  // no Contents either: the file's first topic
-    i = 1;
-    topic = std::string(index_.TopicNames[1]);
-  }
-  RecentTopic read = TopicTextOf(i);
-  if (!read.text) {
-    file_.Close();
-    return ReloadResult::kUnreadable;
-  }
-  Display(std::move(read));
+  Display(RecentTopic{i, file_.Size(), std::move(text)});
   shownAs_ = topic;
   // The entry on display names what is on display now; a topic put in the place of one that is
   // gone is not written twice in a row.

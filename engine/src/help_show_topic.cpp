@@ -8,16 +8,38 @@
 namespace engine {
 namespace {
 
+// Why a watched file was not registered again, for the caption.
+std::string NotReloadedReason(helpfile::HelpFile::Status why) {
+  using Status = helpfile::HelpFile::Status;
+  switch (why) {
+    case Status::kNotFound: return "the file cannot be opened";
+    case Status::kNoTopics: return "it has no topics";
+    case Status::kNoMemory: return "not enough memory";
+    case Status::kPastEnd: return "it ends inside the topic";
+    case Status::kOk:
+    case Status::kReadError: break;
+  }
+  return "it cannot be read";
+}
+
 enum class Reloaded { kNo, kYes, kUnreadable };
 
 // A help file changed since it was indexed is registered again before a topic is shown from it,
 // keeping the user's topic, history and place. A file that can no longer be read at all ends the
-// window as a topic that cannot be read does.
+// window as a topic that cannot be read does; a watched one stays as it was, saying why.
 Reloaded ReloadIfChanged(HelpState& s) {
   HelpSession& session = s.Session();
   if (!session.FileChanged()) return Reloaded::kNo;
   ui::PictureBox& page = s.Windows().pctBackground();
-  if (session.Reload({page.ScaleWidth(), page.ScaleHeight()}) == HelpSession::ReloadResult::kUnreadable) {
+  const PageSize size{page.ScaleWidth(), page.ScaleHeight()};
+  if (s.Start().watch) {
+    helpfile::HelpFile::Status why = helpfile::HelpFile::Status::kOk;
+    if (session.Reload(size, HelpSession::OnFailure::kKeep, &why) != HelpSession::ReloadResult::kUnreadable)
+      return Reloaded::kYes;
+    if (s.Windows().frmHelpMain().Loaded()) s.View().PresentNotReloaded(session, s.Texts(), NotReloadedReason(why));
+    return Reloaded::kUnreadable;
+  }
+  if (session.Reload(size) == HelpSession::ReloadResult::kUnreadable) {
     s.SetFileFailed();
     s.App().MsgBox("Insufficient memory to display Help.", s.Texts().memoryTitle);
     HelpCloseWindow(s);
@@ -89,6 +111,34 @@ bool HelpReload(HelpState& s) {
   Reloaded reloaded = ReloadIfChanged(s);
   if (reloaded == Reloaded::kYes && s.Windows().frmHelpMain().Loaded()) s.View().PresentReload(s.Session(), s.Texts());
   return reloaded != Reloaded::kUnreadable;
+}
+
+void HelpWatchReload(HelpState& s) {
+  HelpState::WatchReloads& watch = s.Watch();
+  if (watch.running) {
+    watch.again = true;
+    return;
+  }
+  struct Running {
+    HelpState::WatchReloads& w;
+    explicit Running(HelpState::WatchReloads& watch) : w(watch) { w.running = true; }
+    ~Running() { w.running = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(watch);
+  do {
+    watch.again = false;
+    HelpSession& session = s.Session();
+    if (s.Closing() || !session.IsOpen() || !s.Windows().frmHelpMain().Loaded()) return;
+    const std::string before = session.ShownAs();
+    if (ReloadIfChanged(s) != Reloaded::kYes) continue;
+    s.View().PresentReload(session, s.Texts());
+    if (session.ShownAs() != before) {
+      s.App().MsgBox(
+          "The topic '" + before + "' is no longer in the help file: '" + session.ShownAs() + "' is shown instead.",
+          s.Texts().topicTitle);
+    }
+  } while (watch.again);
 }
 
 void HelpForward(HelpState& s) {

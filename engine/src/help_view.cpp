@@ -46,6 +46,10 @@ void HelpView::PresentReload(HelpSession& session, const ViewerTexts& texts) {
   });
 }
 
+void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts& texts, const std::string& why) {
+  windows_.frmHelpMain().SetCaption(texts.captionPrefix + session.ShownAs() + " - not reloaded: " + why);
+}
+
 void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
   ui::PictureBox& page = windows_.pctBackground();
   ui::ScrollBar& hsc = windows_.hscHelp();

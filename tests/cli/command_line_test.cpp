@@ -17,7 +17,7 @@ struct Case {
   std::vector<std::string> args;
   Action action;
   std::string file, topic;
-  bool sorted = false, raw = false;
+  bool sorted = false, raw = false, watch = false;
 };
 
 TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
@@ -46,6 +46,9 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
       {{"--dump-all", "--raw"}, Action::kDumpAll, "", "", false, true},
       {{"--dump-all", "-"}, Action::kDumpAll, "-", ""},
       {{"--", "-odd name"}, Action::kView, "-odd name", ""},
+      {{"--watch", "f.txt"}, Action::kView, "f.txt", "", false, false, true},
+      {{"--watch"}, Action::kView, "", "", false, false, true},
+      {{"-t", "Links", "--watch", "f.txt"}, Action::kView, "f.txt", "Links", false, false, true},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -58,6 +61,7 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
     EXPECT_EQ(p.line.topic, c.topic);
     EXPECT_EQ(p.line.sorted, c.sorted);
     EXPECT_EQ(p.line.raw, c.raw);
+    EXPECT_EQ(p.line.watch, c.watch);
   }
 }
 
@@ -82,6 +86,10 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       // An argument's control bytes are quoted, so the message stays one line (a fuzz finding).
       {{"--du\nmp-all"}, "unknown option '--du\\nmp-all'"},
       {{"-\x1b[2J"}, "unknown option '-\\e'"},
+      {{"--watch", "--list"}, "--watch goes with the viewer"},
+      {{"--dump-all", "--watch"}, "--watch goes with the viewer"},
+      {{"--watch", "-"}, "--watch needs a help file, not standard input"},
+      {{"--watch=yes"}, "takes no argument"},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -45,8 +45,8 @@ std::string Quote(std::string_view bytes) {
 
 }  // namespace
 
-ViewerSession::ViewerSession(int viewer, std::string_view fileBytes, int width, int height)
-    : viewer_(viewer), scratch_(std::make_unique<TempDir>()), fileBytes_(fileBytes) {
+ViewerSession::ViewerSession(int viewer, std::string_view fileBytes, int width, int height, engine::StartOptions start)
+    : viewer_(viewer), scratch_(std::make_unique<TempDir>()), fileBytes_(fileBytes), start_(std::move(start)) {
   oldDir_ = std::filesystem::current_path().string();
   std::filesystem::current_path(scratch_->path());
   dir_ = std::filesystem::current_path().string();  // as getcwd spells it
@@ -75,7 +75,7 @@ void ViewerSession::Start(int width, int height) {
   driver_ = std::make_unique<ui::HeadlessDriver>(width, height);
   const forms::ViewerConfig& config = viewer_ == 1 ? apps::Viewer1Config() : apps::Viewer2Config();
   driver_->Start([this, &config](ui::Application& app) {
-    forms::RunViewer(app, config, [this](engine::HelpState& s, forms::HelpForms& f) {
+    forms::RunViewer(app, config, start_, [this](engine::HelpState& s, forms::HelpForms& f) {
       state_ = &s;
       forms_ = &f;
     });

@@ -25,8 +25,10 @@ namespace testutil {
 class ViewerSession {
  public:
   // Writes `fileBytes` as the viewer's help file (ZAVO1.TXT or ZAVO2.TXT) in a fresh scratch
-  // directory, makes that the current directory and starts the viewer at width x height.
-  ViewerSession(int viewer, std::string_view fileBytes, int width = 80, int height = 25);
+  // directory, makes that the current directory and starts the viewer at width x height, with
+  // what the command line would ask for in `start` (its watch, its topic).
+  ViewerSession(int viewer, std::string_view fileBytes, int width = 80, int height = 25,
+                engine::StartOptions start = {});
   // Starts the viewer in `dir`, the current directory, which the caller has filled with what the
   // test needs (a help file, another spelling of its name, or none); the caller keeps the
   // directory and may change its files.
@@ -96,6 +98,7 @@ class ViewerSession {
   std::unique_ptr<TempDir> scratch_;  // null when the caller keeps the directory
   std::string dir_, oldDir_;
   std::string fileBytes_;
+  engine::StartOptions start_;  // what the command line asked for
   bool fileMayChange_ = false;
   bool copyWasActive_ = false;
   std::size_t exportedSeen_ = 0;

@@ -188,31 +188,66 @@ TEST(SessionReload, WhatCountsAsAChange) {
   }
 }
 
-TEST(SessionReload, AFileThatCanNoLongerBeReadIsClosed) {
+// A file that can no longer be read: closed (the viewer then ends its window), or, for a watched
+// file that may be invalid for a moment, kept with everything shown from it until a good
+// version comes.
+TEST(SessionReload, AFileThatCanNoLongerBeReadIsClosedOrKeptAsAsked) {
+  using Status = helpfile::HelpFile::Status;
+  using OnFailure = engine::HelpSession::OnFailure;
   struct Case {
     const char* what;
     void (*change)(const std::string& path);
+    Status why;
   };
   const Case cases[] = {
-      {"emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
-      {"no topic left", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "just text\r\n"; }},
+      {"emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }, Status::kNoTopics},
+      {"no topic left", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "just text\r\n"; },
+       Status::kNoTopics},
       {"a directory in its place",
        [](const std::string& p) {
          std::filesystem::remove(p);
          std::filesystem::create_directory(p);
-       }},
+       },
+       Status::kNotFound},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    testutil::TempDir dir;
-    const std::string path = dir.Write("HELP.TXT", HelpBytes(Original()));
-    engine::HelpSession session;
-    ASSERT_EQ(session.Open(path, path), helpfile::HelpFile::Status::kOk);
-    ASSERT_EQ(session.ShowTopic("B"), engine::HelpSession::ShowResult::kShown);
-    c.change(path);
-    ASSERT_TRUE(session.FileChanged());
-    EXPECT_EQ(session.Reload({20, 4}), Reload::kUnreadable);
-    EXPECT_FALSE(session.IsOpen());
+  for (OnFailure onFailure : {OnFailure::kClose, OnFailure::kKeep}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (onFailure == OnFailure::kKeep ? ", kept" : ", closed"));
+      testutil::TempDir dir;
+      const std::string path = dir.Write("HELP.TXT", HelpBytes(Original()));
+      engine::HelpSession session;
+      ASSERT_EQ(session.Open(path, path), Status::kOk);
+      ASSERT_EQ(session.ShowTopic("Contents"), engine::HelpSession::ShowResult::kShown);
+      ASSERT_EQ(session.ShowTopic("B"), engine::HelpSession::ShowResult::kShown);
+      ASSERT_TRUE(session.ScrollTo(5, 3));
+      c.change(path);
+      ASSERT_TRUE(session.FileChanged());
+      Status why = Status::kOk;
+      EXPECT_EQ(session.Reload({20, 4}, onFailure, &why), Reload::kUnreadable);
+      EXPECT_EQ(why, c.why);
+      if (onFailure == OnFailure::kClose) {
+        EXPECT_FALSE(session.IsOpen());
+        continue;
+      }
+      EXPECT_TRUE(session.IsOpen());
+      EXPECT_EQ(session.ShownAs(), "B");
+      EXPECT_EQ(session.Lines()[1], "B line 1 of the topic, long enough");
+      EXPECT_EQ(session.TopLine(), 5);
+      EXPECT_EQ(session.LeftCol(), 3);
+      EXPECT_EQ(session.HistoryCount(), 2);
+      EXPECT_TRUE(session.FileChanged()) << "the next look tries again";
+      // The next good version is taken where the user was.
+      std::filesystem::remove_all(path);
+      std::vector<TopicText> good = Original();
+      good[2].lines[0] = "B LINE 1 of the topic, long enough";
+      dir.Write("HELP.TXT", HelpBytes(good));
+      EXPECT_EQ(session.Reload({20, 4}, onFailure, &why), Reload::kKept);
+      EXPECT_EQ(session.Lines()[1], "B LINE 1 of the topic, long enough");
+      EXPECT_EQ(session.TopLine(), 5);
+      EXPECT_EQ(session.LeftCol(), 3);
+      EXPECT_EQ(session.HistoryCount(), 2);
+      EXPECT_FALSE(session.FileChanged());
+    }
   }
 }
 

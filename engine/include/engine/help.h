@@ -35,8 +35,14 @@ void HelpForward(HelpState& s);
 // When the help file changed since it was registered (its size, modification time or inode),
 // registers it again and shows the topic on display anew where the user was (Contents when it is
 // gone), painting once. HelpShowTopic and HelpBack do this first. A file that can no longer be
-// read gives the memory message and closes the window: false then.
+// read gives the memory message and closes the window: false then. Under watch it is left as
+// HelpWatchReload leaves it, and the topic is not shown.
 bool HelpReload(HelpState& s);
+// The watched file (StartOptions::watch) has changed and settled: registered again as HelpReload
+// does, at once. When the topic on display is gone, Contents comes and a message says so. A
+// version that cannot be used (no topics, unreadable) leaves everything as it was and says why in
+// the caption until a good version comes. Nothing when the window is not up.
+void HelpWatchReload(HelpState& s);
 
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
 // scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while

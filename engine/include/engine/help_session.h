@@ -62,7 +62,7 @@ class HelpSession {
   enum class ReloadResult {
     kKept,        // the topic on display is in the new file: shown again near where it was
     kTopicGone,   // it is not: Contents (or the file's first topic) is on display, from its start
-    kUnreadable,  // the file can no longer be opened or indexed: it is closed
+    kUnreadable,  // the file can no longer be opened or indexed: closed, or kept (OnFailure)
   };
   enum class LinkResult {
     kNone,         // the topic has no link marker: nothing changed
@@ -94,7 +94,14 @@ class HelpSession {
   // Registers the file again under the name it was opened by, keeping the user's place: the
   // topic on display read anew (Contents when it is gone), the history without the topics that
   // are gone, the position and the selection where they still fit on a page of `page`'s size.
-  ReloadResult Reload(PageSize page);
+  // What a reload that fails does with the file registered before: closes it (the viewer ends
+  // its window), or keeps it and everything shown from it, unchanged (a file watched while it is
+  // edited, which may be invalid for a moment). `why`, when given, receives the failure.
+  enum class OnFailure { kClose, kKeep };
+  ReloadResult Reload(PageSize page, OnFailure onFailure = OnFailure::kClose,
+                      helpfile::HelpFile::Status* why = nullptr);
+  // The name the file was opened by: the one to watch.
+  const std::string& OpenPath() const { return openPath_; }
 
   // --- The topic --------------------------------------------------------------------------
   // Lines()[1..LineCount()] as string_views; entry 0 is unused so that line numbers are indexes.

@@ -41,6 +41,9 @@ struct StartOptions {
   std::string file;
   std::string fileShownAs;  // how messages name `file` ("" = as `file` says)
   std::string topic;        // "" = ViewerTexts::firstTopic
+  // --watch: the file is watched and registered again whenever it has changed (HelpWatchReload);
+  // a version that cannot be read leaves the last good one on the screen instead of ending.
+  bool watch = false;
 };
 
 // The windows the engine paints into and reads from. Each accessor that names a control loads its
@@ -89,6 +92,14 @@ class HelpState {
   bool FileFailed() const { return fileFailed_; }
   void SetFileFailed() { fileFailed_ = true; }
 
+  // A reload of the watched file is under way (its message may be up, with its own event loop):
+  // a change that comes meanwhile is taken when it is done.
+  struct WatchReloads {
+    bool running = false;
+    bool again = false;
+  };
+  WatchReloads& Watch() { return watch_; }
+
  private:
   ui::Application& app_;
   const ViewerTexts& texts_;
@@ -98,6 +109,7 @@ class HelpState {
   std::unique_ptr<HelpView> view_;
   bool closing_ = false;
   bool fileFailed_ = false;
+  WatchReloads watch_;
 };
 
 }  // namespace engine

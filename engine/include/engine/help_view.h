@@ -5,6 +5,7 @@
 // moves the session's position (as the bar has moved), so that the one paint shows it.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/help_options.h"
 #include "engine/help_session.h"
@@ -31,6 +32,9 @@ class HelpView {
   // The topic on display read again from a changed file (HelpSession::Reload): as PresentTopic,
   // but at the position the session kept.
   void PresentReload(HelpSession& session, const ViewerTexts& texts);
+  // A changed file that could not be registered again: the page stays, the caption says `why`
+  // (PushTopic gives it back its own text with the next topic).
+  void PresentNotReloaded(const HelpSession& session, const ViewerTexts& texts, const std::string& why);
   // The page at the session's position: the scroll bars follow, the window is shown, the page
   // painted.
   void PresentPage(HelpSession& session);

@@ -14,7 +14,6 @@
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
-#include "platform/read_only_file.h"
 
 namespace helpfile {
 
@@ -154,6 +153,16 @@ void TopicTextWriter::Heading(std::string_view name) {
   EndLine();
 }
 
+void TopicTextWriter::Converted(std::string_view text) {
+  if (text.size() < kCapacity - size_) {
+    std::memcpy(buffer_ + size_, text.data(), text.size());
+    size_ += text.size();
+  } else if (Flush() && !text.empty()) {
+    ok_ = sink_.Write(text);
+  }
+  if (!text.empty() && text.back() == '\n') column_ = 0;
+}
+
 bool TopicTextWriter::Flush() {
   if (size_ > 0 && ok_) ok_ = sink_.Write(std::string_view(buffer_, size_));
   size_ = 0;
@@ -190,133 +199,6 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
   HelpFile::Status st = file.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen);
   if (st != HelpFile::Status::kOk) return st;
   for (const std::string& line : lines) out.Line(line);
-  return HelpFile::Status::kOk;
-}
-
-namespace {
-
-// A help file read as topics in one pass, the way the index scan reads it: a marker line, then
-// the line that names the topic, then its body up to the next marker line. Bodies go straight
-// from the block to the writer; only lines that begin with '.' (a marker, perhaps) and name
-// lines are gathered.
-class AllTopicsReader {
- public:
-  explicit AllTopicsReader(TopicTextWriter& out) : out_(out) {}
-
-  // The block [p, end); false once the text has ended (a byte 26).
-  bool Feed(const char* p, const char* end) {
-    while (p < end) {
-      if (afterCr_) {
-        afterCr_ = false;
-        if (*p == kLineFeed && ++p == end) break;
-      }
-      if (lineStart_) {
-        lineStart_ = false;
-        line_ = afterMarker_ ? Line::kName : (*p == '.' ? Line::kMaybeMarker : Body());
-        afterMarker_ = false;
-        held_.clear();
-      }
-      const char* q;
-      switch (line_) {
-        case Line::kBody: q = out_.RunToLineEnd(p, end); break;
-        case Line::kSkip: q = FindLineEnd(p, end); break;
-        default:
-          q = FindLineEnd(p, end);
-          held_.append(p, static_cast<std::size_t>(q - p));
-          if (line_ == Line::kMaybeMarker && !CouldBeMarker(held_)) {
-            // Ordinary text after all: it belongs to the topic open (or to none, before the first).
-            line_ = Body();
-            if (line_ == Line::kBody) out_.Piece(held_);
-            held_.clear();
-          }
-          break;
-      }
-      if (q == end) break;
-      if (*q == kEndOfFile) {
-        EndLine();
-        return false;
-      }
-      EndLine();
-      lineStart_ = true;
-      afterCr_ = *q == kCarriageReturn;
-      p = q + 1;
-    }
-    return true;
-  }
-
-  // The end of the file ends the line open; a marker line as the last line names a topic with an
-  // empty name and no lines.
-  void Finish() {
-    if (!lineStart_) EndLine();
-    if (afterMarker_) {
-      ++topics_;
-      out_.Heading("");
-    }
-  }
-
-  bool SawMarker() const { return topics_ > 0; }
-
- private:
-  enum class Line { kSkip, kBody, kName, kMaybeMarker };
-
-  Line Body() const { return topics_ > 0 ? Line::kBody : Line::kSkip; }
-
-  // `held` is a marker line so far: the marker's first bytes, or the marker and spaces.
-  static bool CouldBeMarker(std::string_view held) {
-    if (held.size() <= kTopicMarker.size()) return kTopicMarker.substr(0, held.size()) == held;
-    return held.starts_with(kTopicMarker) && held.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
-  }
-
-  void EndLine() {
-    switch (line_) {
-      case Line::kMaybeMarker:
-        if (IsTopicMarker(held_)) {
-          afterMarker_ = true;
-        } else if (topics_ > 0) {
-          out_.Line(held_);  // shorter than the marker, and only its first bytes
-        }
-        break;
-      case Line::kName:
-        ++topics_;
-        out_.Heading(held_);
-        break;
-      case Line::kBody: out_.EndLine(); break;
-      case Line::kSkip: break;
-    }
-    line_ = Line::kSkip;
-  }
-
-  TopicTextWriter& out_;
-  Line line_ = Line::kSkip;
-  bool lineStart_ = true;
-  bool afterCr_ = false;
-  bool afterMarker_ = false;
-  std::string held_;
-  std::int64_t topics_ = 0;
-};
-
-}  // namespace
-
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, std::size_t blockSize) {
-  platform::ReadOnlyFile file;
-  if (!file.Open(path)) return HelpFile::Status::kNotFound;
-  std::unique_ptr<char[]> block;
-  try {
-    block = std::make_unique<char[]>(blockSize);
-  } catch (const std::bad_alloc&) {
-    return HelpFile::Status::kNoMemory;
-  }
-  AllTopicsReader reader(out);
-  for (std::int64_t offset = 0;;) {
-    std::int64_t got = file.ReadAt(block.get(), blockSize, offset);
-    if (got < 0) return HelpFile::Status::kReadError;
-    if (got == 0) break;
-    offset += got;
-    if (!reader.Feed(block.get(), block.get() + got)) break;
-  }
-  reader.Finish();
-  if (!reader.SawMarker()) return HelpFile::Status::kNoTopics;
-  out.Flush();
   return HelpFile::Status::kOk;
 }
 

@@ -48,7 +48,7 @@ class AllTopicsReader {
       }
       const char* q;
       switch (line_) {
-        case Line::kBody: q = out_.RunToLineEnd(p, end); break;
+        case Line::kBody: q = out_.RunToLineEnd(p, end, true); break;
         case Line::kSkip: q = FindLineEnd(p, end); break;
         default:
           q = FindLineEnd(p, end);

@@ -68,7 +68,19 @@ void TopicTextWriter::Piece(std::string_view bytes) {
   }
 }
 
-const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
+// At a line end of a body line: where the next body line begins when the text goes straight on
+// into it (an ordinary line, all of its line end in the block), else nullptr.
+const char* TopicTextWriter::NextBodyLine(const char* p, const char* end) {
+  const char* next = p + 1;
+  if (*p == kCarriageReturn) {
+    if (next == end) return nullptr;  // an LF may begin the next block
+    if (*next == kLineFeed) ++next;
+  }
+  if (next == end || *next == '.' || *next == kEndOfFile) return nullptr;
+  return next;
+}
+
+const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool throughBodyLines) {
 #if defined(__SSE2__)
   // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
   // straight through; the step stops at the first other byte, which takes the slow way.
@@ -111,7 +123,14 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
     column_ += n;
     p += n;
     if (p == end) break;
-    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
+    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) {
+      const char* next = throughBodyLines && *p != kEndOfFile ? NextBodyLine(p, end) : nullptr;
+      if (next == nullptr) return p;
+      buffer_[size_++] = '\n';
+      column_ = 0;
+      p = next;
+      continue;
+    }
     PutGlyph(static_cast<unsigned char>(*p++));
   }
   return p;
@@ -123,7 +142,11 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
       buffer_[size_++] = static_cast<char>(b);
       ++column_;
     } else if (b == kCarriageReturn || b == kLineFeed || b == kEndOfFile) {
-      return p;
+      const char* next = throughBodyLines && b != kEndOfFile ? NextBodyLine(p, end) : nullptr;
+      if (next == nullptr) return p;
+      buffer_[size_++] = '\n';
+      column_ = 0;
+      p = next - 1;
     } else {
       PutGlyph(b);
     }

@@ -67,8 +67,11 @@ class TopicTextWriter {
   ~TopicTextWriter();
 
   // Writes the bytes from `p` up to the first CR, LF or byte 26 (or `end`) as Piece does, and
-  // returns where it stopped: the one-pass reader's way through a line's body.
-  const char* RunToLineEnd(const char* p, const char* end);
+  // returns where it stopped: the one-pass reader's way through a line's body. With
+  // `throughBodyLines`, a line end followed in the block by a line that cannot be a marker line
+  // (it does not begin with '.') is written as EndLine does and the text goes on into that line:
+  // it stops only at a byte 26, a line end before a '.', or a line end the block cuts.
+  const char* RunToLineEnd(const char* p, const char* end, bool throughBodyLines = false);
 
  private:
   // Room for `n` more bytes in the buffer (handing it to the sink first when it is full).
@@ -76,6 +79,7 @@ class TopicTextWriter {
     if (size_ + n > kCapacity) Flush();
   }
   void PutGlyph(unsigned char b);
+  static const char* NextBodyLine(const char* p, const char* end);
 
   // A glyph's UTF-8 or ASCII bytes, 1 to 3 of them.
   struct Glyph {

@@ -5,7 +5,7 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy.
+// registration, start, show, page, list, terminal, huge, again, copy, dump, grep.
 
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "forms/help_forms.h"
 #include "help_gen.h"
 #include "helpfile/help_file.h"
+#include "helpfile/text_search.h"
 #include "measure.h"
 #include "pty_program.h"
 #include "ui/application.h"
@@ -310,6 +311,139 @@ void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& row
     rows.push_back({Format("`zavoexport %s` (a file a topic), %s file", kind, f.label.c_str()), MsRuns(ms),
                     "`wc -l`: " + MsRuns(wc), Format("%.1f×", m / wcMs), "—", Verdict::kInfo});
   }
+}
+
+// ---- Text search across all topics ----
+
+// One search of every topic in a fresh process of its own, as the find dialog makes it: the index
+// built first (untimed), then the scan with the dialog's cap on the listed lines, the hits kept
+// as the dialog keeps them. Prints the time to the last result, the time to the first, the lines
+// matched, the peak memory before and after the scan and the bytes of the kept results.
+int ScanChild(const std::string& path, const std::string& text, bool matchCase, bool regex) {
+  helpfile::TopicIndex index;
+  helpfile::HelpFile file;
+  if (file.Open(path) != helpfile::HelpFile::Status::kOk || file.BuildIndex(index) != helpfile::HelpFile::Status::kOk)
+    return 1;
+  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(text, {.matchCase = matchCase, .regex = regex});
+  if (!pattern.Valid()) return 1;
+  long before = SelfStatusKiB("VmHWM");
+  class KeepingSink : public helpfile::TextHitSink {
+   public:
+    explicit KeepingSink(Steady::time_point start) : start_(start) {}
+    void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
+      if (!hits.empty() && firstMs < 0) firstMs = MsSince(start_);
+      for (helpfile::TextHit& h : hits) {
+        bytes += sizeof(helpfile::TextHit) + h.Text.capacity();
+        kept.push_back(std::move(h));
+      }
+    }
+    double firstMs = -1;
+    std::size_t bytes = 0;
+    std::vector<helpfile::TextHit> kept;
+
+   private:
+    Steady::time_point start_;
+  };
+  helpfile::TextScanOptions options;
+  options.ListCap = 10000;
+  auto start = Steady::now();
+  KeepingSink sink(start);
+  helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, options);
+  double ms = MsSince(start);
+  if (r.Status != helpfile::HelpFile::Status::kOk) return 1;
+  long after = SelfStatusKiB("VmHWM");
+  std::printf(
+      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.Matched), before, after,
+      sink.bytes + sink.kept.capacity() * sizeof(helpfile::TextHit) - sink.kept.size() * sizeof(helpfile::TextHit));
+  return 0;
+}
+
+struct ScanRun {
+  double ms = 0, firstMs = -1;
+  long long matched = 0;
+  long beforeKiB = 0, afterKiB = 0;
+  std::size_t resultBytes = 0;
+};
+
+ScanRun RunScanChild(const std::string& path, const std::string& text, bool matchCase, bool regex) {
+  std::istringstream in(RunSelf({"--scan-child", path, text, matchCase ? "1" : "0", regex ? "1" : "0"}));
+  ScanRun r;
+  in >> r.ms >> r.firstMs >> r.matched >> r.beforeKiB >> r.afterKiB >> r.resultBytes;
+  if (!in) throw std::runtime_error("the search of " + path + " for '" + text + "' failed");
+  return r;
+}
+
+// The search of every topic against GNU grep counting the same lines of the same file, alternating
+// run by run; the first result's time where it lies in the first megabyte; the memory the scan
+// adds to the viewer's (its index is built before the figure starts).
+void SearchAllTopics(const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("text search across the topics of " + f.label);
+  WarmCache(f.path);
+  const bool manyCores = CpuCount() >= 4;
+  const struct {
+    const char* what;
+    const char* text;
+    bool matchCase, regex;
+    std::vector<std::string> grep;  // the peer's options
+    double target;                  // the ratio to grep's time
+  } cases[] = {
+      {"literal, case-blind, a text on no line",
+       "Topic 788922 menu",
+       false,
+       false,
+       {"-c", "-i", "-F"},
+       manyCores ? 0.5 : 1.0},
+      {"literal, case-blind, a rare phrase",
+       "menu help topic",
+       false,
+       false,
+       {"-c", "-i", "-F"},
+       manyCores ? 0.5 : 1.0},
+      {"literal, case-blind, a common word", "upload", false, false, {"-c", "-i", "-F"}, manyCores ? 0.5 : 1.0},
+      {"regex, case kept", "pass[a-z]+d t", true, true, {"-c", "-E"}, 1.5},
+  };
+  double worstAddedKiB = 0, allowedKiB = 0;
+  std::string worstCase;
+  for (const auto& c : cases) {
+    std::vector<double> ours, first, grep;
+    ScanRun last;
+    for (int r = 0; r < runs; ++r) {
+      // Through sh, because grep's status 1 (no line counted) is no failure here.
+      std::string command = "grep";
+      for (const std::string& a : c.grep) command += " " + a;
+      grep.push_back(TimeCommand({"sh", "-c", command + " -- \"$0\" \"$1\" || test $? = 1", c.text, f.path}));
+      last = RunScanChild(f.path, c.text, c.matchCase, c.regex);
+      ours.push_back(last.ms);
+      if (last.firstMs >= 0) first.push_back(last.firstMs);
+    }
+    std::string peer = "`grep";
+    for (const std::string& a : c.grep) peer += " " + a;
+    peer += "`";
+    double ratio = Median(ours) / Median(grep);
+    rows.push_back({Format("Search all topics, %s (`%s`, %lld lines), %s file, to the last result", c.what, c.text,
+                           last.matched, f.label.c_str()),
+                    MsRuns(ours), peer + ": " + MsRuns(grep), Format("%.2f×", ratio),
+                    Format("≤ %.1f× %s", c.target, peer.c_str()), Check(ratio <= c.target)});
+    if (!first.empty() && std::string(c.text) == "upload") {
+      rows.push_back({Format("Search all topics, first result on its way to the screen (`%s`, in the first "
+                             "megabyte), %s file",
+                             c.text, f.label.c_str()),
+                      MsRuns(first), "to the last result: " + Ms(Median(ours)), "—", "≤ 50 ms",
+                      Check(Median(first) <= 50)});
+    }
+    double added = static_cast<double>(last.afterKiB - last.beforeKiB);
+    double allowed = 16 * 1024 + static_cast<double>(last.resultBytes) / 1024;
+    if (worstCase.empty() || added - allowed > worstAddedKiB - allowedKiB) {
+      worstAddedKiB = added;
+      allowedKiB = allowed;
+      worstCase = c.text;
+    }
+  }
+  rows.push_back({Format("Peak memory the search of all topics adds to the index's, %s file (worst: `%s`)",
+                         f.label.c_str(), worstCase.c_str()),
+                  Mib(worstAddedKiB * 1024),
+                  Format("allowed: 16 MiB + the kept results (%s)", Mib((allowedKiB - 16 * 1024) * 1024).c_str()), "—",
+                  "≤ 16 MiB + results", Check(worstAddedKiB <= allowedKiB)});
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -735,6 +869,7 @@ int Run(const Options& o) {
   }
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
+  if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -758,6 +893,11 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--index-child") return bench::IndexChild(value());
+    if (arg == "--scan-child") {
+      if (i + 4 >= argc) return 2;
+      i += 4;
+      return bench::ScanChild(argv[i - 3], argv[i - 2], std::string(argv[i - 1]) == "1", std::string(argv[i]) == "1");
+    }
     if (arg == "--data") {
       o.dataDir = value();
     } else if (arg == "--zavo2") {
@@ -772,7 +912,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, dump, export (export700: the 700 MB file, not in the default run)\n");
+                   "again, copy, dump, grep, export (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

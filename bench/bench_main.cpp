@@ -5,11 +5,12 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy, dump, grep.
+// registration, start, show, page, list, terminal, huge, again, copy, find, dump, grep.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -727,6 +728,88 @@ void PageCosts(HeadlessViewer& v, int reps, std::vector<Row>& rows) {
   row("Tab key", small.tabUs, page.tabUs, huge.tabUs, false);
 }
 
+// ---- Find in the page ----
+
+struct FindCosts {
+  double keyUs = 0;      // one keystroke of the incremental search, a match on the first page
+  double wrapMs = 0;     // n on the last line's text, found only there: once round the topic
+  std::string word;      // typed a letter at a time
+  std::string lastText;  // the text of the topic's last line that n looks for
+};
+
+// The find bar's work for a topic, on the program's thread: each prefix of a word of the topic's
+// first lines found from the top line (as each keystroke does), then n from the match on the
+// last line, which goes round the whole topic to come back to it.
+FindCosts MeasureFind(HeadlessViewer& v, const std::string& topic, int reps) {
+  v.Show(topic);
+  FindCosts c;
+  engine::PageSize page;
+  v.Driver().Call([&] {
+    ui::PictureBox& box = v.Forms().pctBackground();
+    page = {box.ScaleWidth(), std::max(box.ScaleHeight() - 1, 1)};  // the bar covers a row
+    engine::TopicLines lines = v.State().Session().Lines();
+    for (std::size_t n = 1; n < lines.size() && n <= 10 && c.word.empty(); ++n) {
+      std::istringstream words{std::string(lines[n])};
+      for (std::string w; words >> w;) {
+        if (w.size() >= 5 &&
+            std::all_of(w.begin(), w.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+          c.word = w;
+          break;
+        }
+      }
+    }
+    c.lastText = std::string(lines[lines.size() - 1]);
+  });
+  if (c.word.empty() || c.lastText.empty()) throw std::runtime_error("no text to find in " + topic);
+  std::vector<std::shared_ptr<const helpfile::TextPattern>> prefixes;
+  for (std::size_t k = 1; k <= c.word.size(); ++k)
+    prefixes.push_back(
+        std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(c.word.substr(0, k))));
+  std::vector<double> keys;
+  for (int r = 0; r < reps; ++r) {
+    for (const auto& pattern : prefixes) {
+      keys.push_back(1000.0 * v.TimedCall([&] {
+        if (engine::HelpFindInPage(v.State(), pattern, 1, page) == engine::HelpSession::FindResult::kNotFound)
+          throw std::runtime_error("the find bar did not find " + pattern->Text());
+      }));
+    }
+    v.Driver().Call([&] { engine::HelpClearFind(v.State()); });
+  }
+  c.keyUs = Median(keys);
+  auto last = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(c.lastText));
+  std::vector<double> wraps;
+  for (int r = 0; r < std::max(3, reps / 20); ++r) {
+    v.Driver().Call([&] { engine::HelpFindInPage(v.State(), last, v.State().Session().LineCount(), page); });
+    wraps.push_back(v.TimedCall([&] { engine::HelpFindNext(v.State(), false, page); }));
+    v.Driver().Call([&] { engine::HelpClearFind(v.State()); });
+  }
+  c.wrapMs = Median(wraps);
+  return c;
+}
+
+void FindInPage(HeadlessViewer& v, const DataFile& f, int reps, std::vector<Row>& rows) {
+  Progress("find in the page");
+  FindCosts small = MeasureFind(v, LongTopicName(10), reps);
+  FindCosts huge = MeasureFind(v, LongTopicName(1000000), reps);
+  double keyRatio = huge.keyUs / small.keyUs;
+  rows.push_back({Format("Find in the page, one keystroke (typing `%s`, a match on the first page), 1M-line topic "
+                         "(headless, median of %d)",
+                         huge.word.c_str(), reps * static_cast<int>(huge.word.size())),
+                  Us(huge.keyUs), Format("10 lines (typing `%s`): %s", small.word.c_str(), Us(small.keyUs).c_str()),
+                  Format("%.2f×", keyRatio), "same as 10 lines (≤ 1.5×)", Check(keyRatio <= 1.5)});
+  WarmCache(f.path);
+  std::vector<double> grep;
+  for (int r = 0; r < 3; ++r)
+    grep.push_back(TimeCommand({"sh", "-c", "grep -c -F -- \"$0\" \"$1\" || test $? = 1", huge.lastText, f.path}));
+  double wrapRatio = huge.wrapMs / Median(grep);
+  rows.push_back(
+      {"Find in the page, `n` on the last match (its text on the last line only), once round the "
+       "1M-line topic in memory",
+       Ms(huge.wrapMs), "`grep -c -F` of that text over the file (1.11M lines): " + MsRuns(grep),
+       Format("%.2f×; %.0f ns a line", wrapRatio, huge.wrapMs * 1e6 / static_cast<double>(kLongTopics.back())),
+       "one scan of the topic's lines", Verdict::kInfo});
+}
+
 // Showing a topic that was shown a moment ago: the one on screen (C on Contents) and the one
 // before (Back to it from a short topic), timed on the program's thread, against `wc -l` of the
 // file; and 20 C keys queued at once, timed from the driver's side.
@@ -832,13 +915,14 @@ int Run(const Options& o) {
     StartUp(o, small, o.runs, rows, false);
     StartUp(o, large, o.runs, rows, true);
   }
-  if (wanted("show") || wanted("page") || wanted("again") || wanted("copy")) {
+  if (wanted("show") || wanted("page") || wanted("again") || wanted("copy") || wanted("find")) {
     WarmCache(longTopics.path);
     HeadlessViewer v(longTopics.path);
     if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
     if (wanted("again")) ShowAgain(v, longTopics, LongTopicName(1000000), LongTopicName(10), o.runs, rows);
     if (wanted("copy")) CopyDialog(v, LongTopicName(1000000), o.runs, rows);
+    if (wanted("find")) FindInPage(v, longTopics, 100, rows);
   }
   if (wanted("huge") || wanted("again")) {
     HelpFileShape hugeShape = Numbered(1000);
@@ -912,7 +996,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, dump, grep, export (export700: the 700 MB file, not in the default run)\n");
+                   "again, copy, find, dump, grep, export (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

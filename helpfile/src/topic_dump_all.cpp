@@ -182,7 +182,7 @@ HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& ou
 
   // Parts done ahead of the one being written are kept; at most this many, so memory stays
   // bounded by the parts' text, not the file's.
-  const std::size_t window = std::size_t{2} * threads;
+  const std::size_t window = std::size_t{threads} + 2;
   std::vector<Part> slots(window);
   std::mutex mu;
   std::condition_variable cv;
@@ -206,6 +206,8 @@ HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& ou
       }
       Part& part = slots[static_cast<std::size_t>(j) % window];
       part.text.clear();
+      // Room for the text of a plain part at once: growing by doubling would hold twice that.
+      part.text.reserve(static_cast<std::size_t>(partSize) + static_cast<std::size_t>(partSize) / 4 + 4096);
       if (!block) {
         part.status = HelpFile::Status::kNoMemory;
       } else {

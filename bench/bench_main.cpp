@@ -5,11 +5,12 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy.
+// registration, start, show, page, list, terminal, huge, again, copy, find, dump, grep.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "forms/help_forms.h"
 #include "help_gen.h"
 #include "helpfile/help_file.h"
+#include "helpfile/text_search.h"
 #include "measure.h"
 #include "pty_program.h"
 #include "ui/application.h"
@@ -312,6 +314,139 @@ void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& row
   }
 }
 
+// ---- Text search across all topics ----
+
+// One search of every topic in a fresh process of its own, as the find dialog makes it: the index
+// built first (untimed), then the scan with the dialog's cap on the listed lines, the hits kept
+// as the dialog keeps them. Prints the time to the last result, the time to the first, the lines
+// matched, the peak memory before and after the scan and the bytes of the kept results.
+int ScanChild(const std::string& path, const std::string& text, bool matchCase, bool regex) {
+  helpfile::TopicIndex index;
+  helpfile::HelpFile file;
+  if (file.Open(path) != helpfile::HelpFile::Status::kOk || file.BuildIndex(index) != helpfile::HelpFile::Status::kOk)
+    return 1;
+  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(text, {.matchCase = matchCase, .regex = regex});
+  if (!pattern.Valid()) return 1;
+  long before = SelfStatusKiB("VmHWM");
+  class KeepingSink : public helpfile::TextHitSink {
+   public:
+    explicit KeepingSink(Steady::time_point start) : start_(start) {}
+    void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
+      if (!hits.empty() && firstMs < 0) firstMs = MsSince(start_);
+      for (helpfile::TextHit& h : hits) {
+        bytes += sizeof(helpfile::TextHit) + h.Text.capacity();
+        kept.push_back(std::move(h));
+      }
+    }
+    double firstMs = -1;
+    std::size_t bytes = 0;
+    std::vector<helpfile::TextHit> kept;
+
+   private:
+    Steady::time_point start_;
+  };
+  helpfile::TextScanOptions options;
+  options.ListCap = 10000;
+  auto start = Steady::now();
+  KeepingSink sink(start);
+  helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, options);
+  double ms = MsSince(start);
+  if (r.Status != helpfile::HelpFile::Status::kOk) return 1;
+  long after = SelfStatusKiB("VmHWM");
+  std::printf(
+      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.Matched), before, after,
+      sink.bytes + sink.kept.capacity() * sizeof(helpfile::TextHit) - sink.kept.size() * sizeof(helpfile::TextHit));
+  return 0;
+}
+
+struct ScanRun {
+  double ms = 0, firstMs = -1;
+  long long matched = 0;
+  long beforeKiB = 0, afterKiB = 0;
+  std::size_t resultBytes = 0;
+};
+
+ScanRun RunScanChild(const std::string& path, const std::string& text, bool matchCase, bool regex) {
+  std::istringstream in(RunSelf({"--scan-child", path, text, matchCase ? "1" : "0", regex ? "1" : "0"}));
+  ScanRun r;
+  in >> r.ms >> r.firstMs >> r.matched >> r.beforeKiB >> r.afterKiB >> r.resultBytes;
+  if (!in) throw std::runtime_error("the search of " + path + " for '" + text + "' failed");
+  return r;
+}
+
+// The search of every topic against GNU grep counting the same lines of the same file, alternating
+// run by run; the first result's time where it lies in the first megabyte; the memory the scan
+// adds to the viewer's (its index is built before the figure starts).
+void SearchAllTopics(const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("text search across the topics of " + f.label);
+  WarmCache(f.path);
+  const bool manyCores = CpuCount() >= 4;
+  const struct {
+    const char* what;
+    const char* text;
+    bool matchCase, regex;
+    std::vector<std::string> grep;  // the peer's options
+    double target;                  // the ratio to grep's time
+  } cases[] = {
+      {"literal, case-blind, a text on no line",
+       "Topic 788922 menu",
+       false,
+       false,
+       {"-c", "-i", "-F"},
+       manyCores ? 0.5 : 1.0},
+      {"literal, case-blind, a rare phrase",
+       "menu help topic",
+       false,
+       false,
+       {"-c", "-i", "-F"},
+       manyCores ? 0.5 : 1.0},
+      {"literal, case-blind, a common word", "upload", false, false, {"-c", "-i", "-F"}, manyCores ? 0.5 : 1.0},
+      {"regex, case kept", "pass[a-z]+d t", true, true, {"-c", "-E"}, 1.5},
+  };
+  double worstAddedKiB = 0, allowedKiB = 0;
+  std::string worstCase;
+  for (const auto& c : cases) {
+    std::vector<double> ours, first, grep;
+    ScanRun last;
+    for (int r = 0; r < runs; ++r) {
+      // Through sh, because grep's status 1 (no line counted) is no failure here.
+      std::string command = "grep";
+      for (const std::string& a : c.grep) command += " " + a;
+      grep.push_back(TimeCommand({"sh", "-c", command + " -- \"$0\" \"$1\" || test $? = 1", c.text, f.path}));
+      last = RunScanChild(f.path, c.text, c.matchCase, c.regex);
+      ours.push_back(last.ms);
+      if (last.firstMs >= 0) first.push_back(last.firstMs);
+    }
+    std::string peer = "`grep";
+    for (const std::string& a : c.grep) peer += " " + a;
+    peer += "`";
+    double ratio = Median(ours) / Median(grep);
+    rows.push_back({Format("Search all topics, %s (`%s`, %lld lines), %s file, to the last result", c.what, c.text,
+                           last.matched, f.label.c_str()),
+                    MsRuns(ours), peer + ": " + MsRuns(grep), Format("%.2f×", ratio),
+                    Format("≤ %.1f× %s", c.target, peer.c_str()), Check(ratio <= c.target)});
+    if (!first.empty() && std::string(c.text) == "upload") {
+      rows.push_back({Format("Search all topics, first result on its way to the screen (`%s`, in the first "
+                             "megabyte), %s file",
+                             c.text, f.label.c_str()),
+                      MsRuns(first), "to the last result: " + Ms(Median(ours)), "—", "≤ 50 ms",
+                      Check(Median(first) <= 50)});
+    }
+    double added = static_cast<double>(last.afterKiB - last.beforeKiB);
+    double allowed = 16 * 1024 + static_cast<double>(last.resultBytes) / 1024;
+    if (worstCase.empty() || added - allowed > worstAddedKiB - allowedKiB) {
+      worstAddedKiB = added;
+      allowedKiB = allowed;
+      worstCase = c.text;
+    }
+  }
+  rows.push_back({Format("Peak memory the search of all topics adds to the index's, %s file (worst: `%s`)",
+                         f.label.c_str(), worstCase.c_str()),
+                  Mib(worstAddedKiB * 1024),
+                  Format("allowed: 16 MiB + the kept results (%s)", Mib((allowedKiB - 16 * 1024) * 1024).c_str()), "—",
+                  "≤ 16 MiB + results", Check(worstAddedKiB <= allowedKiB)});
+}
+
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
 // page and scroll).
 // `zavo2 --dump-all` of the 700 MB file against `cat` of the same file, both into /dev/null from
@@ -593,6 +728,88 @@ void PageCosts(HeadlessViewer& v, int reps, std::vector<Row>& rows) {
   row("Tab key", small.tabUs, page.tabUs, huge.tabUs, false);
 }
 
+// ---- Find in the page ----
+
+struct FindCosts {
+  double keyUs = 0;      // one keystroke of the incremental search, a match on the first page
+  double wrapMs = 0;     // n on the last line's text, found only there: once round the topic
+  std::string word;      // typed a letter at a time
+  std::string lastText;  // the text of the topic's last line that n looks for
+};
+
+// The find bar's work for a topic, on the program's thread: each prefix of a word of the topic's
+// first lines found from the top line (as each keystroke does), then n from the match on the
+// last line, which goes round the whole topic to come back to it.
+FindCosts MeasureFind(HeadlessViewer& v, const std::string& topic, int reps) {
+  v.Show(topic);
+  FindCosts c;
+  engine::PageSize page;
+  v.Driver().Call([&] {
+    ui::PictureBox& box = v.Forms().pctBackground();
+    page = {box.ScaleWidth(), std::max(box.ScaleHeight() - 1, 1)};  // the bar covers a row
+    engine::TopicLines lines = v.State().Session().Lines();
+    for (std::size_t n = 1; n < lines.size() && n <= 10 && c.word.empty(); ++n) {
+      std::istringstream words{std::string(lines[n])};
+      for (std::string w; words >> w;) {
+        if (w.size() >= 5 &&
+            std::all_of(w.begin(), w.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+          c.word = w;
+          break;
+        }
+      }
+    }
+    c.lastText = std::string(lines[lines.size() - 1]);
+  });
+  if (c.word.empty() || c.lastText.empty()) throw std::runtime_error("no text to find in " + topic);
+  std::vector<std::shared_ptr<const helpfile::TextPattern>> prefixes;
+  for (std::size_t k = 1; k <= c.word.size(); ++k)
+    prefixes.push_back(
+        std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(c.word.substr(0, k))));
+  std::vector<double> keys;
+  for (int r = 0; r < reps; ++r) {
+    for (const auto& pattern : prefixes) {
+      keys.push_back(1000.0 * v.TimedCall([&] {
+        if (engine::HelpFindInPage(v.State(), pattern, 1, page) == engine::HelpSession::FindResult::kNotFound)
+          throw std::runtime_error("the find bar did not find " + pattern->Text());
+      }));
+    }
+    v.Driver().Call([&] { engine::HelpClearFind(v.State()); });
+  }
+  c.keyUs = Median(keys);
+  auto last = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(c.lastText));
+  std::vector<double> wraps;
+  for (int r = 0; r < std::max(3, reps / 20); ++r) {
+    v.Driver().Call([&] { engine::HelpFindInPage(v.State(), last, v.State().Session().LineCount(), page); });
+    wraps.push_back(v.TimedCall([&] { engine::HelpFindNext(v.State(), false, page); }));
+    v.Driver().Call([&] { engine::HelpClearFind(v.State()); });
+  }
+  c.wrapMs = Median(wraps);
+  return c;
+}
+
+void FindInPage(HeadlessViewer& v, const DataFile& f, int reps, std::vector<Row>& rows) {
+  Progress("find in the page");
+  FindCosts small = MeasureFind(v, LongTopicName(10), reps);
+  FindCosts huge = MeasureFind(v, LongTopicName(1000000), reps);
+  double keyRatio = huge.keyUs / small.keyUs;
+  rows.push_back({Format("Find in the page, one keystroke (typing `%s`, a match on the first page), 1M-line topic "
+                         "(headless, median of %d)",
+                         huge.word.c_str(), reps * static_cast<int>(huge.word.size())),
+                  Us(huge.keyUs), Format("10 lines (typing `%s`): %s", small.word.c_str(), Us(small.keyUs).c_str()),
+                  Format("%.2f×", keyRatio), "same as 10 lines (≤ 1.5×)", Check(keyRatio <= 1.5)});
+  WarmCache(f.path);
+  std::vector<double> grep;
+  for (int r = 0; r < 3; ++r)
+    grep.push_back(TimeCommand({"sh", "-c", "grep -c -F -- \"$0\" \"$1\" || test $? = 1", huge.lastText, f.path}));
+  double wrapRatio = huge.wrapMs / Median(grep);
+  rows.push_back(
+      {"Find in the page, `n` on the last match (its text on the last line only), once round the "
+       "1M-line topic in memory",
+       Ms(huge.wrapMs), "`grep -c -F` of that text over the file (1.11M lines): " + MsRuns(grep),
+       Format("%.2f×; %.0f ns a line", wrapRatio, huge.wrapMs * 1e6 / static_cast<double>(kLongTopics.back())),
+       "one scan of the topic's lines", Verdict::kInfo});
+}
+
 // Showing a topic that was shown a moment ago: the one on screen (C on Contents) and the one
 // before (Back to it from a short topic), timed on the program's thread, against `wc -l` of the
 // file; and 20 C keys queued at once, timed from the driver's side.
@@ -698,13 +915,14 @@ int Run(const Options& o) {
     StartUp(o, small, o.runs, rows, false);
     StartUp(o, large, o.runs, rows, true);
   }
-  if (wanted("show") || wanted("page") || wanted("again") || wanted("copy")) {
+  if (wanted("show") || wanted("page") || wanted("again") || wanted("copy") || wanted("find")) {
     WarmCache(longTopics.path);
     HeadlessViewer v(longTopics.path);
     if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
     if (wanted("again")) ShowAgain(v, longTopics, LongTopicName(1000000), LongTopicName(10), o.runs, rows);
     if (wanted("copy")) CopyDialog(v, LongTopicName(1000000), o.runs, rows);
+    if (wanted("find")) FindInPage(v, longTopics, 100, rows);
   }
   if (wanted("huge") || wanted("again")) {
     HelpFileShape hugeShape = Numbered(1000);
@@ -735,6 +953,7 @@ int Run(const Options& o) {
   }
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
+  if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -758,6 +977,11 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--index-child") return bench::IndexChild(value());
+    if (arg == "--scan-child") {
+      if (i + 4 >= argc) return 2;
+      i += 4;
+      return bench::ScanChild(argv[i - 3], argv[i - 2], std::string(argv[i - 1]) == "1", std::string(argv[i]) == "1");
+    }
     if (arg == "--data") {
       o.dataDir = value();
     } else if (arg == "--zavo2") {
@@ -772,7 +996,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, dump, export (export700: the 700 MB file, not in the default run)\n");
+                   "again, copy, find, dump, grep, export (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

@@ -14,7 +14,6 @@
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
-#include "platform/read_only_file.h"
 
 namespace helpfile {
 
@@ -69,7 +68,19 @@ void TopicTextWriter::Piece(std::string_view bytes) {
   }
 }
 
-const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
+// At a line end of a body line: where the next body line begins when the text goes straight on
+// into it (an ordinary line, all of its line end in the block), else nullptr.
+const char* TopicTextWriter::NextBodyLine(const char* p, const char* end) {
+  const char* next = p + 1;
+  if (*p == kCarriageReturn) {
+    if (next == end) return nullptr;  // an LF may begin the next block
+    if (*next == kLineFeed) ++next;
+  }
+  if (next == end || *next == '.' || *next == kEndOfFile) return nullptr;
+  return next;
+}
+
+const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool throughBodyLines) {
 #if defined(__SSE2__)
   // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
   // straight through; the step stops at the first other byte, which takes the slow way.
@@ -112,7 +123,14 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
     column_ += n;
     p += n;
     if (p == end) break;
-    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
+    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) {
+      const char* next = throughBodyLines && *p != kEndOfFile ? NextBodyLine(p, end) : nullptr;
+      if (next == nullptr) return p;
+      buffer_[size_++] = '\n';
+      column_ = 0;
+      p = next;
+      continue;
+    }
     PutGlyph(static_cast<unsigned char>(*p++));
   }
   return p;
@@ -124,7 +142,11 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end) {
       buffer_[size_++] = static_cast<char>(b);
       ++column_;
     } else if (b == kCarriageReturn || b == kLineFeed || b == kEndOfFile) {
-      return p;
+      const char* next = throughBodyLines && b != kEndOfFile ? NextBodyLine(p, end) : nullptr;
+      if (next == nullptr) return p;
+      buffer_[size_++] = '\n';
+      column_ = 0;
+      p = next - 1;
     } else {
       PutGlyph(b);
     }
@@ -152,6 +174,16 @@ void TopicTextWriter::Heading(std::string_view name) {
   std::memset(buffer_ + size_, '=', width);
   size_ += width;
   EndLine();
+}
+
+void TopicTextWriter::Converted(std::string_view text) {
+  if (text.size() < kCapacity - size_) {
+    std::memcpy(buffer_ + size_, text.data(), text.size());
+    size_ += text.size();
+  } else if (Flush() && !text.empty()) {
+    ok_ = sink_.Write(text);
+  }
+  if (!text.empty() && text.back() == '\n') column_ = 0;
 }
 
 bool TopicTextWriter::Flush() {
@@ -190,133 +222,6 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
   HelpFile::Status st = file.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen);
   if (st != HelpFile::Status::kOk) return st;
   for (const std::string& line : lines) out.Line(line);
-  return HelpFile::Status::kOk;
-}
-
-namespace {
-
-// A help file read as topics in one pass, the way the index scan reads it: a marker line, then
-// the line that names the topic, then its body up to the next marker line. Bodies go straight
-// from the block to the writer; only lines that begin with '.' (a marker, perhaps) and name
-// lines are gathered.
-class AllTopicsReader {
- public:
-  explicit AllTopicsReader(TopicTextWriter& out) : out_(out) {}
-
-  // The block [p, end); false once the text has ended (a byte 26).
-  bool Feed(const char* p, const char* end) {
-    while (p < end) {
-      if (afterCr_) {
-        afterCr_ = false;
-        if (*p == kLineFeed && ++p == end) break;
-      }
-      if (lineStart_) {
-        lineStart_ = false;
-        line_ = afterMarker_ ? Line::kName : (*p == '.' ? Line::kMaybeMarker : Body());
-        afterMarker_ = false;
-        held_.clear();
-      }
-      const char* q;
-      switch (line_) {
-        case Line::kBody: q = out_.RunToLineEnd(p, end); break;
-        case Line::kSkip: q = FindLineEnd(p, end); break;
-        default:
-          q = FindLineEnd(p, end);
-          held_.append(p, static_cast<std::size_t>(q - p));
-          if (line_ == Line::kMaybeMarker && !CouldBeMarker(held_)) {
-            // Ordinary text after all: it belongs to the topic open (or to none, before the first).
-            line_ = Body();
-            if (line_ == Line::kBody) out_.Piece(held_);
-            held_.clear();
-          }
-          break;
-      }
-      if (q == end) break;
-      if (*q == kEndOfFile) {
-        EndLine();
-        return false;
-      }
-      EndLine();
-      lineStart_ = true;
-      afterCr_ = *q == kCarriageReturn;
-      p = q + 1;
-    }
-    return true;
-  }
-
-  // The end of the file ends the line open; a marker line as the last line names a topic with an
-  // empty name and no lines.
-  void Finish() {
-    if (!lineStart_) EndLine();
-    if (afterMarker_) {
-      ++topics_;
-      out_.Heading("");
-    }
-  }
-
-  bool SawMarker() const { return topics_ > 0; }
-
- private:
-  enum class Line { kSkip, kBody, kName, kMaybeMarker };
-
-  Line Body() const { return topics_ > 0 ? Line::kBody : Line::kSkip; }
-
-  // `held` is a marker line so far: the marker's first bytes, or the marker and spaces.
-  static bool CouldBeMarker(std::string_view held) {
-    if (held.size() <= kTopicMarker.size()) return kTopicMarker.substr(0, held.size()) == held;
-    return held.starts_with(kTopicMarker) && held.find_first_not_of(' ', kTopicMarker.size()) == std::string_view::npos;
-  }
-
-  void EndLine() {
-    switch (line_) {
-      case Line::kMaybeMarker:
-        if (IsTopicMarker(held_)) {
-          afterMarker_ = true;
-        } else if (topics_ > 0) {
-          out_.Line(held_);  // shorter than the marker, and only its first bytes
-        }
-        break;
-      case Line::kName:
-        ++topics_;
-        out_.Heading(held_);
-        break;
-      case Line::kBody: out_.EndLine(); break;
-      case Line::kSkip: break;
-    }
-    line_ = Line::kSkip;
-  }
-
-  TopicTextWriter& out_;
-  Line line_ = Line::kSkip;
-  bool lineStart_ = true;
-  bool afterCr_ = false;
-  bool afterMarker_ = false;
-  std::string held_;
-  std::int64_t topics_ = 0;
-};
-
-}  // namespace
-
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, std::size_t blockSize) {
-  platform::ReadOnlyFile file;
-  if (!file.Open(path)) return HelpFile::Status::kNotFound;
-  std::unique_ptr<char[]> block;
-  try {
-    block = std::make_unique<char[]>(blockSize);
-  } catch (const std::bad_alloc&) {
-    return HelpFile::Status::kNoMemory;
-  }
-  AllTopicsReader reader(out);
-  for (std::int64_t offset = 0;;) {
-    std::int64_t got = file.ReadAt(block.get(), blockSize, offset);
-    if (got < 0) return HelpFile::Status::kReadError;
-    if (got == 0) break;
-    offset += got;
-    if (!reader.Feed(block.get(), block.get() + got)) break;
-  }
-  reader.Finish();
-  if (!reader.SawMarker()) return HelpFile::Status::kNoTopics;
-  out.Flush();
   return HelpFile::Status::kOk;
 }
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "common/temp_dir.h"
+#include "helpfile/code_page.h"
+#include "helpfile/format.h"
 #include "helpfile/help_file.h"
 
 namespace {
@@ -107,6 +110,8 @@ TEST(TopicDump, OnePassOverTheFileWritesTheIndexsTopics) {
       ".TOPIC:\r\nA\r\n.TOPIC:x is text\r\n.TOP\r\n.\r\n.TOPIC: x\r\n",  // near-markers
       ".TOPIC:\r\n.TOPIC:\r\nname is a marker line\r\n.TOPIC:\r\n",      // a marker as a name, one at the end
       ".TOPIC:\r\nCut\r\nkept\x1a then nothing\r\n.TOPIC:\r\nGone\r\n",  // byte 26 ends the file
+      ".TOPIC:\r\nA\r\nx\r\n\x1a\r\n.TOPIC:\r\nGone\r\n",                // byte 26 where a line begins
+      ".TOPIC:\r\nA\r\n.TOPIC:\r\n\x1a",                                 // or where a name is due
       ".TOPIC:\r\n\r\nempty name\r\n.TOPIC:\r\nLast line without an end",
       ".TOPIC:\r\nWide\r\n" + std::string(5000, 'x') + "\t" + std::string(3000, '\x81') + "\r\nafter\r\n",
   };
@@ -122,8 +127,142 @@ TEST(TopicDump, OnePassOverTheFileWritesTheIndexsTopics) {
         SCOPED_TRACE(testing::Message() << "file " << n - 1 << ", block " << block);
         StringSink sink;
         helpfile::TopicTextWriter out(sink, options);
-        ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, block), helpfile::HelpFile::Status::kOk);
+        ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .Threads = 1}),
+                  helpfile::HelpFile::Status::kOk);
         EXPECT_EQ(sink.text_, want);
+        // Cut into parts of a few bytes, each converted by one of several threads.
+        StringSink parts;
+        helpfile::TopicTextWriter partsOut(parts, options);
+        ASSERT_EQ(helpfile::WriteAllTopicsText(path, partsOut, {.BlockSize = block, .PartSize = 5, .Threads = 3}),
+                  helpfile::HelpFile::Status::kOk);
+        partsOut.Flush();
+        EXPECT_EQ(parts.text_, want);
+      }
+    }
+  }
+}
+
+// The writer's glyphs one byte at a time, the plain way: what its sixteen-byte steps must agree with.
+std::string ReferenceLine(std::string_view line, const TextOptions& options) {
+  std::string text;
+  std::size_t column = 0;
+  for (char byte : line) {
+    auto b = static_cast<unsigned char>(byte);
+    if (byte == '\t') {
+      std::size_t spaces = 4 - (column + 1) % 4;
+      text.append(spaces, ' ');
+      column += spaces;
+      continue;
+    }
+    ++column;
+    if (byte == helpfile::kLinkStart || byte == helpfile::kLinkEnd) {
+      bool start = byte == helpfile::kLinkStart;
+      if (!options.KeepLinkMarkers)
+        text += start ? "[" : "]";
+      else if (options.Charset == TextCharset::kAscii)
+        text += start ? "<" : ">";
+      else
+        text += start ? "\u25C4" : "\u25BA";
+    } else if (options.Charset == TextCharset::kUtf8) {
+      text += helpfile::ToUtf8(std::string_view(&byte, 1));
+    } else {
+      text += b >= 32 && b <= 126 ? byte : '?';
+    }
+  }
+  return text + "\n";
+}
+
+// Random bytes, most of them plain text as help files have, the rest any byte at all.
+std::string RandomBytes(std::mt19937& rng, std::size_t n) {
+  std::string bytes;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned kind = rng() % 8;
+    if (kind < 5)
+      bytes += static_cast<char>(' ' + rng() % 95);
+    else if (kind == 5)
+      bytes += "\t\x11\x10"[rng() % 3];
+    else
+      bytes += static_cast<char>(rng() % 256);
+  }
+  return bytes;
+}
+
+TEST(TopicDump, TheFastPathWritesWhatAByteByByteReferenceDoes) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string line = RandomBytes(rng, rng() % 200);
+    for (TextCharset charset : {TextCharset::kUtf8, TextCharset::kAscii}) {
+      for (bool keep : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", ascii " << (charset == TextCharset::kAscii)
+                                        << ", keep " << keep);
+        TextOptions options{.Charset = charset, .KeepLinkMarkers = keep};
+        StringSink sink;
+        helpfile::TopicTextWriter out(sink, options);
+        // In pieces of random sizes, as the one-pass reader hands a line over across blocks.
+        for (std::size_t at = 0; at < line.size();) {
+          std::size_t n = std::min<std::size_t>(line.size() - at, 1 + rng() % 40);
+          out.Piece(std::string_view(line).substr(at, n));
+          at += n;
+        }
+        out.EndLine();
+        out.Flush();
+        EXPECT_EQ(sink.text_, ReferenceLine(line, options));
+      }
+    }
+  }
+}
+
+// A help file of random lines: markers (some with spaces, some as names), near-markers, lines
+// that begin with '.', links, CR, LF and CR LF ends, and now and then a byte 26.
+std::string RandomHelpFile(std::mt19937& rng, bool withEndOfFile) {
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  std::string file;
+  int lines = 20 + static_cast<int>(rng() % 300);
+  for (int i = 0; i < lines; ++i) {
+    switch (rng() % 10) {
+      case 0: file += ".TOPIC:"; break;
+      case 1: file += ".TOPIC:" + std::string(rng() % 3, ' '); break;
+      case 2: file += std::string(".TOPIC:x").substr(0, rng() % 9); break;
+      case 3: file += "." + RandomBytes(rng, rng() % 10); break;
+      default: file += RandomBytes(rng, rng() % 90); break;
+    }
+    if (withEndOfFile && rng() % 400 == 0) file += '\x1a';
+    // A CR or LF may also sit inside a random line; the line's end is one of the three.
+    file += ends[rng() % 3];
+  }
+  return file;
+}
+
+TEST(TopicDump, ThreadsCuttingTheFileAtMarkersWriteWhatOnePassDoes) {
+  std::mt19937 rng(12);
+  testutil::TempDir dir;
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes = RandomHelpFile(rng, round % 3 == 2);
+    if (round % 2 == 0) bytes = ".TOPIC:\r\nFirst\r\n" + bytes;  // some files start with a topic
+    std::string path = dir.Write("R" + std::to_string(round) + ".TXT", bytes);
+    TextOptions options{.Charset = TextCharset::kUtf8, .KeepLinkMarkers = round % 4 == 1};
+    StringSink one;
+    helpfile::TopicTextWriter oneOut(one, options);
+    helpfile::HelpFile::Status want = helpfile::WriteAllTopicsText(path, oneOut, {.Threads = 1});
+    oneOut.Flush();
+    if (want == helpfile::HelpFile::Status::kOk) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", ending "
+                                      << testing::PrintToString(
+                                             bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 12))));
+      EXPECT_EQ(one.text_, ThroughTheIndex(path, options));
+    }
+    for (unsigned threads : {2u, 3u, 8u}) {
+      for (std::size_t part : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{700}}) {
+        for (std::size_t block : {std::size_t{3}, std::size_t{4096}}) {
+          SCOPED_TRACE(testing::Message()
+                       << "round " << round << ", threads " << threads << ", part " << part << ", block " << block);
+          StringSink sink;
+          helpfile::TopicTextWriter out(sink, options);
+          EXPECT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .PartSize = part, .Threads = threads}),
+                    want);
+          out.Flush();
+          EXPECT_EQ(sink.text_, one.text_);
+        }
       }
     }
   }

@@ -30,8 +30,8 @@ struct TextScanOptions {
   unsigned Threads = 0;  // 0: one per core
   // Ranges of whole topics of about this many bytes are handed out to the threads in turn; a
   // topic larger than a range is a range of its own.
-  std::size_t RangeBytes = std::size_t{4} << 20;
-  std::size_t ReadBytes = std::size_t{1} << 20;  // one read; a longer line is read whole
+  std::size_t RangeBytes = std::size_t{1} << 20;
+  std::size_t ReadBytes = std::size_t{256} << 10;  // one read; a longer line is read whole
   // Lines given with their text; those after are only counted (the total goes on). -1: all.
   std::int64_t ListCap = -1;
   // Called by a scanning thread before it reads range `range`, with the scan's cancel flag (tests

@@ -56,11 +56,22 @@ class TopicTextWriter {
   bool Flush();
   bool Ok() const { return ok_; }
 
+  // Text already converted by a writer of the same options, passed through as it is.
+  void Converted(std::string_view text);
+  // Whether a Heading has been written before (the next one then follows a blank line): a
+  // writer that takes up the text in the middle of a file is told so.
+  void SetHeadingWritten(bool written) { headed_ = written; }
+  bool HeadingWritten() const { return headed_; }
+  const TextOptions& Options() const { return options_; }
+
   ~TopicTextWriter();
 
   // Writes the bytes from `p` up to the first CR, LF or byte 26 (or `end`) as Piece does, and
-  // returns where it stopped: the one-pass reader's way through a line's body.
-  const char* RunToLineEnd(const char* p, const char* end);
+  // returns where it stopped: the one-pass reader's way through a line's body. With
+  // `throughBodyLines`, a line end followed in the block by a line that cannot be a marker line
+  // (it does not begin with '.') is written as EndLine does and the text goes on into that line:
+  // it stops only at a byte 26, a line end before a '.', or a line end the block cuts.
+  const char* RunToLineEnd(const char* p, const char* end, bool throughBodyLines = false);
 
  private:
   // Room for `n` more bytes in the buffer (handing it to the sink first when it is full).
@@ -68,6 +79,7 @@ class TopicTextWriter {
     if (size_ + n > kCapacity) Flush();
   }
   void PutGlyph(unsigned char b);
+  static const char* NextBodyLine(const char* p, const char* end);
 
   // A glyph's UTF-8 or ASCII bytes, 1 to 3 of them.
   struct Glyph {
@@ -99,12 +111,20 @@ std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool so
 // Topic `topic` (1..N) of the index, read from `file`, line by line. kOk or the reading's status.
 HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::int32_t topic, TopicTextWriter& out);
 
-// Every topic of the help file at `path`, in file order, each after its Heading: one pass over
-// the file, front to back, in large blocks, with no topic gathered whole (the lines before the
-// first marker belong to no topic and are left out). The topics and lines are those the index
-// of the same bytes has. kOk, or HelpFile's statuses (kNoTopics when there is no marker line).
-// `blockSize` is the largest read (tests make it small to put line ends on block boundaries).
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out,
-                                    std::size_t blockSize = std::size_t{128} << 10);
+// How WriteAllTopicsText reads: threads that each convert a part of the file (cut at marker
+// lines) while the text of the parts before is written, in order.
+struct AllTopicsPlan {
+  std::size_t BlockSize = std::size_t{256} << 10;  // the largest read
+  std::size_t PartSize = std::size_t{1} << 20;     // a part runs from its first cut marker line on
+  unsigned Threads = 0;                            // 0: one per core (at most kMaxDumpThreads)
+};
+inline constexpr unsigned kMaxDumpThreads = 16;
+
+// Every topic of the help file at `path`, in file order, each after its Heading, front to back,
+// with no topic gathered whole (the lines before the first marker belong to no topic and are left
+// out). The topics and lines are those the index of the same bytes has. kOk, or HelpFile's
+// statuses (kNoTopics when there is no marker line). Tests make the blocks and parts small to put
+// line ends and cuts everywhere.
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, const AllTopicsPlan& plan = {});
 
 }  // namespace helpfile

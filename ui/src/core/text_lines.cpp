@@ -44,7 +44,22 @@ void TextLines::Assign(std::string_view text) {
   shortCount_.assign(kShortLine, 0);
   longCount_.clear();
   longest_ = 0;
-  for (int i = 0; i < LineCount(); ++i) CountLine(i, 1);
+  // The whole text lies after the gap: the lengths come straight from it, one pass.
+  const char* t = buf_.get() + gap;
+  auto lines = static_cast<size_t>(LineCount());
+  for (size_t i = 0; i < lines; ++i) {
+    int start = starts_[i], end = size_;
+    if (i + 1 < lines) {
+      end = starts_[i + 1] - 1;
+      if (t[end] == '\n' && end - 1 >= start && t[end - 1] == '\r') --end;
+    }
+    int length = end - start;
+    if (length < kShortLine)
+      ++shortCount_[static_cast<size_t>(length)];
+    else
+      ++longCount_[length];
+    longest_ = std::max(longest_, length);
+  }
 }
 
 std::string TextLines::Substr(int pos, int len) const {

@@ -5,7 +5,7 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy, find, dump, grep.
+// registration, start, show, page, list, terminal, huge, again, copy, escape, find, dump, grep.
 
 #include <unistd.h>
 
@@ -885,6 +885,36 @@ void CopyDialog(HeadlessViewer& v, const std::string& topic, int runs, std::vect
                   Format("%.1f×", mt / Median(typed10)), "≤ 1 ms", Check(mt <= 1)});
 }
 
+// The Escape key on a pty: from the ESC byte written to the first output for it (the Copy
+// dialog closing), against the key that opened the dialog (P) in the same run, which waits for
+// no escape delay.
+void EscapeKey(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("the Escape key on a pty");
+  ScratchDir dir("ZAVO2.TXT", f.path);
+  PtyProgram p(o.zavo2, dir.Path(), 80, 25);
+  if (!p.WaitFor(kCaption, Millis(30000))) throw std::runtime_error("zavo2 showed no first screen");
+  p.Drain(Millis(300), Millis(300), Millis(5000));
+  auto answer = [&](std::string_view bytes) {
+    std::size_t from = p.Output().size();
+    auto start = Clock::now();
+    p.Send(bytes);
+    auto shown = p.WaitForOutput(from, Millis(5000));
+    if (!shown) throw std::runtime_error("zavo2 did not answer a key");
+    double ms = std::chrono::duration<double, std::milli>(*shown - start).count();
+    p.Drain(Millis(100), Millis(100), Millis(2000));
+    return ms;
+  };
+  std::vector<double> open, escape;
+  for (int r = 0; r < runs * 5; ++r) {
+    open.push_back(answer("p"));
+    escape.push_back(answer("\x1b"));
+  }
+  double m = Median(escape);
+  rows.push_back({"The Escape key: ESC written to the screen's change (the Copy dialog closing, 80×25 pty)",
+                  Format("%s (median of %zu)", Ms(m).c_str(), escape.size()), "P opening it: " + Ms(Median(open)),
+                  Format("%.1f×", m / Median(open)), "≤ 30 ms", Check(m <= 30)});
+}
+
 std::string Today() {
   std::time_t t = std::time(nullptr);
   char buf[64];
@@ -915,6 +945,7 @@ int Run(const Options& o) {
     StartUp(o, small, o.runs, rows, false);
     StartUp(o, large, o.runs, rows, true);
   }
+  if (wanted("escape")) EscapeKey(o, small, o.runs, rows);
   if (wanted("show") || wanted("page") || wanted("again") || wanted("copy") || wanted("find")) {
     WarmCache(longTopics.path);
     HeadlessViewer v(longTopics.path);
@@ -996,7 +1027,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, find, dump, grep, export (export700: the 700 MB file, not in the default run)\n");
+                   "again, copy, escape, find, dump, grep, export (export700: the 700 MB file, not in the\n"
+                   "default run)\n");
       return 2;
     }
   }

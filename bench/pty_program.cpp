@@ -81,6 +81,15 @@ std::optional<Clock::time_point> PtyProgram::WaitFor(std::string_view needle, st
   }
 }
 
+std::optional<Clock::time_point> PtyProgram::WaitForOutput(std::size_t from, Millis limit) {
+  Clock::time_point deadline = Clock::now() + limit;
+  while (output_.size() <= from) {
+    std::size_t got = 0;
+    if (!ReadSome(deadline, &got)) return std::nullopt;
+  }
+  return Clock::now();
+}
+
 std::size_t PtyProgram::Drain(Millis quiet, Millis firstByte, Millis limit) {
   Clock::time_point end = Clock::now() + limit;
   std::size_t total = 0;

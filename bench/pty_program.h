@@ -33,6 +33,10 @@ class PtyProgram {
   // The same for output that arrives after the first `from` bytes.
   std::optional<Clock::time_point> WaitFor(std::string_view needle, std::size_t from, Millis limit);
 
+  // Reads until there is output past the first `from` bytes; when the read that brought it
+  // arrived, or nothing when `limit` passes or the program ends first.
+  std::optional<Clock::time_point> WaitForOutput(std::size_t from, Millis limit);
+
   // Reads until nothing has come for `quiet` (waiting at most `firstByte` for the first byte and
   // `limit` in all); returns the bytes read.
   std::size_t Drain(Millis quiet, Millis firstByte, Millis limit);

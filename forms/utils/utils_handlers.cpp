@@ -48,7 +48,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
       try {
         if (t.SelLength() == 0) {
           t.SetSelStart(0);
-          t.SetSelLength(static_cast<int>(t.Text().size()));
+          t.SetSelLength(t.TextLength());
         }
         d.App().SetClipboardText(t.SelText());
       } catch (const std::bad_alloc&) {
@@ -97,8 +97,8 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
 }
 
 // Every line of the topic as held (tabs expanded, link markers included), each followed by one
-// CR: the session keeps them in that form.
-std::string CopyText(const engine::HelpState& s) { return std::string(s.Session().Text().Joined()); }
+// CR: the session keeps them in that form, and the text box copies them once, into its own buffer.
+std::string_view CopyText(const engine::HelpState& s) { return s.Session().Text().Joined(); }
 
 void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   d.SetWidth(63);  // the first reference: Load has centred the dialog at its design width

@@ -3,6 +3,7 @@
 // engine's HelpSearch).
 
 #include <string>
+#include <string_view>
 
 #include "engine/help_state.h"
 #include "forms/main/frm_help_main.h"
@@ -20,6 +21,6 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& dialog);
 void OpenCopy(engine::HelpState& s, FrmHelpUtils& dialog, FrmHelpMain& main);
 
 // Every line of the topic followed by a CR: the Copy dialog's text.
-std::string CopyText(const engine::HelpState& s);
+std::string_view CopyText(const engine::HelpState& s);  // valid while the topic is shown
 
 }  // namespace forms

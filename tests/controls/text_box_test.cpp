@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -316,6 +317,61 @@ TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
     ASSERT_EQ(p.d.Backend().CursorX(), kTextX + caret - lines[static_cast<size_t>(line)].first);
   }
   EXPECT_EQ(AreaText(p), model);
+}
+
+// Edits scattered over a text much taller than the box, each far from the one before: after each,
+// the caret's line is on the screen as the text now holds it, and at the end the text is the one
+// edited and the view scrolls sideways exactly as far as the longest line left needs.
+TEST(TextBoxEditing, EditsAllOverATallTextKeepEveryLineAndTheLongestLine) {
+  Program p;
+  std::string model;
+  for (int i = 0; i < 400; ++i) model += (i ? "\r" : "") + std::string(static_cast<size_t>(i % 7 + 1), 'a');
+  model += "\r" + std::string(120, 'w');  // the longest line, cut down below
+  Start(p, model);
+  std::mt19937 rng(5);
+  const char alphabet[] = {'b', 'c', '\r', '\n'};
+  for (int step = 0; step < 200; ++step) {
+    int pos = static_cast<int>(rng() % (model.size() + 1));
+    int len = static_cast<int>(rng() % (model.size() - static_cast<size_t>(pos) + 1) % 3);
+    std::string with;
+    for (int n = static_cast<int>(rng() % 3); n > 0; --n) with += alphabet[rng() % 4];
+    if (step % 10 == 0) {  // the long line loses a character at a time
+      pos = static_cast<int>(model.rfind('w'));
+      len = 1, with.clear();
+    }
+    model.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+    SCOPED_TRACE("step " + std::to_string(step));
+    p.Do([&] {
+      TextBox& t = *p.form->area;
+      t.SetSelStart(pos);
+      t.SetSelLength(len);
+      t.SetSelText(with);
+    });
+    int caret = pos + static_cast<int>(with.size());
+    auto lines = SplitLines(model);
+    size_t line = 0;
+    while (line + 1 < lines.size() && lines[line + 1].first <= caret) ++line;
+    ASSERT_EQ(Sel(p).start, caret);
+    int row = p.d.Backend().CursorY() - kTextY;
+    ASSERT_GE(row, 0);
+    // The view may stand scrolled sideways: the columns left of it are those before the caret's cell.
+    int left = caret - lines[line].first - (p.d.Backend().CursorX() - kTextX);
+    ASSERT_GE(left, 0);
+    ASSERT_LE(static_cast<size_t>(left), lines[line].second.size());
+    ASSERT_EQ(TextRow(p, row), Pad(cp437::ToUtf8(lines[line].second.substr(static_cast<size_t>(left), kTextCols))));
+  }
+  EXPECT_EQ(AreaText(p), model);
+  auto lines = SplitLines(model);
+  auto longest =
+      std::max_element(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.second.size() < b.second.size(); });
+  ASSERT_GT(longest->second.size(), static_cast<size_t>(kTextCols)) << "the case needs a line wider than the box";
+  p.Do([&] { p.form->area->SetSelStart(longest->first); });
+  int row = p.d.Backend().CursorY() - kTextY;  // before the view leaves the caret behind
+  for (int k = 0; k < 100; ++k) p.d.Wheel(kTextX + 5, kTextY + 5, true, kShift);
+  // One column past the longest line's end is the farthest the view goes.
+  std::string shown = TextRow(p, row);
+  EXPECT_EQ(shown.back(), ' ');
+  EXPECT_NE(shown[shown.size() - 2], ' ') << "the view went further right than the longest line: \"" << shown << "\"";
 }
 
 TEST(TextBoxEditing, PlainEnterPressesTheDefaultButton) {

@@ -83,6 +83,10 @@ std::size_t AddressSpaceInUse() {
       v.Char('i', ui::kAlt);  // the print bar
       report += "print bar: " + TakeMessage(v) + "\n";
       v.Key(ui::Key::kEscape);
+      // Closing the dialog freed its copy of the text: the limit is drawn again above what is in
+      // use now, so that the copy it needs still does not fit.
+      limit.rlim_cur = AddressSpaceInUse() + (16u << 20);
+      setrlimit(RLIMIT_AS, &limit);
       v.Char('p');  // the Copy dialog again: its text no longer fits
       report += "copy dialog: " + TakeMessage(v) + "\n";
       report += std::string("copy dialog open: ") + (v.CopyDialogActive() ? "yes" : "no") + "\n";

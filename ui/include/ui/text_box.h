@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/text_lines.h"
 
 namespace ui {
 
@@ -19,8 +20,9 @@ class TextBox : public Control {
   TextBox(Form& form, ControlDesign design);
 
   std::string Text();
+  int TextLength();  // Text().size() without building the text
   // Replaces the text; the selection becomes empty at 0 and the view goes to the top.
-  void SetText(std::string text);
+  void SetText(std::string_view text);
   // Character offset of the selection's start (0 .. length).
   int SelStart();
   void SetSelStart(int start);  // clamps; the selection length becomes 0
@@ -51,18 +53,15 @@ class TextBox : public Control {
     int hx = 0, hy = 0, hlen = 0;
   };
   Layout GetLayout() const;
-  int Size() const { return static_cast<int>(text_.size()); }
-  int LineCount() const { return static_cast<int>(starts_.size()); }
-  int LineOf(int pos) const;    // the displayed line holding `pos` (a separator belongs to its line)
-  int LineEnd(int line) const;  // offset just past the line's characters, before its separator
+  int Size() const { return text_.Size(); }
+  int LineCount() const { return text_.LineCount(); }
+  int LineOf(int pos) const { return text_.LineOf(pos); }
+  int LineEnd(int line) const { return text_.LineEnd(line); }
+  int LineStart(int line) const { return text_.Start(line); }
   int MaxTop() const;
   int MaxLeft() const;
-  // Appends the line starts found in text_[from, to) to `out`.
-  void ScanLines(int from, int to, std::vector<int>& out) const;
-  void RebuildLines();
-  void UpdateLongestLine();
-  // Replaces text_[pos, pos + len) with `with`, keeps the line index, leaves the caret after the
-  // new text with no selection, raises Change.
+  // Replaces [pos, pos + len) with `with`, leaves the caret after the new text with no selection,
+  // raises Change.
   void Replace(int pos, int len, std::string_view with);
   void MoveCaret(int pos, bool extend);
   void MoveLines(int delta, bool extend);
@@ -76,11 +75,9 @@ class TextBox : public Control {
   void SelectWordAt(int pos);
   void SizeChanged() override;
 
-  std::string text_;
-  std::vector<int> starts_{0};  // offset of every displayed line's first character
-  int longestLine_ = 0;         // for the horizontal scroll range
-  int anchor_ = 0;              // selection anchor (the end that stays when extending)
-  int caret_ = 0;               // the moving end; SelStart = min, SelLength = |caret - anchor|
+  TextLines text_{design_.multiLine};  // the characters and where each displayed line starts
+  int anchor_ = 0;                     // selection anchor (the end that stays when extending)
+  int caret_ = 0;                      // the moving end; SelStart = min, SelLength = |caret - anchor|
   int topLine_ = 0, leftCol_ = 0;
   int desiredCol_ = -1;  // the column Up and Down aim for, -1 = the caret's own
   bool selecting_ = false;

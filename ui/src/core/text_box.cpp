@@ -27,8 +27,7 @@ TextBox::TextBox(Form& form, ControlDesign design) : Control(form, std::move(des
 
 void TextBox::Reset() {
   Control::Reset();
-  text_ = design_.text;
-  RebuildLines();
+  text_.Assign(design_.text);
   anchor_ = caret_ = 0;
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
@@ -36,75 +35,9 @@ void TextBox::Reset() {
   dragBar_ = ThumbDrag::kNone;
 }
 
-// ---- The line index ----
-
-void TextBox::ScanLines(int from, int to, std::vector<int>& out) const {
-  const char* t = text_.data();
-  int n = Size();
-  for (int i = from; i < to; ++i) {
-    char ch = t[i];
-    if (static_cast<unsigned char>(ch) > '\r') continue;
-    if (ch == '\n') {
-      out.push_back(i + 1);
-    } else if (ch == '\r') {
-      if (i + 1 < n && t[i + 1] == '\n') ++i;
-      out.push_back(i + 1);
-    }
-  }
-}
-
-void TextBox::RebuildLines() {
-  starts_.assign(1, 0);
-  if (MultiLine()) ScanLines(0, Size(), starts_);
-  UpdateLongestLine();
-}
-
-void TextBox::UpdateLongestLine() {
-  int longest = 0;
-  for (int i = 0; i < LineCount(); ++i) longest = std::max(longest, LineEnd(i) - starts_[static_cast<size_t>(i)]);
-  longestLine_ = longest;
-}
-
-int TextBox::LineOf(int pos) const {
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-  return static_cast<int>(it - starts_.begin()) - 1;
-}
-
-int TextBox::LineEnd(int line) const {
-  if (line + 1 >= LineCount()) return Size();
-  int next = starts_[static_cast<size_t>(line) + 1];
-  int start = starts_[static_cast<size_t>(line)];
-  if (text_[static_cast<size_t>(next) - 1] == '\n' && next - 2 >= start && text_[static_cast<size_t>(next) - 2] == '\r')
-    return next - 2;
-  return next - 1;
-}
-
 void TextBox::Replace(int pos, int len, std::string_view with) {
   if (len == 0 && with.empty()) return;
-  int oldSize = Size();
-  int delta = static_cast<int>(with.size()) - len;
-  if (!MultiLine()) {
-    text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
-  } else {
-    // Only the line starts around the edit can change: from the line before it (its CR may pair
-    // with an LF put at the start of the next line) to the first start past the edit's end, which
-    // stays a start because the characters on both sides of it stay. Starts further on only shift.
-    int lines = LineCount();
-    int first = std::max(0, LineOf(pos) - 1);
-    int kept = LineOf(pos + len) + 1;
-    bool tail = kept < lines;
-    int from = starts_[static_cast<size_t>(first)];
-    int to = tail ? starts_[static_cast<size_t>(kept)] : oldSize;
-    text_.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
-    std::vector<int> fresh;
-    ScanLines(from, to + delta, fresh);
-    if (tail && !fresh.empty() && fresh.back() == to + delta) fresh.pop_back();
-    if (tail)
-      for (size_t k = static_cast<size_t>(kept); k < starts_.size(); ++k) starts_[k] += delta;
-    auto gap = starts_.erase(starts_.begin() + first + 1, starts_.begin() + std::min(kept, lines));
-    starts_.insert(gap, fresh.begin(), fresh.end());
-  }
-  UpdateLongestLine();
+  text_.Replace(pos, len, with);
   caret_ = anchor_ = pos + static_cast<int>(with.size());
   desiredCol_ = -1;
   EnsureCaretVisible();
@@ -116,14 +49,18 @@ void TextBox::Replace(int pos, int len, std::string_view with) {
 
 std::string TextBox::Text() {
   Load();
-  return text_;
+  return text_.Substr(0, Size());
 }
 
-void TextBox::SetText(std::string text) {
+int TextBox::TextLength() {
   Load();
-  bool changed = text != text_;
-  text_ = std::move(text);
-  RebuildLines();
+  return Size();
+}
+
+void TextBox::SetText(std::string_view text) {
+  Load();
+  bool changed = !text_.Equals(text);
+  text_.Assign(text);
   anchor_ = caret_ = 0;
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
@@ -158,7 +95,7 @@ void TextBox::SetSelLength(int length) {
 std::string TextBox::SelText() {
   Load();
   int start = std::min(anchor_, caret_);
-  return text_.substr(static_cast<size_t>(start), static_cast<size_t>(std::abs(caret_ - anchor_)));
+  return text_.Substr(start, std::abs(caret_ - anchor_));
 }
 
 void TextBox::SetSelText(std::string_view text) {
@@ -196,7 +133,7 @@ TextBox::Layout TextBox::GetLayout() const {
 int TextBox::MaxTop() const { return std::max(0, LineCount() - GetLayout().textH); }
 
 // One column past the longest line, where the caret stands at the line's end.
-int TextBox::MaxLeft() const { return std::max(0, longestLine_ + 1 - GetLayout().textW); }
+int TextBox::MaxLeft() const { return std::max(0, text_.Longest() + 1 - GetLayout().textW); }
 
 void TextBox::ScrollTo(int top, int left) {
   top = std::clamp(top, 0, MaxTop());
@@ -210,7 +147,7 @@ void TextBox::ScrollTo(int top, int left) {
 void TextBox::EnsureCaretVisible() {
   Layout l = GetLayout();
   int line = LineOf(caret_);
-  int col = caret_ - starts_[static_cast<size_t>(line)];
+  int col = caret_ - LineStart(line);
   int top = topLine_, left = leftCol_;
   if (l.textH > 0) {
     if (line < top)
@@ -234,7 +171,7 @@ void TextBox::SizeChanged() { EnsureCaretVisible(); }
 std::optional<std::pair<int, int>> TextBox::Caret() const {
   Layout l = GetLayout();
   int line = LineOf(caret_);
-  int x = l.textX + caret_ - starts_[static_cast<size_t>(line)] - leftCol_;
+  int x = l.textX + caret_ - LineStart(line) - leftCol_;
   int y = l.textY + line - topLine_;
   if (x < l.textX || x >= l.textX + l.textW || y < l.textY || y >= l.textY + l.textH) return std::nullopt;
   return std::make_pair(x, y);
@@ -252,13 +189,13 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
   int lines = LineCount();
   for (int r = 0; r < l.textH && topLine_ + r < lines; ++r) {
     int line = topLine_ + r;
-    int start = starts_[static_cast<size_t>(line)], end = LineEnd(line);
-    int next = line + 1 < lines ? starts_[static_cast<size_t>(line) + 1] : end;
+    int start = LineStart(line), end = LineEnd(line);
+    int next = line + 1 < lines ? LineStart(line + 1) : end;
     for (int x = 0; x < l.textW; ++x) {
       long long pos = static_cast<long long>(start) + leftCol_ + x;
       if (pos < end) {
         bool sel = selected(static_cast<int>(pos));
-        area.Put(x, r, static_cast<std::uint8_t>(text_[static_cast<size_t>(pos)]), sel ? selFg : fg,
+        area.Put(x, r, static_cast<std::uint8_t>(text_.At(static_cast<int>(pos))), sel ? selFg : fg,
                  sel ? selBg : backColor_);
       } else {
         // A selected line break shows as one selected cell after the line.
@@ -287,29 +224,29 @@ void TextBox::MoveCaret(int pos, bool extend) {
 
 void TextBox::MoveLines(int delta, bool extend) {
   int line = LineOf(caret_);
-  int start = starts_[static_cast<size_t>(line)];
+  int start = LineStart(line);
   if (desiredCol_ < 0) desiredCol_ = caret_ - start;
   int target = std::clamp(line + delta, 0, LineCount() - 1);
-  int targetStart = starts_[static_cast<size_t>(target)];
+  int targetStart = LineStart(target);
   MoveCaret(targetStart + std::min(desiredCol_, LineEnd(target) - targetStart), extend);
 }
 
 int TextBox::StepLeft(int pos) const {
   if (pos <= 0) return 0;
   int line = LineOf(pos);
-  if (line > 0 && pos == starts_[static_cast<size_t>(line)]) return LineEnd(line - 1);
+  if (line > 0 && pos == LineStart(line)) return LineEnd(line - 1);
   return pos - 1;
 }
 
 int TextBox::StepRight(int pos) const {
   if (pos >= Size()) return Size();
   int line = LineOf(pos);
-  if (line + 1 < LineCount() && pos >= LineEnd(line)) return starts_[static_cast<size_t>(line) + 1];
+  if (line + 1 < LineCount() && pos >= LineEnd(line)) return LineStart(line + 1);
   return pos + 1;
 }
 
 int TextBox::WordLeft(int pos) const {
-  auto at = [&](int i) { return ClassOf(text_[static_cast<size_t>(i)]); };
+  auto at = [&](int i) { return ClassOf(text_.At(i)); };
   while (pos > 0 && (at(pos - 1) == kSpace || at(pos - 1) == kBreak)) --pos;
   if (pos == 0) return 0;
   CharClass cls = at(pos - 1);
@@ -319,7 +256,7 @@ int TextBox::WordLeft(int pos) const {
 
 int TextBox::WordRight(int pos) const {
   int n = Size();
-  auto at = [&](int i) { return ClassOf(text_[static_cast<size_t>(i)]); };
+  auto at = [&](int i) { return ClassOf(text_.At(i)); };
   if (pos >= n) return n;
   CharClass cls = at(pos);
   if (cls == kWord || cls == kPunct)
@@ -330,16 +267,16 @@ int TextBox::WordRight(int pos) const {
 
 void TextBox::SelectWordAt(int pos) {
   int line = LineOf(pos);
-  int start = starts_[static_cast<size_t>(line)], end = LineEnd(line);
+  int start = LineStart(line), end = LineEnd(line);
   if (pos >= end) pos = end - 1;  // past the line's end: its last word
   if (pos < start) {
     MoveCaret(start, false);
     return;
   }
-  CharClass cls = ClassOf(text_[static_cast<size_t>(pos)]);
+  CharClass cls = ClassOf(text_.At(pos));
   int a = pos, b = pos + 1;
-  while (a > start && ClassOf(text_[static_cast<size_t>(a) - 1]) == cls) --a;
-  while (b < end && ClassOf(text_[static_cast<size_t>(b)]) == cls) ++b;
+  while (a > start && ClassOf(text_.At(a - 1)) == cls) --a;
+  while (b < end && ClassOf(text_.At(b)) == cls) ++b;
   anchor_ = a;
   MoveCaret(b, true);
 }
@@ -347,7 +284,7 @@ void TextBox::SelectWordAt(int pos) {
 int TextBox::PosAt(int x, int y) const {
   Layout l = GetLayout();
   long long line = std::clamp<long long>(static_cast<long long>(topLine_) + (y - l.textY), 0, LineCount() - 1);
-  int start = starts_[static_cast<size_t>(line)];
+  int start = LineStart(static_cast<int>(line));
   long long col = std::clamp<long long>(static_cast<long long>(leftCol_) + (x - l.textX), 0,
                                         LineEnd(static_cast<int>(line)) - start);
   return start + static_cast<int>(col);
@@ -405,7 +342,7 @@ bool TextBox::HandleKey(const KeyEvent& k) {
       else
         across(ctrl ? WordRight(caret_) : StepRight(caret_));
       return true;
-    case Key::kHome: across(ctrl ? 0 : starts_[static_cast<size_t>(LineOf(caret_))]); return true;
+    case Key::kHome: across(ctrl ? 0 : LineStart(LineOf(caret_))); return true;
     case Key::kEnd: across(ctrl ? Size() : LineEnd(LineOf(caret_))); return true;
     case Key::kUp:
     case Key::kDown:

@@ -179,7 +179,9 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
+  // The decoder waits the escape delay for what follows an ESC, from the bytes curses passes
+  // through: curses waiting too would make a lone Escape take both delays.
+  set_escdelay(0);
   leaveok(stdscr, TRUE);
   idlok(stdscr, TRUE);  // lets curses scroll the screen instead of sending every line again
   typeahead(-1);        // an update always completes: Present sends only what changed

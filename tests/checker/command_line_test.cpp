@@ -175,8 +175,9 @@ TEST_F(ZavocheckCommand, NamesInMessagesAreShownInUtf8) {
 TEST_F(ZavocheckCommand, HelpAndVersion) {
   Outcome help = Zavocheck({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: zavocheck [OPTION]... FILE...\n", 0), 0u) << help.Out;
-  for (const char* option : {"--werror", "--search-only=NAME", "--help", "--version", "Exit status"}) {
+  EXPECT_EQ(help.Out.rfind("Usage: zavocheck [OPTION]... [FILE]...\n", 0), 0u) << help.Out;
+  for (const char* option : {"--werror", "--search-only=NAME", "--width=N", "--max-errors=N", "-W no-KIND", "-W error",
+                             "--format=json", "--help", "--version", "Exit status"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   Outcome version = Zavocheck({"--version", clean_});

@@ -192,6 +192,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   // After the last line: the topic that is open, and whether both readings saw the same file.
   void Finish() {
+    if (sniffing_) SniffEnd();
     Resolve();
     if (nextIsName_ && topic_ <= topicCount_) {
       // A marker on the last line: its topic has no name line and no lines.
@@ -561,7 +562,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // The first bytes of the file: UTF-8 or UTF-16 where code page 437 is read.
   void Sniff(const helpfile::LinePiece& piece) {
     if (piece.Offset >= kEncodingSniff) {
-      sniffing_ = false;
+      SniffEnd();
       return;
     }
     std::string_view t = piece.Text;
@@ -573,16 +574,33 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       return;
     }
     for (std::size_t i = 0; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0xC2) continue;
-      if (std::size_t n = Utf8SequenceAt(t.substr(i))) {
+      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+      std::size_t n = Utf8SequenceAt(t.substr(i));
+      if (n == 0) {
+        // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
+        // pairs into a valid sequence (─┐ is C4 BF).
         sniffing_ = false;
-        Warning(FindingKind::kEncoding, piece.Line, piece.Column + static_cast<std::int64_t>(i),
-                "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
-                "437 and show '" +
-                    std::string(t.substr(i, n)) + "' (convert it: iconv -f UTF-8 -t CP437)");
+        utf8Bytes_.clear();
         return;
       }
+      if (utf8Bytes_.empty()) {
+        utf8Line_ = piece.Line;
+        utf8Column_ = piece.Column + static_cast<std::int64_t>(i);
+        utf8Bytes_ = t.substr(i, n);
+      }
+      i += n - 1;
     }
+  }
+
+  // After the first bytes: every byte above 127 in them was part of a valid UTF-8 sequence.
+  void SniffEnd() {
+    sniffing_ = false;
+    if (utf8Bytes_.empty()) return;
+    Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
+            "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
+            "437 and show '" +
+                utf8Bytes_ + "' (convert it: iconv -f UTF-8 -t CP437)");
+    utf8Bytes_.clear();
   }
 
   const HugeArray<std::int32_t>& lineCounts_;
@@ -609,6 +627,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   LineShape shape_;
   bool checkShape_ = false;
   bool sniffing_ = false;
+  std::string utf8Bytes_;  // the first UTF-8 sequence of the file, while all high bytes are UTF-8
+  std::int64_t utf8Line_ = 0;
+  std::int64_t utf8Column_ = 0;
   std::int64_t controlCount_ = 0;  // on the current line
   std::int64_t controlColumn_ = 0;
   unsigned char controlByte_ = 0;

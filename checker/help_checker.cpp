@@ -269,7 +269,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void OnStrayEnd(std::int64_t column) override {
-    Warning(FindingKind::kStrayEnd, line_, column, "\x10 without a \x11 before it on its line: it shows as a plain triangle");
+    Warning(FindingKind::kStrayEnd, line_, column,
+            "\x10 without a \x11 before it on its line: it shows as a plain triangle");
   }
 
  private:
@@ -452,7 +453,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     std::int64_t indexed = lineCounts_[static_cast<std::size_t>(topic_)];
     if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
     if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
-      Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1, Topic(Name(topic_)) + " has no lines: its page is empty");
+      Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1,
+              Topic(Name(topic_)) + " has no lines: its page is empty");
     }
   }
 
@@ -491,7 +493,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     bool leading = IsBlank(name.front());
     bool trailing = IsBlank(name.back());
     if (TrimBlanks(name).empty()) {
-      Warning(FindingKind::kNameBlanks, line_, 1, "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
+      Warning(FindingKind::kNameBlanks, line_, 1,
+              "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
     } else if (leading && trailing) {
       Warning(FindingKind::kNameBlanks, line_, 1,
               "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +

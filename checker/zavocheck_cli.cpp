@@ -83,8 +83,7 @@ struct Options {
 
 // The command line read into `o`; a message for the user when it is wrong. Sets `done` for
 // --help and --version, whose text is then in `text`.
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done,
-                                     std::string& text) {
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -243,12 +242,12 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
       continue;
     }
     if (hidden > 0) {
-      note(shownFile + ": " + Count(hidden, "more finding") + " not shown (--max-errors=" +
-           std::to_string(o.MaxErrors) + ")");
+      note(shownFile + ": " + Count(hidden, "more finding") +
+           " not shown (--max-errors=" + std::to_string(o.MaxErrors) + ")");
     }
     for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.SearchOnlyFound[i];
-    note(shownFile + ": " + Count(r.Topics, "topic") + ", " + Count(r.Links, "link") + ", " +
-         Count(r.Errors, "error") + ", " + Count(r.Warnings, "warning"));
+    note(shownFile + ": " + Count(r.Topics, "topic") + ", " + Count(r.Links, "link") + ", " + Count(r.Errors, "error") +
+         ", " + Count(r.Warnings, "warning"));
     if (status == 0 && (r.Errors > 0 || (o.WarningsAreErrors && r.Warnings > 0))) status = 1;
   }
   findings.Flush();

@@ -111,16 +111,19 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
 TEST_F(ZavocheckCommand, OptionsPerCase) {
   std::string many = dir_.Write("MANY.TXT", Lines({".TOPIC:", "Contents", "◄a► ◄b► ◄c►"}));
   std::string wide = dir_.Write("WIDE.TXT", Lines({".TOPIC:", "Contents", std::string(50, 'w')}));
-  std::string near = dir_.Write("NEAR.TXT", Lines({".TOPIC:", "Contents", "◄Intor\"►", ".TOPIC:", "Intro", "◄Contents►"}));
+  std::string near =
+      dir_.Write("NEAR.TXT", Lines({".TOPIC:", "Contents", "◄Intor\"►", ".TOPIC:", "Intro", "◄Contents►"}));
   auto broken = [&](const char* column, const char* name) {
     return many + ":3:" + column + ": error: link to '" + name + "', which is not a topic of this file\n";
   };
   const std::string manySummary = many + ": 1 topic, 3 links, 3 errors, 0 warnings\n";
   const std::string wideWarning =
-      wide + ":3:41: warning: line is 50 columns wide, wider than the page's 40: the rest is seen only by scrolling "
-             "right\n";
+      wide +
+      ":3:41: warning: line is 50 columns wide, wider than the page's 40: the rest is seen only by scrolling "
+      "right\n";
   const std::string lonelyWarning =
-      lonely_ + ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n";
+      lonely_ +
+      ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n";
   struct Case {
     std::vector<std::string> Args;
     int Status;
@@ -144,13 +147,22 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
       {{"--width=40", wide}, 0, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
       {{"--width", "40", "-W", "error", wide}, 1, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
       {{"--width=40", "-Werror", wide}, 1, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
-      {{"--width=40", "-W", "no-wide-line", "-W", "error", wide}, 0, wide + ": 1 topic, 0 links, 0 errors, 0 warnings\n", ""},
-      {{"--width=40", "-Wno-wide-line", "-Wwide-line", wide}, 0, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
+      {{"--width=40", "-W", "no-wide-line", "-W", "error", wide},
+       0,
+       wide + ": 1 topic, 0 links, 0 errors, 0 warnings\n",
+       ""},
+      {{"--width=40", "-Wno-wide-line", "-Wwide-line", wide},
+       0,
+       wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n",
+       ""},
       {{"--width=0", wide}, 2, "", "zavocheck: --width: '0' is not a number of columns of at least 1\n"},
       {{"--width=4x", wide}, 2, "", "zavocheck: --width: '4x' is not a number of columns of at least 1\n"},
       {{"-W", "no-unreached", "-W", "error", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
       {{"-W", "error", lonely_}, 1, lonelyWarning + lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n", ""},
-      {{"-W", "no-broken-link", broken_}, 2, "", "zavocheck: -W: 'broken-link' is an error, which cannot be turned off\n"},
+      {{"-W", "no-broken-link", broken_},
+       2,
+       "",
+       "zavocheck: -W: 'broken-link' is an error, which cannot be turned off\n"},
       {{"-W", "no-such-kind", clean_}, 2, "", "zavocheck: -W: no kind of warning named 'such-kind' (see --help)\n"},
       {{"-W"}, 2, "", "zavocheck: -W needs error, KIND or no-KIND (see --help)\n"},
       {{"--format=json", broken_},
@@ -175,7 +187,8 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
        1,
        "{\"file\":\"" + lonely_ +
            "\",\"line\":5,\"column\":1,\"severity\":\"warning\",\"kind\":\"unreached\",\"message\":\"topic "
-           "'Colophon' is not reached by any link from Contents: only the Search list finds it\",\"suggestion\":null}\n",
+           "'Colophon' is not reached by any link from Contents: only the Search list finds "
+           "it\",\"suggestion\":null}\n",
        lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n"},
       {{"--format=xml", clean_}, 2, "", "zavocheck: --format: 'xml' is neither text nor json\n"},
   };

@@ -81,7 +81,8 @@ TEST(CheckerFindings, Errors) {
        {"3:2: error: empty link: no topic name between ◄ and ►"}},
       {"a start marker inside a link: Tab takes the text up to the end marker",
        Lines({".TOPIC:", "Contents", "◄a◄Intro►", ".TOPIC:", "Intro", "x"}),
-       {"3:1: error: link to 'a◄Intro', which is not a topic of this file (did you mean 'Intro'?) (its text holds a ◄: is a ► "
+       {"3:1: error: link to 'a◄Intro', which is not a topic of this file (did you mean 'Intro'?) (its text holds a ◄: "
+        "is a ► "
         "missing before it?)"}},
       {"a link longer than any name is cut short in the message",
        Lines({".TOPIC:", "Contents", "◄" + std::string(100, 'x') + "► ◄Contents►"}),

@@ -557,7 +557,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void ControlBytes() {
     std::string message = "control byte " + Hex(controlByte_) + " (" + ControlName(controlByte_) +
                           ") in the text: the viewers show it as '" + std::string(1, static_cast<char>(controlByte_)) +
-                          "', other programs may act on it";
+                          "', a terminal may act on it";
     if (controlCount_ > 1) message += " (" + std::to_string(controlCount_ - 1) + " more on this line)";
     Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
   }

@@ -63,14 +63,14 @@ TEST(CheckerDeeperFindings, FindingsAndOptions) {
        Without(KindBit(FindingKind::kEndOfFileByte))},
       {"an ESC and a BEL in a line: told once, at the first",
        Lines({".TOPIC:", "Contents", "ab\x1b[2Jc\x07"}),
-       {"3:3: warning: control byte 0x1B (ESC) in the text: the viewers show it as '←', other programs may act on "
+       {"3:3: warning: control byte 0x1B (ESC) in the text: the viewers show it as '←', a terminal may act on "
         "it (1 more on this line)"},
        {FindingKind::kControlByte}},
       {"a control byte in a topic name",
        Lines({".TOPIC:", "Contents", "◄A\x01►", ".TOPIC:", "A\x01", "x"}),
-       {"3:3: warning: control byte 0x01 (SOH) in the text: the viewers show it as '☺', other programs may act on "
+       {"3:3: warning: control byte 0x01 (SOH) in the text: the viewers show it as '☺', a terminal may act on "
         "it",
-        "5:2: warning: control byte 0x01 (SOH) in the text: the viewers show it as '☺', other programs may act on "
+        "5:2: warning: control byte 0x01 (SOH) in the text: the viewers show it as '☺', a terminal may act on "
         "it"},
        {FindingKind::kControlByte, FindingKind::kControlByte}},
       {"TABs and the link markers are no control bytes", Lines({".TOPIC:", "Contents", "\t◄Contents►\t"}), {}, {}},

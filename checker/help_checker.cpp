@@ -59,7 +59,7 @@ std::string_view TrimBlanks(std::string_view s) {
 const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
 
 // A file in another encoding shows in its first bytes: they are looked at that far.
-constexpr std::int64_t kEncodingSniff = 64 * 1024;
+constexpr std::int64_t kEncodingSniff = std::int64_t{64} * 1024;
 
 // The length of the valid UTF-8 sequence of two to four bytes at the start of `s`, or 0.
 std::size_t Utf8SequenceAt(std::string_view s) {

@@ -337,6 +337,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   // `cut`: only the start of the text was kept.
   void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool cut) {
+    if (Untold(Severity::kError)) return;
     std::string message = "link to " + Quote(text, cut) + ", which is not a topic of this file";
     std::string_view trimmed = TrimBlanks(text);
     bool spaced = false;
@@ -347,8 +348,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       }
     }
     std::vector<std::string> near;
-    bool shown = options_.SuggestIn == 0 || result_.Errors + result_.Warnings < options_.SuggestIn;
-    if (!cut && shown && !spaced) {
+    if (!cut && !spaced) {
       near = NearNames(names_, text);
       if (!near.empty()) {
         message += " (did you mean ";
@@ -412,7 +412,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void EndLine() {
-    if (controlCount_ > 0) ControlBytes();
+    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
     if (kind_ == Kind::kName) {
       NameLine();
       return;
@@ -424,7 +424,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (kind_ == Kind::kBody) {
       links_.EndLine(*this);
       ++bodyLines_;
-      if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine)) {
+      if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
         Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
                 "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
                     std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
@@ -545,8 +545,18 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     Resolve();
     Emit(what, line, column, Severity::kWarning, std::move(message));
   }
+  // Past the findings told: counts one of `kind`, and true. The findings many of a file can
+  // have ask this before they make their message.
+  bool Untold(Severity kind) {
+    if (options_.MaxTold == 0 || result_.Errors + result_.Warnings < options_.MaxTold) return false;
+    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
+    ++result_.Untold;
+    return true;
+  }
+
   void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
             std::vector<std::string> suggestions = {}) {
+    if (Untold(kind)) return;
     ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
     report_(Finding{line, column, kind, std::move(message), what, std::move(suggestions)});
   }

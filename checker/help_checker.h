@@ -42,9 +42,9 @@ struct CheckOptions {
   std::int64_t PageWidth = kDefaultPageWidth;
   // Kinds of warnings not looked for: neither reported nor counted.
   KindSet Disabled = 0;
-  // Suggestions for broken links are looked for in the first this many findings only (the
-  // ones shown); 0: in all.
-  std::int64_t SuggestIn = 0;
+  // Only the first this many findings are told (0: all); the rest are counted in
+  // CheckResult::Untold, their messages never made.
+  std::int64_t MaxTold = 0;
 };
 
 struct CheckResult {
@@ -59,6 +59,7 @@ struct CheckResult {
   std::int64_t Links = 0;
   std::int64_t Errors = 0;
   std::int64_t Warnings = 0;
+  std::int64_t Untold = 0;  // of the errors and warnings, those past CheckOptions::MaxTold
   // For each of CheckOptions::SearchOnly: whether the file has a topic of that name.
   std::vector<bool> SearchOnlyFound;
 };

@@ -191,7 +191,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
     }
     o.Files.emplace_back("-");
   }
-  o.Check.SuggestIn = o.MaxErrors;
+  o.Check.MaxTold = o.MaxErrors;
 
   const bool json = o.Format == OutputFormat::kJson;
   // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
@@ -225,16 +225,8 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
       }
       path = *spooled;
     }
-    std::int64_t shown = 0;
-    std::int64_t hidden = 0;
-    CheckResult r = CheckHelpFile(path, o.Check, [&](const Finding& f) {
-      if (o.MaxErrors != 0 && shown == o.MaxErrors) {
-        ++hidden;
-        return;
-      }
-      ++shown;
-      findings.Add(shownFile, f);
-    });
+    CheckResult r = CheckHelpFile(path, o.Check, [&](const Finding& f) { findings.Add(shownFile, f); });
+    const std::int64_t hidden = r.Untold;
     if (r.Status != CheckResult::Outcome::kChecked) {
       findings.Flush();
       err << "zavocheck: " << shownFile << ": " << r.Reason << '\n';

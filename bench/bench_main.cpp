@@ -5,7 +5,8 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy, escape, find, dump, grep.
+// registration, start, show, page, list, terminal, huge, again, copy, escape, find, dump, grep,
+// export, check.
 
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ struct Options {
   std::string dataDir = "build/bench-data";
   std::string zavo2 = "build/bin/zavo2";
   std::string zavoexport = "build/bin/zavoexport";
+  std::string zavocheck = "build/bin/zavocheck";
   int runs = 5;
   std::string only;  // parts to run, comma-separated; empty: all
 };
@@ -463,6 +465,36 @@ void DumpAll(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   rows.push_back({Format("`zavo2 --dump-all` into /dev/null, %s file", f.label.c_str()), MsRuns(dump),
                   "`cat FILE > /dev/null`: " + MsRuns(cat), Format("%.2f×", ratio), "≤ 1.5× `cat`",
                   Check(ratio <= 1.5)});
+}
+
+// ---- zavocheck ----
+
+// zavocheck on `f` with `args` before the file, into /dev/null, against `wc -l` of the same
+// file in the same run, both from the page cache.
+void CheckerRow(const Options& o, const DataFile& f, const std::vector<std::string>& args, const std::string& figure,
+                double limit, int runs, std::vector<Row>& rows) {
+  Progress("zavocheck " + figure);
+  WarmCache(f.path);
+  std::vector<double> check, wc;
+  std::vector<std::string> argv{o.zavocheck};
+  argv.insert(argv.end(), args.begin(), args.end());
+  argv.push_back(f.path);
+  for (int r = 0; r < runs; ++r) {
+    wc.push_back(TimeWcLines(f.path, nullptr));
+    check.push_back(TimeToDevNull(argv));
+  }
+  double ratio = Median(check) / Median(wc);
+  rows.push_back({figure, MsRuns(check), "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio),
+                  Format("≤ %.1f× `wc -l`", limit), Check(ratio <= limit)});
+}
+
+void Checker(const Options& o, const DataFile& large, const DataFile& many, int runs, std::vector<Row>& rows) {
+  CheckerRow(o, large, {}, "`zavocheck`, " + large.label + " file (1M topics)", 1.5, runs, rows);
+  // A page of 10 columns makes every line of the 10M topics a warning.
+  CheckerRow(o, many, {"--width=10"}, "`zavocheck --width=10`, 10M topics, a warning a line, shown up to 100", 4.0,
+             runs, rows);
+  CheckerRow(o, many, {"--width=10", "--max-errors=0"},
+             "`zavocheck --width=10 --max-errors=0`, 10M topics, every warning into /dev/null", 10.0, runs, rows);
 }
 
 void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs, std::vector<Row>& rows) {
@@ -985,6 +1017,11 @@ int Run(const Options& o) {
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
   if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
+  if (wanted("check")) {
+    HelpFileShape many = Numbered(10000000);
+    many.linesPerTopic = 1;
+    Checker(o, large, Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows);
+  }
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -1019,21 +1056,25 @@ int main(int argc, char** argv) {
       o.zavo2 = std::filesystem::absolute(value()).string();
     } else if (arg == "--zavoexport") {
       o.zavoexport = value();
+    } else if (arg == "--zavocheck") {
+      o.zavocheck = value();
     } else if (arg == "--only") {
       o.only = value();
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
       std::fprintf(stderr,
-                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--runs N] [--only PARTS]\n"
+                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
+                   "                  [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, escape, find, dump, grep, export (export700: the 700 MB file, not in the\n"
-                   "default run)\n");
+                   "again, copy, escape, find, dump, grep, check, export (export700: the 700 MB file, not in\n"
+                   "the default run)\n");
       return 2;
     }
   }
   o.zavo2 = std::filesystem::absolute(o.zavo2).string();
   o.zavoexport = std::filesystem::absolute(o.zavoexport).string();
+  o.zavocheck = std::filesystem::absolute(o.zavocheck).string();
   o.dataDir = std::filesystem::absolute(o.dataDir).string();
   try {
     return bench::Run(o);

@@ -13,8 +13,10 @@
 #include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
 #include "huge_array.h"
+#include "line_shape.h"
 #include "link_scanner.h"
 #include "name_table.h"
+#include "near_names.h"
 #include "platform/read_only_file.h"
 
 namespace checker {
@@ -56,8 +58,44 @@ std::string_view TrimBlanks(std::string_view s) {
 
 const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
 
+// A file in another encoding shows in its first bytes: they are looked at that far.
+constexpr std::int64_t kEncodingSniff = std::int64_t{64} * 1024;
+
+// The length of the valid UTF-8 sequence of two to four bytes at the start of `s`, or 0.
+std::size_t Utf8SequenceAt(std::string_view s) {
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+  unsigned char lead = b(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!tail(1) || !tail(2)) return 0;
+    if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
+    if (lead == 0xED && b(1) > 0x9F) return 0;  // a surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!tail(1) || !tail(2) || !tail(3)) return 0;
+    if (lead == 0xF0 && b(1) < 0x90) return 0;
+    if (lead == 0xF4 && b(1) > 0x8F) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+std::string Hex(unsigned char byte) {
+  const char* digits = "0123456789ABCDEF";
+  return std::string{"0x"} + digits[byte >> 4] + digits[byte & 15];
+}
+
+const char* ControlName(unsigned char byte) {
+  static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+                                         "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                         "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  return byte < 32 ? kNames[byte] : "";
+}
+
 // The second reading: every line of the file, with the index of the first at hand.
-class LineChecker final : public helpfile::LineSink, public LinkEvents {
+class LineChecker final : public helpfile::LineSink, public LinkEvents, public ControlByteEvents {
  public:
   // `fileSize` bounds the number of links.
   // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
@@ -65,10 +103,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
               const CheckOptions& options, const std::function<void(const Finding&)>& report, CheckResult& result)
       : lineCounts_(lineCounts),
         names_(names),
+        options_(options),
         report_(report),
         result_(result),
         topicCount_(names.TopicCount()),
-        links_(names.LongestName() + 1, kShownName) {
+        links_(names.LongestName() + 1, kShownName),
+        shape_(options.PageWidth, Wanted(FindingKind::kControlByte)) {
+    checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
+    sniffing_ = Wanted(FindingKind::kEncoding);
     pending_.reserve(NameTable::kBatch);
     resolving_.reserve(NameTable::kBatch);
     auto slots = static_cast<std::size_t>(topicCount_) + 2;
@@ -90,9 +132,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     result.Topics = topicCount_;
 
     if (topicCount_ == 0) {
-      Error(1, 1, "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
+      Error(FindingKind::kNoTopics, 1, 1, "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
     } else if (std::int64_t before = lineCounts[0]; before > 0) {
-      Warning(1, 1,
+      Warning(FindingKind::kPreamble, 1, 1,
               std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
                   " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
                   " to no topic: never shown");
@@ -103,17 +145,60 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     if (piece.Column == 1) StartLine(piece);
     if (watch_) Watch(piece);
     if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
+    if (checkShape_ && kind_ != Kind::kPreamble) shape_.Feed(piece.Text, piece.Column, *this);
+    if (sniffing_) Sniff(piece);
+    if (!piece.Text.empty()) {
+      endOffset_ = piece.Offset + static_cast<std::int64_t>(piece.Text.size());
+      endColumn_ = piece.Column + static_cast<std::int64_t>(piece.Text.size());
+      endLine_ = piece.Line;
+    } else if (piece.Line != endLine_) {
+      endColumn_ = 1;
+      endLine_ = piece.Line;
+    }
     if (piece.LineEnds) EndLine();
+  }
+
+  void OnControlByte(std::int64_t column, unsigned char byte) override {
+    if (controlCount_++ == 0) {
+      controlColumn_ = column;
+      controlByte_ = byte;
+    }
+  }
+
+  // A byte 26 ends the file for the viewers; `file` is read from where the lines ended.
+  void EndOfFileByte(const platform::ReadOnlyFile& file, std::int64_t fileSize) {
+    if (!Wanted(FindingKind::kEndOfFileByte) || endOffset_ >= fileSize) return;
+    char bytes[3];
+    std::int64_t got = file.ReadAt(bytes, sizeof bytes, endOffset_);
+    std::int64_t line = endLine_;
+    std::int64_t column = endColumn_;
+    for (std::int64_t i = 0; i < got; ++i) {
+      char c = bytes[i];
+      if (c == helpfile::kLineFeed && i > 0 && bytes[i - 1] == helpfile::kCarriageReturn) continue;
+      if (c == helpfile::kCarriageReturn || c == helpfile::kLineFeed) {
+        if (endLine_ > 0) ++line;
+        column = 1;
+        continue;
+      }
+      if (c != helpfile::kEndOfFile) return;
+      std::int64_t after = fileSize - (endOffset_ + i + 1);
+      if (after <= 0) return;  // the DOS habit of a byte 26 as the file's last byte
+      Warning(FindingKind::kEndOfFileByte, std::max<std::int64_t>(line, 1), column,
+              "byte 26 (Ctrl+Z) ends the file here for the viewers: the " + std::to_string(after) +
+                  (after == 1 ? " byte after it is" : " bytes after it are") + " never read");
+      return;
+    }
   }
 
   // After the last line: the topic that is open, and whether both readings saw the same file.
   void Finish() {
+    if (sniffing_) SniffEnd();
     Resolve();
     if (nextIsName_ && topic_ <= topicCount_) {
       // A marker on the last line: its topic has no name line and no lines.
       flags_[topic_] |= kNotListed | kNoLinesKnown;
       if (topic_ == 1 && contents_ == 0) NoContents(topicLine_[topic_], "");
-      Warning(topicLine_[topic_], 1,
+      Warning(FindingKind::kLastLineMarker, topicLine_[topic_], 1,
               "the marker on the last line of the file starts a topic with no name and no lines");
     }
     EndTopic();
@@ -153,7 +238,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     for (std::int32_t k = 1; k <= topicCount_; ++k) {
       if (flags_[k] & (kReached | kNotListed)) continue;
       Warning(
-          topicLine_[k] + 1, 1,
+          FindingKind::kUnreached, topicLine_[k] + 1, 1,
           "topic " + Quote(Name(k)) + " is not reached by any link from " + from + ": only the Search list finds it");
     }
   }
@@ -175,16 +260,17 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
 
   void OnEmptyLink(std::int64_t column) override {
     ++result_.Links;
-    Error(line_, column, "empty link: no topic name between \x11 and \x10");
+    Error(FindingKind::kEmptyLink, line_, column, "empty link: no topic name between \x11 and \x10");
   }
 
   void OnUnclosed(std::int64_t column) override {
-    Error(line_, column,
+    Error(FindingKind::kUnclosedLink, line_, column,
           "\x11 without a \x10 after it on its line: Tab stops here with \"No topic end marker found.\"");
   }
 
   void OnStrayEnd(std::int64_t column) override {
-    Warning(line_, column, "\x10 without a \x11 before it on its line: it shows as a plain triangle");
+    Warning(FindingKind::kStrayEnd, line_, column,
+            "\x10 without a \x11 before it on its line: it shows as a plain triangle");
   }
 
  private:
@@ -251,17 +337,32 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
 
   // `cut`: only the start of the text was kept.
   void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool cut) {
+    if (Untold(Severity::kError)) return;
     std::string message = "link to " + Quote(text, cut) + ", which is not a topic of this file";
     std::string_view trimmed = TrimBlanks(text);
+    bool spaced = false;
     if (!cut && trimmed.size() != text.size() && !trimmed.empty()) {
       if (std::int32_t near = names_.Find(trimmed)) {
         message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
+        spaced = true;
+      }
+    }
+    std::vector<std::string> near;
+    if (!cut && !spaced) {
+      near = NearNames(names_, text);
+      if (!near.empty()) {
+        message += " (did you mean ";
+        for (std::size_t i = 0; i < near.size(); ++i) {
+          if (i > 0) message += i + 1 == near.size() ? " or " : ", ";
+          message += Quote(near[i]);
+        }
+        message += "?)";
       }
     }
     if (text.find(kLinkStart) != std::string_view::npos) {
       message += " (its text holds a \x11: is a \x10 missing before it?)";
     }
-    Emit(line, column, Severity::kError, std::move(message));
+    Emit(FindingKind::kBrokenLink, line, column, Severity::kError, std::move(message), std::move(near));
   }
 
   // flags_ bits per topic
@@ -275,6 +376,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     nextIsName_ = false;
     head_.clear();
     restNonSpace_ = 0;
+    shape_.StartLine();
+    controlCount_ = 0;
     sawNonBlank_ = false;
     // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
     char first = piece.Text.empty() ? '\0' : piece.Text.front();
@@ -309,6 +412,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
   }
 
   void EndLine() {
+    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
     if (kind_ == Kind::kName) {
       NameLine();
       return;
@@ -320,6 +424,11 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     if (kind_ == Kind::kBody) {
       links_.EndLine(*this);
       ++bodyLines_;
+      if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
+        Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
+                "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
+                    std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
+      }
     } else {
       ++preambleLines_;
     }
@@ -344,14 +453,15 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     std::int64_t indexed = lineCounts_[static_cast<std::size_t>(topic_)];
     if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
     if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
-      Warning(topicLine_[topic_] + 1, 1, Topic(Name(topic_)) + " has no lines: its page is empty");
+      Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1,
+              Topic(Name(topic_)) + " has no lines: its page is empty");
     }
   }
 
   std::string_view Name(std::int64_t k) const { return names_.Name(k); }
 
   void NoContents(std::int64_t line, std::string_view firstName) {
-    Error(line, 1,
+    Error(FindingKind::kNoContents, line, 1,
           "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) + ", instead");
   }
 
@@ -361,7 +471,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     if (topic_ == 1 && contents_ == 0) NoContents(line_, name);
     if (name.empty()) {
       flags_[topic_] |= kNotListed;
-      Warning(line_, 1, "topic with an empty name: no link can show it");
+      Warning(FindingKind::kEmptyName, line_, 1, "topic with an empty name: no link can show it");
       return;
     }
     while (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic < topic_) {
@@ -370,27 +480,33 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     if (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic == topic_) {
       std::int32_t first = names_.Duplicates()[nextDuplicate_].First;
       flags_[topic_] |= kNotListed;
-      Warning(line_, 1,
+      Warning(FindingKind::kDuplicateName, line_, 1,
               "a second topic named " + Quote(name) +
                   ": links and the Search list always show the first one, on line " +
                   std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
     }
+    if (name.size() > kCaptionNameRoom) {
+      Warning(FindingKind::kLongName, line_, static_cast<std::int64_t>(kCaptionNameRoom) + 1,
+              "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
+                  " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
+    }
     bool leading = IsBlank(name.front());
     bool trailing = IsBlank(name.back());
     if (TrimBlanks(name).empty()) {
-      Warning(line_, 1, "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
+      Warning(FindingKind::kNameBlanks, line_, 1,
+              "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
     } else if (leading && trailing) {
-      Warning(line_, 1,
+      Warning(FindingKind::kNameBlanks, line_, 1,
               "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
                   BlankName(name.back()) + ": links must repeat them exactly");
     } else if (leading) {
       Warning(
-          line_, 1,
+          FindingKind::kNameBlanks, line_, 1,
           "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + ": links must repeat it exactly");
     } else if (trailing) {
       auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
       Warning(
-          line_, column,
+          FindingKind::kNameBlanks, line_, column,
           "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) + ": links must repeat it exactly");
     }
   }
@@ -417,24 +533,92 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
     std::size_t after = head_.find_first_not_of(' ', i + kMarker.size());
     std::int64_t textAt = after != std::string::npos ? static_cast<std::int64_t>(after) + 1 : restNonSpace_;
     if (textAt != 0) reason(textAt, "only spaces may follow .TOPIC: (the name goes on the next line)");
-    Warning(line_, column, "line looks like a topic marker but is text: " + why);
+    Warning(FindingKind::kMarkerLookAlike, line_, column, "line looks like a topic marker but is text: " + why);
   }
 
-  void Error(std::int64_t line, std::int64_t column, std::string message) {
+  void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
     Resolve();
-    Emit(line, column, Severity::kError, std::move(message));
+    Emit(what, line, column, Severity::kError, std::move(message));
   }
-  void Warning(std::int64_t line, std::int64_t column, std::string message) {
+  void Warning(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
+    if (!Wanted(what)) return;
     Resolve();
-    Emit(line, column, Severity::kWarning, std::move(message));
+    Emit(what, line, column, Severity::kWarning, std::move(message));
   }
-  void Emit(std::int64_t line, std::int64_t column, Severity kind, std::string message) {
+  // Past the findings told: counts one of `kind`, and true. The findings many of a file can
+  // have ask this before they make their message.
+  bool Untold(Severity kind) {
+    if (options_.MaxTold == 0 || result_.Errors + result_.Warnings < options_.MaxTold) return false;
     ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
-    report_(Finding{line, column, kind, std::move(message)});
+    ++result_.Untold;
+    return true;
+  }
+
+  void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
+            std::vector<std::string> suggestions = {}) {
+    if (Untold(kind)) return;
+    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
+    report_(Finding{line, column, kind, std::move(message), what, std::move(suggestions)});
+  }
+
+  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
+
+  // The control bytes of the line, told once for the line.
+  void ControlBytes() {
+    std::string message = "control byte " + Hex(controlByte_) + " (" + ControlName(controlByte_) +
+                          ") in the text: the viewers show it as '" + std::string(1, static_cast<char>(controlByte_)) +
+                          "', a terminal may act on it";
+    if (controlCount_ > 1) message += " (" + std::to_string(controlCount_ - 1) + " more on this line)";
+    Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
+  }
+
+  // The first bytes of the file: UTF-8 or UTF-16 where code page 437 is read.
+  void Sniff(const helpfile::LinePiece& piece) {
+    if (piece.Offset >= kEncodingSniff) {
+      SniffEnd();
+      return;
+    }
+    std::string_view t = piece.Text;
+    if (piece.Offset == 0 && t.size() >= 2 &&
+        ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
+      sniffing_ = false;
+      Warning(FindingKind::kEncoding, piece.Line, 1,
+              "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
+      return;
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+      std::size_t n = Utf8SequenceAt(t.substr(i));
+      if (n == 0) {
+        // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
+        // pairs into a valid sequence (─┐ is C4 BF).
+        sniffing_ = false;
+        utf8Bytes_.clear();
+        return;
+      }
+      if (utf8Bytes_.empty()) {
+        utf8Line_ = piece.Line;
+        utf8Column_ = piece.Column + static_cast<std::int64_t>(i);
+        utf8Bytes_ = t.substr(i, n);
+      }
+      i += n - 1;
+    }
+  }
+
+  // After the first bytes: every byte above 127 in them was part of a valid UTF-8 sequence.
+  void SniffEnd() {
+    sniffing_ = false;
+    if (utf8Bytes_.empty()) return;
+    Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
+            "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
+            "437 and show '" +
+                utf8Bytes_ + "' (convert it: iconv -f UTF-8 -t CP437)");
+    utf8Bytes_.clear();
   }
 
   const HugeArray<std::int32_t>& lineCounts_;
   const NameTable& names_;
+  const CheckOptions& options_;
   const std::function<void(const Finding&)>& report_;
   CheckResult& result_;
   const std::int32_t topicCount_;
@@ -453,6 +637,19 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents {
   HugeArray<std::int32_t> targets_;
 
   LinkScanner links_;
+  LineShape shape_;
+  bool checkShape_ = false;
+  bool sniffing_ = false;
+  std::string utf8Bytes_;  // the first UTF-8 sequence of the file, while all high bytes are UTF-8
+  std::int64_t utf8Line_ = 0;
+  std::int64_t utf8Column_ = 0;
+  std::int64_t controlCount_ = 0;  // on the current line
+  std::int64_t controlColumn_ = 0;
+  unsigned char controlByte_ = 0;
+  // Just after the last byte of the lines read: its offset, line and column.
+  std::int64_t endOffset_ = 0;
+  std::int64_t endLine_ = 0;
+  std::int64_t endColumn_ = 1;
   std::int64_t topic_ = 0;  // the topic whose lines these are; 0 before the first marker
   std::int64_t bodyLines_ = 0;
   std::int64_t preambleLines_ = 0;
@@ -511,6 +708,10 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       default: return unreadable("read error");
     }
     checker.Finish();
+    {
+      platform::ReadOnlyFile tail;
+      if (tail.Open(path)) checker.EndOfFileByte(tail, tail.Size());
+    }
     if (checker.Changed()) {
       result.Status = CheckResult::Outcome::kChanged;
       result.Reason = "the file changed while it was checked";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "finding_kind.h"
+
 namespace checker {
 
 enum class Severity { kError, kWarning };
@@ -20,13 +22,29 @@ struct Finding {
   std::int64_t Column = 0;  // 1-based, in bytes of the raw line
   Severity Kind = Severity::kError;
   std::string Message;  // plain English; names in it are the file's bytes (code page 437)
+  FindingKind Check = FindingKind::kBrokenLink;
+  // For a broken link: the nearest topic names (code page 437), nearest first.
+  std::vector<std::string> Suggestions;
 };
+
+// The columns of text the wider viewer's page shows.
+inline constexpr std::int64_t kDefaultPageWidth = 75;
+// The most of a topic name the wider caption shows: the wider viewer's title bar keeps 53
+// columns between its buttons, and "Help: " takes 6 of them.
+inline constexpr std::size_t kCaptionNameRoom = 47;
 
 struct CheckOptions {
   // Names (code page 437) of topics meant to be found only through the Search list: no warning
   // that no link reaches them, and the topics their links lead to count as reached.
   std::vector<std::string> SearchOnly;
   std::size_t BlockSize = std::size_t{1} << 20;
+  // Lines wider than this (TABs expanded) are reported.
+  std::int64_t PageWidth = kDefaultPageWidth;
+  // Kinds of warnings not looked for: neither reported nor counted.
+  KindSet Disabled = 0;
+  // Only the first this many findings are told (0: all); the rest are counted in
+  // CheckResult::Untold, their messages never made.
+  std::int64_t MaxTold = 0;
 };
 
 struct CheckResult {
@@ -41,6 +59,7 @@ struct CheckResult {
   std::int64_t Links = 0;
   std::int64_t Errors = 0;
   std::int64_t Warnings = 0;
+  std::int64_t Untold = 0;  // of the errors and warnings, those past CheckOptions::MaxTold
   // For each of CheckOptions::SearchOnly: whether the file has a topic of that name.
   std::vector<bool> SearchOnlyFound;
 };

@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/standard_input.h"
 #include "zavocheck_cli.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = checker::ZavocheckMain(args, std::cout, std::cerr);
+  checker::CommandSetting setting;
+  setting.StandardInputIsPipe = platform::StandardInputIsPipe();
+  int status = checker::ZavocheckMain(args, std::cout, std::cerr, setting);
   std::cout.flush();
   return status;
 }

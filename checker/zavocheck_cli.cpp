@@ -1,10 +1,14 @@
 #include "zavocheck_cli.h"
 
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "finding_output.h"
 #include "help_checker.h"
 #include "helpfile/code_page.h"
+#include "platform/standard_input.h"
 #include "platform/visible_text.h"
 
 #ifndef ZAVO_VERSION
@@ -15,17 +19,33 @@ namespace checker {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: zavocheck [OPTION]... FILE...\n"
+    "Usage: zavocheck [OPTION]... [FILE]...\n"
     "Checks help files of the zavo1 and zavo2 viewers (ZAVO1.TXT, ZAVO2.TXT) with the viewers'\n"
     "own rules, and reports each problem as FILE:LINE:COL: error|warning: message.\n"
+    "With no FILE and a pipe on standard input, or with FILE '-', the file is read from\n"
+    "standard input.\n"
     "\n"
-    "Errors: a link to a topic that is not in the file; a link start marker without its end\n"
-    "marker on the line; an empty link; no topic at all; no topic named Contents.\n"
-    "Warnings: a second topic of a name; a topic no link reaches from Contents; a name with\n"
-    "leading or trailing blanks; a line that looks like a marker but is text; lines before\n"
-    "the first marker; a topic with no lines; an end marker without its start marker.\n"
+    "Errors (their kinds in brackets): a link to a topic that is not in the file, with the\n"
+    "nearest names (broken-link); a link start marker without its end marker on the line\n"
+    "(unclosed-link); an empty link (empty-link); no topic at all (no-topics); no topic named\n"
+    "Contents (no-contents).\n"
+    "Warnings: a second topic of a name (duplicate-name); a topic no link reaches from Contents\n"
+    "(unreached); a name with leading or trailing blanks (name-blanks); a topic with an empty\n"
+    "name (empty-name); a line that looks like a marker but is text (marker-look-alike); lines\n"
+    "before the first marker (preamble); a topic with no lines (empty-topic); an end marker\n"
+    "without its start marker (stray-end); a marker on the last line (last-line-marker); a byte\n"
+    "26 before the end of the file (eof-byte); control bytes other than TAB and the link markers\n"
+    "(control-byte); a line wider than the page (wide-line); a topic name longer than the\n"
+    "caption shows (long-name); a file that looks like UTF-8 or UTF-16 (encoding).\n"
     "\n"
-    "  --werror            exit with status 1 on warnings too\n"
+    "  --width=N           the page is N columns wide (default 75, the wider viewer's)\n"
+    "  --max-errors=N      show at most N findings of a file, then how many more there are\n"
+    "                      (default 100; 0 shows all)\n"
+    "  -W no-KIND          do not look for warnings of KIND (-W KIND looks again)\n"
+    "  -W error, --werror  exit with status 1 on warnings too\n"
+    "  --format=json       one JSON object a line per finding: file, line, column, severity,\n"
+    "                      kind, message, suggestion (the nearest name, or null); the summary\n"
+    "                      and the count of findings not shown go to standard error\n"
     "  --search-only=NAME  the topic NAME is meant to be found only through the Search list:\n"
     "                      no warning that no link reaches it, and the topics its links lead\n"
     "                      to count as reached (may be given several times)\n"
@@ -33,8 +53,11 @@ constexpr std::string_view kUsage =
     "  --version           print the version and exit\n"
     "\n"
     "After each file a summary line: FILE: N topics, N links, N errors, N warnings.\n"
-    "Exit status: 0 no errors, 1 errors (or warnings with --werror), 2 a file could not be\n"
+    "Exit status: 0 no errors, 1 errors (or warnings with -W error), 2 a file could not be\n"
     "read or the command line is wrong.\n";
+
+constexpr std::string_view kStandardInputName = "(standard input)";
+constexpr std::int64_t kDefaultMaxErrors = 100;
 
 // Names and arguments as the user gave them, with their control bytes shown, not sent to the
 // terminal.
@@ -42,77 +65,189 @@ std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
 
 std::string Count(std::int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
-}  // namespace
+std::optional<std::int64_t> Number(std::string_view text, std::int64_t least) {
+  std::int64_t n = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < least) return std::nullopt;
+  return n;
+}
 
-int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CheckOptions options;
-  std::vector<std::string> shownNames;  // the search-only names as given, for messages
-  std::vector<std::string> files;
-  bool werror = false;
+struct Options {
+  CheckOptions Check;
+  std::vector<std::string> ShownNames;  // the search-only names as given, for messages
+  std::vector<std::string> Files;
+  bool WarningsAreErrors = false;
+  std::int64_t MaxErrors = kDefaultMaxErrors;
+  OutputFormat Format = OutputFormat::kText;
+};
+
+// The command line read into `o`; a message for the user when it is wrong. Sets `done` for
+// --help and --version, whose text is then in `text`.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // An option's value: after '=' in the same argument, or the next argument.
+    auto value = [&](std::string_view name, std::string& into) -> bool {
+      if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
+        into = arg.substr(name.size() + 1);
+        return true;
+      }
+      if (i + 1 == args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    auto is = [&](std::string_view name) {
+      return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                             arg[name.size()] == '=' && name.size() > 2);
+    };
+    std::string v;
     if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-      files.push_back(arg);
+      o.Files.push_back(arg);
     } else if (arg == "--") {
       optionsEnd = true;
     } else if (arg == "--help") {
-      out << kUsage;
-      return 0;
+      text = kUsage;
+      done = true;
+      return std::nullopt;
     } else if (arg == "--version") {
-      out << "zavocheck " ZAVO_VERSION "\n";
-      return 0;
+      text = "zavocheck " ZAVO_VERSION "\n";
+      done = true;
+      return std::nullopt;
     } else if (arg == "--werror") {
-      werror = true;
-    } else if (arg == "--search-only" || arg.rfind("--search-only=", 0) == 0) {
-      std::string name;
-      if (arg == "--search-only") {
-        if (i + 1 == args.size()) {
-          err << "zavocheck: --search-only needs a topic name (see --help)\n";
-          return 2;
-        }
-        name = args[++i];
-      } else {
-        name = arg.substr(std::string_view("--search-only=").size());
-      }
+      o.WarningsAreErrors = true;
+    } else if (is("--search-only")) {
+      if (!value("--search-only", v)) return "--search-only needs a topic name (see --help)";
       // Names on the command line are UTF-8; the file's are code page 437.
-      options.SearchOnly.push_back(helpfile::FromUtf8(name));
-      shownNames.push_back(name);
+      o.Check.SearchOnly.push_back(helpfile::FromUtf8(v));
+      o.ShownNames.push_back(v);
+    } else if (is("--width")) {
+      if (!value("--width", v)) return "--width needs a number of columns (see --help)";
+      auto n = Number(v, 1);
+      if (!n) return "--width: '" + Shown(v) + "' is not a number of columns of at least 1";
+      o.Check.PageWidth = *n;
+    } else if (is("--max-errors")) {
+      if (!value("--max-errors", v)) return "--max-errors needs a number (see --help)";
+      auto n = Number(v, 0);
+      if (!n) return "--max-errors: '" + Shown(v) + "' is not a number of 0 or more";
+      o.MaxErrors = *n;
+    } else if (is("--format")) {
+      if (!value("--format", v)) return "--format needs text or json (see --help)";
+      if (v == "json") {
+        o.Format = OutputFormat::kJson;
+      } else if (v == "text") {
+        o.Format = OutputFormat::kText;
+      } else {
+        return "--format: '" + Shown(v) + "' is neither text nor json";
+      }
+    } else if (arg.rfind("-W", 0) == 0) {
+      if (arg.size() > 2) {
+        v = arg.substr(2);
+      } else if (i + 1 < args.size()) {
+        v = args[++i];
+      } else {
+        return "-W needs error, KIND or no-KIND (see --help)";
+      }
+      if (v == "error") {
+        o.WarningsAreErrors = true;
+        continue;
+      }
+      bool off = v.rfind("no-", 0) == 0;
+      std::string_view name = off ? std::string_view(v).substr(3) : std::string_view(v);
+      auto kind = KindNamed(name);
+      if (!kind) return "-W: no kind of warning named '" + Shown(name) + "' (see --help)";
+      if (!IsWarningKind(*kind)) return "-W: '" + Shown(name) + "' is an error, which cannot be turned off";
+      if (off) {
+        o.Check.Disabled |= KindBit(*kind);
+      } else {
+        o.Check.Disabled &= ~KindBit(*kind);
+      }
     } else {
-      err << "zavocheck: unknown option '" << Shown(arg) << "' (see --help)\n";
-      return 2;
+      return "unknown option '" + Shown(arg) + "' (see --help)";
     }
   }
-  if (files.empty()) {
-    err << "zavocheck: no file to check (see --help)\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
+int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const CommandSetting& setting) {
+  Options o;
+  bool done = false;
+  std::string text;
+  if (auto wrong = ParseArgs(args, o, done, text)) {
+    err << "zavocheck: " << *wrong << '\n';
     return 2;
   }
+  if (done) {
+    out << text;
+    return 0;
+  }
+  if (o.Files.empty()) {
+    if (!setting.StandardInputIsPipe) {
+      err << "zavocheck: no file to check (see --help)\n";
+      return 2;
+    }
+    o.Files.emplace_back("-");
+  }
+  o.Check.MaxTold = o.MaxErrors;
 
+  const bool json = o.Format == OutputFormat::kJson;
+  // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
+  FindingOutput findings(out, o.Format);
+  auto note = [&](const std::string& line) {
+    if (json) {
+      findings.Flush();
+      err << line << '\n';
+    } else {
+      findings.Line(line);
+    }
+  };
   int status = 0;
-  std::vector<bool> found(options.SearchOnly.size(), false);
-  for (const std::string& file : files) {
-    const std::string shownFile = Shown(file);
-    CheckResult r = CheckHelpFile(file, options, [&](const Finding& f) {
-      out << shownFile << ':' << f.Line << ':' << f.Column << ": "
-          << (f.Kind == Severity::kError ? "error: " : "warning: ") << helpfile::ToUtf8(f.Message) << '\n';
-    });
+  std::vector<bool> found(o.Check.SearchOnly.size(), false);
+  std::optional<std::string> spooled;  // standard input is read once, for every '-'
+  for (const std::string& file : o.Files) {
+    const bool fromInput = file == "-";
+    const std::string shownFile = fromInput ? std::string(kStandardInputName) : Shown(file);
+    std::string path = file;
+    if (fromInput) {
+      if (!spooled) {
+        std::string error;
+        auto spool = platform::SpoolStandardInput(&error);
+        if (!spool) {
+          findings.Flush();
+          err << "zavocheck: " << shownFile << ": " << Shown(error) << '\n';
+          status = 2;
+          continue;
+        }
+        spooled = *spool;
+      }
+      path = *spooled;
+    }
+    CheckResult r = CheckHelpFile(path, o.Check, [&](const Finding& f) { findings.Add(shownFile, f); });
+    const std::int64_t hidden = r.Untold;
     if (r.Status != CheckResult::Outcome::kChecked) {
-      out.flush();
+      findings.Flush();
       err << "zavocheck: " << shownFile << ": " << r.Reason << '\n';
       status = 2;
       continue;
     }
+    if (hidden > 0) {
+      note(shownFile + ": " + Count(hidden, "more finding") +
+           " not shown (--max-errors=" + std::to_string(o.MaxErrors) + ")");
+    }
     for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.SearchOnlyFound[i];
-    out << shownFile << ": " << Count(r.Topics, "topic") << ", " << Count(r.Links, "link") << ", "
-        << Count(r.Errors, "error") << ", " << Count(r.Warnings, "warning") << '\n';
-    if (status == 0 && (r.Errors > 0 || (werror && r.Warnings > 0))) status = 1;
+    note(shownFile + ": " + Count(r.Topics, "topic") + ", " + Count(r.Links, "link") + ", " + Count(r.Errors, "error") +
+         ", " + Count(r.Warnings, "warning"));
+    if (status == 0 && (r.Errors > 0 || (o.WarningsAreErrors && r.Warnings > 0))) status = 1;
   }
+  findings.Flush();
   bool allRead = status != 2;
   for (std::size_t i = 0; i < found.size(); ++i) {
     // Only a name that none of the files has is a mistake: each file may have its own.
     if (!found[i] && allRead) {
-      out.flush();
-      err << "zavocheck: --search-only: no topic named '" << Shown(shownNames[i]) << "' in the files checked\n";
+      err << "zavocheck: --search-only: no topic named '" << Shown(o.ShownNames[i]) << "' in the files checked\n";
       status = 2;
     }
   }

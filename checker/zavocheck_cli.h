@@ -7,10 +7,17 @@
 
 namespace checker {
 
+// What the command needs to know of where it runs.
+struct CommandSetting {
+  // Standard input is a pipe: with no FILE, the help file comes down it.
+  bool StandardInputIsPipe = false;
+};
+
 // Runs zavocheck with `args` (without the program name). Findings and the summary of each file
 // go to `out`; a file that cannot be read and a wrong command line are told on `err`. Returns
-// the exit status: 0 no errors, 1 errors (or warnings with --werror), 2 a file could not be read
+// the exit status: 0 no errors, 1 errors (or warnings with -W error), 2 a file could not be read
 // or the command line is wrong.
-int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const CommandSetting& setting = {});
 
 }  // namespace checker

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The zavocheck program itself: its exit status for a clean file, errors, warnings with and
-# without --werror and a file it cannot read, and the form of its lines.
+# without --werror (-W error) and a file it cannot read, the form of its lines, and a help file
+# read from standard input.
 # Usage: cli_exit_status.sh PATH/TO/zavocheck
 set -u
 Z=$1
@@ -35,7 +36,28 @@ expect 2 "$WORK/MISSING.TXT"
 grep -qx "zavocheck: $WORK/MISSING.TXT: No such file or directory" "$WORK/err" || fail "unreadable: $(cat "$WORK/err")"
 expect 2 "$WORK"
 expect 2 --no-such-option "$WORK/CLEAN.TXT"
-expect 2
+expect 1 -W error "$WORK/LONELY.TXT"
+expect 0 -W no-unreached -W error "$WORK/LONELY.TXT"
+expect 2 -W no-broken-link "$WORK/BROKEN.TXT"
+# No file and no pipe: nothing to check.
+expect 2 </dev/null
+grep -qx "zavocheck: no file to check (see --help)" "$WORK/err" || fail "no file: $(cat "$WORK/err")"
+
+# Standard input: down a pipe with no FILE, or as '-' (also from a redirected file).
+"$Z" <"$WORK/BROKEN.TXT" >"$WORK/out" 2>&1 && fail "a redirected file without '-' is not read: $(cat "$WORK/out")"
+got=$(cat "$WORK/BROKEN.TXT" | "$Z")
+[ $? = 1 ] || fail "pipe: exit status, $got"
+[ "$got" = "(standard input):3:5: error: link to 'Nowhere', which is not a topic of this file
+(standard input): 1 topic, 1 link, 1 error, 0 warnings" ] || fail "pipe: $got"
+got=$(cat "$WORK/CLEAN.TXT" | "$Z" -)
+[ $? = 0 ] || fail "'-' from a pipe: exit status, $got"
+[ "$got" = "(standard input): 2 topics, 2 links, 0 errors, 0 warnings" ] || fail "'-' from a pipe: $got"
+expect 1 - "$WORK/CLEAN.TXT" <"$WORK/BROKEN.TXT"
+grep -qx "(standard input): 1 topic, 1 link, 1 error, 0 warnings" "$WORK/out" || fail "'-' redirected: $(cat "$WORK/out")"
+grep -qx "$WORK/CLEAN.TXT: 2 topics, 2 links, 0 errors, 0 warnings" "$WORK/out" || fail "'-' then a file: $(cat "$WORK/out")"
+printf '' | "$Z" - >"$WORK/out" 2>&1
+[ $? = 1 ] || fail "empty standard input: $(cat "$WORK/out")"
+grep -q "^(standard input):1:1: error: no topics" "$WORK/out" || fail "empty standard input: $(cat "$WORK/out")"
 expect 0 --help
 grep -q "^Usage: zavocheck" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 expect 0 --version

@@ -106,6 +106,115 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
   }
 }
 
+// The options of the deeper checks: the cap on findings, kinds of warnings off or made errors,
+// the page's width and the JSON form.
+TEST_F(ZavocheckCommand, OptionsPerCase) {
+  std::string many = dir_.Write("MANY.TXT", Lines({".TOPIC:", "Contents", "◄a► ◄b► ◄c►"}));
+  std::string wide = dir_.Write("WIDE.TXT", Lines({".TOPIC:", "Contents", std::string(50, 'w')}));
+  std::string near =
+      dir_.Write("NEAR.TXT", Lines({".TOPIC:", "Contents", "◄Intor\"►", ".TOPIC:", "Intro", "◄Contents►"}));
+  auto broken = [&](const char* column, const char* name) {
+    return many + ":3:" + column + ": error: link to '" + name + "', which is not a topic of this file\n";
+  };
+  const std::string manySummary = many + ": 1 topic, 3 links, 3 errors, 0 warnings\n";
+  const std::string wideWarning =
+      wide +
+      ":3:41: warning: line is 50 columns wide, wider than the page's 40: the rest is seen only by scrolling "
+      "right\n";
+  const std::string lonelyWarning =
+      lonely_ +
+      ":5:1: warning: topic 'Colophon' is not reached by any link from Contents: only the Search list finds it\n";
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{"--max-errors=2", many},
+       1,
+       broken("1", "a") + broken("5", "b") + many + ": 1 more finding not shown (--max-errors=2)\n" + manySummary,
+       ""},
+      {{"--max-errors", "1", many},
+       1,
+       broken("1", "a") + many + ": 2 more findings not shown (--max-errors=1)\n" + manySummary,
+       ""},
+      {{"--max-errors=0", many}, 1, broken("1", "a") + broken("5", "b") + broken("9", "c") + manySummary, ""},
+      {{"--max-errors=3", many}, 1, broken("1", "a") + broken("5", "b") + broken("9", "c") + manySummary, ""},
+      {{"--max-errors=-1", many}, 2, "", "zavocheck: --max-errors: '-1' is not a number of 0 or more\n"},
+      {{"--max-errors"}, 2, "", "zavocheck: --max-errors needs a number (see --help)\n"},
+      {{wide}, 0, wide + ": 1 topic, 0 links, 0 errors, 0 warnings\n", ""},
+      {{"--width=40", wide}, 0, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
+      {{"--width", "40", "-W", "error", wide}, 1, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
+      {{"--width=40", "-Werror", wide}, 1, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
+      {{"--width=40", "-W", "no-wide-line", "-W", "error", wide},
+       0,
+       wide + ": 1 topic, 0 links, 0 errors, 0 warnings\n",
+       ""},
+      {{"--width=40", "-Wno-wide-line", "-Wwide-line", wide},
+       0,
+       wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n",
+       ""},
+      {{"--width=0", wide}, 2, "", "zavocheck: --width: '0' is not a number of columns of at least 1\n"},
+      {{"--width=4x", wide}, 2, "", "zavocheck: --width: '4x' is not a number of columns of at least 1\n"},
+      {{"-W", "no-unreached", "-W", "error", lonely_}, 0, lonely_ + ": 2 topics, 0 links, 0 errors, 0 warnings\n", ""},
+      {{"-W", "error", lonely_}, 1, lonelyWarning + lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n", ""},
+      {{"-W", "no-broken-link", broken_},
+       2,
+       "",
+       "zavocheck: -W: 'broken-link' is an error, which cannot be turned off\n"},
+      {{"-W", "no-such-kind", clean_}, 2, "", "zavocheck: -W: no kind of warning named 'such-kind' (see --help)\n"},
+      {{"-W"}, 2, "", "zavocheck: -W needs error, KIND or no-KIND (see --help)\n"},
+      {{"--format=json", broken_},
+       1,
+       "{\"file\":\"" + broken_ +
+           "\",\"line\":3,\"column\":5,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":\"link to "
+           "'Nowhere', which is not a topic of this file\",\"suggestion\":null}\n",
+       broken_ + ": 1 topic, 1 link, 1 error, 0 warnings\n"},
+      {{"--format", "json", "-W", "no-unreached", near},
+       1,
+       "{\"file\":\"" + near +
+           "\",\"line\":3,\"column\":1,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":\"link to "
+           "'Intor\\\"', which is not a topic of this file (did you mean 'Intro'?)\",\"suggestion\":\"Intro\"}\n",
+       near + ": 2 topics, 2 links, 1 error, 0 warnings\n"},
+      {{"--format=json", "--max-errors=1", many},
+       1,
+       "{\"file\":\"" + many +
+           "\",\"line\":3,\"column\":1,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":\"link to "
+           "'a', which is not a topic of this file\",\"suggestion\":null}\n",
+       many + ": 2 more findings not shown (--max-errors=1)\n" + manySummary},
+      {{"--format=json", "-W", "error", lonely_},
+       1,
+       "{\"file\":\"" + lonely_ +
+           "\",\"line\":5,\"column\":1,\"severity\":\"warning\",\"kind\":\"unreached\",\"message\":\"topic "
+           "'Colophon' is not reached by any link from Contents: only the Search list finds "
+           "it\",\"suggestion\":null}\n",
+       lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n"},
+      {{"--format=xml", clean_}, 2, "", "zavocheck: --format: 'xml' is neither text nor json\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.Args) shown += " " + a;
+    SCOPED_TRACE("zavocheck" + shown);
+    Outcome r = Zavocheck(c.Args);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(r.Err, c.Err);
+  }
+}
+
+// A name in a JSON string: quotes, backslashes and control bytes escaped, so the line stays
+// one JSON object whatever the file holds.
+TEST_F(ZavocheckCommand, JsonEscapesWhatTheFileHolds) {
+  std::string file = dir_.Write("Q\"\\.TXT", Lines({".TOPIC:", "Contents", "◄a\\\"b►"}));
+  Outcome r = Zavocheck({"--format=json", file});
+  EXPECT_EQ(r.Status, 1);
+  std::string shownFile = dir_.path().string() + "/Q\\\"\\\\.TXT";
+  EXPECT_EQ(r.Out, "{\"file\":\"" + shownFile +
+                       "\",\"line\":3,\"column\":1,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":"
+                       "\"link to 'a\\\\\\\"b', which is not a topic of this file\",\"suggestion\":null}\n");
+}
+
 // Names and arguments reach the terminal with their control bytes as visible escapes: an ESC
 // sequence in a file name must not retitle the window or clear the screen.
 TEST_F(ZavocheckCommand, ControlBytesOfNamesAndArgumentsAreShownAsEscapes) {
@@ -175,8 +284,9 @@ TEST_F(ZavocheckCommand, NamesInMessagesAreShownInUtf8) {
 TEST_F(ZavocheckCommand, HelpAndVersion) {
   Outcome help = Zavocheck({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: zavocheck [OPTION]... FILE...\n", 0), 0u) << help.Out;
-  for (const char* option : {"--werror", "--search-only=NAME", "--help", "--version", "Exit status"}) {
+  EXPECT_EQ(help.Out.rfind("Usage: zavocheck [OPTION]... [FILE]...\n", 0), 0u) << help.Out;
+  for (const char* option : {"--werror", "--search-only=NAME", "--width=N", "--max-errors=N", "-W no-KIND", "-W error",
+                             "--format=json", "--help", "--version", "Exit status"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   Outcome version = Zavocheck({"--version", clean_});

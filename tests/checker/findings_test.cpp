@@ -81,11 +81,13 @@ TEST(CheckerFindings, Errors) {
        {"3:2: error: empty link: no topic name between ◄ and ►"}},
       {"a start marker inside a link: Tab takes the text up to the end marker",
        Lines({".TOPIC:", "Contents", "◄a◄Intro►", ".TOPIC:", "Intro", "x"}),
-       {"3:1: error: link to 'a◄Intro', which is not a topic of this file (its text holds a ◄: is a ► "
+       {"3:1: error: link to 'a◄Intro', which is not a topic of this file (did you mean 'Intro'?) (its text holds a ◄: "
+        "is a ► "
         "missing before it?)"}},
       {"a link longer than any name is cut short in the message",
        Lines({".TOPIC:", "Contents", "◄" + std::string(100, 'x') + "► ◄Contents►"}),
-       {"3:1: error: link to '" + std::string(60, 'x') + "...', which is not a topic of this file"}},
+       {"3:1: error: link to '" + std::string(60, 'x') + "...', which is not a topic of this file",
+        "3:76: warning: line is 113 columns wide, wider than the page's 75: the rest is seen only by scrolling right"}},
       {"no marker line at all",
        Lines({"Contents", "text ◄nowhere►"}),
        {"1:1: error: no topics: the file has no .TOPIC: marker line, so the viewers refuse it"}},
@@ -141,7 +143,8 @@ TEST(CheckerFindings, Warnings) {
         "written .TOPIC: in capitals; only spaces may follow .TOPIC: (the name goes on the next line)"}},
       {"text after the marker far beyond the start of the line",
        Lines({".TOPIC:", "Contents", ".TOPIC:" + std::string(300, ' ') + "x"}),
-       {"3:308: warning: line looks like a topic marker but is text: only spaces may follow .TOPIC: (the "
+       {"3:76: warning: line is 308 columns wide, wider than the page's 75: the rest is seen only by scrolling right",
+        "3:308: warning: line looks like a topic marker but is text: only spaces may follow .TOPIC: (the "
         "name goes on the next line)"}},
       {"lines before the first marker",
        Lines({"written by", "", ".TOPIC:", "Contents", "x"}),
@@ -185,13 +188,13 @@ TEST(CheckerFindings, NamesAreComparedAsTheViewerComparesThem) {
        {}},
       {"an accent is not ignored",
        Lines({".TOPIC:", "Contents", "◄Cafe► " + all}) + topics,
-       {"3:1: error: link to 'Cafe', which is not a topic of this file"}},
+       {"3:1: error: link to 'Cafe', which is not a topic of this file (did you mean 'Café'?)"}},
       {"spaces inside a name count",
        Lines({".TOPIC:", "Contents", "◄Two spaces► " + all}) + topics,
-       {"3:1: error: link to 'Two spaces', which is not a topic of this file"}},
+       {"3:1: error: link to 'Two spaces', which is not a topic of this file (did you mean 'Two  spaces'?)"}},
       {"a letter is only ever the same byte upper-cased",
        Lines({".TOPIC:", "Contents", "◄STRASSE► " + all}) + topics,
-       {"3:1: error: link to 'STRASSE', which is not a topic of this file"}},
+       {"3:1: error: link to 'STRASSE', which is not a topic of this file (did you mean 'straße'?)"}},
   });
 }
 
@@ -205,11 +208,13 @@ TEST(CheckerFindings, LineEndsAndTheEndOfFileByte) {
        {"4:1: error: link to 'x', which is not a topic of this file"}},
       {"nothing after a byte 26 is read",
        Lines({".TOPIC:", "Contents", "x"}) + "\x1a" + Lines({"◄broken►", ".TOPIC:", "Lost"}),
-       {}},
+       {"4:1: warning: byte 26 (Ctrl+Z) ends the file here for the viewers: the 25 bytes after it are never read"}},
+      {"a byte 26 as the last byte hides nothing", Lines({".TOPIC:", "Contents", "x"}) + "\x1a", {}},
       {"a byte 26 in the middle of a line ends the file there",
        ".TOPIC:\r\nContents\r\n\x11x\x1a\x10\r\n",
        {"3:1: error: ◄ without a ► after it on its line: Tab stops here with "
-        "\"No topic end marker found.\""}},
+        "\"No topic end marker found.\"",
+        "3:3: warning: byte 26 (Ctrl+Z) ends the file here for the viewers: the 3 bytes after it are never read"}},
       {"columns count bytes of the raw line, TABs as one",
        Lines({".TOPIC:", "Contents", "\t\t◄x►"}),
        {"3:3: error: link to 'x', which is not a topic of this file"}},

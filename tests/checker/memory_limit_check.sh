@@ -22,7 +22,8 @@ if [ "$SIZE" -lt 130000000 ]; then
   echo "FAIL: the test file has only $SIZE bytes"
   exit 1
 fi
-OUT=$( (ulimit -v 65536 && "$CHECKER" "$FILE") 2>&1)
+# Its lines are 76 columns wide: a page of 80 keeps the check about memory alone.
+OUT=$( (ulimit -v 65536 && "$CHECKER" --width=80 "$FILE") 2>&1)
 RC=$?
 if [ "$RC" -ne 0 ]; then
   echo "FAIL: zavocheck under ulimit -v 65536 exited $RC: $OUT"

@@ -1,0 +1,81 @@
+#include "finding_output.h"
+
+#include <charconv>
+
+#include "helpfile/code_page.h"
+
+namespace checker {
+
+void FindingOutput::Number(std::int64_t n) {
+  char digits[24];
+  auto r = std::to_chars(digits, digits + sizeof digits, n);
+  buffer_.append(digits, r.ptr);
+}
+
+void FindingOutput::JsonString(std::string_view s) {
+  buffer_ += '"';
+  for (char c : s) {
+    auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      buffer_ += '\\';
+      buffer_ += c;
+    } else if (b < 0x20 || b == 0x7F) {
+      const char* hex = "0123456789abcdef";
+      buffer_ += "\\u00";
+      buffer_ += hex[b >> 4];
+      buffer_ += hex[b & 15];
+    } else {
+      buffer_ += c;
+    }
+  }
+  buffer_ += '"';
+}
+
+void FindingOutput::Add(std::string_view file, const Finding& f) {
+  const bool error = f.Kind == Severity::kError;
+  // Every byte as its glyph, so no byte of the file acts on the terminal.
+  utf8_ = helpfile::ToUtf8(f.Message);
+  if (format_ == OutputFormat::kText) {
+    buffer_ += file;
+    buffer_ += ':';
+    Number(f.Line);
+    buffer_ += ':';
+    Number(f.Column);
+    buffer_ += error ? ": error: " : ": warning: ";
+    buffer_ += utf8_;
+    buffer_ += '\n';
+  } else {
+    buffer_ += "{\"file\":";
+    JsonString(file);
+    buffer_ += ",\"line\":";
+    Number(f.Line);
+    buffer_ += ",\"column\":";
+    Number(f.Column);
+    buffer_ += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
+    JsonString(KindName(f.Check));
+    buffer_ += ",\"message\":";
+    JsonString(utf8_);
+    buffer_ += ",\"suggestion\":";
+    if (f.Suggestions.empty()) {
+      buffer_ += "null";
+    } else {
+      JsonString(helpfile::ToUtf8(f.Suggestions.front()));
+    }
+    buffer_ += "}\n";
+  }
+  Spill();
+}
+
+void FindingOutput::Line(std::string_view text) {
+  buffer_ += text;
+  buffer_ += '\n';
+  Spill();
+}
+
+void FindingOutput::Flush() {
+  if (buffer_.empty()) return;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+}
+
+}  // namespace checker

@@ -1,0 +1,74 @@
+#include "near_names.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "charset/cp437.h"
+
+namespace checker {
+
+std::size_t NearDistanceLimit(std::size_t length) { return std::max<std::size_t>(2, length / 3); }
+
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t la = a.size(), lb = b.size();
+  if ((la > lb ? la - lb : lb - la) > limit) return limit + 1;
+  // Three rows of the table: two back for a swap, the one before, the one being filled.
+  std::vector<std::size_t> back2(lb + 1), back1(lb + 1), row(lb + 1);
+  for (std::size_t j = 0; j <= lb; ++j) back1[j] = j;
+  for (std::size_t i = 1; i <= la; ++i) {
+    row[0] = i;
+    std::size_t best = row[0];
+    for (std::size_t j = 1; j <= lb; ++j) {
+      std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      std::size_t d = std::min({back1[j] + 1, row[j - 1] + 1, back1[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, back2[j - 2] + 1);
+      row[j] = d;
+      best = std::min(best, d);
+    }
+    // Every later cell is at least the smallest of this row.
+    if (best > limit) return limit + 1;
+    std::swap(back2, back1);
+    std::swap(back1, row);
+  }
+  return std::min(back1[lb], limit + 1);
+}
+
+std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count) {
+  const auto& upper = charset::cp437::UpperCp850Table();
+  auto fold = [&](std::string_view s, std::string& out) {
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = static_cast<char>(upper[static_cast<std::uint8_t>(s[i])]);
+  };
+  std::string wanted, candidate;
+  fold(text, wanted);
+  std::size_t limit = NearDistanceLimit(wanted.size());
+  struct Near {
+    std::size_t Distance;
+    std::int32_t Topic;
+  };
+  std::vector<Near> nearest;  // sorted, at most `count`
+  for (std::int32_t k = 1; k <= names.TopicCount(); ++k) {
+    std::string_view name = names.Name(k);
+    if (name.empty()) continue;
+    if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
+    // Once `count` are found, only a nearer name takes a place.
+    std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
+    std::size_t ln = name.size();
+    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) continue;
+    fold(name, candidate);
+    std::size_t d = NameDistance(wanted, candidate, bound);
+    if (d > bound) continue;
+    // A second topic of an equal name is never shown by a link: suggest the first only.
+    if (names.Find(name) != k) continue;
+    auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
+                               [](std::size_t v, const Near& n) { return v < n.Distance; });
+    nearest.insert(at, Near{d, k});
+    if (nearest.size() > count) nearest.pop_back();
+  }
+  std::vector<std::string> out;
+  out.reserve(nearest.size());
+  for (const Near& n : nearest) out.emplace_back(names.Name(n.Topic));
+  return out;
+}
+
+}  // namespace checker

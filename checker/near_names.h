@@ -1,0 +1,27 @@
+#pragma once
+// "Did you mean": the topic names nearest to the name of a broken link, by the Damerau-Levenshtein
+// distance (optimal string alignment: insertions, deletions, substitutions and swaps of two
+// neighbours) between the names upper-cased as links compare them.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "name_table.h"
+
+namespace checker {
+
+// The largest distance at which a name is still suggested for a link text of `length` bytes:
+// 2, or a third of the length when that is more.
+std::size_t NearDistanceLimit(std::size_t length);
+
+// The distance between `a` and `b`, both already upper-cased, or limit + 1 once it is known to
+// be more than `limit`.
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit);
+
+// Up to `count` topic names within NearDistanceLimit of `text`, nearest first (of equally near
+// ones, the first in the file), each name once.
+std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count = 3);
+
+}  // namespace checker

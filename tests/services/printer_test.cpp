@@ -205,9 +205,10 @@ bool Alive(pid_t pid) {
   return state != "Z";
 }
 
-// Until `path` exists (a spooler's note that it got a signal), for at most five seconds.
+// Until `path` exists (a spooler's note that it got a signal), for at most twenty seconds: a bound
+// for a machine loaded with other builds, not a measure of anything.
 bool Appears(const fs::path& path) {
-  for (int i = 0; i < 500 && !fs::exists(path); ++i) usleep(10000);
+  for (int i = 0; i < 2000 && !fs::exists(path); ++i) usleep(10000);
   return fs::exists(path);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zavo_bench: the viewers' speed and memory on synthetic help files from 1 MB to 700 MB, each
 // figure the median of several runs and set beside a figure of a known tool (`wc -l`) measured
 // in the same run on the same file. Prints one table row per figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zavo_bench_gen: writes one synthetic help file, for trying the viewers on files of any size.
 //   zavo_bench_gen [--topics N] [--lines L] [--contents-lines C] [--seed S]
 //                  [--topic NAME=LINES]... OUTPUT

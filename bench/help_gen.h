@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Synthetic help files for the benchmarks: topics of plain prose with TABs and links to other
 // topics of the same file, CR LF line ends, all from a seed so that a file can be made again.

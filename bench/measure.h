@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small tools of the benchmark: medians, timing `wc -l`, warming the page cache, reading a
 // process's memory figures, a scratch directory holding a viewer's help file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program run on a pseudo-terminal of its own, as a user would run it in a terminal window:
 // everything it writes to the terminal is read back with the time it arrived.

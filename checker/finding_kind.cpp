@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "finding_kind.h"
 
 #include <array>

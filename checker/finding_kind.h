@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of findings zavocheck reports, by the names the command line and the JSON output
 // use for them (-W no-KIND turns a kind of warning off).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lines zavocheck prints for its findings, as text for people or as JSON for editors and
 // CI, gathered in a buffer that is written out in large pieces: a file of millions of findings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checks of zavocheck on one help file. The file is read twice, never held: once by the
 // help-file library to build its topic index (so topics, names and lookups are exactly the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Arrays of plain values in memory that asks the kernel for 2 MiB pages (platform/huge_pages.h).
 // The checker looks up a million names and walks their links in random order; with 4 KiB pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "line_shape.h"
 
 #if defined(__SSE2__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How wide a line is on the page (its TABs expanded as the viewers expand them) and which of its
 // bytes are control bytes without a meaning in a help file: every byte below 32 but TAB and the

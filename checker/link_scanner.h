@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The links of one topic line, found as the viewer's Tab finds them: every ◄ starts a link, and
 // the link's text runs up to the first ► after it on the line. A ◄ inside a link's text starts a

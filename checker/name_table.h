@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The topic names of a help file, and topic numbers by name for the millions of links of a
 // large one. The answer is always the one TopicIndex::Find gives: the first topic whose name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Did you mean": the topic names nearest to the name of a broken link, by the Damerau-Levenshtein
 // distance (optimal string alignment: insertions, deletions, substitutions and swaps of two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zavocheck_cli.h"
 
 #include <charconv>

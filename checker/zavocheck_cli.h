@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The zavocheck command: its options, the lines it prints and its exit status.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Help-file text (code page 437 bytes) as HTML text and as JSON strings. Every byte becomes the
 // glyph a PC screen shows for it, as UTF-8, so control bytes look as they do in the viewer; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files written into the output directory. An entry already there under the same name is
 // removed first, never written through: a symbolic link left in the directory cannot make the

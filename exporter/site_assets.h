@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files every exported site carries besides its pages: the stylesheet and the search
 // script, the same for every help file.

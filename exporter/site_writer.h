@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The writers of zavoexport: a help file as a static web site, and as one text file a topic.
 

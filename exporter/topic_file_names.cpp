@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "topic_file_names.h"
 
 #include <array>

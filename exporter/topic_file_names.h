@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file name of each topic's page: made from the topic's name, safe on every file system,
 // different for every topic, and the same from run to run.

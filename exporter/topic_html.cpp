@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "topic_html.h"
 
 #include "helpfile/format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One topic's lines as the HTML of its page's text block, links as the viewer finds them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zavoexport_cli.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The zavoexport command: its options, what it prints and its exit status.
 

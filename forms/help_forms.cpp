@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/help_forms.h"
 
 #include "engine/help.h"

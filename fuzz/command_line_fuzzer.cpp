@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewers' command line: any arguments (split at NUL bytes) are either read into what they
 // ask for or refused with one line that says why; the same arguments always read the same way,
 // and what the reading names (the file, the topic) comes from the arguments themselves.

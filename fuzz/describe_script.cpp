@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints a case of the viewer-input fuzz target as its script of actions, and its help file.
 #include <cstdio>
 #include <fstream>

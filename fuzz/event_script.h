@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input of the viewer-input fuzz target, decoded: which viewer, the screen size, the help
 // file's bytes, and a script of user actions (keys, clicks, drags, the wheel, resizes, Ctrl+C)

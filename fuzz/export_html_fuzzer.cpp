@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zavoexport's page writer on arbitrary bytes: the input's lines are the topic names of a file
 // (first half) and the lines of a page (second half). Nothing of them may come out as markup:
 // with the writer's own tags taken out, no '<' or '>' is left; the tags pair up; the text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the bytes of a help file. The index and every topic read back must agree with a
 // plain reading of the file by the format's rules; then a whole viewer runs on the file and
 // shows each topic, paints it at several positions, Tabs around its links, scrolls it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: what a terminal sends, as the terminal backend hands it to the input decoder
 // (characters, the key codes curses recognised, resizes, the escape delay running out). Every
 // event must be well formed, a sequence must not stay pending without bound, and after the

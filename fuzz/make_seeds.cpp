@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpora of the fuzz targets into corpus/<target>/ (run by hand after a change
 // of the input formats: make_seeds DIR, with DIR the fuzz directory). The seeds are small help
 // files with the format's edge cases, and scripts of the user's usual roads through both viewers.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang in their own build directory and runs each for a bounded
 # time from its committed seed corpus. New inputs go to the build directory, never into the
 # committed corpus; a crash, a sanitizer report, a failed check or a hang (a unit running past

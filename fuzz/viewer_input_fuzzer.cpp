@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a help file and a stream of user input (keys, clicks, double clicks, drags, the
 // wheel, resizes, Ctrl+C), with the help file changed under the viewer now and then, driven
 // through the headless screen against zavo1 or zavo2. After every action the session must pass

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails on a clang-format difference in any tracked C++ file, and on a clang-tidy finding of the
 # checks in .clang-tidy in the programs' code (every library and program; tests and benchmarks
 # are formatted but not linted).

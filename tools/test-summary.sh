@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: test-summary.sh DIR — the one line that ends `make test`: the tests of all its stages
 # together, "N passed, N failed", from the stages' logs in DIR (N-ctest*.log from ctest,
 # N-style.log from the style check, N-fuzz.log from fuzz/run_fuzzers.sh). A stage that ended

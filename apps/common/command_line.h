@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The viewers' command line, read into what it asks for: a pure function of the arguments, so
 // that a table of cases tests it.

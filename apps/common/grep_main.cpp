@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/grep_main.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `--grep PATTERN [FILE]`: the search of all topics' text on the command line, with the find
 // dialog's scanner and defaults.

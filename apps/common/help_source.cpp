@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/help_source.h"
 
 #include "helpfile/file_paths.h"

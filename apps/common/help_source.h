@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which help file a run reads: the viewer's own one in the current directory (its name found
 // whatever its letter case), a FILE as given, or what comes down standard input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entry of both programs: the command line, then either text on standard output or the
 // terminal and the viewer.

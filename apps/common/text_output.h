@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // --list, --dump and --dump-all: the help file as text on standard output, without a terminal.
 

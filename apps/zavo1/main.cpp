@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/program_main.h"
 #include "zavo1/viewer1_config.h"
 

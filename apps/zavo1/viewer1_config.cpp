@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything that makes viewer 1 itself: its help file, texts, window sizes and extras.
 
 #include "zavo1/viewer1_config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/program_main.h"
 #include "zavo2/viewer2_config.h"
 

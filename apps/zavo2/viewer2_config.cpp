@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything that makes viewer 2 itself: its help file, texts and window sizes.
 
 #include "zavo2/viewer2_config.h"

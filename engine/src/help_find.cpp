@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the page, and showing a line that the search of all topics found.
 
 #include "engine/help.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finding hyperlink markers in a topic's lines: a link is the start marker, the link text (the
 // target topic's name) and the end marker, all on one line. Lines and columns count from 1.

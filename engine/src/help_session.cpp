@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/help_session.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's find in the page: the current match of the find pattern, found line by line on
 // the topic's lines as shown.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/help.h"
 #include "ui/application.h"
 #include "ui/cell_grid.h"

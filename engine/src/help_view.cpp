@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/help_view.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "find/find_all_handlers.h"
 
 #include <mutex>

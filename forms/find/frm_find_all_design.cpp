@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design of frmFindAll: the pattern row, the two toggles, the list of lines found and the
 // status line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/keys/key_help.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button bar's commands, their letter shortcuts on the page, and the sibling viewers.
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The find bar of the page and the keys that find: / and Ctrl+F, n and N, F3 and Shift+F3,
 // Escape for the marks, F for the search of all topics.
 

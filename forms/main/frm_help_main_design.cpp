@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design of frmHelpMain: the controls in their order in the form, with the properties they
 // start with on every load.
 

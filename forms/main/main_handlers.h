@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The handlers of frmHelpMain: loading, sizing and closing; scrolling and link navigation;
 // the button bar and the sibling viewers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading, sizing and closing the main window.
 
 #include "engine/help.h"

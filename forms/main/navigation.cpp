@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: scrolling by the scroll bars and keys, selecting links with Tab and Shift+Tab,
 // following them with Enter and the mouse. The link walk itself is the session's.
 

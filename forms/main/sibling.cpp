@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/main/sibling.h"
 
 #include "platform/programs.h"

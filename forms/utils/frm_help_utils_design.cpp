@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design of frmHelpUtils: its Search mode, control by control in the form's order.
 
 #include "forms/utils/frm_help_utils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "utils/utils_handlers.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The utility dialog's handlers and its History and Copy openings (the Search opening is the
 // engine's HelpSearch).

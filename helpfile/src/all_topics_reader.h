@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A help file read as topics in one pass, the way the index scan reads it: a marker line, then
 // the line that names the topic, then its body up to the next marker line. Bodies go straight

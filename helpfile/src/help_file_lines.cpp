@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/help_file_lines.h"
 
 #include <algorithm>

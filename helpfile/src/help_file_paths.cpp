@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the help file is: the full path kept for re-registration, and the DOS habit of finding
 // a file whatever the letter case of its name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The byte loops under HelpFile: finding line ends and the lines that may be topic markers
 // without looking at each byte in turn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line-level rules of the help-file format: marker lines and tab stops.
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/text_pattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8

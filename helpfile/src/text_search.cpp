@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/text_search.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/topic_dump.h"
 
 #include <algorithm>

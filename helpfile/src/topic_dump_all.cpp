@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every topic as text, the file cut into parts at marker lines and the parts converted by several
 // threads at once; the text of each part is written in file order as soon as the parts before it
 // are written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/topic_index.h"
 
 #include <algorithm>

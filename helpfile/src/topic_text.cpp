@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helpfile/topic_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The topics of the bundled help files that are meant to be found only through the Search list,
 # as zavocheck options; sourced by the checks that run zavocheck on the installed files.
 # ZAVO1.TXT's key and mouse chart and ZAVO2.TXT's character chart are wider than the page on

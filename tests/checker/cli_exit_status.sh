@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The zavocheck program itself: its exit status for a clean file, errors, warnings with and
 # without --werror (-W error) and a file it cannot read, the form of its lines, and a help file
 # read from standard input.

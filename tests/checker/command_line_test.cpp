@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zavocheck as its users call it: the lines it prints for each file, its summary line, its
 // options and its exit status.
 

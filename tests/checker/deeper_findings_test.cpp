@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What zavocheck finds beyond links and markers: a byte 26 that hides the rest of the file,
 // control bytes, lines wider than the page, names too long for the caption, a file saved in
 // another encoding; the nearest names for a broken link; and the options that turn kinds of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What zavocheck reports about a help file: every kind of error and warning with its line,
 // column and message, in the order the author reads them.
 

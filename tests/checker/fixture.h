@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Help files for the checker's tests: written in UTF-8 with the link markers as ◄ and ►, stored
 // in code page 437 as the viewers read them, in a directory that lives as long as the test.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # cmake --install into a scratch prefix: the programs (the viewers, zavocheck, zavoexport) in bin/, the man pages compressed in
 # share/man/man1/, the bundled help files in share/zavo/, the copyright and changelog in
 # share/doc/zavo/, and nothing else; every program and man page tells the project's version,

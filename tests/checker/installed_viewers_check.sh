@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The viewers as cmake --install puts them, run in the directory of the installed help files.
 # Usage: installed_viewers_check.sh BUILD_DIR SOURCE_DIR. Exit 77 (skipped) without tmux.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line-by-line reading under the checker: the help file's line rules with line numbers and
 // byte columns, whatever the size of the blocks the file is read in; and the checker's findings,
 // which must not depend on where the blocks end either.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A tool (zavocheck, zavoexport) is built on the help-file library alone: its binary holds no
 # symbol of the forms layer, the engine or the windows, and needs no terminal library. A viewer
 # binary, which does hold them, shows that the look-up finds such symbols when they are there.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # lintian, Debian's package checker, finds nothing in the package cpack makes: no error, no
 # warning and no information tag. The findings it is told to accept are in
 # packaging/lintian-overrides, each with its reason; they are printed here (as "O:") so that

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The man pages format without a single warning, with groff as man(1) runs it and with man(1)
 # itself, and each has the sections a reader looks for.
 # Usage: man_pages_check.sh PAGE.1...

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # zavocheck under a limit of address space (ulimit -v): a 130 MB help file with few topics and
 # few links needs little memory, so the checker must check it within 64 MB, as the viewer opens
 # it; room reserved in proportion to the file's size would not fit.

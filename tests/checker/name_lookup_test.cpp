@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checker's table of names answers every lookup as the viewer's index does, one name at a
 // time or a batch at a time, and knows the second topics of a name.
 

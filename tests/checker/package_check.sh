@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # cpack -G DEB builds zavo_<version>_<arch>.deb: its files at their paths under /usr, its
 # control fields and its dependencies computed by dpkg-shlibdeps; dpkg installs it into a
 # scratch root the way minimal and container systems do, without /usr/share/doc, and there the

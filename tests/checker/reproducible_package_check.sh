@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Two builds of the same sources give the same package, byte for byte: the package of BUILD_DIR
 # and that of a second, fresh build of SOURCE_DIR in another directory (another path, another
 # time), with the same compiler and build type. On a difference, names the files that differ.

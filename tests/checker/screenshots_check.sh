@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The README's pictures are what the viewers show now: zavo_screenshot draws them again from
 # the bundled help files, and each must equal the committed one in docs/images/.
 # Usage: screenshots_check.sh ZAVO_SCREENSHOT SOURCE_DIR

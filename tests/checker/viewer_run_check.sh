@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installed viewers work in any directory that holds their help file, and open it by its path
 # from anywhere else: tmux at 80x25 runs zavo1 and zavo2 from BIN in DOC (e.g. /usr/share/zavo
 # of the package), then from / with DOC's file named on the command line, and each shows the

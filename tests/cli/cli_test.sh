@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: cli_test.sh PROGRAM NAME VERSION DOCS — the command line of one viewer without a
 # terminal: --help and --version, bad usage (status 2), the text outputs (--list, --sorted,
 # --dump, --dump-all, --raw) of a FILE, of the current directory's file and of standard input,

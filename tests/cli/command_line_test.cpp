@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's reading, case by case: what each argument list asks for, or why it is
 // refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A directory of fixture files that lives as long as the test; shared by the test programs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/viewer_session.h"
 
 #include <algorithm>

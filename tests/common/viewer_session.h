@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole viewer (zavo1 or zavo2) run over the headless screen in a scratch directory of its own,
 // on help-file bytes given by the caller, with the checks a session must pass after every step:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One window holding the list and text controls the way the utility dialog uses them, run by a
 // headless program that the tests drive with keys and the mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list box as a user and a program meet it: sorting, keyboard and mouse selection, scrolling,
 // and what the screen shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text box as a user and a program meet it: lines, caret, editing, selection by keys and
 // mouse, scrolling with the frame scroll bars, and a very large text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button bar by mouse, the sibling viewers, and viewer 1's About window.
 
 #include <cstdlib>

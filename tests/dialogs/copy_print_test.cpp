@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Copy mode of the utility dialog, the clipboard and the print bar.
 
 #include "dialogs_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A viewer with a few topics, and readers for the utility dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding text, headless: the find bar of the page (/, typing, Enter, n and N, Escape) and the
 // dialog of all topics (F: results streaming in, Escape stopping the scan, the cap, Enter showing
 // the line found with its match marked, an invalid expression).

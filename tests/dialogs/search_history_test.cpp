@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Search and History modes of the utility dialog, and the buttons that open them.
 
 #include "dialogs_fixture.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The viewers as a Unix program in a real terminal (tmux, 80x25): the page's keys q, F1, ?,
 # Alt+Left and Alt+Right; the page's keys right after a sibling viewer returns; NO_COLOR; a help
 # file piped in on standard input (the keys still come from the terminal); a FILE and --topic;

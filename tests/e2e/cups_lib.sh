@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A private CUPS print service for the end-to-end tests: cupsd with its configuration, state,
 # spool and logs under one directory, listening only on a socket there, with one cups-pdf queue
 # as the default destination whose PDFs land in that directory too. lp finds it through

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Printing through a real print service: a private cupsd with a cups-pdf queue as the default
 # destination (tests/e2e/cups_lib.sh), zavo2 in tmux printing a long topic from the Copy
 # dialog's print bar with the real lp, and the PDF's text read back with pdftotext: every line

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: a private tmux server whose one pane runs a plain shell in a
 # scratch directory, and helpers that type into the pane, click with SGR mouse reports, read the
 # screen back and check that every way out of a viewer leaves the shell's terminal as it was.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Finding text in a real terminal (tmux, 80x25) on a copy of the bundled help of zavo2: / opens
 # the find bar, typing marks the matches in their own colour, Enter keeps them, Escape clears
 # them; F opens the search of all topics, whose first result (the same line as --grep prints

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # What a file, a terminal or a user can throw at the viewers in a real terminal (tmux): a help
 # file full of escape sequences (shown as glyphs; the pane's title, the clipboard and the screen
 # untouched), a missing help file and a directory in its place, a file truncated under the

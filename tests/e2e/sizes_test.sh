@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Both viewers at other terminal sizes: 100x30 (the window centred there, the page scrolled in
 # both directions), 20x6 (smaller than every window: what fits is drawn, keys and Copy still
 # work), and the terminal resized again and again while a modal dialog is open.

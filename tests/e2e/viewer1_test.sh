@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # zavo1 in a real terminal (tmux, 80x25) on a copy of the bundled help: the About window over the
 # help window, its banner click and OK, Tab and Enter, History and Back, Copy, the sibling viewer
 # zavo2 run as a child, a sibling that is not where programs are (one planted beside the help file,

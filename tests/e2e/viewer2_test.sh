@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # zavo2 in a real terminal (tmux, 80x25) on a copy of the bundled help: start-up, Tab, Enter and
 # click navigation, the selected link's colour, scrolling, the Search dialog, Copy into tmux's
 # paste buffer, the terminal resized under an open dialog, and the way out through the close box.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Live preview in a real terminal (tmux, 80x25): zavo2 --watch on a help file that is saved
 # under it as an editor saves, by writing a new file and renaming it over the old one. A good
 # save shows at once on the same topic; a half-written one (no topic yet) leaves the page and

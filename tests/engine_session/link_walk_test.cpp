@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tab and Shift+Tab over a topic's links: which link each press selects, and where the page goes
 // to show it.
 

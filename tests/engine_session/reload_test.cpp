@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help session registers a changed file again and keeps the user's place: the topic on
 // display read anew (Contents when it is gone), the history of the topics still there, the page
 // position within the new text's range, the selection where its link still is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help session's topic display, history, Back, clicks and scrolling, without any window.
 
 #include <filesystem>

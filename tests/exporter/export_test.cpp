@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zavoexport as its users call it: the pages it writes (text escaped, links where the viewer's
 // lookup leads), the search index, the text files, and its exit status.
 

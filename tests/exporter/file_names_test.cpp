@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file names of exported topics: safe, one per topic, and the same from run to run.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The body scan under the index, for each instruction set this processor runs, against a plain
 // byte-by-byte reading of the same rules.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file's character set: its text as UTF-8 and back, and the upper-casing under which
 // topic names compare.
 

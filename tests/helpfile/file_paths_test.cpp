@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registered file's full path, and finding the help file whatever its letter case.
 
 #include "helpfile/file_paths.h"

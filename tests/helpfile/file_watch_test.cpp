@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watch under the viewer's --watch (platform/file_watch.h), both ways it can see a file:
 // through inotify and by looking at the file's size and time. Each save is reported once it has
 // settled, and a save by rename over the file is seen as well as one in place.

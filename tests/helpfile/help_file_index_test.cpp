@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the topic index from help files: markers, names, line ends, the end of the file.
 
 #include <sys/stat.h>

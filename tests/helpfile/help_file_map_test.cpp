@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index scan through mapped windows of the file: the same index as reading it, whatever
 // falls on a window boundary; and a file cut short by another program under a mapped window is
 // a read error, not a crash, with the program's own SIGBUS action back in place afterwards.

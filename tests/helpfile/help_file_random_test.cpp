@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random help files against a plain line-by-line reading of the format, at many block sizes,
 // so that markers, names and line ends fall on every kind of block boundary.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a topic back from its position: exact line counts, a file cut short, no memory.
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared checks: what an index built from a file must hold, topic by topic.
 

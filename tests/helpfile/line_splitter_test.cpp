@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one splitter of lines: the same lines from the same bytes wherever the blocks they come
 // in end, a CR LF split by a block end being one line end.
 

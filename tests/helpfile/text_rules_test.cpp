@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line rules of the format: which lines are topic markers, and where tabs stop.
 
 #include "helpfile/text_rules.h"

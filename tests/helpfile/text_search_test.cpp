@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matching rules of the text search, and its scan of every topic over ranges, reads and
 // threads cut anywhere.
 

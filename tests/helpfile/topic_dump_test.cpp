@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Topics as text: glyphs by character set, links as [name] or kept, tabs as on the screen, the
 // Search list's order, and every topic in one pass agreeing with the index topic by topic.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a topic by name: letter case per code page 850, spaces significant, the first of
 // equal names, and the same answers from the lookup table as from reading the names in order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file changed on disk after the viewer registered it: cut short, grown, rewritten or
 // replaced. Before it shows a topic the viewer registers the file again and shows what is there
 // now, keeping the user's topic (Contents when it is gone); only a file that can no longer be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help files a careless or hostile author can write, each through the whole viewer: what the
 // user sees, and the session's checks (the page is the topic, the scroll bars follow it, nothing
 // reaches the clipboard or the file) after every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers of the hostile-input tests: help files from raw lines, and a session that must pass
 // its checks after each step.

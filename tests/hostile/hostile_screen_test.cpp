@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens the windows do not fit, and a terminal resized again and again under a modal dialog.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edges of memory and size on the user's actions: a Copy or Print that needs more memory
 // than the process may have ends with a message and the viewer goes on; a Copy larger than the
 // terminal's clipboard takes stays on the program's own clipboard and says so.

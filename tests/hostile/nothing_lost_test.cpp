@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing lost: whatever a session does, the help file keeps its bytes and its modification
 // time, and the clipboard (the program's and the terminal's) changes only when Copy is chosen.
 

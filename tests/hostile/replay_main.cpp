@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target's entry on every file of the given directories (its committed corpus), so
 // the ordinary and the sanitizer builds replay the seeds and the findings without libFuzzer.
 

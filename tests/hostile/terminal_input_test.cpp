@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal (or a paste into it) can send that no key does: runs of escapes, sequences
 // that never end, numbers too large for any field, mouse reports off the screen. The decoder
 // must turn each into well-formed events and never hold input back without bound.

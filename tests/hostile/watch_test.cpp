@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --watch: the help file is edited while the viewer shows it. The watch's own thread sees each
 // save, and the viewer shows the new version where the user was; a version that is invalid for a
 // moment (emptied, no topic yet, something else in its place) leaves the last good one on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input events as short readable text, so that failing tests print what they got.
 

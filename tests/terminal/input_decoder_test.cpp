@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input decoder on the byte strings and curses key codes terminals and curses produce.
 
 #include "terminal/input_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend on a pseudo-terminal: what it writes to the terminal for a Present, the
 // input it decodes through curses, and the terminal modes it leaves behind on every way out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours and line characters a terminal shows for the PC text screen's cells.
 
 #include "terminal/screen_style.h"

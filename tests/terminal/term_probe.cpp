@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program on the terminal backend for the tmux smoke test: it draws boxes, glyphs and
 // colours, and writes every input event as a line to the log file named on its command line.
 // Ends on QuitEvent or 'q'; 'k' crashes it (SIGSEGV), 't' ends it by an uncaught exception.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The terminal backend in a real terminal: tmux at 80x25 runs a shell, and the shell runs the
 # probe program, which draws a frame and logs every input event it decodes. Keys, mouse reports
 # and resizes go in through tmux; the screen comes back through capture-pane; every way out of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms runtime driven as a program drives it: loading, modal dialogs, unloading, focus and keys.
 
 #include <gtest/gtest.h>

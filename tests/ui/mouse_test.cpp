@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse on windows: moving, sizing, title-bar buttons, scroll bars, the wheel, MouseUp and clicks.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the layer draws: frames, title bars, buttons, picture boxes and labels, cell by cell.
 
 #include <gtest/gtest.h>

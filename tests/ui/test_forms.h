@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small windows built the way the viewers build theirs: a resizable main window with frame
 // scroll bars, a page and a button array, and a fixed dialog with default and cancel buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window keys: moving and sizing from the keyboard, minimize, maximize and restore, and which
 // keys reach the window's controls meanwhile.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's keys beyond the button bar's letters: Forward and Back on Alt+Right and Alt+Left,
 // q, the key help window (F1 and ?), Page Down by the rows of text shown, and windows kept on
 // the screen by Ctrl+F7; and the start-up's FILE and --topic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's keys and mouse: scrolling, selecting links with Tab and Shift+Tab, following them.
 
 #include "viewer_fixture.h"

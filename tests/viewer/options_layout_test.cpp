@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display options, the window's places and sizes, closing versus hiding.
 
 #include "viewer_fixture.h"

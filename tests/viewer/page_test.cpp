@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Showing a topic and painting the page: lookup, tabs, scroll ranges, caption, history, highlight.
 
 #include "viewer_fixture.h"

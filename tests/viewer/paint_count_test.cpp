@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One user action paints the page once: the scroll bars' Change handling that the new position
 // raises does not paint it again.
 

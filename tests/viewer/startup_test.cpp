@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of both programs: the first topic, the windows' places, and the failures that end it.
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a whole viewer over the headless screen, in a scratch directory holding its help file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display options HelpSetOptions sets (and HelpRegister resets), the option flags it takes,
 // and the buttons of the main window's button bar by their index.

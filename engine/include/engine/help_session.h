@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HelpSession: what the viewer holds of its help file while it runs — the open file and its
 // index, the topic on display (its lines, the page position, the selected link) and the history —

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HelpState: the engine's side of one running viewer, alive for the whole run — the session
 // (file, topic, position, selection, history), the display options, the viewer's texts, and the

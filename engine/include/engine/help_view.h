@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HelpView: puts a session's state into the main window's controls. Each operation pushes the
 // finished state once and paints the page once at its end: the scroll bars' Change handling,

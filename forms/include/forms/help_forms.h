@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The windows of one viewer together, as the engine sees them, with their handlers bound to the
 // engine's state.

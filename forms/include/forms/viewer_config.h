@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything in which the two viewers differ, as one record the programs fill in (apps/).
 

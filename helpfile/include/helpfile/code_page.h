@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The character set of help files: code page 437 for their text, and the upper-casing of code
 // page 850 under which topic names compare (both from the shared charset library).

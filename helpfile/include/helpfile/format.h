@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes that give a help file its shape. Everything that reads or checks help files takes
 // them from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The help file on disk: reading it once into a TopicIndex, and reading one topic's lines back
 // from a position of that index.

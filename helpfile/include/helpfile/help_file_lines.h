@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A help file read line by line with HelpFile's rules (CR, CR LF and a lone LF end a line, the
 // end of the file ends the last one, a byte 26 ends the file), for tools that report places in

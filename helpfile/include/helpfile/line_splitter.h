@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one reading of the format's line ends, for text that comes in blocks: a line ends at CR,
 // at CR LF (one line end, also when the block ends between the two) or at a lone LF, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a text search looks for: a literal text, by default compared under the code page 850
 // upper-casing that topic names compare under, or a regular expression (PCRE2, compiled once and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The line-level rules of the help-file format: marker lines and tab stops.
 

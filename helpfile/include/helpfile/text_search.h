@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The search of every topic's text: the file read in ranges of whole topics by several threads
 // at once, each line that holds a match reported once, in the order of the file, while the scan

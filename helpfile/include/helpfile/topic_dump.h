@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Topics as plain text, for pipes, scripts and exports: each byte as the glyph the screen shows
 // for it in the output's character set, tabs expanded as on the screen, links as [name] (or with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The topic index of a help file: per topic its name, where its body starts and how many lines
 // it has, plus a lookup by name that ignores letter case as the viewers compare topic names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One topic's lines as a page shows them (tabs expanded), held in one block of bytes instead of
 // a string a line: every line followed by one CR, and for each line the offset where it starts

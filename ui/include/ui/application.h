@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The forms layer's one runtime object: the screen, its settings, the forms in their stacking
 // order, the event loop, and the platform services (message box, clipboard, printer, child

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the forms layer needs of a screen and of the machine: the one narrow seam between the
 // layer and the outside world. The terminal backend and the headless backend implement it.

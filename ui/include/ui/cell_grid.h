@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A screen of character cells: each cell is one byte of the PC code page 437 with a
 // foreground and a background colour of the 16-colour text palette.

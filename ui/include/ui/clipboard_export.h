@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How much text a terminal's clipboard takes through one OSC 52 sequence. A sequence over its
 // limit is dropped whole by the terminal, without a word (tmux and xterm keep about 1 MB of one

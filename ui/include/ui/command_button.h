@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A command button: its caption in a box; Click when pressed by mouse, Space, Enter (when focused
 // or the default button), Escape (the cancel button) or its access key.

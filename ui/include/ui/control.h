@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of every control: the properties all controls share, their design values, the events
 // a handler can bind, and the hooks through which the form draws a control and routes input to it.

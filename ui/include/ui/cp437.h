@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437 as the forms layer draws it: the character set (charset/cp437.h) under its
 // names here, and the ASCII stand-ins for terminals without UTF-8.

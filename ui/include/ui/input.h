@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input events, as the backends deliver them to the forms layer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key codes and shift bits that KeyDown/KeyUp handlers receive (the forms layer's numbering,
 // which the windows' handlers compare with), and the character codes KeyPress delivers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list box: a framed column of items, sorted or in the order added, one of them selected.
 // Keyboard: arrows, Page Up/Down, Home/End, a letter jumps to the next item starting with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC music macro notation (the BASIC PLAY language) parsed into a schedule of tones.
 

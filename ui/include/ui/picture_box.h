@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture box: a framed or plain rectangle holding a buffer of cells that the program prints
 // into at CurrentX, CurrentY. The buffer is kept, so what was printed survives being covered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Horizontal and vertical scroll bars. Setting Value, from the program or by the user, raises
 // Change at once inside the call, and only when the value really changes. A new Min or Max moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text box: single-line, or multi-line with optional scroll bars on its frame lines. A caret,
 // editing (typing, Backspace, Delete; Ctrl+Enter starts a new line in a multi-line box),

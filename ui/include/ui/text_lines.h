@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of a text box and where its displayed lines start, kept so that an edit costs what it
 // touches rather than what the whole text holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/read_only_file.h"
 
 #include <fcntl.h>

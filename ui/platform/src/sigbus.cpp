@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sigbus.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/visible_text.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input as the application routes it: keys to the active window (or to the window being moved
 // from the keyboard), mouse presses to the window under the pointer, and the drags and release
 // that follow a press to the window that took it. What a window does with them is its own.

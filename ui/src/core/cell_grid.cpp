@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/cell_grid.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/control.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/cp437.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a form: its frame and title bar, its controls, its frame scroll bars.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys in a form: access keys, default and cancel buttons, Tab, then the focused control.
 
 #include <algorithm>

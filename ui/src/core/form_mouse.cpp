@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse on a form: the title bar and its boxes, dragging the window, sizing it by its frame,
 // the frame scroll bars, and presses, drags, clicks and the wheel on its controls.
 

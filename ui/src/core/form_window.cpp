@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form as a window: its title-bar boxes, the window keys (close, restore, move, size,
 // minimize, maximize) and moving or sizing from the keyboard.
 

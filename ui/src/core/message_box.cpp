@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box: a modal window sized to its text, centred, with one OK button, or OK and
 // Cancel for a choice.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a mouse press on a form started, which the drags and the release that follow continue.
 // Private to the forms runtime.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scroll_track.h"
 
 #include "ui/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one scroll track of the forms layer: the mapping between a scroll value and the cell of its
 // thumb, the painter and the hit test, shared by the scroll bar control and the bars that list

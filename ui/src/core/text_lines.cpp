@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/text_lines.h"
 
 #include <algorithm>

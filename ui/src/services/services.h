@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine services behind the terminal backend: printer, child programs, speaker and the
 // terminal clipboard. Private to the forms layer.

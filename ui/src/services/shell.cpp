@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>

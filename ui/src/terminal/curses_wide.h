@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wide-character curses interface (cchar_t, wget_wch), whatever the compiler's feature macros.
 

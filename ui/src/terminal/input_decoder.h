@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns what curses hands over (key codes it recognised, and characters it did not) into the
 // forms layer's input events. Pure: no terminal, no clock, so it is tested on byte strings.

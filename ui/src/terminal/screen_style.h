@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a cell of the PC text screen is shown on a terminal: its colours by the terminal's
 // palette, and which bytes are line-drawing characters. Pure, so it is tested without a terminal.

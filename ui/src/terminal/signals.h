@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal backend's signal handling. Signals that end or stop the program become notes on
 // a self-pipe, read by the event loop; a crash restores the terminal with async-signal-safe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal backend on a terminal already open, for OpenTerminal and for tests on a pty.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/terminfo_check.h"
 
 #include "platform/visible_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether a terminal type can run a full-screen program, asked of terminfo before curses starts
 // (newterm would print its own complaint and exit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The About window of viewer 1: a credits banner, and on a click a second box and a short tune.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // frmFindAll: the modal dialog of the search of all topics' text — the pattern, Match case and
 // Regular expression, and the lines found, listed while the scan runs.

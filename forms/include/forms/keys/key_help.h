@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key help window (F1 or ? in the page): every key and mouse action of the viewer, in a list
 // that scrolls on a small screen, closed by OK, Enter or Escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // frmHelpMain: the main help window of both viewers — button bar, page, frame scroll bars.
 

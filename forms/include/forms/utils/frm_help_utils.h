@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // frmHelpUtils: the one modal dialog behind Search, History and Copy, with its print bar.
 // Its design state is the Search mode; the openings change a few properties of a fresh load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the character set of help files and of everything the forms layer draws, and
 // the upper-casing of code page 850 under which names compare. It links nothing: the forms layer

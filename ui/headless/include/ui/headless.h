@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless backend: a screen in memory and a scripted input queue, plus recorders for the
 // clipboard, the printer, the commands run and the tunes played. Tests drive whole programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Looking at directories: the current one, whether a path exists, and the names a directory holds.
 

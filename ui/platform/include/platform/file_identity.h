@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What tells one state of a file from another without reading it: the file it is (device and
 // inode), its size and its last modification. A file rewritten, cut short, grown or replaced by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FileWatch: tells when a file has changed and the change has settled. A thread of its own waits
 // on inotify for the file's directory (an editor that saves by writing a new file and renaming it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Memory straight from the kernel, asked for in 2 MiB pages when it is that large: for arrays
 // looked up in random order, where with 4 KiB pages nearly every access first misses the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Windows of a read-only file mapping, for one sequential pass over a file: the reader then looks
 // at the page cache itself instead of a copy of every byte in a read buffer. A window of a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where programs are: the directory of the running executable, and the search path. A program is
 // only ever found where the user put it: the current directory, and PATH entries that are empty

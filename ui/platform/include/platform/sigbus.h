@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one owner of SIGBUS in the process. A SIGBUS has two sources here: a read of a mapped
 // window of a file that another program cut short, which the reader recovers from; and anything

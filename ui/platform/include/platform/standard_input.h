@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's standard input and locale as the command line needs them: whether a help file
 // comes down a pipe, keeping what it sends in an unlinked file that can be opened by a path, and

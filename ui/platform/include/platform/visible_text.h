@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text from outside (file names, arguments, environment values) made safe to print to a
 // terminal: a control character in it would otherwise act on the terminal (an ESC sequence can

@@ -65,6 +65,7 @@ void TextLines::Assign(std::string_view text) {
 
 std::string TextLines::Substr(int pos, int len) const {
   std::string out;
+  if (len <= 0) return out;
   out.reserve(static_cast<size_t>(len));
   int end = pos + len;
   if (pos < gapStart_) out.append(buf_.get() + pos, static_cast<size_t>(std::min(end, gapStart_) - pos));
@@ -75,6 +76,7 @@ std::string TextLines::Substr(int pos, int len) const {
 
 bool TextLines::Equals(std::string_view text) const {
   if (static_cast<int>(text.size()) != size_) return false;
+  if (size_ == 0) return true;  // no buffer may be there yet, and memcmp takes no null pointer
   auto head = static_cast<size_t>(gapStart_);
   return std::memcmp(buf_.get(), text.data(), head) == 0 &&
          std::memcmp(buf_.get() + gapStart_ + GapLength(), text.data() + head, text.size() - head) == 0;
@@ -95,9 +97,11 @@ void TextLines::Reserve(int extra) {
   int gap = extra + SpareGap(size_);
   int capacity = size_ + gap;
   std::unique_ptr<char[]> grown(new char[static_cast<size_t>(capacity)]);
-  std::memcpy(grown.get(), buf_.get(), static_cast<size_t>(gapStart_));
-  std::memcpy(grown.get() + gapStart_ + gap, buf_.get() + gapStart_ + GapLength(),
-              static_cast<size_t>(size_ - gapStart_));
+  if (buf_) {  // none before the first text: nothing to carry over (memcpy takes no null pointer)
+    std::memcpy(grown.get(), buf_.get(), static_cast<size_t>(gapStart_));
+    std::memcpy(grown.get() + gapStart_ + gap, buf_.get() + gapStart_ + GapLength(),
+                static_cast<size_t>(size_ - gapStart_));
+  }
   buf_ = std::move(grown);
   capacity_ = capacity;
 }
@@ -197,7 +201,7 @@ void TextLines::Replace(int pos, int len, std::string_view with) {
 
   Reserve(added);
   MoveGap(pos);
-  std::memcpy(buf_.get() + pos, with.data(), with.size());
+  if (!with.empty()) std::memcpy(buf_.get() + pos, with.data(), with.size());
   gapStart_ = pos + added;
   size_ += delta;  // the removed characters lay just past the gap, which now takes them in
 

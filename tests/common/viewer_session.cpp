@@ -284,12 +284,25 @@ std::string ViewerSession::CheckPage() {
     const ui::Rect pr = m.ControlRect(page);
     const int x0 = fr.x + 1 + pr.x + page.InnerInset(), y0 = fr.y + 1 + pr.y + page.InnerInset();
     const ui::CellGrid& screen = driver_->Backend().Grid();
+    // Other controls of the window laid over the page (the find bar over its last row) cover it
+    // where they are shown.
+    std::vector<ui::Rect> over;
+    for (const auto& c : m.Controls()) {
+      if (c.get() == &page || !c->IsVisible() || c->Container() != nullptr) continue;
+      const ui::Rect r = m.ControlRect(*c);
+      over.push_back({fr.x + 1 + r.x, fr.y + 1 + r.y, r.w, r.h});
+    }
+    auto covered = [&](int sx, int sy) {
+      for (const ui::Rect& r : over)
+        if (sx >= r.x && sx < r.x + r.w && sy >= r.y && sy < r.y + r.h) return true;
+      return false;
+    };
     // Only the part of the page inside the window's frame and on the screen can show.
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         const int sx = x0 + x, sy = y0 + y;
         if (sx <= fr.x || sy <= fr.y || sx >= fr.x + fr.w - 1 || sy >= fr.y + fr.h - 1) continue;
-        if (!screen.InBounds(sx, sy)) continue;
+        if (!screen.InBounds(sx, sy) || covered(sx, sy)) continue;
         if (!(screen.At(sx, sy) == g.At(x, y))) {
           why << "screen cell (" << sx << "," << sy << ") is not page cell (" << x << "," << y << "): byte "
               << int{screen.At(sx, sy).ch} << " for " << int{g.At(x, y).ch};

@@ -245,18 +245,29 @@ StartRun StartToFirstScreen(const std::string& zavo2, const std::string& dir) {
   return r;
 }
 
+// `runs` starts of zavo2 in `dir` to its first screen, each after a `wc -l` of the file.
+struct StartRuns {
+  std::vector<double> ms, wc;
+  long peakKiB = 0;
+};
+StartRuns TimeStarts(const Options& o, const DataFile& f, const ScratchDir& dir, int runs) {
+  StartRuns out;
+  for (int r = 0; r < runs; ++r) {
+    out.wc.push_back(TimeWcLines(f.path, nullptr));
+    StartRun run = StartToFirstScreen(o.zavo2, dir.Path());
+    out.ms.push_back(run.ms);
+    out.peakKiB = std::max(out.peakKiB, run.peakKiB);
+  }
+  return out;
+}
+
 void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows, bool judged) {
   Progress("zavo2 start to first screen on " + f.label);
   ScratchDir dir("ZAVO2.TXT", f.path);
   WarmCache(f.path);
-  std::vector<double> ms, wc;
-  long peak = 0;
-  for (int r = 0; r < runs; ++r) {
-    wc.push_back(TimeWcLines(f.path, nullptr));
-    StartRun run = StartToFirstScreen(o.zavo2, dir.Path());
-    ms.push_back(run.ms);
-    peak = std::max(peak, run.peakKiB);
-  }
+  const StartRuns starts = TimeStarts(o, f, dir, runs);
+  const std::vector<double>&ms = starts.ms, &wc = starts.wc;
+  const long peak = starts.peakKiB;
   double m = Median(ms), wcMs = Median(wc);
   double ratio = m / wcMs;
   rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s file", f.label.c_str()), MsRuns(ms),
@@ -280,14 +291,9 @@ void HugeTopicStart(const Options& o, const DataFile& f, int runs, std::vector<R
   const double topicLines = index.Topics[1].LineCount;
   ScratchDir dir("ZAVO2.TXT", f.path);
   WarmCache(f.path);
-  std::vector<double> ms, wc;
-  long peak = 0;
-  for (int r = 0; r < runs; ++r) {
-    wc.push_back(TimeWcLines(f.path, nullptr));
-    StartRun run = StartToFirstScreen(o.zavo2, dir.Path());
-    ms.push_back(run.ms);
-    peak = std::max(peak, run.peakKiB);
-  }
+  const StartRuns starts = TimeStarts(o, f, dir, runs);
+  const std::vector<double>&ms = starts.ms, &wc = starts.wc;
+  const long peak = starts.peakKiB;
   double m = Median(ms), wcMs = Median(wc);
   rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s", f.label.c_str()), MsRuns(ms),
                   "`wc -l`: " + MsRuns(wc), Format("%.2f×", m / wcMs), "≤ 2.0× `wc -l`", Check(m <= 2.0 * wcMs)});

@@ -263,7 +263,8 @@ TEST_F(SpoolToPrinterTest, ASpoolerThatDoesNotEndIsLeftRunningOrStopped) {
 }
 
 // A quit while the spooler runs ends the wait at once (the wait here is far longer than the
-// test); on a hang-up the spooler's group is told, otherwise it finishes on its own.
+// test); on a hang-up the spooler's group is told, otherwise it finishes on its own, and what it
+// writes to stderr after we are gone does not kill it.
 TEST_F(SpoolToPrinterTest, AQuitDuringTheWaitEndsItAtOnce) {
   struct Case {
     ui::services::WaitInterrupt interrupt;
@@ -277,7 +278,8 @@ TEST_F(SpoolToPrinterTest, AQuitDuringTheWaitEndsItAtOnce) {
     fs::remove(hup);
     fs::remove(ready);
     WriteScript("lp", "trap \"echo > '" + hup.string() + "'; exit 0\" HUP\n/bin/cat > '" + Received().string() +
-                          "'\necho > '" + ready.string() + "'\nwhile :; do /bin/sleep 0.05; done");
+                          "'\necho > '" + ready.string() +
+                          "'\nwhile :; do /bin/sleep 0.05; echo still printing >&2; done");
     int wake[2];
     ASSERT_EQ(pipe(wake), 0);
     ASSERT_EQ(write(wake[1], "Q", 1), 1);

@@ -110,7 +110,6 @@ std::string FirstLine(const std::string& text) {
 PrintResult Failed(const std::string& reason) { return {false, "Printing failed: " + reason}; }
 
 struct SpoolerRun {
-  std::string errors;
   bool allWritten = false;
   int status = 0;
   bool waited = false;
@@ -120,70 +119,76 @@ struct SpoolerRun {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes `text` to the spooler's stdin while collecting its stderr (a full stderr pipe would
-// otherwise stall it), then waits for it: at most options.wait after the last byte it took, and
-// only until a wake descriptor tells of a quit.
-SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text, const SpoolOptions& options) {
+// Where the spooler's complaints go: a file already unlinked, not a pipe. A spooler we leave
+// running (after a quit, or when it takes too long) may still write a line to stderr, and a pipe
+// whose reader is gone would kill it with SIGPIPE, and the print with it. Above the standard
+// streams, so that placing it on the child's 2 overwrites nothing.
+Fd MakeErrorFile() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir != nullptr && *dir == '/' ? dir : "/tmp") + "/zavo-lp-XXXXXX";
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return Fd(open("/dev/null", O_WRONLY | O_CLOEXEC));  // complaints are lost, printing is not
+  unlink(pattern.c_str());
+  if (fd <= 2) {
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    fd = moved;
+  }
+  return Fd(fd);
+}
+
+// The first 64 KiB the spooler wrote to its error file.
+std::string ReadErrors(const Fd& errors) {
+  std::string text(65536, '\0');
+  ssize_t n = errors.valid() ? pread(errors.get(), text.data(), text.size(), 0) : -1;
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+// Writes `text` to the spooler's stdin, then waits for it: at most options.wait after the last
+// byte it took, and only until a wake descriptor tells of a quit.
+SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const SpoolOptions& options) {
   SpoolerRun run;
   fcntl(input.get(), F_SETFL, fcntl(input.get(), F_GETFL) | O_NONBLOCK);
-  fcntl(errors.get(), F_SETFL, fcntl(errors.get(), F_GETFL) | O_NONBLOCK);
   std::size_t written = 0;
   if (text.empty()) input.Close();
   Clock::time_point lastProgress = Clock::now();
   {
     HoldSigpipe hold;
-    bool childGone = false;
     std::vector<pollfd> fds;
-    while (!childGone || errors.valid()) {
+    for (;;) {
       fds.clear();
       int inputSlot = -1;
-      int errorSlot = -1;
       if (input.valid()) {
         inputSlot = static_cast<int>(fds.size());
         fds.push_back({input.get(), POLLOUT, 0});
       }
-      if (errors.valid()) {
-        errorSlot = static_cast<int>(fds.size());
-        fds.push_back({errors.get(), POLLIN, 0});
-      }
       const std::size_t wakeFrom = fds.size();
-      if (!childGone) {
-        for (int fd : options.wakeFds) fds.push_back({fd, POLLIN, 0});
-      }
-      // A spooler that leaves a descendant holding its stderr open would never give us end of
-      // file; once it has exited we only take what is already there. While it runs we look at
-      // it every 100 ms: a pipe closed on both sides tells nothing of its ending.
+      for (int fd : options.wakeFds) fds.push_back({fd, POLLIN, 0});
+      // While it runs we look at it every 100 ms: its ending is told by no descriptor of ours.
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + options.wait - Clock::now()).count();
-      int timeout = childGone ? 0 : static_cast<int>(std::clamp<long long>(left, 0, 100));
+      int timeout = static_cast<int>(std::clamp<long long>(left, 0, 100));
       int ready = poll(fds.data(), fds.size(), timeout);
       if (ready < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (!childGone) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-          run.status = status;
-          run.waited = true;
-          childGone = true;
-          input.Close();  // nobody reads it any more
-          continue;
-        }
-        for (std::size_t k = wakeFrom; k < fds.size() && options.interrupted; ++k) {
-          if (fds[k].revents == 0) continue;
-          run.interrupt = options.interrupted();
-          if (run.interrupt != WaitInterrupt::kNone) break;
-        }
-        if (run.interrupt != WaitInterrupt::kNone) break;
-        if (Clock::now() - lastProgress >= options.wait) {
-          run.timedOut = true;
-          break;
-        }
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        run.status = status;
+        run.waited = true;
+        break;
       }
-      if (ready == 0) {
-        if (childGone) break;
-        continue;
+      for (std::size_t k = wakeFrom; k < fds.size() && options.interrupted; ++k) {
+        if (fds[k].revents == 0) continue;
+        run.interrupt = options.interrupted();
+        if (run.interrupt != WaitInterrupt::kNone) break;
+      }
+      if (run.interrupt != WaitInterrupt::kNone) break;
+      if (Clock::now() - lastProgress >= options.wait) {
+        run.timedOut = true;
+        break;
       }
       if (inputSlot >= 0 && fds[static_cast<std::size_t>(inputSlot)].revents != 0) {
         ssize_t n = write(input.get(), text.data() + written, text.size() - written);
@@ -196,27 +201,18 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, Fd& errors, const std::string& text
           lastProgress = Clock::now();
         }
       }
-      if (errorSlot >= 0 && fds[static_cast<std::size_t>(errorSlot)].revents != 0) {
-        char buffer[4096];
-        ssize_t n = read(errors.get(), buffer, sizeof buffer);
-        if (n > 0) {
-          if (run.errors.size() < 65536) run.errors.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-          errors.Close();
-        }
-      }
     }
   }
   input.Close();
-  errors.Close();
   run.allWritten = written == text.size();
   return run;
 }
 
 SpoolOutcome RunSpooler(const std::string& program, const std::string& name, const std::string& text,
                         const SpoolOptions& options) {
-  Fd inputRead, inputWrite, errorRead, errorWrite;
-  if (!MakePipe(inputRead, inputWrite) || !MakePipe(errorRead, errorWrite)) {
+  Fd inputRead, inputWrite;
+  Fd errors = MakeErrorFile();
+  if (!MakePipe(inputRead, inputWrite) || !errors.valid()) {
     return {Failed(std::string("cannot make a pipe: ") + std::strerror(errno))};
   }
 
@@ -225,7 +221,7 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, con
   posix_spawn_file_actions_adddup2(&actions, inputRead.get(), 0);
   // Its chatter (a job number) must not land on the screen.
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errorWrite.get(), 2);
+  posix_spawn_file_actions_adddup2(&actions, errors.get(), 2);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -250,12 +246,11 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, con
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   inputRead.Close();
-  errorWrite.Close();
   if (spawnError != 0) {
     return {Failed("cannot run " + program + ": " + std::strerror(spawnError))};
   }
 
-  SpoolerRun run = FeedAndWait(pid, inputWrite, errorRead, text, options);
+  SpoolerRun run = FeedAndWait(pid, inputWrite, text, options);
   if (run.interrupt != WaitInterrupt::kNone) {
     // Ending now; the spooler finishes on its own, unless its terminal is gone with ours.
     if (run.interrupt == WaitInterrupt::kHangUp) kill(-pid, SIGHUP);
@@ -275,7 +270,7 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, con
     late.cancelJob = [pid] { StopSpooler(pid); };
     return {late, pid};
   }
-  std::string complaint = FirstLine(run.errors);
+  std::string complaint = FirstLine(ReadErrors(errors));
   if (!run.waited) return {Failed(complaint.empty() ? "lost track of " + name : complaint)};
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) {
     if (run.allWritten) return {};

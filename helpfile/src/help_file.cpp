@@ -261,6 +261,24 @@ HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blo
 
 }  // namespace
 
+namespace {
+
+// The encoding the file's first bytes tell of (charset::DetectEncoding); code page 437 when they
+// cannot be read, as the scan that follows will say.
+charset::Encoding SniffEncoding(const platform::ReadOnlyFile& file) {
+  std::string head(charset::kEncodingSniffBytes, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    std::int64_t n = file.ReadAt(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.resize(got);
+  return charset::DetectEncoding(head);
+}
+
+}  // namespace
+
 HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& options) {
   if (!file_.IsOpen()) return Status::kReadError;
   try {
@@ -282,6 +300,7 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
       scanner.Finish(offset);
     }
     if (index.Topics.size() < 2) return Status::kNoTopics;
+    index.Encoding = options.ForcedEncoding ? *options.ForcedEncoding : SniffEncoding(file_);
     // Exactly N + 1 entries.
     index.Topics.shrink_to_fit();
     index.TopicNames.shrink_to_fit();

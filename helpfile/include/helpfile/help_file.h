@@ -32,6 +32,8 @@ struct ScanOptions {
 
   std::size_t WindowSize = kDefaultWindowSize;  // of the mapped windows; a multiple of the page size
   bool NoMapping = false;                       // read the whole file instead
+  // The file's encoding as the user named it; otherwise told from its first 64 KiB.
+  std::optional<charset::Encoding> ForcedEncoding;
   // Called after a window is mapped, before it is scanned; and after it is scanned.
   std::function<void(std::int64_t offset, std::size_t size)> AfterMap;
   std::function<void(std::int64_t offset, std::size_t size)> AfterScan;

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "charset/encoding.h"
+
 namespace helpfile {
 
 // A growable array of plain values, used like std::vector, that grows and shrinks with realloc:
@@ -177,6 +179,8 @@ std::uint32_t TopicNameHash(std::string_view name);
 struct TopicIndex {
   PodArray<HelpTopicEntry> Topics;  // 0..N; entry 0 counts the lines before the first marker
   TopicNameTable TopicNames;        // 0..N; entry 0 is ""
+  // The file's encoding, decided once when it was indexed: names and text are read in it.
+  charset::Encoding Encoding = charset::Encoding::kCp437;
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
   // The first call after the names changed reads them in order (a few milliseconds a million

@@ -8,7 +8,7 @@ set -eu
 # search's regular expressions.
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
 # queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF).
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev pkgconf cups cups-client cups-filters printer-driver-cups-pdf poppler-utils $*"
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev libicu-dev pkgconf cups cups-client cups-filters printer-driver-cups-pdf poppler-utils $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-HelpSession::HelpSession() = default;
+HelpSession::HelpSession(std::size_t recentBytes) : recentBytes_(recentBytes) {}
 
 helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
   helpfile::HelpFile file;
@@ -181,11 +181,20 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
     if (r.topic == i && r.fileSize == size) return r;
   const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
   RecentTopic read{i, size, nullptr};
-  try {
-    auto text = std::make_shared<helpfile::TopicText>();
-    if (file_.ReadTopic(entry.FilePos, entry.LineCount, *text) == helpfile::HelpFile::Status::kOk)
-      read.text = std::move(text);
-  } catch (const std::bad_alloc&) {
+  // The recent topics are kept for speed only: when their memory is what the new one lacks, they
+  // go and the read is tried once more.
+  for (int attempt = 0; attempt < 2 && !read.text; ++attempt) {
+    bool noMemory = false;
+    try {
+      auto text = std::make_shared<helpfile::TopicText>();
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text);
+      if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
+      noMemory = status == helpfile::HelpFile::Status::kNoMemory;
+    } catch (const std::bad_alloc&) {
+      noMemory = true;
+    }
+    if (!noMemory || recent_.empty()) break;
+    recent_.clear();
   }
   return read;
 }
@@ -200,11 +209,12 @@ void HelpSession::Display(RecentTopic shown) {
       recent_.clear();  // kept for speed only: without memory, kept no more
     }
   }
-  // The newest first, while they fit.
+  // The newest first, while they fit; the newest whatever its size, so that Back from a topic
+  // reached by a link never reads again (its memory was in use a moment ago anyway).
   std::size_t kept = 0, bytes = 0;
   while (kept < recent_.size() && kept < kRecentTopics) {
     bytes += recent_[kept].text->MemoryBytes();
-    if (bytes > kRecentBytes) break;
+    if (bytes > recentBytes_ && kept > 0) break;
     ++kept;
   }
   recent_.resize(kept);

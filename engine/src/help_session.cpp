@@ -187,7 +187,11 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
     bool noMemory = false;
     try {
       auto text = std::make_shared<helpfile::TopicText>();
-      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text);
+      // The next topic's body start bounds this one's lines (its marker and name lines between).
+      const std::int64_t end = static_cast<std::size_t>(i) + 1 < index_.Topics.size()
+                                   ? index_.Topics[static_cast<std::size_t>(i) + 1].FilePos
+                                   : file_.Size();
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end);
       if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
       noMemory = status == helpfile::HelpFile::Status::kNoMemory;
     } catch (const std::bad_alloc&) {

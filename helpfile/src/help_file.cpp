@@ -15,6 +15,7 @@
 #include "helpfile/text_rules.h"
 #include "platform/mapped_window.h"
 #include "platform/sigbus.h"
+#include "topic_read_parallel.h"
 
 namespace helpfile {
 namespace {
@@ -365,11 +366,15 @@ HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t block
 
 }  // namespace
 
-HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text) {
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end) {
   text.Clear();
   try {
     if (!file_.IsOpen()) return Status::kReadError;
     if (count <= 0) return Status::kOk;
+    if (end > pos) {
+      if (std::optional<Status> status = ReadTopicInParallel(file_, pos, std::min(end, file_.Size()), count, text))
+        return *status;
+    }
     std::size_t delivered = 0;
     Status status =
         ReadLines(file_, blockSize_, pos, count, delivered, [&](std::string_view line) { text.AppendLine(line); });

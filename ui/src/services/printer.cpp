@@ -244,6 +244,7 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, std
 
   arguments.insert(arguments.begin(), name);
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -30,9 +30,11 @@ done
 # A topic of 150 numbered lines, three pages and more at the service's 70 lines a page, in code
 # page 437: each line with box lines and an accented letter, every tenth with a link (its marks
 # print as the arrows they are drawn as), and the rest of the code page's upper half in lines of
-# its own in the middle. The same lines in UTF-8 are what the PDF must hold, in order.
+# its own in the middle. The first line reads like the start of a PostScript program: told the
+# text's type, the service prints it as text rather than running it. The same lines in UTF-8 are
+# what the PDF must hold, in order.
 mkdir "$WORK/docs"
-set -- ".TOPIC:" "Contents"
+set -- ".TOPIC:" "Contents" "%!PS-Adobe-3.0 is where this topic starts, as text"
 n=1
 while [ $n -le 150 ]; do
   line="║ Printed line $n of the long topic: café, Ça ═╬═ ║"

@@ -21,7 +21,7 @@ constexpr std::int64_t kParallelFrom = std::int64_t{8} << 20;
 // Each thread's share is at least this, so that a thread's start-up is paid for.
 constexpr std::int64_t kShareAtLeast = std::int64_t{4} << 20;
 constexpr std::size_t kMaxThreads = 16;
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+constexpr std::size_t kPiece = std::size_t{256} << 10;
 constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
 
 // The length of `line` with its tabs expanded (helpfile/text_rules.h).

@@ -78,8 +78,8 @@ ByteOrWhy Cp437ByteOf(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) {
     // The code page shows these bytes as glyphs, and the glyph is what an author means to type.
     const auto byte = static_cast<std::uint8_t>(cp);
-    return {std::nullopt, Hex(cp) + " is a control character; the glyph of byte " + std::to_string(byte) +
-                              " is " + Named(charset::cp437::ToCodePoint(byte))};
+    return {std::nullopt, Hex(cp) + " is a control character; the glyph of byte " + std::to_string(byte) + " is " +
+                              Named(charset::cp437::ToCodePoint(byte))};
   }
   const std::uint8_t byte = charset::cp437::FromCodePoint(cp);
   if (byte == '?' && cp != U'?') return {std::nullopt, Named(cp) + " has no code page 437 byte"};

@@ -61,8 +61,8 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     return reason;
   };
   errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), temporary->File) == bytes.size() &&
-                       std::fflush(temporary->File) == 0;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), temporary->File) == bytes.size() && std::fflush(temporary->File) == 0;
   const int writeError = errno;
   if (std::fclose(temporary->File) != 0 || !written) {
     return fail(SystemReason(writeError != 0 ? writeError : (errno != 0 ? errno : EIO)));

@@ -123,8 +123,10 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   if (actions == 0) return Fail("say which way to convert: --to-cp437 or --to-utf8");
   if (actions > 1) return Fail("--to-cp437, --to-utf8, --help and --version exclude each other");
   if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
-  if (command.Do == Action::kHelp || command.Do == Action::kVersion) return {.Ok = true, .Command = command, .Error = {}};
-  if (files.empty()) return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
+  if (command.Do == Action::kHelp || command.Do == Action::kVersion)
+    return {.Ok = true, .Command = command, .Error = {}};
+  if (files.empty())
+    return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
   if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
   if (files.size() > 2) return Fail("one IN and one OUT, not also '" + files[2] + "'");
   if (files[0].empty() || files[1].empty()) return Fail("a file's name is empty");
@@ -177,8 +179,8 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
       if (packed.Problems.size() > shown) {
         err << "zavopack: " << inName << ": " << Count(packed.Problems.size() - shown, "more error") << " not shown\n";
       }
-      err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in "
-          << inName << '\n';
+      err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in " << inName
+          << '\n';
       return 1;
     }
     converted = std::move(packed.Bytes);

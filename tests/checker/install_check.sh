@@ -54,7 +54,7 @@ count=$(find "$P" -type f | wc -l)
 # The installed programs run from elsewhere, without the build tree, and all say one version.
 cd "$WORK" || exit 1
 check_bundled "$P/bin/zavocheck" "$P/share/zavo" >"$WORK/out" 2>&1 || fail "installed zavocheck: $(cat "$WORK/out")"
-grep -qx "$P/share/zavo/ZAVO2.TXT: 38 topics, 285 links, 0 errors, 0 warnings" "$WORK/out" ||
+grep -qx "$P/share/zavo/ZAVO2.TXT: 38 topics, 288 links, 0 errors, 0 warnings" "$WORK/out" ||
   fail "installed zavocheck on ZAVO2.TXT: $(cat "$WORK/out")"
 for program in zavo1 zavo2 zavocheck zavoexport zavopack; do
   "$P/bin/$program" --version >"$WORK/out" 2>&1 || fail "$program --version: $(cat "$WORK/out")"

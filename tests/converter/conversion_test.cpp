@@ -84,7 +84,10 @@ TEST(Conversion, LineEndsAreReadAsTheViewersReadThemAndWrittenAsAsked) {
       {true, LineEnd::kCrLf, "\n\n", "\r\n\r\n"},
       {true, LineEnd::kCrLf, "", ""},
       {true, LineEnd::kCrLf, "\xEF\xBB\xBF", ""},
-      {true, LineEnd::kLf, "\xEF\xBB\xBF" "ab\n", "ab\n"},  // the byte-order mark is dropped
+      {true, LineEnd::kLf,
+       "\xEF\xBB\xBF"
+       "ab\n",
+       "ab\n"},  // the byte-order mark is dropped
       {false, LineEnd::kLf, "x\r\ny\r", "x\ny\n"},
       {false, LineEnd::kCrLf, "x\ny\n\rz", "x\r\ny\r\n\r\nz"},
       {false, LineEnd::kLf, "\r\n\r\n", "\n\n"},
@@ -126,8 +129,12 @@ TEST(Conversion, AUtf8VolumeComesBackFromCp437AsItWas) {
   const std::string small = ".TOPIC:\nContents\n╔══╗ Über ◄Straße►\n\tπ ± ½ ▒\n.TOPIC:\nStraße\nα, ß.\n";
   const converter::Packed packed = Utf8ToCp437(small, LineEnd::kCrLf);
   ASSERT_TRUE(packed.Problems.empty()) << packed.Problems.front().Message;
-  EXPECT_EQ(packed.Bytes, ".TOPIC:\r\nContents\r\n\xc9\xcd\xcd\xbb \x9a" "ber \x11Stra\xe1" "e\x10\r\n\t\xe3 \xf1 \xab \xb1\r\n"
-                          ".TOPIC:\r\nStra\xe1" "e\r\n\xe0, \xe1.\r\n");
+  EXPECT_EQ(packed.Bytes,
+            ".TOPIC:\r\nContents\r\n\xc9\xcd\xcd\xbb \x9a"
+            "ber \x11Stra\xe1"
+            "e\x10\r\n\t\xe3 \xf1 \xab \xb1\r\n"
+            ".TOPIC:\r\nStra\xe1"
+            "e\r\n\xe0, \xe1.\r\n");
   EXPECT_EQ(Cp437ToUtf8(packed.Bytes, LineEnd::kLf), small);
 }
 
@@ -143,7 +150,7 @@ TEST(Conversion, RefusesWhatCodePage437CannotHoldWithItsPlace) {
       {"\t日本", 1, 2, "'日' (U+65E5) has no code page 437 byte"},  // columns count characters
       {"é\xC3(", 1, 2, "invalid UTF-8: byte 0xC3"},
       {"ab\xFF", 1, 3, "invalid UTF-8: byte 0xFF"},
-      {"\xC0\xAF", 1, 1, "invalid UTF-8: byte 0xC0"},  // an overlong '/'
+      {"\xC0\xAF", 1, 1, "invalid UTF-8: byte 0xC0"},      // an overlong '/'
       {"\xED\xA0\x80", 1, 1, "invalid UTF-8: byte 0xED"},  // a surrogate
       {"x\x01", 1, 2, "U+0001 is a control character; the glyph of byte 1 is '☺' (U+263A)"},
       {"\x1b[2J", 1, 1, "U+001B is a control character; the glyph of byte 27 is '←' (U+2190)"},

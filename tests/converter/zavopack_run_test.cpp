@@ -3,9 +3,8 @@
 // status, its message and OUT left as it was, with no temporary file behind), the line-end
 // options, standard input and output, --help and --version.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,8 +88,7 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
          t.Write("in.txt", "ok\n\tab\xFF\n");
          return std::vector<std::string>{"--to-cp437", "in.txt", "OUT.TXT"};
        },
-       1,
-       "in.txt:2:4: error: invalid UTF-8: byte 0xFF\nzavopack: OUT.TXT not written: 1 error in in.txt\n"},
+       1, "in.txt:2:4: error: invalid UTF-8: byte 0xFF\nzavopack: OUT.TXT not written: 1 error in in.txt\n"},
       {"control bytes in the file's name, shown as escapes",
        [](ZavopackRun& t) {
          t.Write("in\x1b]0;x\a.txt", "\x01\n");
@@ -123,10 +121,16 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
          return std::vector<std::string>{"--to-cp437", "in.txt", "sub"};
        },
        1, "zavopack: sub: Is a directory\n"},
-      {"bad usage", [](ZavopackRun&) { return std::vector<std::string>{"--to-cp437", "in.txt"}; }, 2,
-       "zavopack: no OUT after 'in.txt': the file to write ('-' for standard output) (see zavopack --help)\n"},
-      {"no direction", [](ZavopackRun&) { return std::vector<std::string>{"in.txt", "OUT.TXT"}; }, 2,
-       "zavopack: say which way to convert: --to-cp437 or --to-utf8 (see zavopack --help)\n"},
+      {"bad usage",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"--to-cp437", "in.txt"};
+       },
+       2, "zavopack: no OUT after 'in.txt': the file to write ('-' for standard output) (see zavopack --help)\n"},
+      {"no direction",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"in.txt", "OUT.TXT"};
+       },
+       2, "zavopack: say which way to convert: --to-cp437 or --to-utf8 (see zavopack --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,7 +164,10 @@ TEST_F(ZavopackRun, WritesTheLineEndsAskedForAndEachDirectionsOwnByDefault) {
     std::string in, out;
   };
   const Case cases[] = {
-      {{"--to-cp437"}, "a ◄b►\nc\r\nd", "a \x11" "b\x10\r\nc\r\nd"},
+      {{"--to-cp437"},
+       "a ◄b►\nc\r\nd",
+       "a \x11"
+       "b\x10\r\nc\r\nd"},
       {{"--to-cp437", "--crlf"}, "a\nb\n", "a\r\nb\r\n"},
       {{"--to-cp437", "--lf"}, "a\r\nb\r\n", "a\nb\n"},
       {{"--to-utf8"}, "\x82t\x82\r\n\x11x\x10\r\n", "été\n◄x►\n"},

@@ -221,6 +221,20 @@ TEST_F(ZavopackRun, ReplacesAnExistingOutputKeepingItsPermissions) {
   EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "OUT.TXT"}));
 }
 
+TEST_F(ZavopackRun, EveryByteComesBackThroughBothDirections) {
+  std::string cp437;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != '\r') cp437 += static_cast<char>(b);
+  }
+  cp437 += "\r\nsecond line\r\n";
+  Write("IN.TXT", cp437);
+  Outcome r = Zavopack({"--to-utf8", "IN.TXT", "utf8.txt"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  r = Zavopack({"--to-cp437", "utf8.txt", "BACK.TXT"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Path("BACK.TXT")), cp437);
+}
+
 TEST_F(ZavopackRun, ConvertsAFileInPlace) {
   Write("f", "\x11\xC4\x10\r\n");
   Outcome r = Zavopack({"--to-utf8", "f", "f"});

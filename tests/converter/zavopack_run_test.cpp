@@ -147,6 +147,24 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
   }
 }
 
+TEST_F(ZavopackRun, AnOutputDirectoryThatCannotBeWrittenLeavesOutAsItWas) {
+  Write("in.txt", "text\n");
+  fs::create_directory(Path("ro"));
+  Write("ro/OUT.TXT", "the old content\r\n");
+  fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool probeWritten = static_cast<bool>(std::ofstream(Path("ro/probe")));
+  if (probeWritten) {
+    fs::permissions(Path("ro"), fs::perms::owner_all);
+    GTEST_SKIP() << "a read-only directory can be written by this user (root): nothing to test";
+  }
+  const Outcome r = Zavopack({"--to-cp437", "in.txt", "ro/OUT.TXT"});
+  fs::permissions(Path("ro"), fs::perms::owner_all);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: ro/OUT.TXT: Permission denied\n");
+  EXPECT_EQ(ReadFile(Path("ro/OUT.TXT")), "the old content\r\n");
+  EXPECT_EQ(Names(Path("ro")), std::set<std::string>{"OUT.TXT"});
+}
+
 TEST_F(ZavopackRun, TellsAtMostAHundredErrorsThenHowManyMore) {
   Write("in.txt", std::string(150, '\xFF'));
   const Outcome r = Zavopack({"--to-cp437", "in.txt", "OUT.TXT"});

@@ -181,6 +181,10 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
       }
       err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in " << inName
           << '\n';
+      // The usual cause of invalid UTF-8 is a file packed already, or written in code page 437.
+      if (!charset::utf8::IsValid(std::string_view(*text).substr(0, charset::kEncodingSniffBytes), true)) {
+        err << "zavopack: " << inName << " is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n";
+      }
       return 1;
     }
     converted = std::move(packed.Bytes);

@@ -88,7 +88,9 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
          t.Write("in.txt", "ok\n\tab\xFF\n");
          return std::vector<std::string>{"--to-cp437", "in.txt", "OUT.TXT"};
        },
-       1, "in.txt:2:4: error: invalid UTF-8: byte 0xFF\nzavopack: OUT.TXT not written: 1 error in in.txt\n"},
+       1,
+       "in.txt:2:4: error: invalid UTF-8: byte 0xFF\nzavopack: OUT.TXT not written: 1 error in in.txt\n"
+       "zavopack: in.txt is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n"},
       {"control bytes in the file's name, shown as escapes",
        [](ZavopackRun& t) {
          t.Write("in\x1b]0;x\a.txt", "\x01\n");
@@ -170,7 +172,8 @@ TEST_F(ZavopackRun, TellsAtMostAHundredErrorsThenHowManyMore) {
   const Outcome r = Zavopack({"--to-cp437", "in.txt", "OUT.TXT"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_NE(r.Err.find("in.txt:1:100: error: invalid UTF-8: byte 0xFF\nzavopack: in.txt: 50 more errors not shown\n"
-                       "zavopack: OUT.TXT not written: 150 errors in in.txt\n"),
+                       "zavopack: OUT.TXT not written: 150 errors in in.txt\n"
+                       "zavopack: in.txt is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n"),
             std::string::npos)
       << r.Err;
   EXPECT_FALSE(fs::exists(Path("OUT.TXT")));

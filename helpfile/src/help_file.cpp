@@ -53,7 +53,13 @@ class IndexScanner {
   bool Feed(const char* p, const char* end, std::int64_t offset, std::int64_t& textEnd) {
     base_ = p;
     baseOffset_ = offset;
-    if (bomLeft_ > 0) p = SkipByteOrderMark(p, end);
+    if (bomLeft_ > 0) {
+      // The block starts after the mark, so that no scan takes the mark's last byte for the byte
+      // before the first line.
+      const char* after = SkipByteOrderMark(p, end);
+      baseOffset_ += after - p;
+      base_ = p = after;
+    }
     if (p < end) {
       const char* start = lines_.Begin(p, end);
       // A name line's CR LF split by the block: its topic starts after the LF.

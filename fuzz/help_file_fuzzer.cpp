@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "common/temp_dir.h"
 #include "common/viewer_session.h"
-#include "charset/encoding.h"
 #include "engine/help.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"

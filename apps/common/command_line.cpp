@@ -89,9 +89,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (o.longName == "--topic") topicOption = true;
     return o.longName != "--encoding" || line.encoding.has_value();
   };
-  auto badValue = [](const std::string& value) {
-    return Fail("unknown encoding '" + value + "' (cp437 or utf-8)");
-  };
+  auto badValue = [](const std::string& value) { return Fail("unknown encoding '" + value + "' (cp437 or utf-8)"); };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {

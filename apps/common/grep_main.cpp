@@ -39,10 +39,10 @@ class PrintingSink final : public helpfile::TextHitSink {
  public:
   explicit PrintingSink(const helpfile::TopicIndex& index)
       : index_(index),
-        writer_(converted_, {.Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8
-                                                                  : helpfile::TextCharset::kAscii,
-                             .KeepLinkMarkers = true,
-                             .FileEncoding = index.Encoding}) {}
+        writer_(converted_,
+                {.Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+                 .KeepLinkMarkers = true,
+                 .FileEncoding = index.Encoding}) {}
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
     for (const helpfile::TextHit& h : hits) {
       out_ = Text(index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
@@ -88,7 +88,8 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
       if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
       const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
       encoding = charset::ParseEncodingName(name);
-      if (!encoding) return Fail(program, "unknown encoding '" + platform::VisibleControls(name) + "' (cp437 or utf-8)");
+      if (!encoding)
+        return Fail(program, "unknown encoding '" + platform::VisibleControls(name) + "' (cp437 or utf-8)");
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a == "--case") {

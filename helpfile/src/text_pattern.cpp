@@ -204,8 +204,7 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
     if (!utf8) p.impl_->tables = Cp850Tables();
     flags |= PCRE2_CASELESS;
   }
-  p.impl_->code =
-      CompileExpression(text, flags, p.impl_->tables.empty() ? nullptr : p.impl_->tables.data(), p.error_);
+  p.impl_->code = CompileExpression(text, flags, p.impl_->tables.empty() ? nullptr : p.impl_->tables.data(), p.error_);
   return p;
 }
 
@@ -265,8 +264,9 @@ const char* TextMatcher::NextCandidate(const char* begin, const char* from, cons
   if (!UsesExpression(pattern_)) return c.piece.Find(from, end);
   // The subject starts at the candidate's line, so that ^ and look-behinds see the line's start.
   const char* start = LineStart(begin, from);
-  int rc = pcre2_match(c.pieceCode != nullptr ? c.pieceCode : c.code, reinterpret_cast<PCRE2_SPTR>(start), static_cast<std::size_t>(end - start),
-                       static_cast<std::size_t>(from - start), 0, data_->match, nullptr);
+  int rc = pcre2_match(c.pieceCode != nullptr ? c.pieceCode : c.code, reinterpret_cast<PCRE2_SPTR>(start),
+                       static_cast<std::size_t>(end - start), static_cast<std::size_t>(from - start), 0, data_->match,
+                       nullptr);
   if (rc < 0) return end;
   return start + pcre2_get_ovector_pointer(data_->match)[0];
 }

@@ -311,10 +311,9 @@ std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool so
   names.reserve(index.TopicNames.size());
   for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
   if (sorted)
-    std::stable_sort(names.begin(), names.end(),
-                     [&index](std::string_view a, std::string_view b) {
-                       return CompareTopicNamesForList(a, b, index.Encoding) < 0;
-                     });
+    std::stable_sort(names.begin(), names.end(), [&index](std::string_view a, std::string_view b) {
+      return CompareTopicNamesForList(a, b, index.Encoding) < 0;
+    });
   return names;
 }
 

@@ -257,7 +257,7 @@ TEST(SessionReload, AFileThatCanNoLongerBeReadIsClosedOrKeptAsAsked) {
 // again; without one, each version's start tells its own.
 TEST(SessionReload, TheEncodingNamedAtRegistrationHoldsOnReload) {
   const std::string utf8 = ".TOPIC:\r\n\xC3\xA9t\xC3\xA9\r\nsummer\r\n";  // été
-  const std::string cp437 = ".TOPIC:\r\n\x82t\x82\r\nsummer\r\n";          // été in code page 437
+  const std::string cp437 = ".TOPIC:\r\n\x82t\x82\r\nsummer\r\n";         // été in code page 437
   using charset::Encoding;
   const struct {
     const char* what;

@@ -47,15 +47,18 @@ TEST(Utf8Files, TheEncodingIsToldFromTheFilesStart) {
       {"valid, with the link marker characters", U8(u8"\u25C4Links\u25BA"), Encoding::kUtf8},
       {"ASCII only", ".TOPIC:\r\nContents\r\nplain\r\n", Encoding::kCp437},
       {"empty", "", Encoding::kCp437},
-      {"code page 437 letters", ".TOPIC:\r\n\x81" "ber\r\n\xC9\xCD\xBB\r\n", Encoding::kCp437},
+      {"code page 437 letters",
+       ".TOPIC:\r\n\x81"
+       "ber\r\n\xC9\xCD\xBB\r\n",
+       Encoding::kCp437},
       {"one invalid sequence after valid ones", U8(u8"\u00E9\u00E9") + "\xC3(", Encoding::kCp437},
       {"a stray continuation byte", U8(u8"\u00E9") + "\x80", Encoding::kCp437},
       {"overlong slash", U8(u8"\u00E9") + "\xC0\xAF", Encoding::kCp437},
       {"overlong three-byte NUL", U8(u8"\u00E9") + "\xE0\x80\x80", Encoding::kCp437},
       {"surrogate U+D800", U8(u8"\u00E9") + "\xED\xA0\x80", Encoding::kCp437},
       {"past U+10FFFF", U8(u8"\u00E9") + "\xF4\x90\x80\x80", Encoding::kCp437},
-      {"a sequence cut by the sniffed head's end",
-       std::string(sniff - 1, 'x').replace(0, 2, "\xC3\xA9") + "\xE2", Encoding::kUtf8},
+      {"a sequence cut by the sniffed head's end", std::string(sniff - 1, 'x').replace(0, 2, "\xC3\xA9") + "\xE2",
+       Encoding::kUtf8},
       {"a sequence cut by the head's end, only ASCII before", std::string(sniff - 2, 'x') + "\xE2\x97",
        Encoding::kUtf8},
       {"an invalid byte past the head does not count", std::string(sniff, 'x').replace(0, 2, "\xC3\xA9") + "\xFF",
@@ -162,24 +165,24 @@ TEST(Utf8Files, NamesCompareBySimpleCaseFolding) {
     bool equal;
   } cases[] = {
       {"Contents", "CONTENTS", true},
-      {U8(u8"\u00E9t\u00E9"), U8(u8"\u00C9T\u00C9"), true},          // été, ÉTÉ
-      {U8(u8"\u00DF"), "ss", false},                                 // simple folding: ß is not ss
+      {U8(u8"\u00E9t\u00E9"), U8(u8"\u00C9T\u00C9"), true},  // été, ÉTÉ
+      {U8(u8"\u00DF"), "ss", false},                         // simple folding: ß is not ss
       {U8(u8"\u00DF"), "SS", false},
-      {U8(u8"\u1E9E"), U8(u8"\u00DF"), true},                        // capital sharp s folds to ß
+      {U8(u8"\u1E9E"), U8(u8"\u00DF"), true},  // capital sharp s folds to ß
       {U8(u8"stra\u00DFe"), U8(u8"STRASSE"), false},
-      {"I", "i", true},                                              // plain folding, no Turkish rule
-      {U8(u8"\u0130"), "i", false},                                  // İ has no simple folding
+      {"I", "i", true},              // plain folding, no Turkish rule
+      {U8(u8"\u0130"), "i", false},  // İ has no simple folding
       {U8(u8"\u0130"), "I", false},
-      {U8(u8"\u0131"), "i", false},                                  // ı stays ı
+      {U8(u8"\u0131"), "i", false},  // ı stays ı
       {U8(u8"\u0131"), "I", false},
-      {U8(u8"\u03A3"), U8(u8"\u03C3"), true},                        // Σ σ
-      {U8(u8"\u03C2"), U8(u8"\u03C3"), true},                        // final ς folds to σ
+      {U8(u8"\u03A3"), U8(u8"\u03C3"), true},                                                  // Σ σ
+      {U8(u8"\u03C2"), U8(u8"\u03C3"), true},                                                  // final ς folds to σ
       {U8(u8"\u03A3\u039F\u03A6\u039F\u03A3"), U8(u8"\u03C3\u03BF\u03C6\u03BF\u03C2"), true},  // ΣΟΦΟΣ σοφος
-      {U8(u8"\u212A"), "k", true},                                   // the Kelvin sign: 3 bytes to 1
-      {U8(u8"\u0416"), U8(u8"\u0436"), true},                        // Ж ж
-      {"a b", "a  b", false},                                        // spaces count
-      {"\xC3", "\xC3", true},                                        // an invalid byte equals itself
-      {"\xC3", "\xE3", false},                                       // ... and no other
+      {U8(u8"\u212A"), "k", true},             // the Kelvin sign: 3 bytes to 1
+      {U8(u8"\u0416"), U8(u8"\u0436"), true},  // Ж ж
+      {"a b", "a  b", false},                  // spaces count
+      {"\xC3", "\xC3", true},                  // an invalid byte equals itself
+      {"\xC3", "\xE3", false},                 // ... and no other
       {"", "", true},
   };
   for (const auto& c : cases) {
@@ -210,18 +213,18 @@ helpfile::TopicIndex Utf8IndexOf(const std::vector<std::string>& names) {
 TEST(Utf8Files, TheSearchListSortsByTheFoldedNameThenByBytes) {
   // In file order; the Search list's order is the folded names' code points, ties by bytes.
   const std::vector<std::string> names = {
-      U8(u8"\u00E9t\u00E9"),    // 1 été
-      "zebra",                  // 2
-      U8(u8"\u00C9t\u00E9"),    // 3 Été: equal folded, its bytes C3 89 before C3 A9
-      "Zebra",                  // 4 before zebra by its bytes
-      "ete",                    // 5
-      U8(u8"\u03C3\u03BF"),     // 6 σο
-      U8(u8"\u03A3\u039F"),     // 7 ΣΟ
-      U8(u8"\u00DF"),           // 8 ß: U+00DF, after z
-      "ss",                     // 9
-      "e",                      // 10 a prefix first
-      U8(u8"\u0131"),           // 11 ı, U+0131
-      "i",                      // 12
+      U8(u8"\u00E9t\u00E9"),  // 1 été
+      "zebra",                // 2
+      U8(u8"\u00C9t\u00E9"),  // 3 Été: equal folded, its bytes C3 89 before C3 A9
+      "Zebra",                // 4 before zebra by its bytes
+      "ete",                  // 5
+      U8(u8"\u03C3\u03BF"),   // 6 σο
+      U8(u8"\u03A3\u039F"),   // 7 ΣΟ
+      U8(u8"\u00DF"),         // 8 ß: U+00DF, after z
+      "ss",                   // 9
+      "e",                    // 10 a prefix first
+      U8(u8"\u0131"),         // 11 ı, U+0131
+      "i",                    // 12
   };
   const std::vector<std::uint32_t> want = {10, 5, 12, 9, 4, 2, 8, 3, 1, 11, 7, 6};
   helpfile::TopicIndex index = Utf8IndexOf(names);
@@ -239,8 +242,8 @@ TEST(Utf8Files, TheSearchListSortsByTheFoldedNameThenByBytes) {
 TEST(Utf8Files, TheLookupAgreesWithReadingTheNamesInOrder) {
   std::mt19937 rng(13);
   // Letters whose folding changes bytes or length, both cases, invalid bytes, long shared prefixes.
-  const std::vector<std::string> pieces = {"a",  "A",  U8(u8"\u00E9"), U8(u8"\u00C9"), U8(u8"\u00DF"),
-                                           "ss", "k",  U8(u8"\u212A"), U8(u8"\u03A3"), U8(u8"\u03C2"),
+  const std::vector<std::string> pieces = {"a",  "A",    U8(u8"\u00E9"),  U8(u8"\u00C9"), U8(u8"\u00DF"),
+                                           "ss", "k",    U8(u8"\u212A"),  U8(u8"\u03A3"), U8(u8"\u03C2"),
                                            " ",  "\xC3", "Topic 0000000", U8(u8"\u0130")};
   std::vector<std::string> names;
   for (int k = 0; k < 20'000; ++k) {
@@ -273,8 +276,9 @@ TEST(Utf8Files, TheLookupAgreesWithReadingTheNamesInOrder) {
 TEST(Utf8Files, ALinkToAnUpperCasedNameFindsItsTopic) {
   testutil::TempDir dir;
   const std::string path = dir.Write(
-      "L.TXT", U8(u8".TOPIC:\r\nContents\r\nSee \u25C4\u00C9T\u00C9\u25BA and \x11\u03A3\u039F\u03A6\u039F\u03A3\x10.\r\n"
-                  u8".TOPIC:\r\n\u00E9t\u00E9\r\nsummer\r\n.TOPIC:\r\n\u03C3\u03BF\u03C6\u03BF\u03C2\r\nwise\r\n"));
+      "L.TXT",
+      U8(u8".TOPIC:\r\nContents\r\nSee \u25C4\u00C9T\u00C9\u25BA and \x11\u03A3\u039F\u03A6\u039F\u03A3\x10.\r\n"
+         u8".TOPIC:\r\n\u00E9t\u00E9\r\nsummer\r\n.TOPIC:\r\n\u03C3\u03BF\u03C6\u03BF\u03C2\r\nwise\r\n"));
   HelpFile file;
   helpfile::TopicIndex index;
   ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
@@ -310,15 +314,28 @@ TEST(Utf8Files, TextOutWritesCharactersAndNeverAControlCode) {
       {"a non-UTF-8 locale: one ? a character", U8(u8"Caf\u00E9 \u4E2D!"), TextCharset::kAscii, false, "Caf? ?!\n"},
       {"markers as bytes", "See \x11Links\x10.", TextCharset::kUtf8, false, "See [Links].\n"},
       {"markers as characters", U8(u8"See \u25C4Links\u25BA."), TextCharset::kUtf8, false, "See [Links].\n"},
-      {"markers kept", U8(u8"\u25C4A\u25BA \x11" "B\x10"), TextCharset::kUtf8, true,
-       U8(u8"\u25C4A\u25BA \u25C4B\u25BA\n")},
-      {"markers kept, ASCII", U8(u8"\u25C4A\u25BA \x11" "B\x10"), TextCharset::kAscii, true, "<A> <B>\n"},
-      {"C0 controls as their pictures", "a\x01" "b\x1B[2J\x7F", TextCharset::kUtf8, false,
-       U8(u8"a\u2401b\u241B[2J\u2421\n")},
-      {"C1 control", "a\xC2\x9B" "31m", TextCharset::kUtf8, false, U8(u8"a\uFFFD31m\n")},
+      {"markers kept",
+       U8(u8"\u25C4A\u25BA \x11"
+          "B\x10"),
+       TextCharset::kUtf8, true, U8(u8"\u25C4A\u25BA \u25C4B\u25BA\n")},
+      {"markers kept, ASCII",
+       U8(u8"\u25C4A\u25BA \x11"
+          "B\x10"),
+       TextCharset::kAscii, true, "<A> <B>\n"},
+      {"C0 controls as their pictures",
+       "a\x01"
+       "b\x1B[2J\x7F",
+       TextCharset::kUtf8, false, U8(u8"a\u2401b\u241B[2J\u2421\n")},
+      {"C1 control",
+       "a\xC2\x9B"
+       "31m",
+       TextCharset::kUtf8, false, U8(u8"a\uFFFD31m\n")},
       {"bidirectional override", U8(u8"a\u202Eb"), TextCharset::kUtf8, false, U8(u8"a\uFFFDb\n")},
       {"zero-width space", U8(u8"a\u200Bb"), TextCharset::kUtf8, false, U8(u8"a\uFFFDb\n")},
-      {"controls in ASCII", "a\x01\x7F" "b", TextCharset::kAscii, false, "a??b\n"},
+      {"controls in ASCII",
+       "a\x01\x7F"
+       "b",
+       TextCharset::kAscii, false, "a??b\n"},
       {"invalid bytes, one U+FFFD each", "x\xC3(\x80\xFF", TextCharset::kUtf8, false, U8(u8"x\uFFFD(\uFFFD\uFFFD\n")},
       {"an overlong form", "\xC0\xAF", TextCharset::kUtf8, false, U8(u8"\uFFFD\uFFFD\n")},
       {"a sequence cut by the line's end", "ab\xE2\x97", TextCharset::kUtf8, false, U8(u8"ab\uFFFD\uFFFD\n")},
@@ -331,8 +348,8 @@ TEST(Utf8Files, TextOutWritesCharactersAndNeverAControlCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StringSink sink;
-    helpfile::TopicTextWriter out(
-        sink, {.Charset = c.charset, .KeepLinkMarkers = c.keep, .FileEncoding = Encoding::kUtf8});
+    helpfile::TopicTextWriter out(sink,
+                                  {.Charset = c.charset, .KeepLinkMarkers = c.keep, .FileEncoding = Encoding::kUtf8});
     out.Line(c.bytes);
     out.Flush();
     EXPECT_EQ(sink.text_, c.text);
@@ -361,10 +378,12 @@ std::string ThroughTheIndex(const std::string& path, const TextOptions& options)
 }
 
 TEST(Utf8Files, EveryTopicInOnePassAgreesWithTheIndexWhereverBlocksCutACharacter) {
-  const std::string file = U8(u8"\uFEFF.TOPIC:\r\nContents\r\n\u2554\u2550\u2557 \u25C4\u00C9t\u00E9\u25BA\r\n"
-                              u8"\u4E2D\t\U0001F600\tend\r\n.TOPIC:\r\n\u00E9t\u00E9\r\ncut \xE2\x97\r\n\x01\r\n");
-  const std::string want = U8(u8"Contents\n========\n\u2554\u2550\u2557 [\u00C9t\u00E9]\n\u4E2D \U0001F600  end\n\n"
-                              u8"\u00E9t\u00E9\n===\ncut \uFFFD\uFFFD\n\u2401\n");
+  const std::string file =
+      U8(u8"\uFEFF.TOPIC:\r\nContents\r\n\u2554\u2550\u2557 \u25C4\u00C9t\u00E9\u25BA\r\n"
+         u8"\u4E2D\t\U0001F600\tend\r\n.TOPIC:\r\n\u00E9t\u00E9\r\ncut \xE2\x97\r\n\x01\r\n");
+  const std::string want =
+      U8(u8"Contents\n========\n\u2554\u2550\u2557 [\u00C9t\u00E9]\n\u4E2D \U0001F600  end\n\n"
+         u8"\u00E9t\u00E9\n===\ncut \uFFFD\uFFFD\n\u2401\n");
   testutil::TempDir dir;
   const std::string path = dir.Write("A.TXT", file);
   const TextOptions options{.FileEncoding = Encoding::kUtf8};
@@ -406,7 +425,11 @@ TEST(Utf8Files, FindWithoutMatchCaseFoldsEveryLetter) {
       {"invalid bytes in the line match nothing and stop nothing", U8(u8"\u00E9"), utf8, "\xFF\xC3 \xC3\xA9", 3, 2},
       {"an expression works in characters", U8(u8"^.t.$"), utf8Regex, U8(u8"\u00C9t\u00E9"), 0, 5},
       {"an expression folds non-ASCII letters", U8(u8"\u00C9+"), utf8Regex, U8(u8"x\u00E9\u00C9"), 1, 4},
-      {"an expression over invalid bytes", "b.", utf8Regex, "a\xFF" "b\xFF" "bc", 4, 2},
+      {"an expression over invalid bytes", "b.", utf8Regex,
+       "a\xFF"
+       "b\xFF"
+       "bc",
+       4, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -212,9 +212,9 @@ class HelpSession {
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
   std::string filePath_;
-  std::string openPath_;                            // the name the file was opened by
+  std::string openPath_;                             // the name the file was opened by
   std::optional<charset::Encoding> forcedEncoding_;  // the encoding Open was told, for Reload
-  std::optional<platform::FileIdentity> identity_;  // of the file when it was indexed
+  std::optional<platform::FileIdentity> identity_;   // of the file when it was indexed
 
   RecentTopic shown_{0, 0, std::make_shared<helpfile::TopicText>()};  // the topic on display
   std::vector<RecentTopic> recent_;                                   // topics shown before it, the newest first

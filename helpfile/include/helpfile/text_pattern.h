@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a text search looks for: a literal text, by default compared under the letter case rule
-// topic names compare under (code page 850 upper-casing, or Unicode's in a UTF-8 file), or a regular expression (PCRE2, compiled once and
-// run by its JIT). A pattern is matched against one line at a time, the line as the page shows it
+// topic names compare under (code page 850 upper-casing, or Unicode's in a UTF-8 file), or a regular expression (PCRE2,
+// compiled once and run by its JIT). A pattern is matched against one line at a time, the line as the page shows it
 // (tabs expanded, link markers as they stand), so a match never spans two lines.
 
 #include <cstddef>

@@ -173,8 +173,7 @@ class TopicNameTable {
 // Case-blind equality of topic names, nothing trimmed, spaces significant: in a code page 437
 // file by the code page 850 upper-casing of every byte; in a UTF-8 file by Unicode simple case
 // folding of every character (charset::unicode::FoldUtf8: ß is not "ss", İ not "i").
-bool TopicNamesEqual(std::string_view a, std::string_view b,
-                     charset::Encoding encoding = charset::Encoding::kCp437);
+bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding encoding = charset::Encoding::kCp437);
 // A hash of topic names under which names equal by TopicNamesEqual (of the same encoding) hash
 // alike.
 std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding = charset::Encoding::kCp437);

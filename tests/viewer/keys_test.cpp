@@ -287,5 +287,27 @@ TEST_F(StartOptionsTest, TheEncodingNamedIsTheOneTheFileIsRegisteredIn) {
   }
 }
 
+// Tab and Enter on a link of a UTF-8 file to "ÉTÉ" show the topic "été"; Greek capitals find
+// the small letters with a final sigma.
+TEST_F(StartOptionsTest, ALinkOfAUtf8FileLeadsWhereUnicodeLetterCaseSays) {
+  Write("u8.txt",
+        ".TOPIC:\r\nContents\r\nsee \x11\xC3\x89T\xC3\x89\x10 or \x11\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3\x10\r\n"
+        ".TOPIC:\r\n\xC3\xA9t\xC3\xA9\r\nsummer\r\n.TOPIC:\r\n\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82\r\nwise\r\n");
+  const struct {
+    int tabs;
+    std::string shown;
+  } cases[] = {{1, "\xC3\xA9t\xC3\xA9"}, {2, "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabs);
+    StartWithOptions({.file = "u8.txt", .fileShownAs = "u8.txt"});
+    ASSERT_EQ(Shown(), "Contents");
+    for (int k = 0; k < c.tabs; ++k) driver_->PressKey(Key::kTab);
+    driver_->PressKey(Key::kEnter);
+    EXPECT_FALSE(driver_->Contains("not found")) << driver_->Screen();
+    EXPECT_EQ(Shown(), c.shown);
+    driver_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace viewertest

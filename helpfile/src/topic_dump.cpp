@@ -154,7 +154,6 @@ void TopicTextWriter::DropPending() {
 }
 
 std::size_t TopicTextWriter::Columns(std::string_view name) const {
-  if (!utf8File_) return name.size();
   std::size_t columns = 0;
   for (std::size_t i = 0; i < name.size();) {
     const charset::utf8::Decoded d = charset::utf8::DecodeAt(name, i);
@@ -189,7 +188,12 @@ const char* TopicTextWriter::NextBodyLine(const char* p, const char* end) {
 }
 
 const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool throughBodyLines) {
-  if (pendingSize_ > 0 && p < end) p = FinishPending(p, end);
+  return utf8File_ ? RunIn<true>(p, end, throughBodyLines) : RunIn<false>(p, end, throughBodyLines);
+}
+
+template <bool kUtf8File>
+const char* TopicTextWriter::RunIn(const char* p, const char* end, bool throughBodyLines) {
+  if (kUtf8File && pendingSize_ > 0 && p < end) p = FinishPending(p, end);
 #if defined(__SSE2__)
   // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
   // straight through; the step stops at the first other byte, which takes the slow way.
@@ -240,7 +244,7 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
       p = next;
       continue;
     }
-    p = PutNext(p, end);
+    p = PutNext<kUtf8File>(p, end);
   }
   return p;
 #else
@@ -257,7 +261,7 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
       column_ = 0;
       p = next - 1;
     } else {
-      p = PutNext(p, end) - 1;
+      p = PutNext<kUtf8File>(p, end) - 1;
     }
   }
   return p;
@@ -265,7 +269,8 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
 }
 
 void TopicTextWriter::EndLine() {
-  if (pendingSize_ > 0) DropPending();
+  if (pendingSize_ > 0) [[unlikely]]
+    DropPending();
   Reserve(1);
   buffer_[size_++] = '\n';
   column_ = 0;
@@ -275,7 +280,7 @@ void TopicTextWriter::Heading(std::string_view name) {
   if (headed_) EndLine();
   headed_ = true;
   Line(name);
-  std::size_t width = Columns(name);
+  std::size_t width = utf8File_ ? Columns(name) : name.size();
   Reserve(width + 1);
   if (width + 1 > kCapacity) {
     Line(std::string(width, '='));

@@ -87,9 +87,13 @@ class TopicTextWriter {
     if (size_ + n > kCapacity) Flush();
   }
   void PutGlyph(unsigned char b);
+  // RunToLineEnd for a file of one encoding: the code page 437 loop knows nothing of the other.
+  template <bool kUtf8File>
+  const char* RunIn(const char* p, const char* end, bool throughBodyLines);
   // The glyph of the byte at p, or of a UTF-8 file's character that starts there; past it.
+  template <bool kUtf8File>
   const char* PutNext(const char* p, const char* end) {
-    if (utf8File_ && static_cast<unsigned char>(*p) >= 0x80) return PutUtf8(p, end);
+    if (kUtf8File && static_cast<unsigned char>(*p) >= 0x80) return PutUtf8(p, end);
     PutGlyph(static_cast<unsigned char>(*p));
     return p + 1;
   }
@@ -99,7 +103,7 @@ class TopicTextWriter {
   // A character cut by a line's end: each of its bytes is invalid.
   void DropPending();
   void PutCodePoint(char32_t cp);
-  // Columns `name` takes as written.
+  // Columns a UTF-8 file's `name` takes as written.
   std::size_t Columns(std::string_view name) const;
   static const char* NextBodyLine(const char* p, const char* end);
 

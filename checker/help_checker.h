@@ -2,16 +2,19 @@
 #pragma once
 // The checks of zavocheck on one help file. The file is read twice, never held: once by the
 // help-file library to build its topic index (so topics, names and lookups are exactly the
-// viewer's), and once line by line for the places of the links and of the lines that are not
-// what they seem.
-// Memory is the index, plus for every topic the numbers of the topics its links lead to.
+// viewer's), and once line by line, in parts a thread each (line_checker.h), for the places of
+// the links and of the lines that are not what they seem.
+// Memory is the index, plus for every topic the numbers of the topics its links lead to, plus
+// the findings of the few parts checked ahead of the one being told.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "finding_kind.h"
 
 namespace checker {
@@ -46,6 +49,8 @@ struct CheckOptions {
   // Only the first this many findings are told (0: all); the rest are counted in
   // CheckResult::Untold, their messages never made.
   std::int64_t MaxTold = 0;
+  // The file's encoding as the user named it (--encoding); otherwise told as the viewers tell it.
+  std::optional<charset::Encoding> Encoding;
 };
 
 struct CheckResult {

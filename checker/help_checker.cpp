@@ -261,6 +261,39 @@ class PartRunner {
   std::vector<std::thread> workers_;
 };
 
+// A code page 437 file whose first 64 KiB say nothing of its encoding, but whose bytes above
+// 127 after them all pair into UTF-8: it was written in UTF-8 after an ASCII start.
+class TailLook {
+ public:
+  // Enough sequences that box drawing pairing by chance (─┐ is C4 BF) is not taken for UTF-8.
+  static constexpr std::int64_t kEnough = 4;
+
+  void Add(const PartResult& part) {
+    if (part.HeadWarned || part.HeadNotUtf8 || part.TailNotUtf8) notUtf8_ = true;
+    if (part.TailSequences > 0 && sequences_ == 0) {
+      line_ = part.TailLine;
+      column_ = part.TailColumn;
+      bytes_ = part.TailBytes;
+    }
+    sequences_ += part.TailSequences;
+  }
+  void Tell(Teller& teller) const {
+    if (notUtf8_ || sequences_ < kEnough) return;
+    teller.Warning(FindingKind::kEncoding, line_, column_,
+                   "the file looks like UTF-8 after its first 64 KiB: " + std::to_string(sequences_) +
+                       " characters of two or more bytes and no byte that is not UTF-8, but the viewers tell the "
+                       "encoding from the first 64 KiB, read code page 437 and show '" +
+                       bytes_ + "' (begin the file with a UTF-8 byte order mark, EF BB BF)");
+  }
+
+ private:
+  bool notUtf8_ = false;
+  std::int64_t sequences_ = 0;
+  std::int64_t line_ = 0;
+  std::int64_t column_ = 0;
+  std::string bytes_;
+};
+
 unsigned ThreadCount() {
   unsigned n = std::thread::hardware_concurrency();
   return std::clamp(n, 1U, 16U);
@@ -326,7 +359,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
         default: return unreadable("read error");
       }
       encoding = index.Encoding;
-      names.emplace(index.TopicNames);
+      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
@@ -341,8 +374,10 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     Teller teller(options, result, report);
     std::int32_t contents = names->Find("Contents");
     std::vector<std::int32_t> searchOnly;
+    const bool utf8 = encoding == charset::Encoding::kUtf8;
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
-      std::int32_t t = names->Find(options.SearchOnly[i]);
+      bool given = utf8 && i < options.SearchOnlyUtf8.size();
+      std::int32_t t = names->Find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);
       result.SearchOnlyFound[i] = t != 0;
       if (t != 0) searchOnly.push_back(t);
     }
@@ -377,10 +412,17 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     context.TopicLine = &topicLine;
     context.Flags = &flags;
     context.Contents = contents;
+    if (utf8 && options.Encoding == charset::Encoding::kUtf8) {
+      std::string head(charset::kEncodingSniffBytes, '\0');
+      std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
+      head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      context.HintCp437 = !charset::utf8::IsValid(head, true);
+    }
 
     LinkGraph graph(topicCount, fileSize);
     bool changed = false;
     PartResult last;
+    TailLook tail;
     {
       PartRunner runner(context, parts, parts.size() > 1 ? threads : 0);
       for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -392,6 +434,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
         result.Links += part.Links;
         for (auto [from, to] : part.Targets) graph.Record(from, to);
         changed = changed || part.Changed;
+        tail.Add(part);
         if (i + 1 == parts.size()) {
           last.EndOffset = part.EndOffset;
           last.EndLine = part.EndLine;
@@ -400,6 +443,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       }
     }
     graph.Close();
+    if (!utf8) tail.Tell(teller);
     EndOfFileByte(file, last, teller);
     if (changed) {
       result.Status = CheckResult::Outcome::kChanged;

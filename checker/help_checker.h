@@ -23,12 +23,14 @@ enum class Severity { kError, kWarning };
 
 struct Finding {
   std::int64_t Line = 0;    // 1-based
-  std::int64_t Column = 0;  // 1-based, in bytes of the raw line
+  std::int64_t Column = 0;  // 1-based, in characters of the file's encoding
   Severity Kind = Severity::kError;
-  std::string Message;  // plain English; names in it are the file's bytes (code page 437)
+  std::string Message;  // plain English; names in it are the file's bytes (see Utf8)
   FindingKind Check = FindingKind::kBrokenLink;
   // For a broken link: the nearest topic names (code page 437), nearest first.
   std::vector<std::string> Suggestions;
+  // The message and the suggestions are UTF-8 (a UTF-8 file), not code page 437.
+  bool Utf8 = false;
 };
 
 // The columns of text the wider viewer's page shows.
@@ -41,6 +43,8 @@ struct CheckOptions {
   // Names (code page 437) of topics meant to be found only through the Search list: no warning
   // that no link reaches them, and the topics their links lead to count as reached.
   std::vector<std::string> SearchOnly;
+  // The same names in UTF-8, for a UTF-8 file (empty: SearchOnly as it is).
+  std::vector<std::string> SearchOnlyUtf8;
   std::size_t BlockSize = std::size_t{1} << 20;
   // Lines wider than this (TABs expanded) are reported.
   std::int64_t PageWidth = kDefaultPageWidth;

@@ -8,10 +8,17 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_file_lines.h"
 #include "part_lines.h"
+#include "utf8_line.h"
+#include "charset/cp437.h"
+#include "charset/unicode.h"
 #include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
 #include "huge_array.h"
@@ -97,9 +104,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         topicLine_(*context.TopicLine),
         flags_(*context.Flags),
         links_(context.Names->LongestName() + 1, kShownName),
-        shape_(context.Options->PageWidth, Wanted(FindingKind::kControlByte)) {
+        shape_(context.Options->PageWidth, Wanted(FindingKind::kControlByte),
+               context.Encoding == charset::Encoding::kUtf8),
+        utf8_(context.Encoding == charset::Encoding::kUtf8),
+        hintCp437_(context.HintCp437 && plan.Topic == 0),
+        utf8Text_(*context.File) {
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
-    sniffing_ = plan.Topic == 0 && Wanted(FindingKind::kEncoding);
+    sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
+    tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
     pending_.reserve(NameTable::kBatch);
     resolving_.reserve(NameTable::kBatch);
     topic_ = plan.Topic;
@@ -107,15 +119,26 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     while (nextDuplicate_ < duplicates.size() && duplicates[nextDuplicate_].Topic < topic_) ++nextDuplicate_;
   }
 
-  void OnPiece(const helpfile::LinePiece& piece) override {
+  void OnPiece(const helpfile::LinePiece& raw) override {
+    if (!utf8_) {
+      Piece(raw, raw);
+      return;
+    }
+    Piece(utf8Text_.Fold(raw), raw);
+  }
+
+  // `piece`: as the checks read it (folded in a UTF-8 file); `raw`: as the file holds it.
+  void Piece(const helpfile::LinePiece& piece, const helpfile::LinePiece& raw) {
     if (piece.Column == 1) StartLine(piece);
+    if (utf8_ && (Wanted(FindingKind::kInvalidUtf8) || hintCp437_)) InvalidSequences(piece);
+    if (tailSniffing_ && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
     if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
     if (checkShape_ && kind_ != Kind::kPreamble) shape_.Feed(piece.Text, piece.Column, *this);
     if (sniffing_) Sniff(piece);
-    if (!piece.Text.empty()) {
-      endOffset_ = piece.Offset + static_cast<std::int64_t>(piece.Text.size());
-      endColumn_ = piece.Column + static_cast<std::int64_t>(piece.Text.size());
+    if (!raw.Text.empty()) {
+      endOffset_ = raw.Offset + static_cast<std::int64_t>(raw.Text.size());
+      endColumn_ = utf8_ ? utf8Text_.Characters() + 1 : raw.Column + static_cast<std::int64_t>(raw.Text.size());
       endLine_ = piece.Line;
     } else if (piece.Line != endLine_) {
       endColumn_ = 1;
@@ -160,6 +183,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // pending_, in file order, and every other finding first settles the links before it.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
     ++result_.Links;
+    column = Col(line_, column);
     if (text.size() < length) {
       // Longer than any name: only its start was kept.
       Resolve();
@@ -374,7 +398,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
                   ": links and the Search list always show the first one, on line " +
                   std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
     }
-    if (name.size() > kCaptionNameRoom) {
+    if (utf8_) {
+      LongUtf8Name(name);
+    } else if (name.size() > kCaptionNameRoom) {
       Warning(FindingKind::kLongName, line_, static_cast<std::int64_t>(kCaptionNameRoom) + 1,
               "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
                   " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
@@ -427,12 +453,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
     Resolve();
-    Emit(what, line, column, Severity::kError, std::move(message));
+    Emit(what, line, Col(line, column), Severity::kError, std::move(message));
   }
   void Warning(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
     if (!Wanted(what)) return;
     Resolve();
-    Emit(what, line, column, Severity::kWarning, std::move(message));
+    Emit(what, line, Col(line, column), Severity::kWarning, std::move(message));
+  }
+  // A byte column of the line being read, in characters of a UTF-8 file.
+  std::int64_t Col(std::int64_t line, std::int64_t column) const {
+    return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
@@ -445,7 +475,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
             std::vector<std::string> suggestions = {}) {
     if (Untold(kind)) return;
-    result_.Told.push_back(Finding{line, column, kind, std::move(message), what, std::move(suggestions)});
+    if (utf8_) message = Utf8Message(message);
+    result_.Told.push_back(Finding{line, column, kind, std::move(message), what, std::move(suggestions), utf8_});
   }
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
@@ -459,6 +490,98 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
   }
 
+  // A message of a UTF-8 file: its text is UTF-8 already, but the marker and control bytes in
+  // it are shown as the code page 437 glyphs they are in the other messages.
+  static std::string Utf8Message(std::string_view message) {
+    std::string out;
+    out.reserve(message.size() + 8);
+    for (char c : message) {
+      if (static_cast<unsigned char>(c) < 32) {
+        out += charset::cp437::ToUtf8(std::string_view(&c, 1));
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+
+  // Each invalid sequence of a UTF-8 line; the first, in a file the user said is UTF-8 but
+  // whose start is not, with the hint that it is code page 437.
+  void InvalidSequences(const helpfile::LinePiece& piece) {
+    std::string_view t = piece.Text;
+    for (std::size_t i = 0; i < t.size();) {
+      if (static_cast<unsigned char>(t[i]) < 0x80) {
+        ++i;
+        continue;
+      }
+      charset::utf8::Decoded d = charset::utf8::DecodeAt(t, i);
+      if (!d.valid) {
+        std::int64_t column = piece.Column + static_cast<std::int64_t>(i);
+        auto byte = static_cast<unsigned char>(t[i]);
+        if (hintCp437_) {
+          hintCp437_ = false;
+          Warning(FindingKind::kLooksCp437, line_, column,
+                  "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
+                  "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
+        }
+        if (Wanted(FindingKind::kInvalidUtf8) && !Untold(Severity::kWarning)) {
+          Warning(FindingKind::kInvalidUtf8, line_, column,
+                  "invalid UTF-8: byte " + Hex(byte) +
+                      " is no part of a character: the viewers show it as U+FFFD (\xEF\xBF\xBD)");
+        }
+      }
+      i += d.length;
+    }
+  }
+
+  // A name of a UTF-8 file is as wide as the cells of its characters.
+  void LongUtf8Name(std::string_view name) {
+    std::int64_t cells = 0;
+    std::int64_t chars = 0;
+    std::int64_t past = 0;  // byte column of the first character past the caption
+    for (std::size_t i = 0; i < name.size();) {
+      charset::utf8::Decoded d = charset::utf8::DecodeAt(name, i);
+      cells += d.valid ? charset::unicode::CellWidth(d.cp) : 1;
+      ++chars;
+      if (past == 0 && cells > static_cast<std::int64_t>(kCaptionNameRoom)) past = static_cast<std::int64_t>(i) + 1;
+      i += d.length;
+    }
+    if (past == 0) return;
+    Warning(FindingKind::kLongName, line_, past,
+            "topic name " + Quote(name) + " is " + std::to_string(chars) + " characters (" + std::to_string(cells) +
+                " columns) long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom) +
+                " columns");
+  }
+
+  // Past the first 64 KiB of a code page 437 file: whether every byte above 127 still is part
+  // of a valid UTF-8 sequence, and how many such sequences there are.
+  void TailSniff(const helpfile::LinePiece& raw) {
+    std::string_view t = raw.Text;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Most text is ASCII: sixteen bytes at a time, their top bits in one mask.
+    while (t.size() - i >= 16 &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i))) == 0) {
+      i += 16;
+    }
+#endif
+    for (; i < t.size(); ++i) {
+      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+      std::size_t n = Utf8SequenceAt(t.substr(i));
+      if (n == 0) {
+        tailSniffing_ = false;
+        result_.TailNotUtf8 = true;
+        return;
+      }
+      if (result_.TailSequences++ == 0) {
+        result_.TailLine = raw.Line;
+        result_.TailColumn = raw.Column + static_cast<std::int64_t>(i);
+        result_.TailBytes = std::string(t.substr(i, n));
+      }
+      i += n - 1;
+    }
+  }
+
   // The first bytes of the file: UTF-8 or UTF-16 where code page 437 is read.
   void Sniff(const helpfile::LinePiece& piece) {
     if (piece.Offset >= kEncodingSniff) {
@@ -469,6 +592,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (piece.Offset == 0 && t.size() >= 2 &&
         ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
       sniffing_ = false;
+      result_.HeadWarned = true;
       Warning(FindingKind::kEncoding, piece.Line, 1,
               "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
       return;
@@ -480,6 +604,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
         // pairs into a valid sequence (─┐ is C4 BF).
         sniffing_ = false;
+        result_.HeadNotUtf8 = true;
         utf8Bytes_.clear();
         return;
       }
@@ -496,6 +621,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void SniffEnd() {
     sniffing_ = false;
     if (utf8Bytes_.empty()) return;
+    result_.HeadWarned = true;
     Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
             "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
             "437 and show '" +
@@ -519,6 +645,10 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   LineShape shape_;
   bool checkShape_ = false;
   bool sniffing_ = false;
+  bool tailSniffing_ = false;  // past the first 64 KiB, while every high byte is UTF-8
+  const bool utf8_;
+  bool hintCp437_;  // the file is read as UTF-8 because the user said so, but looks like code page 437
+  Utf8Line utf8Text_;
   std::string utf8Bytes_;  // the first UTF-8 sequence of the file, while all high bytes are UTF-8
   std::int64_t utf8Line_ = 0;
   std::int64_t utf8Column_ = 0;

@@ -34,6 +34,8 @@ struct FileContext {
   HugeArray<std::int64_t>* TopicLine = nullptr;
   HugeArray<std::uint8_t>* Flags = nullptr;  // TopicFlag bits per topic
   std::int32_t Contents = 0;                  // the topic named Contents, or 0
+  // Read as UTF-8 because the user said so, though its first 64 KiB are not UTF-8.
+  bool HintCp437 = false;
 };
 
 // TopicFlag bits
@@ -62,6 +64,17 @@ struct PartResult {
   std::vector<std::pair<std::int32_t, std::int32_t>> Targets;
   bool Changed = false;  // what it read is not what the index says
   enum class Failure { kNone, kNoMemory, kReadError } Failed = Failure::kNone;
+  // A code page 437 file: the first part's look at the first 64 KiB warned that they are
+  // UTF-8 or UTF-16, or found a byte that is no part of UTF-8; after them, the valid UTF-8
+  // sequences of two or more bytes (the first of them where, and its bytes) until a byte that
+  // is none.
+  bool HeadWarned = false;
+  bool HeadNotUtf8 = false;
+  std::int64_t TailSequences = 0;
+  bool TailNotUtf8 = false;
+  std::int64_t TailLine = 0;
+  std::int64_t TailColumn = 0;
+  std::string TailBytes;
   // Just after the last byte of the lines read (the last part only): offset, line, column.
   std::int64_t EndOffset = 0;
   std::int64_t EndLine = 0;

@@ -2,6 +2,7 @@
 #include "help_checker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -153,27 +154,32 @@ bool TopicLinesFromIndex(const HugeArray<std::int32_t>& lineCounts, HugeArray<st
 }
 
 // Where the parts begin: at the body of a topic, some megabytes apart; the first part reaches
-// past the first 64 KiB, whose look at the encoding ends at the first line after them.
-std::vector<PartPlan> PlanParts(const std::vector<std::int64_t>& bodyStarts, const HugeArray<std::int64_t>& topicLine,
-                                bool linesKnown, std::int64_t fileSize, unsigned threads, const CheckOptions& options) {
+// past the first 64 KiB, whose look at the encoding ends at the first line after them. The line
+// a part begins with is told by the index's line counts, as long as none of them is cut short.
+std::vector<PartPlan> PlanParts(const helpfile::TopicIndex& index, std::int64_t fileSize, unsigned threads,
+                                const CheckOptions& options) {
   std::vector<PartPlan> parts(1);
-  parts[0].OwnsTopicLines = !linesKnown;
-  auto topics = static_cast<std::int64_t>(bodyStarts.size()) - 1;
+  auto topics = static_cast<std::int64_t>(index.Topics.size()) - 1;
   constexpr std::int64_t kLeast = std::int64_t{1} << 20;
+  constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
   const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
   std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 4), kLeast, most);
-  if (threads <= 1 || !linesKnown || fileSize < 2 * step) return parts;
-  for (std::int64_t k = 2; k < topics; ++k) {
-    std::int64_t at = bodyStarts[static_cast<std::size_t>(k)];
-    if (at - parts.back().Begin < step || bodyStarts[static_cast<std::size_t>(k - 1)] < 65536 || at >= fileSize) {
+  if (threads <= 1 || fileSize < 2 * step || topics < 3) return parts;
+  std::int64_t marker = std::int64_t{index.Topics[0].LineCount} + 1;  // line of topic k's marker
+  for (std::int64_t k = 1; k < topics; ++k) {
+    auto at = static_cast<std::size_t>(k);
+    if (k > 1) marker += 2 + index.Topics[at - 1].LineCount;
+    if (index.Topics[at - 1].LineCount == kCut) return std::vector<PartPlan>(1);
+    std::int64_t begin = index.Topics[at].FilePos;
+    if (k < 2 || begin - parts.back().Begin < step || index.Topics[at - 1].FilePos < 65536 || begin >= fileSize) {
       continue;
     }
     PartPlan next;
-    next.Begin = at;
-    next.Line = topicLine[static_cast<std::size_t>(k)] + 2;
+    next.Begin = begin;
+    next.Line = marker + 2;
     next.Topic = k;
-    parts.back().End = at;
+    parts.back().End = begin;
     parts.back().NextLine = next.Line;
     parts.back().NextTopic = k;
     parts.push_back(next);
@@ -299,6 +305,22 @@ unsigned ThreadCount() {
   return std::clamp(n, 1U, 16U);
 }
 
+// Threads cost address space: a stack (8 MiB by default) and a malloc arena (64 MiB reserved)
+// each. Under a limit on address space (ulimit -v) as many start as leave room for the rest of
+// the check, perhaps none; the caller then checks the parts itself, in the memory of one.
+unsigned AffordableThreads(unsigned wanted) {
+  constexpr std::size_t kPerThread = std::size_t{80} << 20;
+  constexpr std::size_t kRest = std::size_t{64} << 20;
+  for (unsigned n = wanted; n > 0; n /= 2) {
+    // Reserved, never touched: only the address space is asked for.
+    if (void* p = std::malloc(n * kPerThread + kRest)) {
+      std::free(p);
+      return n;
+    }
+  }
+  return 0;
+}
+
 // A byte 26 ends the file for the viewers: read from where the lines ended.
 void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, Teller& teller) {
   std::int64_t fileSize = file.Size();
@@ -344,7 +366,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
-    std::vector<std::int64_t> bodyStarts;
+    std::vector<PartPlan> parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
     {
       HelpFile file(options.BlockSize);
@@ -363,10 +385,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
-      if (threads > 1 && fileSize >= (std::int64_t{2} << 20)) {
-        bodyStarts.resize(index.Topics.size());
-        for (std::size_t k = 0; k < index.Topics.size(); ++k) bodyStarts[k] = index.Topics[k].FilePos;
-      }
+      parts = PlanParts(index, fileSize, threads, options);
     }
 
     const std::int32_t topicCount = names->TopicCount();
@@ -396,9 +415,12 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     HugeArray<std::uint8_t> flags;
     topicLine.Assign(slots);
     flags.Assign(slots);
-    bool linesKnown = TopicLinesFromIndex(lineCounts, topicLine, topicCount);
-    std::vector<PartPlan> parts = PlanParts(bodyStarts, topicLine, linesKnown, fileSize, threads, options);
-    std::vector<std::int64_t>().swap(bodyStarts);
+    // Without the lines from the index one part reads the whole file and sets them itself.
+    if (!TopicLinesFromIndex(lineCounts, topicLine, topicCount)) {
+      parts.resize(1);
+      parts[0].End = -1;
+      parts[0].OwnsTopicLines = true;
+    }
 
     platform::ReadOnlyFile file;
     if (!file.Open(path)) return unreadable(platform::OpenFailureReason(path));
@@ -424,7 +446,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     PartResult last;
     TailLook tail;
     {
-      PartRunner runner(context, parts, parts.size() > 1 ? threads : 0);
+      PartRunner runner(context, parts, parts.size() > 1 ? AffordableThreads(threads) : 0);
       for (std::size_t i = 0; i < parts.size(); ++i) {
         PartResult& part = runner.Take(i);
         if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");

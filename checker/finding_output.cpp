@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "finding_output.h"
 
+#include <charconv>
+
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
-
-#include <charconv>
-
 #include "helpfile/code_page.h"
 
 namespace checker {

@@ -2,8 +2,8 @@
 #include "help_checker.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -133,8 +133,8 @@ class LinkGraph {
   }
 
   std::int32_t topicCount_;
-  std::int64_t recorded_ = 0;    // firstTarget_ is set for the topics up to this one
-  std::size_t dedupedSize_ = 0;  // of its list, when it was last deduplicated
+  std::int64_t recorded_ = 0;             // firstTarget_ is set for the topics up to this one
+  std::size_t dedupedSize_ = 0;           // of its list, when it was last deduplicated
   HugeArray<std::uint64_t> firstTarget_;  // topic k's targets are targets_[first..next first)
   HugeArray<std::int32_t> targets_;
 };

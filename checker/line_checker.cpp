@@ -12,13 +12,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "charset/cp437.h"
+#include "charset/unicode.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_file_lines.h"
-#include "part_lines.h"
-#include "utf8_line.h"
-#include "charset/cp437.h"
-#include "charset/unicode.h"
 #include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
 #include "huge_array.h"
@@ -27,7 +25,9 @@
 #include "message_text.h"
 #include "name_table.h"
 #include "near_names.h"
+#include "part_lines.h"
 #include "platform/read_only_file.h"
+#include "utf8_line.h"
 
 namespace checker {
 namespace {
@@ -76,6 +76,24 @@ std::size_t Utf8SequenceAt(std::string_view s) {
     return 4;
   }
   return 0;
+}
+
+// Whether a byte of `t` is above 127. Most text is ASCII: sixteen bytes at a time, their top
+// bits in one mask, the last sixteen loaded once more rather than a byte at a time.
+bool HasHighByte(std::string_view t) {
+  const char* p = t.data();
+  std::size_t n = t.size();
+#if defined(__SSE2__)
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 <= n; i += 16) {
+      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0) return true;
+    }
+    return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) != 0;
+  }
+#endif
+  unsigned char all = 0;
+  for (std::size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
+  return (all & 0x80) != 0;
 }
 
 std::string Hex(unsigned char byte) {
@@ -557,14 +575,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // of a valid UTF-8 sequence, and how many such sequences there are.
   void TailSniff(const helpfile::LinePiece& raw) {
     std::string_view t = raw.Text;
+    if (!HasHighByte(t)) return;
     std::size_t i = 0;
-#if defined(__SSE2__)
-    // Most text is ASCII: sixteen bytes at a time, their top bits in one mask.
-    while (t.size() - i >= 16 &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i))) == 0) {
-      i += 16;
-    }
-#endif
     for (; i < t.size(); ++i) {
       if (static_cast<unsigned char>(t[i]) < 0x80) continue;
       std::size_t n = Utf8SequenceAt(t.substr(i));

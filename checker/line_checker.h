@@ -33,7 +33,7 @@ struct FileContext {
   // Per topic 1..N: the line of its marker (from the index's line counts, see `OwnsTopicLines`).
   HugeArray<std::int64_t>* TopicLine = nullptr;
   HugeArray<std::uint8_t>* Flags = nullptr;  // TopicFlag bits per topic
-  std::int32_t Contents = 0;                  // the topic named Contents, or 0
+  std::int32_t Contents = 0;                 // the topic named Contents, or 0
   // Read as UTF-8 because the user said so, though its first 64 KiB are not UTF-8.
   bool HintCp437 = false;
 };

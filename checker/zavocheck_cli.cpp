@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "finding_output.h"
 #include "charset/encoding.h"
+#include "finding_output.h"
 #include "help_checker.h"
 #include "helpfile/code_page.h"
 #include "platform/standard_input.h"

@@ -120,8 +120,8 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
   const std::string manySummary = many + ": 1 topic, 3 links, 3 errors, 0 warnings\n";
   // UTF-8 with a link to a topic whose name folds alike, and a bidirectional override in a
   // broken link's name, which the message shows as a stand-in.
-  std::string utf8 = dir_.Write("UTF8.TXT", std::string(".TOPIC:\r\nContents\r\nÀ ◄ÉTÉ► ◄x\u202Ey►\r\n") +
-                                                ".TOPIC:\r\nété\r\n◄Contents►\r\n");
+  std::string utf8 = dir_.Write(
+      "UTF8.TXT", std::string(".TOPIC:\r\nContents\r\nÀ ◄ÉTÉ► ◄x\u202Ey►\r\n") + ".TOPIC:\r\nété\r\n◄Contents►\r\n");
   const std::string utf8Broken = utf8 + ":3:9: error: link to 'x\uFFFDy', which is not a topic of this file\n";
   const std::string utf8Summary = utf8 + ": 2 topics, 3 links, 1 error, 0 warnings\n";
   const std::string wideWarning =

@@ -138,10 +138,7 @@ TEST(CheckerDeeperFindings, FindingsAndOptions) {
         "page 437 and show '├⌐' (convert it: iconv -f UTF-8 -t CP437)"},
        {FindingKind::kEncoding},
        Read(charset::Encoding::kCp437)},
-      {"a file in UTF-8 is read as UTF-8: nothing to say",
-       ".TOPIC:\r\nContents\r\nCaf\xc3\xa9 au lait\r\n",
-       {},
-       {}},
+      {"a file in UTF-8 is read as UTF-8: nothing to say", ".TOPIC:\r\nContents\r\nCaf\xc3\xa9 au lait\r\n", {}, {}},
       {"ASCII for 64 KiB, then UTF-8: read as code page 437, it looks like UTF-8",
        AsciiThenUtf8(),
        {"1003:4: warning: the file looks like UTF-8 after its first 64 KiB: 4 characters of two or more bytes and no "
@@ -274,7 +271,7 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
 TEST(CheckerDeeperFindings, Utf8FileLinks) {
   checker_test::TempDir dir;
   std::string path = dir.Write("HELP.TXT", Utf8Lines({".TOPIC:", "Contents", "À ◄été► et \x11Été\x10 ◄ÉTÉ► ◄ÉTÉS►",
-                                                       "\x11Nope► ◄►", ".TOPIC:", "été", "x"}));
+                                                      "\x11Nope► ◄►", ".TOPIC:", "été", "x"}));
   std::vector<checker::Finding> found;
   checker::CheckResult r = checker::CheckHelpFile(path, {}, [&](const checker::Finding& f) { found.push_back(f); });
   std::vector<std::string> shown;

@@ -7,6 +7,7 @@
 #include "charset/encoding.h"
 #include "charset/unicode.h"
 #include "helpfile/code_page.h"
+#include "message_text.h"
 
 namespace checker {
 
@@ -33,6 +34,19 @@ void FindingOutput::JsonString(std::string_view s) {
     }
   }
   buffer_ += '"';
+}
+
+std::string Utf8Message(std::string_view message) {
+  std::string out;
+  out.reserve(message.size() + 8);
+  for (char c : message) {
+    if (static_cast<unsigned char>(c) < 32) {
+      out += charset::cp437::ToUtf8(std::string_view(&c, 1));
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // UTF-8 text of a UTF-8 file with every character that must not reach a terminal (controls,

@@ -30,8 +30,8 @@ using helpfile::HelpFile;
 // only counted.
 class Teller {
  public:
-  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>& report)
-      : options_(options), result_(result), report_(report) {}
+  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>& report, bool utf8)
+      : options_(options), result_(result), report_(report), utf8_(utf8) {}
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
 
@@ -42,6 +42,11 @@ class Teller {
       return;
     }
     ++told_;
+    if (utf8_ && !f.Utf8) {
+      // Made here rather than by a part: in the file's encoding too.
+      f.Message = Utf8Message(f.Message);
+      f.Utf8 = true;
+    }
     report_(f);
   }
   // Findings past a part's own cap: past the whole file's too.
@@ -61,6 +66,7 @@ class Teller {
   const CheckOptions& options_;
   CheckResult& result_;
   const std::function<void(const Finding&)>& report_;
+  bool utf8_;
   std::int64_t told_ = 0;
 };
 
@@ -375,12 +381,19 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
       helpfile::ScanOptions scan;
       scan.ForcedEncoding = options.Encoding;
       switch (file.BuildIndex(index, scan)) {
-        case HelpFile::Status::kOk:
-        case HelpFile::Status::kNoTopics: break;
+        case HelpFile::Status::kOk: encoding = index.Encoding; break;
+        case HelpFile::Status::kNoTopics: {
+          // No index, so no encoding from it: told here by the same rule.
+          std::string head(charset::kEncodingSniffBytes, '\0');
+          platform::ReadOnlyFile start;
+          std::int64_t got = start.Open(path) ? start.ReadAt(head.data(), head.size(), 0) : 0;
+          head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+          encoding = options.Encoding ? *options.Encoding : charset::DetectEncoding(head);
+          break;
+        }
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      encoding = index.Encoding;
       names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
@@ -390,10 +403,10 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
 
     const std::int32_t topicCount = names->TopicCount();
     result.Topics = topicCount;
-    Teller teller(options, result, report);
+    const bool utf8 = encoding == charset::Encoding::kUtf8;
+    Teller teller(options, result, report, utf8);
     std::int32_t contents = names->Find("Contents");
     std::vector<std::int32_t> searchOnly;
-    const bool utf8 = encoding == charset::Encoding::kUtf8;
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
       bool given = utf8 && i < options.SearchOnlyUtf8.size();
       std::int32_t t = names->Find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);

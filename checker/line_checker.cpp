@@ -147,7 +147,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   // `piece`: as the checks read it (folded in a UTF-8 file); `raw`: as the file holds it.
   void Piece(const helpfile::LinePiece& piece, const helpfile::LinePiece& raw) {
-    if (piece.Column == 1) StartLine(piece);
+    // (A folded piece may begin a line a second time: the one before held only a cut character.)
+    if (raw.Column == 1) StartLine(piece);
     if (utf8_ && (Wanted(FindingKind::kInvalidUtf8) || hintCp437_)) InvalidSequences(piece);
     if (tailSniffing_ && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
@@ -339,6 +340,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void EndLine() {
+    if (!invalid_.empty() || invalidMore_ > 0) TellInvalid();
     if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
     if (kind_ == Kind::kName) {
       NameLine();
@@ -508,23 +510,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
   }
 
-  // A message of a UTF-8 file: its text is UTF-8 already, but the marker and control bytes in
-  // it are shown as the code page 437 glyphs they are in the other messages.
-  static std::string Utf8Message(std::string_view message) {
-    std::string out;
-    out.reserve(message.size() + 8);
-    for (char c : message) {
-      if (static_cast<unsigned char>(c) < 32) {
-        out += charset::cp437::ToUtf8(std::string_view(&c, 1));
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  }
-
-  // Each invalid sequence of a UTF-8 line; the first, in a file the user said is UTF-8 but
-  // whose start is not, with the hint that it is code page 437.
+  // The invalid sequences of a UTF-8 line, kept until its end so that they are told in the same
+  // place among the line's findings however its bytes come in pieces; of very many only the
+  // first are kept, the rest counted.
   void InvalidSequences(const helpfile::LinePiece& piece) {
     std::string_view t = piece.Text;
     for (std::size_t i = 0; i < t.size();) {
@@ -534,22 +522,42 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       }
       charset::utf8::Decoded d = charset::utf8::DecodeAt(t, i);
       if (!d.valid) {
-        std::int64_t column = piece.Column + static_cast<std::int64_t>(i);
-        auto byte = static_cast<unsigned char>(t[i]);
-        if (hintCp437_) {
-          hintCp437_ = false;
-          Warning(FindingKind::kLooksCp437, line_, column,
-                  "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
-                  "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
-        }
-        if (Wanted(FindingKind::kInvalidUtf8) && !Untold(Severity::kWarning)) {
-          Warning(FindingKind::kInvalidUtf8, line_, column,
-                  "invalid UTF-8: byte " + Hex(byte) +
-                      " is no part of a character: the viewers show it as U+FFFD (\xEF\xBF\xBD)");
+        if (invalid_.size() < kKeptInvalid) {
+          std::int64_t column = utf8Text_.CharColumn(piece.Column + static_cast<std::int64_t>(i));
+          invalid_.push_back({column, static_cast<unsigned char>(t[i])});
+        } else {
+          ++invalidMore_;
         }
       }
       i += d.length;
     }
+  }
+
+  // The line's invalid sequences, each a warning; the first, in a file the user said is UTF-8
+  // but whose start is not, after the hint that it is code page 437.
+  void TellInvalid() {
+    for (std::size_t k = 0; k < invalid_.size(); ++k) {
+      const Invalid& bad = invalid_[k];
+      if (hintCp437_) {
+        hintCp437_ = false;
+        if (Wanted(FindingKind::kLooksCp437)) {
+          Resolve();
+          Emit(FindingKind::kLooksCp437, line_, bad.Column, Severity::kWarning,
+               "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
+               "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
+        }
+      }
+      if (!Wanted(FindingKind::kInvalidUtf8) || Untold(Severity::kWarning)) continue;
+      std::string message = "invalid UTF-8: byte " + Hex(bad.Byte) +
+                            " is no part of a character: the viewers show it as U+FFFD (\xEF\xBF\xBD)";
+      if (k + 1 == invalid_.size() && invalidMore_ > 0) {
+        message += " (" + std::to_string(invalidMore_) + " more on this line)";
+      }
+      Resolve();
+      Emit(FindingKind::kInvalidUtf8, line_, bad.Column, Severity::kWarning, std::move(message));
+    }
+    invalid_.clear();
+    invalidMore_ = 0;
   }
 
   // A name of a UTF-8 file is as wide as the cells of its characters.
@@ -661,6 +669,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   const bool utf8_;
   bool hintCp437_;  // the file is read as UTF-8 because the user said so, but looks like code page 437
   Utf8Line utf8Text_;
+  struct Invalid {
+    std::int64_t Column;  // in characters
+    unsigned char Byte;
+  };
+  static constexpr std::size_t kKeptInvalid = 4096;
+  std::vector<Invalid> invalid_;  // of the current line
+  std::int64_t invalidMore_ = 0;
   std::string utf8Bytes_;  // the first UTF-8 sequence of the file, while all high bytes are UTF-8
   std::int64_t utf8Line_ = 0;
   std::int64_t utf8Column_ = 0;

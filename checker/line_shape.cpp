@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "line_shape.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,10 +43,14 @@ void LineShape::FeedUtf8(std::string_view text, std::int64_t column, ControlByte
     }
     charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
     int cells = d.valid ? charset::unicode::CellWidth(d.cp) : 1;
-    if (wideAt_ == 0 && cells > 0 && width_ + cells > page_) wideAt_ = at;
+    // As Plain places it: at the character, or where a TAB before it went past the page.
+    if (wideAt_ == 0 && cells > 0 && width_ + cells > page_) wideAt_ = at + std::min<std::int64_t>(0, page_ - width_);
     width_ += cells;
     i += d.length;
   }
+  // The end of the piece, as the byte loop ends it: a TAB that went past the page makes the
+  // line wide here too.
+  Plain(0, column + static_cast<std::int64_t>(text.size()));
 }
 
 void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEvents& events) {

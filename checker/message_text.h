@@ -24,4 +24,8 @@ inline std::string Quote(std::string_view name, bool cut = false) {
   return out;
 }
 
+// A message of a UTF-8 file: its text is UTF-8 already, but the marker and control bytes in it
+// are shown as the code page 437 glyphs they are in the messages of other files.
+std::string Utf8Message(std::string_view message);
+
 }  // namespace checker

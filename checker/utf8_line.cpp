@@ -49,7 +49,7 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
     next_ = 1;
   } else {
     marks_.push_back({column_, charsBefore_, offset_});
-    charsBefore_ += Count(text_);
+    charsBefore_ += textChars_;
   }
   offset_ = raw.Offset - static_cast<std::int64_t>(carry_.size());
   std::string_view text = raw.Text;
@@ -72,6 +72,8 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
   column_ = next_;
   next_ += static_cast<std::int64_t>(text.size());
   text_ = text;
+  // The piece's bytes may be gone by the next one (the reader's block is read into again).
+  textChars_ = raw.LineEnds ? 0 : Count(text);
   return out;
 }
 

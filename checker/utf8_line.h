@@ -47,7 +47,8 @@ class Utf8Line {
   std::int64_t column_ = 1;  // of the current piece
   std::int64_t offset_ = 0;  // of the current piece
   std::int64_t charsBefore_ = 0;
-  std::int64_t next_ = 1;  // folded column after the current piece
+  std::int64_t textChars_ = 0;  // of the current piece, when the line goes on after it
+  std::int64_t next_ = 1;       // folded column after the current piece
 };
 
 }  // namespace checker

@@ -234,7 +234,7 @@ class PartRunner {
       lock.lock();
     }
     wake_.wait(lock, [&] { return static_cast<bool>(done_[i]); });
-    return *results_[i];
+    return results_[i] ? *results_[i] : noMemory_;
   }
 
  private:
@@ -251,8 +251,13 @@ class PartRunner {
   }
 
   void Run(std::size_t i) {
-    auto result = std::make_unique<PartResult>();
-    CheckPart(context_, parts_[i], *result);
+    std::unique_ptr<PartResult> result;
+    try {
+      result = std::make_unique<PartResult>();
+      CheckPart(context_, parts_[i], *result);
+    } catch (const std::bad_alloc&) {
+      result.reset();  // told as noMemory_
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       results_[i] = std::move(result);
@@ -271,6 +276,7 @@ class PartRunner {
   std::size_t taken_ = 0;  // the part the caller waits for or tells
   std::size_t window_ = 2;
   std::vector<std::thread> workers_;
+  PartResult noMemory_{.Failed = PartResult::Failure::kNoMemory};
 };
 
 // A code page 437 file whose first 64 KiB say nothing of its encoding, but whose bytes above

@@ -7,9 +7,10 @@ namespace checker {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(FindingKind::kCount)> kNames = {
-    "broken-link", "unclosed-link", "empty-link", "no-topics",         "no-contents", "preamble",  "duplicate-name",
-    "unreached",   "name-blanks",   "empty-name", "marker-look-alike", "empty-topic", "stray-end", "last-line-marker",
-    "eof-byte",    "control-byte",  "wide-line",  "long-name",         "encoding",
+    "broken-link",    "unclosed-link",    "empty-link",  "no-topics",    "no-contents",       "preamble",
+    "duplicate-name", "unreached",        "name-blanks", "empty-name",   "marker-look-alike", "empty-topic",
+    "stray-end",      "last-line-marker", "eof-byte",    "control-byte", "wide-line",         "long-name",
+    "encoding",       "invalid-utf8",     "looks-cp437",
 };
 
 }  // namespace

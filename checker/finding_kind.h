@@ -31,6 +31,8 @@ enum class FindingKind : std::uint8_t {
   kWideLine,
   kLongName,
   kEncoding,
+  kInvalidUtf8,
+  kLooksCp437,
   kCount
 };
 

@@ -3,7 +3,11 @@
 
 #include <charconv>
 
+#include "charset/cp437.h"
+#include "charset/encoding.h"
+#include "charset/unicode.h"
 #include "helpfile/code_page.h"
+#include "message_text.h"
 
 namespace checker {
 
@@ -32,10 +36,44 @@ void FindingOutput::JsonString(std::string_view s) {
   buffer_ += '"';
 }
 
+std::string Utf8Message(std::string_view message) {
+  std::string out;
+  out.reserve(message.size() + 8);
+  for (char c : message) {
+    if (static_cast<unsigned char>(c) < 32) {
+      out += charset::cp437::ToUtf8(std::string_view(&c, 1));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// UTF-8 text of a UTF-8 file with every character that must not reach a terminal (controls,
+// bidirectional overrides, invalid bytes) as its visible stand-in.
+void FindingOutput::Visible(std::string_view text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7F) {
+      out += text[i++];
+      continue;
+    }
+    charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
+    char32_t cp = d.valid ? d.cp : charset::utf8::kReplacement;
+    if (charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
+    charset::cp437::AppendUtf8(out, cp);
+    i += d.length;
+  }
+}
+
 void FindingOutput::Add(std::string_view file, const Finding& f) {
   const bool error = f.Kind == Severity::kError;
   // Every byte as its glyph, so no byte of the file acts on the terminal.
-  utf8_ = helpfile::ToUtf8(f.Message);
+  if (f.Utf8) {
+    Visible(f.Message, utf8_);
+  } else {
+    utf8_ = helpfile::ToUtf8(f.Message);
+  }
   if (format_ == OutputFormat::kText) {
     buffer_ += file;
     buffer_ += ':';
@@ -60,7 +98,13 @@ void FindingOutput::Add(std::string_view file, const Finding& f) {
     if (f.Suggestions.empty()) {
       buffer_ += "null";
     } else {
-      JsonString(helpfile::ToUtf8(f.Suggestions.front()));
+      std::string shown;
+      if (f.Utf8) {
+        Visible(f.Suggestions.front(), shown);
+      } else {
+        shown = helpfile::ToUtf8(f.Suggestions.front());
+      }
+      JsonString(shown);
     }
     buffer_ += "}\n";
   }

@@ -29,6 +29,7 @@ class FindingOutput {
   void Flush();
 
  private:
+  static void Visible(std::string_view text, std::string& out);
   void Number(std::int64_t n);
   void JsonString(std::string_view s);
   void Spill() {

@@ -2,225 +2,106 @@
 #include "help_checker.h"
 
 #include <algorithm>
-#include <cstring>
+#include <condition_variable>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
-#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
-#include "helpfile/help_file_lines.h"
-#include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
 #include "huge_array.h"
-#include "line_shape.h"
-#include "link_scanner.h"
+#include "line_checker.h"
+#include "message_text.h"
 #include "name_table.h"
-#include "near_names.h"
 #include "platform/read_only_file.h"
 
 namespace checker {
 namespace {
 
 using helpfile::HelpFile;
-using helpfile::kLinkStart;
 
-// Names longer than this are cut short in messages.
-constexpr std::size_t kShownName = 60;
-// The start of a line kept to tell marker lines and their look-alikes: room for some indent.
-constexpr std::size_t kHead = 256;
-constexpr std::string_view kMarker = helpfile::kTopicMarker;
-
-std::string Quote(std::string_view name, bool cut = false) {
-  std::string out = "'";
-  if (name.size() > kShownName) {
-    name = name.substr(0, kShownName);
-    cut = true;
-  }
-  out.append(name);
-  if (cut) out += "...";
-  out += "'";
-  return out;
-}
-
-// How a topic is named in a message.
-std::string Topic(std::string_view name) {
-  return name.empty() ? "the topic with an empty name" : "topic " + Quote(name);
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
-
-// A file in another encoding shows in its first bytes: they are looked at that far.
-constexpr std::int64_t kEncodingSniff = std::int64_t{64} * 1024;
-
-// The length of the valid UTF-8 sequence of two to four bytes at the start of `s`, or 0.
-std::size_t Utf8SequenceAt(std::string_view s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
-  unsigned char lead = b(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!tail(1) || !tail(2)) return 0;
-    if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-    if (lead == 0xED && b(1) > 0x9F) return 0;  // a surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!tail(1) || !tail(2) || !tail(3)) return 0;
-    if (lead == 0xF0 && b(1) < 0x90) return 0;
-    if (lead == 0xF4 && b(1) > 0x8F) return 0;
-    return 4;
-  }
-  return 0;
-}
-
-std::string Hex(unsigned char byte) {
-  const char* digits = "0123456789ABCDEF";
-  return std::string{"0x"} + digits[byte >> 4] + digits[byte & 15];
-}
-
-const char* ControlName(unsigned char byte) {
-  static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
-                                         "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-                                         "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-  return byte < 32 ? kNames[byte] : "";
-}
-
-// The second reading: every line of the file, with the index of the first at hand.
-class LineChecker final : public helpfile::LineSink, public LinkEvents, public ControlByteEvents {
+// The findings as they are told, in order: the first CheckOptions::MaxTold of them, the rest
+// only counted.
+class Teller {
  public:
-  // `fileSize` bounds the number of links.
-  // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
-  LineChecker(const HugeArray<std::int32_t>& lineCounts, const NameTable& names, std::int64_t fileSize,
-              const CheckOptions& options, const std::function<void(const Finding&)>& report, CheckResult& result)
-      : lineCounts_(lineCounts),
-        names_(names),
-        options_(options),
-        report_(report),
-        result_(result),
-        topicCount_(names.TopicCount()),
-        links_(names.LongestName() + 1, kShownName),
-        shape_(options.PageWidth, Wanted(FindingKind::kControlByte)) {
-    checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
-    sniffing_ = Wanted(FindingKind::kEncoding);
-    pending_.reserve(NameTable::kBatch);
-    resolving_.reserve(NameTable::kBatch);
-    auto slots = static_cast<std::size_t>(topicCount_) + 2;
-    topicLine_.Assign(slots);
-    flags_.Assign(slots);
-    firstTarget_.Assign(slots);
+  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>& report, bool utf8)
+      : options_(options), result_(result), report_(report), utf8_(utf8) {}
+
+  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
+
+  void Tell(Finding&& f) {
+    ++(f.Kind == Severity::kError ? result_.Errors : result_.Warnings);
+    if (options_.MaxTold != 0 && told_ >= options_.MaxTold) {
+      ++result_.Untold;
+      return;
+    }
+    ++told_;
+    if (utf8_ && !f.Utf8) {
+      // Made here rather than by a part: in the file's encoding too.
+      f.Message = Utf8Message(f.Message);
+      f.Utf8 = true;
+    }
+    report_(f);
+  }
+  // Findings past a part's own cap: past the whole file's too.
+  void CountUntold(std::int64_t errors, std::int64_t warnings) {
+    result_.Errors += errors;
+    result_.Warnings += warnings;
+    result_.Untold += errors + warnings;
+  }
+  void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
+    Tell(Finding{line, column, Severity::kError, std::move(message), what, {}});
+  }
+  void Warning(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
+    if (Wanted(what)) Tell(Finding{line, column, Severity::kWarning, std::move(message), what, {}});
+  }
+
+ private:
+  const CheckOptions& options_;
+  CheckResult& result_;
+  const std::function<void(const Finding&)>& report_;
+  bool utf8_;
+  std::int64_t told_ = 0;
+};
+
+// Which topics the links lead to, a list a topic, gathered in file order.
+class LinkGraph {
+ public:
+  LinkGraph(std::int32_t topics, std::int64_t fileSize) : topicCount_(topics) {
+    firstTarget_.Assign(static_cast<std::size_t>(topics) + 2);
     // A link of its own takes at least three bytes of the file: ◄, a letter, ►, which bounds
     // the list; but real files hold far fewer links than that, and address space reserved for
     // the bound (930 MB for a 700 MB file) makes the checker fail under a memory limit the
     // viewer runs in. So the list starts at a step of the bound and doubles as it fills.
     constexpr std::size_t kFirstTargets = std::size_t{1} << 20;
     targets_.Reserve(std::min(static_cast<std::size_t>(fileSize / 3) + 1, kFirstTargets));
-    contents_ = names_.Find("Contents");
-    for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
-      std::int32_t t = names_.Find(options.SearchOnly[i]);
-      result.SearchOnlyFound[i] = t != 0;
-      if (t != 0) searchOnly_.push_back(t);
-    }
-    result.Topics = topicCount_;
-
-    if (topicCount_ == 0) {
-      Error(FindingKind::kNoTopics, 1, 1, "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
-    } else if (std::int64_t before = lineCounts[0]; before > 0) {
-      Warning(FindingKind::kPreamble, 1, 1,
-              std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
-                  " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
-                  " to no topic: never shown");
-    }
   }
 
-  void OnPiece(const helpfile::LinePiece& piece) override {
-    if (piece.Column == 1) StartLine(piece);
-    if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
-    if (checkShape_ && kind_ != Kind::kPreamble) shape_.Feed(piece.Text, piece.Column, *this);
-    if (sniffing_) Sniff(piece);
-    if (!piece.Text.empty()) {
-      endOffset_ = piece.Offset + static_cast<std::int64_t>(piece.Text.size());
-      endColumn_ = piece.Column + static_cast<std::int64_t>(piece.Text.size());
-      endLine_ = piece.Line;
-    } else if (piece.Line != endLine_) {
-      endColumn_ = 1;
-      endLine_ = piece.Line;
-    }
-    if (piece.LineEnds) EndLine();
+  // Topic `from` links to topic `to`; `from` never goes down from call to call.
+  void Record(std::int64_t from, std::int32_t to) {
+    RecordUpTo(from);
+    targets_.push_back(to);
+    // A topic of very many links to few topics keeps its list short as it goes.
+    if (targets_.size() - firstTarget_[recorded_] > 2 * std::max<std::size_t>(dedupedSize_, 1024)) DedupeTargets();
   }
+  void Close() { RecordUpTo(topicCount_ + 1); }
 
-  void OnControlByte(std::int64_t column, unsigned char byte) override {
-    if (controlCount_++ == 0) {
-      controlColumn_ = column;
-      controlByte_ = byte;
-    }
-  }
-
-  // A byte 26 ends the file for the viewers; `file` is read from where the lines ended.
-  void EndOfFileByte(const platform::ReadOnlyFile& file, std::int64_t fileSize) {
-    if (!Wanted(FindingKind::kEndOfFileByte) || endOffset_ >= fileSize) return;
-    char bytes[3];
-    std::int64_t got = file.ReadAt(bytes, sizeof bytes, endOffset_);
-    std::int64_t line = endLine_;
-    std::int64_t column = endColumn_;
-    for (std::int64_t i = 0; i < got; ++i) {
-      char c = bytes[i];
-      if (c == helpfile::kLineFeed && i > 0 && bytes[i - 1] == helpfile::kCarriageReturn) continue;
-      if (c == helpfile::kCarriageReturn || c == helpfile::kLineFeed) {
-        if (endLine_ > 0) ++line;
-        column = 1;
-        continue;
-      }
-      if (c != helpfile::kEndOfFile) return;
-      std::int64_t after = fileSize - (endOffset_ + i + 1);
-      if (after <= 0) return;  // the DOS habit of a byte 26 as the file's last byte
-      Warning(FindingKind::kEndOfFileByte, std::max<std::int64_t>(line, 1), column,
-              "byte 26 (Ctrl+Z) ends the file here for the viewers: the " + std::to_string(after) +
-                  (after == 1 ? " byte after it is" : " bytes after it are") + " never read");
-      return;
-    }
-  }
-
-  // After the last line: the topic that is open, and whether both readings saw the same file.
-  void Finish() {
-    if (sniffing_) SniffEnd();
-    Resolve();
-    if (nextIsName_ && topic_ <= topicCount_) {
-      // A marker on the last line: its topic has no name line and no lines.
-      flags_[topic_] |= kNotListed | kNoLinesKnown;
-      if (topic_ == 1 && contents_ == 0) NoContents(topicLine_[topic_], "");
-      Warning(FindingKind::kLastLineMarker, topicLine_[topic_], 1,
-              "the marker on the last line of the file starts a topic with no name and no lines");
-    }
-    EndTopic();
-    if (topic_ != topicCount_ || (topicCount_ > 0 && preambleLines_ != lineCounts_[0])) changed_ = true;
-    RecordUpTo(topicCount_ + 1);
-  }
-
-  bool Changed() const { return changed_; }
-
-  // The topics that no link reaches from where the reader starts.
-  void ReportUnreached() {
-    if (topicCount_ == 0) return;
+  // Marks kReached in `flags` for every topic reached from `starts`.
+  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags) const {
     std::vector<std::int32_t> queue;
     queue.reserve(static_cast<std::size_t>(topicCount_));
     auto reach = [&](std::int32_t t) {
-      if (flags_[t] & kReached) return;
-      flags_[t] |= kReached;
+      if (flags[t] & kReached) return;
+      flags[t] |= kReached;
       queue.push_back(t);
     };
-    reach(contents_ != 0 ? contents_ : 1);
-    for (std::int32_t t : searchOnly_) reach(t);
+    for (std::int32_t t : starts) reach(t);
     // A few topics at a time, their lists fetched from memory together before they are walked.
     constexpr std::size_t kChunk = 16;
     for (std::size_t i = 0; i < queue.size();) {
@@ -234,88 +115,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) reach(targets_[j]);
       }
     }
-    std::string from = contents_ != 0 ? "Contents" : "the first topic";
-    if (!searchOnly_.empty()) from += " or a search-only topic";
-    for (std::int32_t k = 1; k <= topicCount_; ++k) {
-      if (flags_[k] & (kReached | kNotListed)) continue;
-      Warning(
-          FindingKind::kUnreached, topicLine_[k] + 1, 1,
-          "topic " + Quote(Name(k)) + " is not reached by any link from " + from + ": only the Search list finds it");
-    }
-  }
-
-  // The links of a body line. They are looked up a batch at a time; until then they wait in
-  // pending_, in file order, and every other finding first settles the links before it.
-  void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
-    ++result_.Links;
-    if (text.size() < length) {
-      // Longer than any name: only its start was kept.
-      Resolve();
-      BrokenLink(line_, column, text, true);
-      return;
-    }
-    pending_.push_back({line_, column, topic_, pendingText_.size(), text.size()});
-    pendingText_.append(text);
-    if (pending_.size() == NameTable::kBatch) Resolve();
-  }
-
-  void OnEmptyLink(std::int64_t column) override {
-    ++result_.Links;
-    Error(FindingKind::kEmptyLink, line_, column, "empty link: no topic name between \x11 and \x10");
-  }
-
-  void OnUnclosed(std::int64_t column) override {
-    Error(FindingKind::kUnclosedLink, line_, column,
-          "\x11 without a \x10 after it on its line: Tab stops here with \"No topic end marker found.\"");
-  }
-
-  void OnStrayEnd(std::int64_t column) override {
-    Warning(FindingKind::kStrayEnd, line_, column,
-            "\x10 without a \x11 before it on its line: it shows as a plain triangle");
   }
 
  private:
-  enum class Kind { kPreamble, kName, kBody };
-  struct PendingLink {
-    std::int64_t Line;
-    std::int64_t Column;
-    std::int64_t Topic;
-    std::size_t TextAt;  // in pendingText_
-    std::size_t TextLength;
-  };
-
-  void Resolve() {
-    if (pending_.empty()) return;
-    pending_.swap(resolving_);
-    pendingText_.swap(resolvingText_);
-    std::string_view texts[NameTable::kBatch];
-    std::int32_t found[NameTable::kBatch];
-    std::size_t count = resolving_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
-    }
-    names_.FindMany(texts, count, found);
-    for (std::size_t i = 0; i < count; ++i) {
-      const PendingLink& link = resolving_[i];
-      if (found[i] != 0) {
-        Record(link.Topic, found[i]);
-      } else {
-        BrokenLink(link.Line, link.Column, texts[i], false);
-      }
-    }
-    resolving_.clear();
-    resolvingText_.clear();
-  }
-
-  // Topic `from` links to topic `to`.
-  void Record(std::int64_t from, std::int32_t to) {
-    if (from > topicCount_) return;
-    RecordUpTo(from);
-    targets_.push_back(to);
-    // A topic of very many links to few topics keeps its list short as it goes.
-    if (targets_.size() - firstTarget_[recorded_] > 2 * std::max<std::size_t>(dedupedSize_, 1024)) DedupeTargets();
-  }
-
   // Closes the target lists of the topics before `k`: links come in topic order.
   void RecordUpTo(std::int64_t k) {
     while (recorded_ < k) {
@@ -336,335 +138,226 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     dedupedSize_ = static_cast<std::size_t>(kept - first);
   }
 
-  // `cut`: only the start of the text was kept.
-  void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool cut) {
-    if (Untold(Severity::kError)) return;
-    std::string message = "link to " + Quote(text, cut) + ", which is not a topic of this file";
-    std::string_view trimmed = TrimBlanks(text);
-    bool spaced = false;
-    if (!cut && trimmed.size() != text.size() && !trimmed.empty()) {
-      if (std::int32_t near = names_.Find(trimmed)) {
-        message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
-        spaced = true;
-      }
-    }
-    std::vector<std::string> near;
-    if (!cut && !spaced) {
-      near = NearNames(names_, text);
-      if (!near.empty()) {
-        message += " (did you mean ";
-        for (std::size_t i = 0; i < near.size(); ++i) {
-          if (i > 0) message += i + 1 == near.size() ? " or " : ", ";
-          message += Quote(near[i]);
-        }
-        message += "?)";
-      }
-    }
-    if (text.find(kLinkStart) != std::string_view::npos) {
-      message += " (its text holds a \x11: is a \x10 missing before it?)";
-    }
-    Emit(FindingKind::kBrokenLink, line, column, Severity::kError, std::move(message), std::move(near));
-  }
-
-  // flags_ bits per topic
-  static constexpr std::uint8_t kReached = 1;
-  static constexpr std::uint8_t kNotListed = 2;     // warned about already: no "not reached"
-  static constexpr std::uint8_t kNoLinesKnown = 4;  // warned about already: no "no lines"
-
-  void StartLine(const helpfile::LinePiece& piece) {
-    line_ = piece.Line;
-    kind_ = nextIsName_ ? Kind::kName : topic_ == 0 ? Kind::kPreamble : Kind::kBody;
-    nextIsName_ = false;
-    head_.clear();
-    restNonSpace_ = 0;
-    shape_.StartLine();
-    controlCount_ = 0;
-    sawNonBlank_ = false;
-    // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
-    char first = piece.Text.empty() ? '\0' : piece.Text.front();
-    watch_ = kind_ != Kind::kName && (first == '.' || IsBlank(first));
-  }
-
-  // Keeps the start of the line, and where the first non-space after it is.
-  void Watch(const helpfile::LinePiece& piece) {
-    std::string_view t = piece.Text;
-    if (!sawNonBlank_) {
-      // Most indented lines are plain text: settle that before copying anything.
-      std::size_t i = 0;
-      while (i < t.size() && IsBlank(t[i])) ++i;
-      if (i < t.size()) {
-        if (t[i] != '.') {
-          watch_ = false;
-          return;
-        }
-        sawNonBlank_ = true;
-      }
-    }
-    if (head_.size() < kHead) {
-      std::size_t take = std::min(kHead - head_.size(), t.size());
-      head_.append(t.data(), take);
-      t.remove_prefix(take);
-    }
-    if (restNonSpace_ == 0 && !t.empty()) {
-      std::size_t j = t.find_first_not_of(' ');
-      if (j != std::string_view::npos)
-        restNonSpace_ = piece.Column + (t.data() - piece.Text.data()) + static_cast<std::int64_t>(j);
-    }
-  }
-
-  void EndLine() {
-    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
-    if (kind_ == Kind::kName) {
-      NameLine();
-      return;
-    }
-    if (watch_ && restNonSpace_ == 0 && helpfile::IsTopicMarker(head_)) {
-      StartTopic();
-      return;
-    }
-    if (kind_ == Kind::kBody) {
-      links_.EndLine(*this);
-      ++bodyLines_;
-      if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
-        Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
-                "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
-                    std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
-      }
-    } else {
-      ++preambleLines_;
-    }
-    if (watch_) LookAlike();
-  }
-
-  void StartTopic() {
-    EndTopic();
-    ++topic_;
-    bodyLines_ = 0;
-    nextIsName_ = true;
-    if (topic_ > topicCount_) {
-      // More topics than the index has: the file grew since. Keep counting, record nothing.
-      changed_ = true;
-      return;
-    }
-    topicLine_[topic_] = line_;
-  }
-
-  void EndTopic() {
-    if (topic_ == 0 || topic_ > topicCount_) return;
-    std::int64_t indexed = lineCounts_[static_cast<std::size_t>(topic_)];
-    if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
-    if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
-      Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1,
-              Topic(Name(topic_)) + " has no lines: its page is empty");
-    }
-  }
-
-  std::string_view Name(std::int64_t k) const { return names_.Name(k); }
-
-  void NoContents(std::int64_t line, std::string_view firstName) {
-    Error(FindingKind::kNoContents, line, 1,
-          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) + ", instead");
-  }
-
-  void NameLine() {
-    if (topic_ > topicCount_) return;
-    std::string_view name = Name(topic_);
-    if (topic_ == 1 && contents_ == 0) NoContents(line_, name);
-    if (name.empty()) {
-      flags_[topic_] |= kNotListed;
-      Warning(FindingKind::kEmptyName, line_, 1, "topic with an empty name: no link can show it");
-      return;
-    }
-    while (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic < topic_) {
-      ++nextDuplicate_;
-    }
-    if (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic == topic_) {
-      std::int32_t first = names_.Duplicates()[nextDuplicate_].First;
-      flags_[topic_] |= kNotListed;
-      Warning(FindingKind::kDuplicateName, line_, 1,
-              "a second topic named " + Quote(name) +
-                  ": links and the Search list always show the first one, on line " +
-                  std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
-    }
-    if (name.size() > kCaptionNameRoom) {
-      Warning(FindingKind::kLongName, line_, static_cast<std::int64_t>(kCaptionNameRoom) + 1,
-              "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
-                  " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
-    }
-    bool leading = IsBlank(name.front());
-    bool trailing = IsBlank(name.back());
-    if (TrimBlanks(name).empty()) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
-    } else if (leading && trailing) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
-                  BlankName(name.back()) + ": links must repeat them exactly");
-    } else if (leading) {
-      Warning(
-          FindingKind::kNameBlanks, line_, 1,
-          "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + ": links must repeat it exactly");
-    } else if (trailing) {
-      auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
-      Warning(
-          FindingKind::kNameBlanks, line_, column,
-          "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) + ": links must repeat it exactly");
-    }
-  }
-
-  // A line that is text but reads like a marker: indented, in other letter case, or with text after it.
-  void LookAlike() {
-    std::size_t i = head_.find_first_not_of(" \t");
-    if (i == std::string::npos || head_.size() - i < kMarker.size()) return;
-    std::string_view word = std::string_view(head_).substr(i, kMarker.size());
-    for (std::size_t j = 0; j < kMarker.size(); ++j) {
-      char c = word[j];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != kMarker[j]) return;
-    }
-    std::int64_t column = 0;
-    std::string why;
-    auto reason = [&](std::int64_t at, const char* text) {
-      if (column == 0) column = at;
-      if (!why.empty()) why += "; ";
-      why += text;
-    };
-    if (i > 0) reason(1, "a marker starts in column 1");
-    if (word != kMarker) reason(static_cast<std::int64_t>(i) + 1, "a marker is written .TOPIC: in capitals");
-    std::size_t after = head_.find_first_not_of(' ', i + kMarker.size());
-    std::int64_t textAt = after != std::string::npos ? static_cast<std::int64_t>(after) + 1 : restNonSpace_;
-    if (textAt != 0) reason(textAt, "only spaces may follow .TOPIC: (the name goes on the next line)");
-    Warning(FindingKind::kMarkerLookAlike, line_, column, "line looks like a topic marker but is text: " + why);
-  }
-
-  void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
-    Resolve();
-    Emit(what, line, column, Severity::kError, std::move(message));
-  }
-  void Warning(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
-    if (!Wanted(what)) return;
-    Resolve();
-    Emit(what, line, column, Severity::kWarning, std::move(message));
-  }
-  // Past the findings told: counts one of `kind`, and true. The findings many of a file can
-  // have ask this before they make their message.
-  bool Untold(Severity kind) {
-    if (options_.MaxTold == 0 || result_.Errors + result_.Warnings < options_.MaxTold) return false;
-    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
-    ++result_.Untold;
-    return true;
-  }
-
-  void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
-            std::vector<std::string> suggestions = {}) {
-    if (Untold(kind)) return;
-    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
-    report_(Finding{line, column, kind, std::move(message), what, std::move(suggestions)});
-  }
-
-  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
-
-  // The control bytes of the line, told once for the line.
-  void ControlBytes() {
-    std::string message = "control byte " + Hex(controlByte_) + " (" + ControlName(controlByte_) +
-                          ") in the text: the viewers show it as '" + std::string(1, static_cast<char>(controlByte_)) +
-                          "', a terminal may act on it";
-    if (controlCount_ > 1) message += " (" + std::to_string(controlCount_ - 1) + " more on this line)";
-    Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
-  }
-
-  // The first bytes of the file: UTF-8 or UTF-16 where code page 437 is read.
-  void Sniff(const helpfile::LinePiece& piece) {
-    if (piece.Offset >= kEncodingSniff) {
-      SniffEnd();
-      return;
-    }
-    std::string_view t = piece.Text;
-    if (piece.Offset == 0 && t.size() >= 2 &&
-        ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
-      sniffing_ = false;
-      Warning(FindingKind::kEncoding, piece.Line, 1,
-              "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
-      return;
-    }
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t.substr(i));
-      if (n == 0) {
-        // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
-        // pairs into a valid sequence (─┐ is C4 BF).
-        sniffing_ = false;
-        utf8Bytes_.clear();
-        return;
-      }
-      if (utf8Bytes_.empty()) {
-        utf8Line_ = piece.Line;
-        utf8Column_ = piece.Column + static_cast<std::int64_t>(i);
-        utf8Bytes_ = t.substr(i, n);
-      }
-      i += n - 1;
-    }
-  }
-
-  // After the first bytes: every byte above 127 in them was part of a valid UTF-8 sequence.
-  void SniffEnd() {
-    sniffing_ = false;
-    if (utf8Bytes_.empty()) return;
-    Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
-            "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
-            "437 and show '" +
-                utf8Bytes_ + "' (convert it: iconv -f UTF-8 -t CP437)");
-    utf8Bytes_.clear();
-  }
-
-  const HugeArray<std::int32_t>& lineCounts_;
-  const NameTable& names_;
-  const CheckOptions& options_;
-  const std::function<void(const Finding&)>& report_;
-  CheckResult& result_;
-  const std::int32_t topicCount_;
-  std::int32_t contents_ = 0;
-  std::vector<std::int32_t> searchOnly_;
-  std::size_t nextDuplicate_ = 0;  // in names_.Duplicates()
-  std::vector<PendingLink> pending_, resolving_;
-  std::string pendingText_, resolvingText_;
-  std::int64_t recorded_ = 0;    // firstTarget_ is set for the topics up to this one
-  std::size_t dedupedSize_ = 0;  // of its list, when it was last deduplicated
-
-  // Per topic 1..N (slot N + 1 closes firstTarget_).
-  HugeArray<std::int64_t> topicLine_;  // line of its marker
-  HugeArray<std::uint8_t> flags_;
-  HugeArray<std::uint64_t> firstTarget_;  // its link targets are targets_[first..next first)
+  std::int32_t topicCount_;
+  std::int64_t recorded_ = 0;             // firstTarget_ is set for the topics up to this one
+  std::size_t dedupedSize_ = 0;           // of its list, when it was last deduplicated
+  HugeArray<std::uint64_t> firstTarget_;  // topic k's targets are targets_[first..next first)
   HugeArray<std::int32_t> targets_;
-
-  LinkScanner links_;
-  LineShape shape_;
-  bool checkShape_ = false;
-  bool sniffing_ = false;
-  std::string utf8Bytes_;  // the first UTF-8 sequence of the file, while all high bytes are UTF-8
-  std::int64_t utf8Line_ = 0;
-  std::int64_t utf8Column_ = 0;
-  std::int64_t controlCount_ = 0;  // on the current line
-  std::int64_t controlColumn_ = 0;
-  unsigned char controlByte_ = 0;
-  // Just after the last byte of the lines read: its offset, line and column.
-  std::int64_t endOffset_ = 0;
-  std::int64_t endLine_ = 0;
-  std::int64_t endColumn_ = 1;
-  std::int64_t topic_ = 0;  // the topic whose lines these are; 0 before the first marker
-  std::int64_t bodyLines_ = 0;
-  std::int64_t preambleLines_ = 0;
-  bool nextIsName_ = false;
-  bool changed_ = false;
-
-  // The current line.
-  std::int64_t line_ = 0;
-  Kind kind_ = Kind::kPreamble;
-  bool watch_ = false;
-  bool sawNonBlank_ = false;
-  std::string head_;
-  std::int64_t restNonSpace_ = 0;  // column of the first non-space after the head; 0: none yet
 };
+
+// The index's lines of every topic's marker, while they can be told from its line counts
+// (a topic of 2^31 lines or more has its count cut short).
+bool TopicLinesFromIndex(const HugeArray<std::int32_t>& lineCounts, HugeArray<std::int64_t>& topicLine,
+                         std::int32_t topics) {
+  if (topics == 0) return true;
+  std::int64_t line = std::int64_t{lineCounts[0]} + 1;
+  for (std::int32_t k = 1; k <= topics; ++k) {
+    if (lineCounts[static_cast<std::size_t>(k - 1)] == std::numeric_limits<std::int32_t>::max()) return false;
+    if (k > 1) line += 2 + lineCounts[static_cast<std::size_t>(k - 1)];
+    topicLine[static_cast<std::size_t>(k)] = line;
+  }
+  return true;
+}
+
+// Where the parts begin: at the body of a topic, some megabytes apart; the first part reaches
+// past the first 64 KiB, whose look at the encoding ends at the first line after them. The line
+// a part begins with is told by the index's line counts, as long as none of them is cut short.
+std::vector<PartPlan> PlanParts(const helpfile::TopicIndex& index, std::int64_t fileSize, unsigned threads,
+                                const CheckOptions& options) {
+  std::vector<PartPlan> parts(1);
+  auto topics = static_cast<std::int64_t>(index.Topics.size()) - 1;
+  constexpr std::int64_t kLeast = std::int64_t{1} << 20;
+  constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
+  // Every finding of an uncapped run waits in its part until it is told: parts stay small.
+  const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
+  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 4), kLeast, most);
+  if (threads <= 1 || fileSize < 2 * step || topics < 3) return parts;
+  std::int64_t marker = std::int64_t{index.Topics[0].LineCount} + 1;  // line of topic k's marker
+  for (std::int64_t k = 1; k < topics; ++k) {
+    auto at = static_cast<std::size_t>(k);
+    if (k > 1) marker += 2 + index.Topics[at - 1].LineCount;
+    if (index.Topics[at - 1].LineCount == kCut) return std::vector<PartPlan>(1);
+    std::int64_t begin = index.Topics[at].FilePos;
+    if (k < 2 || begin - parts.back().Begin < step || index.Topics[at - 1].FilePos < 65536 || begin >= fileSize) {
+      continue;
+    }
+    PartPlan next;
+    next.Begin = begin;
+    next.Line = marker + 2;
+    next.Topic = k;
+    parts.back().End = begin;
+    parts.back().NextLine = next.Line;
+    parts.back().NextTopic = k;
+    parts.push_back(next);
+  }
+  return parts;
+}
+
+// The parts checked by a few threads, at most `window` of them ahead of the one being told;
+// the caller takes them in order. Without threads the caller checks each part itself.
+class PartRunner {
+ public:
+  PartRunner(const FileContext& context, const std::vector<PartPlan>& parts, unsigned threads)
+      : context_(context), parts_(parts), results_(parts.size()), done_(parts.size(), false) {
+    window_ = std::size_t{threads} * 2 + 2;
+    if (parts.size() <= 1) return;
+    for (unsigned t = 0; t < threads; ++t) {
+      try {
+        workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // as many as could start; the caller does the rest
+      }
+    }
+  }
+  PartRunner(const PartRunner&) = delete;
+  PartRunner& operator=(const PartRunner&) = delete;
+  ~PartRunner() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      next_ = parts_.size();
+    }
+    wake_.notify_all();
+    for (std::thread& w : workers_) w.join();
+  }
+
+  // The result of part `i` (parts are taken 0, 1, 2, ...); the one before is let go.
+  PartResult& Take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (i > 0) results_[i - 1].reset();
+    taken_ = i;
+    wake_.notify_all();
+    if (!done_[i] && (workers_.empty() || next_ <= i)) {
+      // Nobody has it: check it here.
+      if (next_ <= i) next_ = i + 1;
+      lock.unlock();
+      Run(i);
+      lock.lock();
+    }
+    wake_.wait(lock, [&] { return static_cast<bool>(done_[i]); });
+    return results_[i] ? *results_[i] : noMemory_;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return next_ >= parts_.size() || next_ < taken_ + window_; });
+      if (next_ >= parts_.size()) return;
+      std::size_t i = next_++;
+      lock.unlock();
+      Run(i);
+      lock.lock();
+    }
+  }
+
+  void Run(std::size_t i) {
+    std::unique_ptr<PartResult> result;
+    try {
+      result = std::make_unique<PartResult>();
+      CheckPart(context_, parts_[i], *result);
+    } catch (const std::bad_alloc&) {
+      result.reset();  // told as noMemory_
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      results_[i] = std::move(result);
+      done_[i] = true;
+    }
+    wake_.notify_all();
+  }
+
+  const FileContext& context_;
+  const std::vector<PartPlan>& parts_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::unique_ptr<PartResult>> results_;
+  std::vector<bool> done_;
+  std::size_t next_ = 0;   // the next part no thread has taken
+  std::size_t taken_ = 0;  // the part the caller waits for or tells
+  std::size_t window_ = 2;
+  std::vector<std::thread> workers_;
+  PartResult noMemory_{.Failed = PartResult::Failure::kNoMemory};
+};
+
+// A code page 437 file whose first 64 KiB say nothing of its encoding, but whose bytes above
+// 127 after them all pair into UTF-8: it was written in UTF-8 after an ASCII start.
+class TailLook {
+ public:
+  // Enough sequences that box drawing pairing by chance (─┐ is C4 BF) is not taken for UTF-8.
+  static constexpr std::int64_t kEnough = 4;
+
+  void Add(const PartResult& part) {
+    if (part.HeadWarned || part.HeadNotUtf8 || part.TailNotUtf8) notUtf8_ = true;
+    if (part.TailSequences > 0 && sequences_ == 0) {
+      line_ = part.TailLine;
+      column_ = part.TailColumn;
+      bytes_ = part.TailBytes;
+    }
+    sequences_ += part.TailSequences;
+  }
+  void Tell(Teller& teller) const {
+    if (notUtf8_ || sequences_ < kEnough) return;
+    teller.Warning(FindingKind::kEncoding, line_, column_,
+                   "the file looks like UTF-8 after its first 64 KiB: " + std::to_string(sequences_) +
+                       " characters of two or more bytes and no byte that is not UTF-8, but the viewers tell the "
+                       "encoding from the first 64 KiB, read code page 437 and show '" +
+                       bytes_ + "' (begin the file with a UTF-8 byte order mark, EF BB BF)");
+  }
+
+ private:
+  bool notUtf8_ = false;
+  std::int64_t sequences_ = 0;
+  std::int64_t line_ = 0;
+  std::int64_t column_ = 0;
+  std::string bytes_;
+};
+
+unsigned ThreadCount() {
+  unsigned n = std::thread::hardware_concurrency();
+  return std::clamp(n, 1U, 16U);
+}
+
+// Threads cost address space: a stack (8 MiB by default) and a malloc arena (64 MiB reserved)
+// each. Under a limit on address space (ulimit -v) as many start as leave room for the rest of
+// the check, perhaps none; the caller then checks the parts itself, in the memory of one.
+unsigned AffordableThreads(unsigned wanted) {
+  constexpr std::size_t kPerThread = std::size_t{80} << 20;
+  constexpr std::size_t kRest = std::size_t{64} << 20;
+  for (unsigned n = wanted; n > 0; n /= 2) {
+    // Reserved, never touched: only the address space is asked for.
+    if (void* p = std::malloc(n * kPerThread + kRest)) {
+      std::free(p);
+      return n;
+    }
+  }
+  return 0;
+}
+
+// A byte 26 ends the file for the viewers: read from where the lines ended.
+void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, Teller& teller) {
+  std::int64_t fileSize = file.Size();
+  if (!teller.Wanted(FindingKind::kEndOfFileByte) || last.EndOffset >= fileSize) return;
+  char bytes[3];
+  std::int64_t got = file.ReadAt(bytes, sizeof bytes, last.EndOffset);
+  std::int64_t line = last.EndLine;
+  std::int64_t column = last.EndColumn;
+  for (std::int64_t i = 0; i < got; ++i) {
+    char c = bytes[i];
+    if (c == helpfile::kLineFeed && i > 0 && bytes[i - 1] == helpfile::kCarriageReturn) continue;
+    if (c == helpfile::kCarriageReturn || c == helpfile::kLineFeed) {
+      if (last.EndLine > 0) ++line;
+      column = 1;
+      continue;
+    }
+    if (c != helpfile::kEndOfFile) return;
+    std::int64_t after = fileSize - (last.EndOffset + i + 1);
+    if (after <= 0) return;  // the DOS habit of a byte 26 as the file's last byte
+    teller.Warning(FindingKind::kEndOfFileByte, std::max<std::int64_t>(line, 1), column,
+                   "byte 26 (Ctrl+Z) ends the file here for the viewers: the " + std::to_string(after) +
+                       (after == 1 ? " byte after it is" : " bytes after it are") + " never read");
+    return;
+  }
+}
 
 }  // namespace
 
@@ -678,47 +371,140 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     return result;
   };
   try {
-    // The first reading, by the viewer's index. Of it the checker keeps the line counts and its
-    // own copy of the names; the rest (positions, the index's lookup table) is let go before
-    // the second reading.
+    // The first reading, by the viewer's index. Of it the checker keeps the line counts, where
+    // the parts of the second reading begin, and its own copy of the names; the rest
+    // (positions, the index's lookup table) is let go before the second reading.
     HugeArray<std::int32_t> lineCounts;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
+    const unsigned threads = ThreadCount();
+    std::vector<PartPlan> parts;
+    charset::Encoding encoding = charset::Encoding::kCp437;
     {
       HelpFile file(options.BlockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
       helpfile::TopicIndex index;
-      switch (file.BuildIndex(index)) {
-        case HelpFile::Status::kOk:
-        case HelpFile::Status::kNoTopics: break;
+      helpfile::ScanOptions scan;
+      scan.ForcedEncoding = options.Encoding;
+      switch (file.BuildIndex(index, scan)) {
+        case HelpFile::Status::kOk: encoding = index.Encoding; break;
+        case HelpFile::Status::kNoTopics: {
+          // No index, so no encoding from it: told here by the same rule.
+          std::string head(charset::kEncodingSniffBytes, '\0');
+          platform::ReadOnlyFile start;
+          std::int64_t got = start.Open(path) ? start.ReadAt(head.data(), head.size(), 0) : 0;
+          head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+          encoding = options.Encoding ? *options.Encoding : charset::DetectEncoding(head);
+          break;
+        }
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      names.emplace(index.TopicNames);
+      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
+      parts = PlanParts(index, fileSize, threads, options);
     }
 
-    helpfile::HelpFileLines lines(options.BlockSize);
-    if (lines.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
-    LineChecker checker(lineCounts, *names, fileSize, options, report, result);
-    switch (lines.ReadLines(checker)) {
-      case HelpFile::Status::kOk: break;
-      case HelpFile::Status::kNoMemory: return unreadable("not enough memory");
-      default: return unreadable("read error");
+    const std::int32_t topicCount = names->TopicCount();
+    result.Topics = topicCount;
+    const bool utf8 = encoding == charset::Encoding::kUtf8;
+    Teller teller(options, result, report, utf8);
+    std::int32_t contents = names->Find("Contents");
+    std::vector<std::int32_t> searchOnly;
+    for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
+      bool given = utf8 && i < options.SearchOnlyUtf8.size();
+      std::int32_t t = names->Find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);
+      result.SearchOnlyFound[i] = t != 0;
+      if (t != 0) searchOnly.push_back(t);
     }
-    checker.Finish();
+    if (topicCount == 0) {
+      teller.Error(FindingKind::kNoTopics, 1, 1,
+                   "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
+    } else if (std::int64_t before = lineCounts[0]; before > 0) {
+      teller.Warning(FindingKind::kPreamble, 1, 1,
+                     std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
+                         " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
+                         " to no topic: never shown");
+    }
+
+    auto slots = static_cast<std::size_t>(topicCount) + 2;
+    HugeArray<std::int64_t> topicLine;
+    HugeArray<std::uint8_t> flags;
+    topicLine.Assign(slots);
+    flags.Assign(slots);
+    // Without the lines from the index one part reads the whole file and sets them itself.
+    if (!TopicLinesFromIndex(lineCounts, topicLine, topicCount)) {
+      parts.resize(1);
+      parts[0].End = -1;
+      parts[0].OwnsTopicLines = true;
+    }
+
+    platform::ReadOnlyFile file;
+    if (!file.Open(path)) return unreadable(platform::OpenFailureReason(path));
+    FileContext context;
+    context.File = &file;
+    context.Options = &options;
+    context.Names = &*names;
+    context.Encoding = encoding;
+    context.EncodingForced = options.Encoding.has_value();
+    context.LineCounts = &lineCounts;
+    context.TopicLine = &topicLine;
+    context.Flags = &flags;
+    context.Contents = contents;
+    if (utf8 && options.Encoding == charset::Encoding::kUtf8) {
+      std::string head(charset::kEncodingSniffBytes, '\0');
+      std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
+      head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      context.HintCp437 = !charset::utf8::IsValid(head, true);
+    }
+
+    LinkGraph graph(topicCount, fileSize);
+    bool changed = false;
+    PartResult last;
+    TailLook tail;
     {
-      platform::ReadOnlyFile tail;
-      if (tail.Open(path)) checker.EndOfFileByte(tail, tail.Size());
+      PartRunner runner(context, parts, parts.size() > 1 ? AffordableThreads(threads) : 0);
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        PartResult& part = runner.Take(i);
+        if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
+        if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
+        for (Finding& f : part.Told) teller.Tell(std::move(f));
+        teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
+        result.Links += part.Links;
+        for (auto [from, to] : part.Targets) graph.Record(from, to);
+        changed = changed || part.Changed;
+        tail.Add(part);
+        if (i + 1 == parts.size()) {
+          last.EndOffset = part.EndOffset;
+          last.EndLine = part.EndLine;
+          last.EndColumn = part.EndColumn;
+        }
+      }
     }
-    if (checker.Changed()) {
+    graph.Close();
+    if (!utf8) tail.Tell(teller);
+    EndOfFileByte(file, last, teller);
+    if (changed) {
       result.Status = CheckResult::Outcome::kChanged;
       result.Reason = "the file changed while it was checked";
       return result;
     }
-    checker.ReportUnreached();
+
+    // The topics that no link reaches from where the reader starts.
+    if (topicCount == 0) return result;
+    std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
+    starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
+    graph.Reach(starts, flags);
+    std::string from = contents != 0 ? "Contents" : "the first topic";
+    if (!searchOnly.empty()) from += " or a search-only topic";
+    for (std::int32_t k = 1; k <= topicCount; ++k) {
+      if (flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)) continue;
+      teller.Warning(FindingKind::kUnreached, topicLine[static_cast<std::size_t>(k)] + 1, 1,
+                     "topic " + Quote(names->Name(k)) + " is not reached by any link from " + from +
+                         ": only the Search list finds it");
+    }
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

@@ -2,16 +2,19 @@
 #pragma once
 // The checks of zavocheck on one help file. The file is read twice, never held: once by the
 // help-file library to build its topic index (so topics, names and lookups are exactly the
-// viewer's), and once line by line for the places of the links and of the lines that are not
-// what they seem.
-// Memory is the index, plus for every topic the numbers of the topics its links lead to.
+// viewer's), and once line by line, in parts a thread each (line_checker.h), for the places of
+// the links and of the lines that are not what they seem.
+// Memory is the index, plus for every topic the numbers of the topics its links lead to, plus
+// the findings of the few parts checked ahead of the one being told.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "finding_kind.h"
 
 namespace checker {
@@ -20,12 +23,14 @@ enum class Severity { kError, kWarning };
 
 struct Finding {
   std::int64_t Line = 0;    // 1-based
-  std::int64_t Column = 0;  // 1-based, in bytes of the raw line
+  std::int64_t Column = 0;  // 1-based, in characters of the file's encoding
   Severity Kind = Severity::kError;
-  std::string Message;  // plain English; names in it are the file's bytes (code page 437)
+  std::string Message;  // plain English; names in it are the file's bytes (see Utf8)
   FindingKind Check = FindingKind::kBrokenLink;
   // For a broken link: the nearest topic names (code page 437), nearest first.
   std::vector<std::string> Suggestions;
+  // The message and the suggestions are UTF-8 (a UTF-8 file), not code page 437.
+  bool Utf8 = false;
 };
 
 // The columns of text the wider viewer's page shows.
@@ -38,6 +43,8 @@ struct CheckOptions {
   // Names (code page 437) of topics meant to be found only through the Search list: no warning
   // that no link reaches them, and the topics their links lead to count as reached.
   std::vector<std::string> SearchOnly;
+  // The same names in UTF-8, for a UTF-8 file (empty: SearchOnly as it is).
+  std::vector<std::string> SearchOnlyUtf8;
   std::size_t BlockSize = std::size_t{1} << 20;
   // Lines wider than this (TABs expanded) are reported.
   std::int64_t PageWidth = kDefaultPageWidth;
@@ -46,6 +53,8 @@ struct CheckOptions {
   // Only the first this many findings are told (0: all); the rest are counted in
   // CheckResult::Untold, their messages never made.
   std::int64_t MaxTold = 0;
+  // The file's encoding as the user named it (--encoding); otherwise told as the viewers tell it.
+  std::optional<charset::Encoding> Encoding;
 };
 
 struct CheckResult {

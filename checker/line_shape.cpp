@@ -1,15 +1,67 @@
 // SPDX-License-Identifier: MIT
 #include "line_shape.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "charset/encoding.h"
+#include "charset/unicode.h"
 #include "helpfile/format.h"
 
 namespace checker {
 
+void LineShape::Low(unsigned char byte, std::int64_t at, ControlByteEvents& events) {
+  if (byte == '\t') {
+    auto stop = static_cast<std::int64_t>(helpfile::kTabStop);
+    width_ += stop - (width_ + 1) % stop;
+    return;
+  }
+  Plain(1, at);
+  if (controls_ && byte != static_cast<unsigned char>(helpfile::kLinkStart) &&
+      byte != static_cast<unsigned char>(helpfile::kLinkEnd)) {
+    events.OnControlByte(at, byte);
+  }
+}
+
+// A character at a time: a wide character takes two cells, a combining mark none, an invalid
+// byte the one cell of its U+FFFD.
+void LineShape::FeedUtf8(std::string_view text, std::int64_t column, ControlByteEvents& events) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::int64_t at = column + static_cast<std::int64_t>(i);
+    if (byte < 0x80) {
+      if (byte < 32) {
+        Low(byte, at, events);
+      } else {
+        Plain(1, at);
+      }
+      ++i;
+      continue;
+    }
+    charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
+    int cells = d.valid ? charset::unicode::CellWidth(d.cp) : 1;
+    // As Plain places it: at the character, or where a TAB before it went past the page.
+    if (wideAt_ == 0 && cells > 0 && width_ + cells > page_) wideAt_ = at + std::min<std::int64_t>(0, page_ - width_);
+    width_ += cells;
+    i += d.length;
+  }
+  // The end of the piece, as the byte loop ends it: a TAB that went past the page makes the
+  // line wide here too.
+  Plain(0, column + static_cast<std::int64_t>(text.size()));
+}
+
 void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEvents& events) {
+  if (utf8_) {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        FeedUtf8(text, column, events);
+        return;
+      }
+    }
+  }
   const char* base = text.data();
   const char* end = base + text.size();
   const char* plain = base;  // the first byte not yet counted

@@ -21,8 +21,10 @@ class ControlByteEvents {
 
 class LineShape {
  public:
-  // `pageWidth`: the columns a page shows; `controls`: whether control bytes are looked for.
-  LineShape(std::int64_t pageWidth, bool controls) : page_(pageWidth), controls_(controls) {}
+  // `pageWidth`: the columns a page shows; `controls`: whether control bytes are looked for;
+  // `utf8`: the text is UTF-8, whose characters take the terminal cells charset::unicode says.
+  LineShape(std::int64_t pageWidth, bool controls, bool utf8 = false)
+      : page_(pageWidth), controls_(controls), utf8_(utf8) {}
 
   void StartLine() {
     width_ = 0;
@@ -33,7 +35,8 @@ class LineShape {
 
   // The line's width so far, in page columns.
   std::int64_t Width() const { return width_; }
-  // The byte column of the first byte that lands past the page's width; 0 while it fits.
+  // The byte column of the first byte (in UTF-8: of the first character) that lands past the
+  // page's width; 0 while it fits.
   std::int64_t WideAt() const { return wideAt_; }
 
  private:
@@ -42,8 +45,12 @@ class LineShape {
     width_ += bytes;
   }
 
+  void FeedUtf8(std::string_view text, std::int64_t column, ControlByteEvents& events);
+  void Low(unsigned char byte, std::int64_t at, ControlByteEvents& events);
+
   std::int64_t page_;
   bool controls_;
+  bool utf8_;
   std::int64_t width_ = 0;
   std::int64_t wideAt_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "charset/unicode.h"
 #include "helpfile/code_page.h"
 #include "helpfile/topic_index.h"
 
@@ -23,8 +24,27 @@ std::uint64_t Mix(std::uint64_t h) {
 
 }  // namespace
 
-std::uint64_t NameTable::Hash(std::string_view name) {
+std::string NameTable::Folded(std::string_view name) const {
+  if (utf8_) return charset::unicode::FoldUtf8(name);
   const std::array<std::uint8_t, 256>& upper = UpperTable();
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(upper[static_cast<std::uint8_t>(c)]);
+  return out;
+}
+
+std::uint64_t NameTable::Hash(std::string_view name) const {
+  if (utf8_) return HashBytes(charset::unicode::FoldUtf8(name), nullptr);
+  return HashBytes(name, UpperTable().data());
+}
+
+// The hash of `name` with every byte mapped by `upper` (none: as it is).
+std::uint64_t NameTable::HashBytes(std::string_view name, const std::uint8_t* upper) {
+  static constexpr std::array<std::uint8_t, 256> kSame = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>(i);
+    return t;
+  }();
+  if (upper == nullptr) upper = kSame.data();
   const auto* p = reinterpret_cast<const std::uint8_t*>(name.data());
   std::size_t n = name.size();
   std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
@@ -41,12 +61,16 @@ std::uint64_t NameTable::Hash(std::string_view name) {
 }
 
 // Most links spell the name as the name line does.
-bool NameTable::Equal(std::string_view a, std::string_view b) {
+bool NameTable::Equal(std::string_view a, std::string_view b) const {
+  if (utf8_) {
+    // Folding may change a character's length (K and the Kelvin sign): compare the folded forms.
+    return a == b || charset::unicode::FoldUtf8(a) == charset::unicode::FoldUtf8(b);
+  }
   if (a.size() != b.size()) return false;
   return std::memcmp(a.data(), b.data(), a.size()) == 0 || helpfile::TopicNamesEqual(a, b);
 }
 
-NameTable::NameTable(const helpfile::TopicNameTable& names) {
+NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8) : utf8_(utf8) {
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
   constexpr std::size_t kUnit = 4;

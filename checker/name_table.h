@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,17 @@ class NameTable {
  public:
   static constexpr std::size_t kBatch = 64;
 
-  // Throws std::bad_alloc, also when the names take more than 16 GiB.
-  explicit NameTable(const helpfile::TopicNameTable& names);
+  // Throws std::bad_alloc, also when the names take more than 16 GiB. `utf8`: the names are
+  // UTF-8 and compare by simple case folding (charset/unicode.h), not by code page 850.
+  explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
   std::string_view Name(std::int64_t k) const { return EntryName(entryAt_[static_cast<std::size_t>(k)]); }
   std::size_t LongestName() const { return longest_; }
+  bool Utf8() const { return utf8_; }
+  // `name` as names compare: upper-cased by code page 850, or simply case-folded in UTF-8.
+  std::string Folded(std::string_view name) const;
 
   // The first topic named `name`, or 0.
   std::int32_t Find(std::string_view name) const;
@@ -53,8 +58,9 @@ class NameTable {
 
   // Names equal by TopicNamesEqual hash alike: the hash is of the upper-cased bytes, eight at a
   // time (the index's own hash takes a byte at a time).
-  static std::uint64_t Hash(std::string_view name);
-  static bool Equal(std::string_view a, std::string_view b);
+  std::uint64_t Hash(std::string_view name) const;
+  bool Equal(std::string_view a, std::string_view b) const;
+  static std::uint64_t HashBytes(std::string_view name, const std::uint8_t* upper);
   static std::uint32_t CheckOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   const char* EntryAt(std::uint32_t entry) const { return entries_.data() + std::size_t{entry} * 4; }
@@ -73,6 +79,7 @@ class NameTable {
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;
 
+  bool utf8_ = false;
   std::int32_t count_ = 0;
   std::size_t longest_ = 0;
   HugeArray<char> entries_;

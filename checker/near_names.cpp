@@ -5,12 +5,16 @@
 #include <cstdint>
 
 #include "charset/cp437.h"
+#include "charset/encoding.h"
 
 namespace checker {
 
 std::size_t NearDistanceLimit(std::size_t length) { return std::max<std::size_t>(2, length / 3); }
 
-std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit) {
+namespace {
+
+template <typename Char>
+std::size_t Distance(std::basic_string_view<Char> a, std::basic_string_view<Char> b, std::size_t limit) {
   std::size_t la = a.size(), lb = b.size();
   if ((la > lb ? la - lb : lb - la) > limit) return limit + 1;
   // Three rows of the table: two back for a swap, the one before, the one being filled.
@@ -34,7 +38,62 @@ std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t lim
   return std::min(back1[lb], limit + 1);
 }
 
+// The characters of UTF-8 text; an invalid byte is one character of its own.
+std::u32string Characters(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    charset::utf8::Decoded d = charset::utf8::DecodeAt(utf8, i);
+    out.push_back(d.valid ? d.cp : 0x110000 + static_cast<unsigned char>(utf8[i]));
+    i += d.length;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit) { return Distance(a, b, limit); }
+
+std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size_t limit) {
+  return Distance(a, b, limit);
+}
+
+namespace {
+
+// The same walk in characters of the simply folded names, for UTF-8 files.
+std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
+  std::u32string wanted = Characters(names.Folded(text));
+  std::size_t limit = NearDistanceLimit(wanted.size());
+  struct Near {
+    std::size_t Distance;
+    std::int32_t Topic;
+  };
+  std::vector<Near> nearest;
+  for (std::int32_t k = 1; k <= names.TopicCount(); ++k) {
+    std::string_view name = names.Name(k);
+    if (name.empty()) continue;
+    if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
+    std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
+    // A character takes at most four bytes.
+    if (name.size() + bound < wanted.size()) continue;
+    std::u32string candidate = Characters(names.Folded(name));
+    std::size_t d = NameDistance(wanted, candidate, bound);
+    if (d > bound) continue;
+    if (names.Find(name) != k) continue;
+    auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
+                               [](std::size_t v, const Near& n) { return v < n.Distance; });
+    nearest.insert(at, Near{d, k});
+    if (nearest.size() > count) nearest.pop_back();
+  }
+  std::vector<std::string> out;
+  out.reserve(nearest.size());
+  for (const Near& n : nearest) out.emplace_back(names.Name(n.Topic));
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count) {
+  if (names.Utf8()) return NearUtf8Names(names, text, count);
   const auto& upper = charset::cp437::UpperCp850Table();
   auto fold = [&](std::string_view s, std::string& out) {
     out.resize(s.size());

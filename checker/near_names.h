@@ -2,7 +2,8 @@
 #pragma once
 // "Did you mean": the topic names nearest to the name of a broken link, by the Damerau-Levenshtein
 // distance (optimal string alignment: insertions, deletions, substitutions and swaps of two
-// neighbours) between the names upper-cased as links compare them.
+// neighbours) between the names upper-cased as links compare them; in a UTF-8 file, between
+// their characters simply case-folded.
 
 #include <cstddef>
 #include <string>
@@ -20,6 +21,8 @@ std::size_t NearDistanceLimit(std::size_t length);
 // The distance between `a` and `b`, both already upper-cased, or limit + 1 once it is known to
 // be more than `limit`.
 std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit);
+// The same in characters (UTF-8 names, decoded).
+std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size_t limit);
 
 // Up to `count` topic names within NearDistanceLimit of `text`, nearest first (of equally near
 // ones, the first in the file), each name once.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "charset/encoding.h"
 #include "finding_output.h"
 #include "help_checker.h"
 #include "helpfile/code_page.h"
@@ -37,8 +38,16 @@ constexpr std::string_view kUsage =
     "without its start marker (stray-end); a marker on the last line (last-line-marker); a byte\n"
     "26 before the end of the file (eof-byte); control bytes other than TAB and the link markers\n"
     "(control-byte); a line wider than the page (wide-line); a topic name longer than the\n"
-    "caption shows (long-name); a file that looks like UTF-8 or UTF-16 (encoding).\n"
+    "caption shows (long-name); a file read as code page 437 that looks like UTF-8 or UTF-16\n"
+    "(encoding); a byte sequence that is not UTF-8 in a UTF-8 file (invalid-utf8); a file named\n"
+    "UTF-8 by --encoding that looks like code page 437 (looks-cp437).\n"
     "\n"
+    "A file is read as UTF-8 when it begins with a UTF-8 byte order mark or its first 64 KiB are\n"
+    "valid UTF-8 with a character of two or more bytes, otherwise as code page 437, as the\n"
+    "viewers read it. In UTF-8 links may also be written with the characters U+25C4 and U+25BA,\n"
+    "names compare by Unicode simple case folding, columns count characters and --width cells.\n"
+    "\n"
+    "  --encoding=E        read the files as E, cp437 or utf-8, whatever they look like\n"
     "  --width=N           the page is N columns wide (default 75, the wider viewer's)\n"
     "  --max-errors=N      show at most N findings of a file, then how many more there are\n"
     "                      (default 100; 0 shows all)\n"
@@ -121,7 +130,13 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       if (!value("--search-only", v)) return "--search-only needs a topic name (see --help)";
       // Names on the command line are UTF-8; the file's are code page 437.
       o.Check.SearchOnly.push_back(helpfile::FromUtf8(v));
+      o.Check.SearchOnlyUtf8.push_back(v);
       o.ShownNames.push_back(v);
+    } else if (is("--encoding")) {
+      if (!value("--encoding", v)) return "--encoding needs cp437 or utf-8 (see --help)";
+      auto e = charset::ParseEncodingName(v);
+      if (!e) return "--encoding: '" + Shown(v) + "' is neither cp437 nor utf-8";
+      o.Check.Encoding = *e;
     } else if (is("--width")) {
       if (!value("--width", v)) return "--width needs a number of columns (see --help)";
       auto n = Number(v, 1);

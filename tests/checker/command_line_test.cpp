@@ -118,6 +118,12 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
     return many + ":3:" + column + ": error: link to '" + name + "', which is not a topic of this file\n";
   };
   const std::string manySummary = many + ": 1 topic, 3 links, 3 errors, 0 warnings\n";
+  // UTF-8 with a link to a topic whose name folds alike, and a bidirectional override in a
+  // broken link's name, which the message shows as a stand-in.
+  std::string utf8 = dir_.Write(
+      "UTF8.TXT", std::string(".TOPIC:\r\nContents\r\nÀ ◄ÉTÉ► ◄x\u202Ey►\r\n") + ".TOPIC:\r\nété\r\n◄Contents►\r\n");
+  const std::string utf8Broken = utf8 + ":3:9: error: link to 'x\uFFFDy', which is not a topic of this file\n";
+  const std::string utf8Summary = utf8 + ": 2 topics, 3 links, 1 error, 0 warnings\n";
   const std::string wideWarning =
       wide +
       ":3:41: warning: line is 50 columns wide, wider than the page's 40: the rest is seen only by scrolling "
@@ -192,6 +198,16 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
            "it\",\"suggestion\":null}\n",
        lonely_ + ": 2 topics, 0 links, 0 errors, 1 warning\n"},
       {{"--format=xml", clean_}, 2, "", "zavocheck: --format: 'xml' is neither text nor json\n"},
+      {{utf8}, 1, utf8Broken + utf8Summary, ""},
+      {{"--encoding=utf-8", utf8}, 1, utf8Broken + utf8Summary, ""},
+      {{"--encoding", "UTF-8", utf8}, 1, utf8Broken + utf8Summary, ""},
+      // Read as code page 437, the characters ◄ and ► are three glyphs each, no link.
+      {{"--encoding=cp437", "-W", "no-encoding", "-W", "no-unreached", utf8},
+       0,
+       utf8 + ": 2 topics, 0 links, 0 errors, 0 warnings\n",
+       ""},
+      {{"--encoding=latin1", utf8}, 2, "", "zavocheck: --encoding: 'latin1' is neither cp437 nor utf-8\n"},
+      {{"--encoding"}, 2, "", "zavocheck: --encoding needs cp437 or utf-8 (see --help)\n"},
   };
   for (const Case& c : cases) {
     std::string shown;

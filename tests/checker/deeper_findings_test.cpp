@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "fixture.h"
 #include "near_names.h"
 
@@ -17,6 +18,7 @@ namespace {
 using checker::FindingKind;
 using checker::KindBit;
 using checker_test::Lines;
+using checker_test::Utf8Lines;
 
 struct Case {
   const char* Name;
@@ -38,6 +40,21 @@ checker::CheckOptions Without(checker::KindSet kinds) {
   return o;
 }
 
+checker::CheckOptions Read(charset::Encoding encoding, checker::KindSet off = 0, std::int64_t width = 75) {
+  checker::CheckOptions o;
+  o.Encoding = encoding;
+  o.Disabled = off;
+  o.PageWidth = width;
+  return o;
+}
+
+// A code page 437 file whose first 64 KiB are ASCII, in UTF-8 after them.
+std::string AsciiThenUtf8() {
+  std::string out = ".TOPIC:\r\nContents\r\n";
+  for (int i = 0; i < 1000; ++i) out += std::string(70, 'a') + "\r\n";
+  return out + "Un \xc3\xa9t\xc3\xa9 \xc3\xa0 l'\xc3\xaele\r\n";
+}
+
 std::string Topics(std::initializer_list<std::string_view> names) {
   std::string out;
   for (std::string_view n : names) out += Lines({".TOPIC:", n, "◄Contents►"});
@@ -48,6 +65,8 @@ TEST(CheckerDeeperFindings, FindingsAndOptions) {
   // 75 bytes, but the TAB fills two columns: 76 wide.
   const std::string wide = "a\t" + std::string(73, 'b');
   const std::string longName = std::string(48, 'N');
+  std::string wideName;
+  for (int i = 0; i < 24; ++i) wideName += "日";
   const std::vector<Case> cases = {
       {"a byte 26 as the last byte is the DOS habit, not a problem",
        Lines({".TOPIC:", "Contents", "x"}) + "\x1a",
@@ -113,11 +132,64 @@ TEST(CheckerDeeperFindings, FindingsAndOptions) {
        {},
        {},
        Without(KindBit(FindingKind::kUnreached))},
-      {"a file in UTF-8",
+      {"a file in UTF-8 read as code page 437 (--encoding=cp437)",
        ".TOPIC:\r\nContents\r\nCaf\xc3\xa9 au lait\r\n",
        {"3:4: warning: the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code "
         "page 437 and show '├⌐' (convert it: iconv -f UTF-8 -t CP437)"},
+       {FindingKind::kEncoding},
+       Read(charset::Encoding::kCp437)},
+      {"a file in UTF-8 is read as UTF-8: nothing to say", ".TOPIC:\r\nContents\r\nCaf\xc3\xa9 au lait\r\n", {}, {}},
+      {"ASCII for 64 KiB, then UTF-8: read as code page 437, it looks like UTF-8",
+       AsciiThenUtf8(),
+       {"1003:4: warning: the file looks like UTF-8 after its first 64 KiB: 4 characters of two or more bytes and no "
+        "byte that is not UTF-8, but the viewers tell the encoding from the first 64 KiB, read code page 437 and "
+        "show '├⌐' (begin the file with a UTF-8 byte order mark, EF BB BF)"},
        {FindingKind::kEncoding}},
+      {"the same with -W no-encoding", AsciiThenUtf8(), {}, {}, Without(KindBit(FindingKind::kEncoding))},
+      {"the same with --encoding=utf-8: nothing to say", AsciiThenUtf8(), {}, {}, Read(charset::Encoding::kUtf8)},
+      {"an invalid byte in a UTF-8 file (its byte order mark makes it one)",
+       "\xef\xbb\xbf\r\n" + Utf8Lines({".TOPIC:", "Contents", "été\xff à"}),
+       {"1:1: warning: 1 line comes before the first .TOPIC: marker line and belongs to no topic: never shown",
+        "4:4: warning: invalid UTF-8: byte 0xFF is no part of a character: the viewers show it as U+FFFD (\uFFFD)"},
+       {FindingKind::kPreamble, FindingKind::kInvalidUtf8}},
+      {"-W no-invalid-utf8",
+       "\xef\xbb\xbf\r\n" + Utf8Lines({".TOPIC:", "Contents", "été\xff à"}),
+       {"1:1: warning: 1 line comes before the first .TOPIC: marker line and belongs to no topic: never shown"},
+       {FindingKind::kPreamble},
+       Without(KindBit(FindingKind::kInvalidUtf8))},
+      {"--encoding=utf-8 on code page 437: it looks like code page 437, and each invalid sequence is told",
+       Lines({".TOPIC:", "Contents", "┌──┐"}),
+       {"3:1: warning: the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks "
+        "like code page 437 (convert it: iconv -f CP437 -t UTF-8)",
+        "3:1: warning: invalid UTF-8: byte 0xDA is no part of a character: the viewers show it as U+FFFD (\uFFFD)",
+        "3:2: warning: invalid UTF-8: byte 0xC4 is no part of a character: the viewers show it as U+FFFD (\uFFFD)"},
+       {FindingKind::kLooksCp437, FindingKind::kInvalidUtf8, FindingKind::kInvalidUtf8},
+       Read(charset::Encoding::kUtf8)},
+      {"-W no-looks-cp437",
+       Lines({".TOPIC:", "Contents", "┌──┐"}),
+       {"3:1: warning: invalid UTF-8: byte 0xDA is no part of a character: the viewers show it as U+FFFD (\uFFFD)",
+        "3:2: warning: invalid UTF-8: byte 0xC4 is no part of a character: the viewers show it as U+FFFD (\uFFFD)"},
+       {FindingKind::kInvalidUtf8, FindingKind::kInvalidUtf8},
+       Read(charset::Encoding::kUtf8, KindBit(FindingKind::kLooksCp437))},
+      {"a UTF-8 line is as wide as its cells: wide characters take two",
+       Utf8Lines({".TOPIC:", "Contents", "日本語日本語"}),
+       {"3:6: warning: line is 12 columns wide, wider than the page's 10: the rest is seen only by scrolling right"},
+       {FindingKind::kWideLine},
+       Width(10)},
+      {"combining marks take no cell",
+       Utf8Lines({".TOPIC:", "Contents", "e\u0301e\u0301e\u0301e\u0301e\u0301"}),
+       {},
+       {},
+       Width(5)},
+      {"a control byte in a UTF-8 line, at its column in characters",
+       Utf8Lines({".TOPIC:", "Contents", "ééé\x1b"}),
+       {"3:4: warning: control byte 0x1B (ESC) in the text: the viewers show it as '←', a terminal may act on it"},
+       {FindingKind::kControlByte}},
+      {"a UTF-8 name the caption cannot show whole: its cells count",
+       Utf8Lines({".TOPIC:", "Contents", "◄" + wideName + "►", ".TOPIC:", wideName, "x"}),
+       {"5:24: warning: topic name '" + wideName.substr(0, 60) +
+        "...' is 24 characters (48 columns) long: the window's caption shows only its first 47 columns"},
+       {FindingKind::kLongName}},
       {"box drawing of code page 437 that pairs into UTF-8, beside some that does not",
        Lines({".TOPIC:", "Contents", "┌──┐", "└──┘"}),
        {},
@@ -192,6 +264,29 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
     EXPECT_EQ(found[0].Suggestions, c.Suggestions);
     EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
   }
+}
+
+// A UTF-8 file: links in both forms, names compared by simple case folding, the nearest names
+// of a broken link folded alike, and columns in characters.
+TEST(CheckerDeeperFindings, Utf8FileLinks) {
+  checker_test::TempDir dir;
+  std::string path = dir.Write("HELP.TXT", Utf8Lines({".TOPIC:", "Contents", "À ◄été► et \x11Été\x10 ◄ÉTÉ► ◄ÉTÉS►",
+                                                      "\x11Nope► ◄►", ".TOPIC:", "été", "x"}));
+  std::vector<checker::Finding> found;
+  checker::CheckResult r = checker::CheckHelpFile(path, {}, [&](const checker::Finding& f) { found.push_back(f); });
+  std::vector<std::string> shown;
+  for (const checker::Finding& f : found) shown.push_back(checker_test::Describe(f));
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "3:24: error: link to 'ÉTÉS', which is not a topic of this file (did you mean 'été'?)",
+                       "4:1: error: link to 'Nope', which is not a topic of this file",
+                       "4:8: error: empty link: no topic name between ◄ and ►",
+                   }));
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].Suggestions, std::vector<std::string>{"été"});
+  EXPECT_TRUE(found[0].Utf8);
+  EXPECT_EQ(r.Links, 6);
+  EXPECT_EQ(r.Errors, 3);
+  EXPECT_EQ(r.Warnings, 0);
 }
 
 TEST(CheckerDeeperFindings, DistanceOfNames) {

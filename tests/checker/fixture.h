@@ -29,6 +29,16 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
+// The lines as they are (UTF-8), each ended by CR LF.
+inline std::string Utf8Lines(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
 using testutil::TempDir;
 
 // What the checker says about a file: each finding as "LINE:COL: error|warning: message" (UTF-8).
@@ -39,7 +49,8 @@ struct Report {
 
 inline std::string Describe(const checker::Finding& f) {
   return std::to_string(f.Line) + ":" + std::to_string(f.Column) + ": " +
-         (f.Kind == checker::Severity::kError ? "error: " : "warning: ") + charset::cp437::ToUtf8(f.Message);
+         (f.Kind == checker::Severity::kError ? "error: " : "warning: ") +
+         (f.Utf8 ? f.Message : charset::cp437::ToUtf8(f.Message));
 }
 
 inline Report CheckBytes(std::string_view bytes, const checker::CheckOptions& options = {}) {

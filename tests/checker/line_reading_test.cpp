@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "fixture.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
@@ -145,35 +146,36 @@ TEST(HelpFileLines, ReportsAFileThatIsNotOpen) {
 
 // A random help file: markers and their look-alikes, names, links whole and broken, every kind
 // of line end, now and then a byte 26.
-std::string RandomHelpFile(std::mt19937& random) {
-  const std::vector<std::string> pieces = {".TOPIC:",
-                                           ".TOPIC:  ",
-                                           ".topic:",
-                                           " .TOPIC:",
-                                           ".TOPIC: x",
-                                           "Contents",
-                                           "A",
-                                           "a",
-                                           "B ",
-                                           " b",
-                                           "\x11"
-                                           "A\x10",
-                                           "\x11"
-                                           "a\x10",
-                                           "\x11"
-                                           "B \x10",
-                                           "\x11"
-                                           "Contents\x10",
-                                           "\x11"
-                                           "C\x10",
-                                           "\x11",
-                                           "\x10",
-                                           "\x11\x10",
-                                           "text",
-                                           " ",
-                                           "\t",
-                                           "\xe9",
-                                           ""};
+std::string RandomHelpFile(std::mt19937& random, const std::vector<std::string>& more = {}) {
+  std::vector<std::string> pieces = {".TOPIC:",
+                                     ".TOPIC:  ",
+                                     ".topic:",
+                                     " .TOPIC:",
+                                     ".TOPIC: x",
+                                     "Contents",
+                                     "A",
+                                     "a",
+                                     "B ",
+                                     " b",
+                                     "\x11"
+                                     "A\x10",
+                                     "\x11"
+                                     "a\x10",
+                                     "\x11"
+                                     "B \x10",
+                                     "\x11"
+                                     "Contents\x10",
+                                     "\x11"
+                                     "C\x10",
+                                     "\x11",
+                                     "\x10",
+                                     "\x11\x10",
+                                     "text",
+                                     " ",
+                                     "\t",
+                                     "\xe9",
+                                     ""};
+  pieces.insert(pieces.end(), more.begin(), more.end());
   const std::vector<std::string> ends = {"\r\n", "\r\n", "\r", "\n"};
   std::string file;
   int lines = static_cast<int>(random() % 40);
@@ -187,30 +189,43 @@ std::string RandomHelpFile(std::mt19937& random) {
   return file;
 }
 
-TEST(CheckerReading, FindingsDoNotDependOnTheBlockSize) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 300; ++round) {
-    std::string file = RandomHelpFile(random);
-    SCOPED_TRACE("\"" + Escaped(file) + "\"");
-    TempDir dir;
-    std::string path = dir.Write("HELP.TXT", file);
-    std::vector<std::string> first;
-    for (std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{16}}) {
-      checker::CheckOptions options;
-      options.BlockSize = block;
-      std::vector<std::string> findings;
-      checker::CheckResult r = checker::CheckHelpFile(
-          path, options, [&](const checker::Finding& f) { findings.push_back(checker_test::Describe(f)); });
-      // The engine's index and the line reader agree on every topic, or the checker says the
-      // file changed under it.
-      ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;
-      if (block == std::size_t{1} << 20) {
-        first = findings;
-      } else {
-        EXPECT_EQ(findings, first) << "blocks of " << block;
-      }
+// Reads `file` in blocks of each size and expects the findings of the largest in all.
+void ExpectSameInEveryBlockSize(const std::string& file, checker::CheckOptions options) {
+  SCOPED_TRACE("\"" + Escaped(file) + "\"");
+  TempDir dir;
+  std::string path = dir.Write("HELP.TXT", file);
+  std::string first;
+  for (std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{16}}) {
+    options.BlockSize = block;
+    // One finding a line, so that a difference shows as one.
+    std::string findings;
+    checker::CheckResult r = checker::CheckHelpFile(
+        path, options, [&](const checker::Finding& f) { findings += checker_test::Describe(f) + "\n"; });
+    // The engine's index and the line reader agree on every topic, or the checker says the
+    // file changed under it.
+    ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;
+    if (block == std::size_t{1} << 20) {
+      first = findings;
+    } else {
+      EXPECT_EQ(findings, first) << "blocks of " << block;
     }
   }
+}
+
+TEST(CheckerReading, FindingsDoNotDependOnTheBlockSize) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) ExpectSameInEveryBlockSize(RandomHelpFile(random), {});
+}
+
+// In UTF-8 the link characters, characters of two to four bytes, wide ones, combining marks and
+// invalid bytes are cut by block ends anywhere; columns and widths count the same.
+TEST(CheckerReading, Utf8FindingsDoNotDependOnTheBlockSize) {
+  const std::vector<std::string> utf8 = {"◄A►", "◄", "►", "◄été►", "é", "日本", "e\u0301", "\xff", "\xe2\x97", "😀"};
+  std::mt19937 random(12);
+  checker::CheckOptions options;
+  options.Encoding = charset::Encoding::kUtf8;
+  options.PageWidth = 6;
+  for (int round = 0; round < 300; ++round) ExpectSameInEveryBlockSize(RandomHelpFile(random, utf8), options);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "utf8_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "charset/encoding.h"
+#include "helpfile/format.h"
+
+namespace checker {
+namespace {
+
+// The bytes at the end of `s` that start a character the end cuts short.
+std::size_t CutTail(std::string_view s) {
+  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    auto b = static_cast<unsigned char>(s[s.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+bool IsMarkerAt(std::string_view s, std::size_t i) {
+  if (i + 3 > s.size() || s[i] != '\xE2') return false;
+  std::string_view three = s.substr(i, 3);
+  return three == helpfile::kLinkStartUtf8 || three == helpfile::kLinkEndUtf8;
+}
+
+}  // namespace
+
+std::int64_t Utf8Line::Count(std::string_view text) {
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++n) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else {
+      i += charset::utf8::DecodeAt(text, i).length;
+    }
+  }
+  return n;
+}
+
+helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
+  if (raw.Column == 1) {
+    marks_.clear();
+    carry_.clear();
+    charsBefore_ = 0;
+    next_ = 1;
+  } else {
+    marks_.push_back({column_, charsBefore_, offset_});
+    charsBefore_ += textChars_;
+  }
+  offset_ = raw.Offset - static_cast<std::int64_t>(carry_.size());
+  std::string_view text = raw.Text;
+  bool cut = !raw.LineEnds && CutTail(text) > 0;
+  if (!carry_.empty() || cut || std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+    buffer_.assign(carry_);
+    buffer_.append(text);
+    carry_.clear();
+    if (!raw.LineEnds) {
+      std::size_t keep = CutTail(buffer_);
+      carry_.assign(buffer_, buffer_.size() - keep, keep);
+      buffer_.resize(buffer_.size() - keep);
+    }
+    buffer_.resize(helpfile::FoldUtf8LinkMarkers(buffer_.data(), buffer_.size()));
+    text = buffer_;
+  }
+  helpfile::LinePiece out = raw;
+  out.Text = text;
+  out.Column = next_;
+  column_ = next_;
+  next_ += static_cast<std::int64_t>(text.size());
+  text_ = text;
+  // The piece's bytes may be gone by the next one (the reader's block is read into again).
+  textChars_ = raw.LineEnds ? 0 : Count(text);
+  return out;
+}
+
+std::int64_t Utf8Line::CharColumn(std::int64_t column) const {
+  if (column >= column_) {
+    auto within = static_cast<std::size_t>(column - column_);
+    std::size_t in = std::min(within, text_.size());
+    return charsBefore_ + Count(text_.substr(0, in)) + static_cast<std::int64_t>(within - in) + 1;
+  }
+  // In an earlier piece: counted again from the file, from the start of that piece.
+  auto mark = std::upper_bound(marks_.begin(), marks_.end(), column,
+                               [](std::int64_t c, const Mark& m) { return c < m.Column; });
+  if (mark == marks_.begin()) return column;
+  --mark;
+  std::int64_t at = mark->Column;
+  std::int64_t chars = mark->Chars;
+  std::int64_t offset = mark->Offset;
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string block(kBlock, '\0');
+  while (at < column) {
+    std::int64_t got = file_.ReadAt(block.data(), kBlock, offset);
+    if (got <= 0) break;
+    std::string_view s(block.data(), static_cast<std::size_t>(got));
+    // A character cut by the block's end is read again with the next block.
+    std::size_t usable = static_cast<std::size_t>(got) == kBlock ? kBlock - 3 : s.size();
+    std::size_t i = 0;
+    while (i < usable && at < column) {
+      if (IsMarkerAt(s, i)) {
+        i += 3;
+        at += 1;
+      } else {
+        std::size_t n = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : charset::utf8::DecodeAt(s, i).length;
+        i += n;
+        at += static_cast<std::int64_t>(n);
+      }
+      ++chars;
+    }
+    offset += static_cast<std::int64_t>(i);
+  }
+  return chars + 1;
+}
+
+}  // namespace checker

@@ -443,6 +443,13 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
 
     platform::ReadOnlyFile file;
     if (!file.Open(path)) return unreadable(platform::OpenFailureReason(path));
+    // The index passes over a UTF-8 file's byte-order mark; its first line starts after it.
+    if (utf8 && !parts.empty() && parts[0].Begin == 0) {
+      char mark[3] = {};
+      if (file.ReadAt(mark, sizeof mark, 0) == 3 && std::string_view(mark, 3) == charset::utf8::kByteOrderMark) {
+        parts[0].Begin = 3;
+      }
+    }
     FileContext context;
     context.File = &file;
     context.Options = &options;

@@ -19,6 +19,8 @@ namespace exporter {
 namespace {
 
 constexpr const char* kChanged = "the file changed while it was exported";
+constexpr std::int64_t kLargeTopicBytes = std::int64_t{64} << 10;
+constexpr unsigned kThreadsForSmallTopics = 2;
 
 // The bytes of one part, in a buffer that keeps its memory from part to part.
 class PartBuffer {
@@ -113,7 +115,16 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
   const std::size_t parts = firsts.size();
   firsts.push_back(n + 1);
 
-  unsigned threads = plan.Threads != 0 ? plan.Threads : std::min(std::thread::hardware_concurrency(), kMaxExportThreads);
+  unsigned threads = plan.Threads;
+  if (threads == 0) {
+    threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMaxExportThreads);
+    // Files are made in one directory, which the file system changes for one file at a time:
+    // where most of the work is making files (small topics), threads past two only wait in the
+    // kernel (measured on a million topics of 700 bytes: 2 threads as fast as 4 or 15, with a
+    // quarter of their system time). Large topics are converting text, which spreads over cores.
+    const std::int64_t bytesPerTopic = n == 0 ? 0 : fileSize / static_cast<std::int64_t>(n);
+    if (bytesPerTopic < kLargeTopicBytes) threads = std::min(threads, kThreadsForSmallTopics);
+  }
   threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(parts, 1)));
   // Parts may be done ahead of the one the calling thread waits for, but not without bound.
   const std::size_t window = 2 * static_cast<std::size_t>(threads) + 2;
@@ -125,6 +136,9 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
   std::vector<Slot> slots(parts);
   std::mutex mutex;
   std::condition_variable changed;
+  // The texts of parts already gathered, kept for the parts to come: every thread's text then
+  // reuses memory instead of growing a new block a part.
+  std::vector<std::string> spare;
   std::size_t claimed = 0;  // parts handed out
   std::size_t gathered = 0;  // parts given to inOrder
   bool stop = false;
@@ -135,13 +149,17 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
     std::vector<std::string_view> lines;
     for (;;) {
       std::size_t p = 0;
+      PartOutput out;
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return stop || claimed >= parts || claimed < gathered + window; });
         if (stop || claimed >= parts) return;
         p = claimed++;
+        if (!spare.empty()) {
+          out.Text = std::move(spare.back());
+          spare.pop_back();
+        }
       }
-      PartOutput out;
       bool ok = false;
       try {
         if (!writer) writer = newWriter();
@@ -184,9 +202,12 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
         error = "not enough memory to export a topic";
       }
     }
+    std::string text = std::move(out.Text);
+    text.clear();
     out = PartOutput{};
     {
       std::lock_guard<std::mutex> lock(mutex);
+      spare.push_back(std::move(text));
       gathered = p + 1;
       if (!error.empty()) stop = true;
     }

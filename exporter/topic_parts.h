@@ -38,7 +38,7 @@ class TopicPartWriter {
 
 struct TopicPartPlan {
   std::size_t PartBytes = std::size_t{1} << 20;  // a part ends at the first topic past this
-  unsigned Threads = 0;                          // 0: one a core, at most kMaxExportThreads
+  unsigned Threads = 0;                          // 0: chosen by the topics' size, at most kMaxExportThreads
 };
 inline constexpr unsigned kMaxExportThreads = 16;
 

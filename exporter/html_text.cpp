@@ -83,8 +83,7 @@ const ByteTable& Table(Encoding encoding, Escaping escaping) {
 // U+FFFD for an invalid sequence. Returns where the next character starts. None of the escaped
 // characters is above ASCII, so this never escapes anything.
 const char* AppendDecoded(std::string& out, const char* p, const char* end) {
-  const charset::utf8::Decoded d =
-      charset::utf8::DecodeAt(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+  const charset::utf8::Decoded d = charset::utf8::DecodeAt(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
   if (!d.valid) {
     charset::cp437::AppendUtf8(out, charset::utf8::kReplacement);
   } else if (charset::unicode::DrawnAsStandIn(d.cp)) {

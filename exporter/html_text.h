@@ -16,14 +16,12 @@
 namespace exporter {
 
 // Appends `bytes` as HTML text, usable both between tags and inside a quoted attribute value.
-void AppendHtmlText(std::string& out, std::string_view bytes,
-                    charset::Encoding encoding = charset::Encoding::kCp437);
+void AppendHtmlText(std::string& out, std::string_view bytes, charset::Encoding encoding = charset::Encoding::kCp437);
 std::string HtmlText(std::string_view bytes, charset::Encoding encoding = charset::Encoding::kCp437);
 
 // Appends `bytes` as the contents of a JSON string (without the quotes), with '"', '\\' and '/'
 // escaped. The result is also safe inside a script file.
-void AppendJsonText(std::string& out, std::string_view bytes,
-                    charset::Encoding encoding = charset::Encoding::kCp437);
+void AppendJsonText(std::string& out, std::string_view bytes, charset::Encoding encoding = charset::Encoding::kCp437);
 
 // Appends `bytes` as UTF-8 text, as the viewer shows it, nothing escaped.
 void AppendPlainText(std::string& out, std::string_view bytes, charset::Encoding encoding);

@@ -52,7 +52,8 @@ void AppendPageHead(std::string& out, const SiteParts& site, std::string_view ti
 
 std::string Navigation(const SiteParts& site) {
   std::string out = "<nav>\n<a href=\"index.html\">All topics</a>\n";
-  if (site.Contents > 0) out += "<a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] + ".html\">Contents</a>\n";
+  if (site.Contents > 0)
+    out += "<a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] + ".html\">Contents</a>\n";
   out +=
       "<input id=\"search\" type=\"search\" placeholder=\"Search\" aria-label=\"Search topic names and text\" "
       "autocomplete=\"off\">\n</nav>\n<ul id=\"results\" aria-live=\"polite\" hidden></ul>\n";
@@ -130,8 +131,8 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   if (!OpenOutputDirectory(dir, out, result.Error)) return fail(result.Error);
 
   const helpfile::TopicNameTable& names = source.Index.TopicNames;
-  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), TopicLookup(names, source.Index.Encoding), {},
-                 {}, 0};
+  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), TopicLookup(names, source.Index.Encoding), {}, {},
+                 0};
   AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
   site.Contents = site.Lookup.Find("Contents");
   site.Navigation = Navigation(site);

@@ -34,8 +34,8 @@ class TopicLookup {
 
   const helpfile::TopicNameTable& names_;
   charset::Encoding encoding_;
-  std::string folded_;               // UTF-8 files: every name folded, one after the other
-  std::vector<std::uint32_t> ends_;  // ... and where each ends (entry 0 for topic 1)
+  std::string folded_;                // UTF-8 files: every name folded, one after the other
+  std::vector<std::uint32_t> ends_;   // ... and where each ends (entry 0 for topic 1)
   std::vector<std::uint32_t> slots_;  // topic numbers; 0 is an empty slot
   std::size_t mask_ = 0;
 };

@@ -2,12 +2,12 @@
 #include "topic_parts.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -139,7 +139,7 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
   // The texts of parts already gathered, kept for the parts to come: every thread's text then
   // reuses memory instead of growing a new block a part.
   std::vector<std::string> spare;
-  std::size_t claimed = 0;  // parts handed out
+  std::size_t claimed = 0;   // parts handed out
   std::size_t gathered = 0;  // parts given to inOrder
   bool stop = false;
 

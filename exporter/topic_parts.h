@@ -48,8 +48,7 @@ inline constexpr unsigned kMaxExportThreads = 16;
 // index was built from: another file, or this one changed, fails. Returns an empty string, or
 // why the export stopped (the reason of the first part in file order that failed).
 std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& path, const helpfile::TopicIndex& index,
-                          const TopicPartPlan& plan,
-                          const std::function<std::unique_ptr<TopicPartWriter>()>& newWriter,
+                          const TopicPartPlan& plan, const std::function<std::unique_ptr<TopicPartWriter>()>& newWriter,
                           const std::function<void(PartOutput&)>& inOrder);
 
 }  // namespace exporter

@@ -18,11 +18,11 @@ using charset::Encoding;
 // runs of such bytes, and every other byte is one table lookup. In a UTF-8 table the bytes from
 // 0x80 on start sequences that are decoded instead.
 struct ByteTable {
-  struct Out {
+  struct Glyph {
     std::array<char, 7> Bytes{};
     std::uint8_t Size = 0;
   };
-  std::array<Out, 256> Out{};
+  std::array<Glyph, 256> Out{};
   std::array<bool, 256> Plain{};
   bool DecodesUtf8 = false;
 

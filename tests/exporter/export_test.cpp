@@ -388,6 +388,9 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
   const std::string notHelp = dir.Write("PLAIN.TXT", "no marker here\r\n");
   const std::string blocker = dir.Write("blocker", "a file where the directory should go");
   const std::string site = (dir.path() / "site").string();
+  // A directory where the topic's page should go: that page cannot be written.
+  const std::string occupied = (dir.path() / "occupied").string();
+  fs::create_directories(occupied + "/contents.html");
   struct Case {
     std::vector<std::string> Args;
     int Status;
@@ -408,6 +411,10 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
       {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": cannot open the file"},
       {{"--html", blocker + "/site", good}, 1, "", "zavoexport: " + good + ": cannot make the directory "},
       {{"--text", blocker, good}, 1, "", "zavoexport: " + good + ": cannot make the directory " + blocker},
+      {{"--html", occupied, good},
+       1,
+       "",
+       "zavoexport: " + good + ": cannot write " + occupied + "/contents.html: Is a directory\n"},
       {{"--encoding=utf-8", "--html", site, good}, 0, site + ": 1 topic page", ""},
       {{"--encoding=ebcdic", "--html", site, good}, 2, "", "zavoexport: unknown encoding 'ebcdic': cp437 or utf-8"},
       {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},

@@ -341,21 +341,31 @@ void HugeTopicStart(const Options& o, const DataFile& f, int runs, std::vector<R
                   Check(peak * 1024.0 <= allowed)});
 }
 
-// zavoexport on a file, as text files and as a web site, beside `wc -l` on the same file. Each
-// run writes into a fresh directory, removed (untimed) after it.
+// zavoexport on a file, as text files and as a web site. Its peer writes as many files from the
+// same file: `split -l` with the lines of a topic (marker, name and body: one file a topic, of
+// the topic's bytes), which is what making a million files costs a standard tool that converts
+// nothing; `wc -l` shows the read alone. Each run writes into a fresh directory, removed
+// (untimed) after it; the runs alternate.
 void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
   Progress("zavoexport on " + f.label);
   WarmCache(f.path);
+  const std::int64_t lines = 2 + f.shape.linesPerTopic;
   for (const char* kind : {"--text", "--html"}) {
-    std::vector<double> ms, wc;
+    std::vector<double> ms, wc, split;
     for (int r = 0; r < runs; ++r) {
       testutil::TempDir out;
       wc.push_back(TimeWcLines(f.path, nullptr));
       ms.push_back(TimeCommand({o.zavoexport, kind, (out.path() / "site").string(), f.path}));
+      testutil::TempDir peer;
+      split.push_back(
+          TimeCommand({"split", "-l", std::to_string(lines), "-a", "7", f.path, (peer.path() / "p").string()}));
     }
-    double m = Median(ms), wcMs = Median(wc);
+    double m = Median(ms), wcMs = Median(wc), splitMs = Median(split);
     rows.push_back({Format("`zavoexport %s` (a file a topic), %s file", kind, f.label.c_str()), MsRuns(ms),
-                    "`wc -l`: " + MsRuns(wc), Format("%.1f×", m / wcMs), "—", Verdict::kInfo});
+                    Format("`split -l %lld` (a file a topic, unconverted): ", static_cast<long long>(lines)) +
+                        MsRuns(split) + "; `wc -l`: " + MsRuns(wc),
+                    Format("%.2f× `split`, %.0f× `wc -l`", m / splitMs, m / wcMs), "≤ 1.0× `split`",
+                    Check(m <= splitMs)});
   }
 }
 

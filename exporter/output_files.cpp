@@ -16,33 +16,22 @@ bool MakeOutputDirectory(const std::filesystem::path& dir, std::string& error) {
   return true;
 }
 
-bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
-  path_ = path;
-  std::error_code ec;
-  // remove() takes away a link itself, not what it points to.
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    error = "cannot write " + path.string();
+bool OpenOutputDirectory(const std::filesystem::path& dir, platform::OutputDirectory& out, std::string& error) {
+  if (!MakeOutputDirectory(dir, error)) return false;
+  std::string reason;
+  if (!out.Open(dir.string(), reason)) {
+    error = "cannot open the directory " + dir.string() + ": " + reason;
     return false;
   }
   return true;
 }
 
-bool OutputFile::Close(std::string& error) {
-  out_.close();
-  if (!out_) {
-    error = "cannot write " + path_.string();
-    return false;
-  }
-  return true;
-}
-
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-  OutputFile file;
-  if (!file.Open(path, error)) return false;
-  file.Write(bytes);
-  return file.Close(error);
+bool WriteOutputFile(const platform::OutputDirectory& out, const std::filesystem::path& dir, const std::string& name,
+                     std::string_view bytes, std::string& error) {
+  std::string reason;
+  if (out.WriteFile(name, bytes, reason)) return true;
+  error = "cannot write " + (dir / name).string() + ": " + reason;
+  return false;
 }
 
 }  // namespace exporter

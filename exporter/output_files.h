@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Files written into the output directory. An entry already there under the same name is
-// removed first, never written through: a symbolic link left in the directory cannot make the
-// export write anywhere else.
+// The output directory of an export: made when missing, then opened once so that every file is
+// written relative to it (platform/output_directory.h), one open, write and close a file. An
+// entry already there under a file's name is replaced, never written through when it is a
+// symbolic link.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
+
+#include "platform/output_directory.h"
 
 namespace exporter {
 
@@ -15,19 +17,12 @@ namespace exporter {
 // it cannot be made or is something else.
 bool MakeOutputDirectory(const std::filesystem::path& dir, std::string& error);
 
-// A file written in pieces; Close tells whether every byte reached it.
-class OutputFile {
- public:
-  bool Open(const std::filesystem::path& path, std::string& error);
-  void Write(std::string_view bytes) { out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
-  bool Close(std::string& error);
+// The output directory `dir`, made when missing, and opened. False with `error` set.
+bool OpenOutputDirectory(const std::filesystem::path& dir, platform::OutputDirectory& out, std::string& error);
 
- private:
-  std::filesystem::path path_;
-  std::ofstream out_;
-};
-
-// The whole of `bytes` as the file `path`.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// The whole of `bytes` as the file `name` of `out` (the directory `dir`); false with `error` set
+// ("cannot write DIR/NAME: reason").
+bool WriteOutputFile(const platform::OutputDirectory& out, const std::filesystem::path& dir, const std::string& name,
+                     std::string_view bytes, std::string& error);
 
 }  // namespace exporter

@@ -1,165 +1,189 @@
 // SPDX-License-Identifier: MIT
 #include "site_writer.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string_view>
 
-#include "helpfile/code_page.h"
 #include "html_text.h"
 #include "output_files.h"
 #include "site_assets.h"
 #include "topic_file_names.h"
 #include "topic_html.h"
+#include "topic_lines.h"
+#include "topic_lookup.h"
+#include "topic_parts.h"
 
 namespace exporter {
 namespace {
 
-// Up to this much of the search index is gathered before it is written out.
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+using charset::Encoding;
 
-const char* ReadFailure(helpfile::HelpFile::Status status) {
-  switch (status) {
-    case helpfile::HelpFile::Status::kNoMemory: return "not enough memory to read a topic";
-    case helpfile::HelpFile::Status::kPastEnd: return "the file changed while it was exported";
-    default: return "the file could not be read";
-  }
-}
+// What every page of the site shares, worked out once.
+struct SiteParts {
+  const helpfile::TopicNameTable& Names;
+  Encoding TextEncoding;
+  std::vector<std::string> Stems;
+  TopicLookup Lookup;
+  std::string ShownNameHtml;  // the help file's name, escaped
+  std::string Navigation;     // the bar at the top of every page
+  std::int32_t Contents = 0;  // the topic "Contents" leads to, if any
+};
 
-void AppendPageHead(std::string& out, std::string_view titleBytes, std::string_view shownName) {
+constexpr std::string_view kPageEnd = "<script src=\"search.js\"></script>\n</body>\n</html>\n";
+
+void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool titleIsHelpText) {
   out +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
       "style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<meta name=\"generator\" "
       "content=\"zavoexport\">\n<title>";
-  AppendHtmlText(out, titleBytes);
+  if (titleIsHelpText) {
+    AppendHtmlText(out, title, site.TextEncoding);
+  } else {
+    AppendHtmlUtf8(out, title);
+  }
   out += "</title>\n<meta name=\"description\" content=\"";
-  AppendHtmlUtf8(out, shownName);
+  out += site.ShownNameHtml;
   out += "\">\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+  out += site.Navigation;
 }
 
-void AppendNavigation(std::string& out, const std::optional<std::string>& contents) {
-  out += "<nav>\n<a href=\"index.html\">All topics</a>\n";
-  if (contents) out += "<a href=\"" + *contents + "\">Contents</a>\n";
+std::string Navigation(const SiteParts& site) {
+  std::string out = "<nav>\n<a href=\"index.html\">All topics</a>\n";
+  if (site.Contents > 0)
+    out += "<a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] + ".html\">Contents</a>\n";
   out +=
       "<input id=\"search\" type=\"search\" placeholder=\"Search\" aria-label=\"Search topic names and text\" "
       "autocomplete=\"off\">\n</nav>\n<ul id=\"results\" aria-live=\"polite\" hidden></ul>\n";
+  return out;
 }
 
-constexpr std::string_view kPageEnd = "<script src=\"search.js\"></script>\n</body>\n</html>\n";
+// One thread's pages: each written whole into a buffer kept from page to page, then to its file
+// with one write; the part's share of the search index gathered beside them.
+class PageWriter : public TopicPartWriter {
+ public:
+  PageWriter(const SiteParts& site, const platform::OutputDirectory& out, const std::filesystem::path& dir)
+      : site_(site), out_(out), dir_(dir), layout_(site.TextEncoding) {
+    resolve_ = [this](std::string_view text) -> std::string_view {
+      // A link leads where the viewer's lookup takes it: the first topic of that name.
+      const std::int32_t k = site_.Lookup.Find(text);
+      return k > 0 ? std::string_view(site_.Stems[static_cast<std::size_t>(k)]) : std::string_view();
+    };
+  }
+
+  bool Topic(std::size_t k, std::span<const std::string_view> lines, PartOutput& part) override {
+    const Encoding encoding = site_.TextEncoding;
+    const std::string_view name = site_.Names[k];
+    std::string& json = part.Text;
+    json += k == 1 ? "{\"n\": \"" : ",\n{\"n\": \"";
+    AppendJsonText(json, name, encoding);
+    json += "\", \"f\": \"";
+    json += site_.Stems[k];
+    json += ".html\", \"t\": \"";
+
+    page_.clear();
+    AppendPageHead(page_, site_, name, true);
+    page_ += "<main>\n<h1>";
+    AppendHtmlText(page_, name, encoding);
+    page_ += "</h1>\n<pre class=\"page\">";
+    TopicHtmlCounts counts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = layout_.LayOut(lines[i]);
+      AppendLineHtml(page_, line, resolve_, counts, encoding);
+      page_ += '\n';
+      if (i > 0) json += "\\n";
+      AppendSearchLine(json, line, encoding);
+    }
+    page_ += "</pre>\n</main>\n";
+    page_ += kPageEnd;
+    json += "\"}";
+
+    fileName_.assign(site_.Stems[k]).append(".html");
+    if (!WriteOutputFile(out_, dir_, fileName_, page_, part.Error)) return false;
+    ++part.Files;
+    part.Links += counts.Links;
+    part.BrokenLinks += counts.BrokenLinks;
+    return true;
+  }
+
+ private:
+  const SiteParts& site_;
+  const platform::OutputDirectory& out_;
+  const std::filesystem::path& dir_;
+  LineLayout layout_;
+  LinkResolver resolve_;
+  std::string page_;
+  std::string fileName_;
+};
 
 }  // namespace
 
-std::vector<std::size_t> TopicsByName(const helpfile::TopicNameTable& names) {
-  const auto& upper = helpfile::UpperCp850Table();
-  std::vector<std::size_t> order;
-  order.reserve(names.size());
-  for (std::size_t k = 1; k < names.size(); ++k) order.push_back(k);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    std::string_view a = names[x], b = names[y];
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto ua = upper[static_cast<unsigned char>(a[i])], ub = upper[static_cast<unsigned char>(b[i])];
-      if (ua != ub) return ua < ub;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-  });
-  return order;
-}
-
-ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir) {
+ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
   ExportResult result;
-  if (!MakeOutputDirectory(dir, result.Error)) {
-    result.Ok = false;
-    return result;
-  }
-  const helpfile::TopicNameTable& names = source.Index.TopicNames;
-  const std::vector<std::string> stems = TopicFileStems(names);
-  auto pageOf = [&](std::int32_t k) { return stems[static_cast<std::size_t>(k)] + ".html"; };
-  // A link leads where the viewer's lookup takes it: the first topic of that name.
-  const LinkResolver resolve = [&](std::string_view text) -> std::optional<std::string> {
-    if (std::int32_t k = source.Index.Find(text); k > 0) return pageOf(k);
-    return std::nullopt;
-  };
-  std::optional<std::string> contents = resolve("Contents");
-
   auto fail = [&](std::string error) {
     result.Ok = false;
     result.Error = std::move(error);
     return result;
   };
-  if (!WriteWholeFile(dir / "style.css", SiteStylesheet(), result.Error) ||
-      !WriteWholeFile(dir / "search.js", SiteSearchScript(), result.Error))
+  platform::OutputDirectory out;
+  if (!OpenOutputDirectory(dir, out, result.Error)) return fail(result.Error);
+
+  const helpfile::TopicNameTable& names = source.Index.TopicNames;
+  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), TopicLookup(names, source.Index.Encoding), {}, {},
+                 0};
+  AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
+  site.Contents = site.Lookup.Find("Contents");
+  site.Navigation = Navigation(site);
+
+  if (!WriteOutputFile(out, dir, "style.css", SiteStylesheet(), result.Error) ||
+      !WriteOutputFile(out, dir, "search.js", SiteSearchScript(), result.Error))
     return fail(result.Error);
   result.Files += 2;
 
-  OutputFile searchIndex;
-  if (!searchIndex.Open(dir / "search-index.js", result.Error)) return fail(result.Error);
+  platform::OutputFile searchIndex;
+  std::string reason;
+  if (!searchIndex.Create(out, "search-index.js", reason))
+    return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
   std::string json = "window.zavoSearchIndex = {\"file\": \"";
   AppendJsonUtf8(json, source.ShownName);
   json += "\", \"topics\": [\n";
-
-  std::vector<std::string> lines;
-  std::string page;
-  std::string error;
-  for (std::size_t k = 1; k < names.size(); ++k) {
-    const helpfile::HelpTopicEntry& entry = source.Index.Topics[k];
-    std::int32_t maxLineLen = 0;
-    helpfile::HelpFile::Status status = source.File.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLineLen);
-    if (status != helpfile::HelpFile::Status::kOk) return fail(ReadFailure(status));
-
-    page.clear();
-    AppendPageHead(page, names[k], source.ShownName);
-    AppendNavigation(page, contents);
-    page += "<main>\n<h1>";
-    AppendHtmlText(page, names[k]);
-    page += "</h1>\n<pre class=\"page\">";
-    TopicHtmlCounts counts;
-    for (const std::string& line : lines) {
-      AppendLineHtml(page, line, resolve, counts);
-      page += '\n';
-    }
-    page += "</pre>\n</main>\n";
-    page += kPageEnd;
-    if (!WriteWholeFile(dir / pageOf(static_cast<std::int32_t>(k)), page, error)) return fail(error);
-    ++result.Files;
-    result.Links += counts.Links;
-    result.BrokenLinks += counts.BrokenLinks;
-
-    json += k == 1 ? "{\"n\": \"" : ",\n{\"n\": \"";
-    AppendJsonText(json, names[k]);
-    json += "\", \"f\": \"" + pageOf(static_cast<std::int32_t>(k)) + "\", \"t\": \"";
-    AppendSearchText(json, lines, 0);
-    json += "\"}";
-    if (json.size() >= kFlushBytes) {
-      searchIndex.Write(json);
-      json.clear();
-    }
-  }
-  json += "\n]};\n";
   searchIndex.Write(json);
-  if (!searchIndex.Close(error)) return fail(error);
+
+  const std::string error = RunTopicParts(
+      source.File, source.Path, source.Index, {.Threads = threads},
+      [&] { return std::make_unique<PageWriter>(site, out, dir); },
+      [&](PartOutput& part) {
+        searchIndex.Write(part.Text);
+        result.Files += part.Files;
+        result.Links += part.Links;
+        result.BrokenLinks += part.BrokenLinks;
+      });
+  if (!error.empty()) return fail(error);
+  searchIndex.Write("\n]};\n");
+  if (!searchIndex.Close(reason)) return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
   ++result.Files;
 
-  page.clear();
-  AppendPageHead(page, "Topics", source.ShownName);
-  AppendNavigation(page, contents);
+  std::string page;
+  AppendPageHead(page, site, "Topics", false);
   page += "<main>\n<h1>";
-  AppendHtmlUtf8(page, source.ShownName);
+  page += site.ShownNameHtml;
   page += ": all topics</h1>\n";
-  if (contents) page += "<p class=\"start\">Start with <a href=\"" + *contents + "\">Contents</a>.</p>\n";
+  if (site.Contents > 0)
+    page += "<p class=\"start\">Start with <a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] +
+            ".html\">Contents</a>.</p>\n";
   page += "<ul class=\"topics\">\n";
-  for (std::size_t k : TopicsByName(names)) {
-    page += "<li><a href=\"" + pageOf(static_cast<std::int32_t>(k)) + "\">";
-    AppendHtmlText(page, names[k]);
+  for (std::size_t k : TopicsByName(names, site.TextEncoding)) {
+    page += "<li><a href=\"";
+    page += site.Stems[k];
+    page += ".html\">";
+    AppendHtmlText(page, names[k], site.TextEncoding);
     page += "</a></li>\n";
   }
   page += "</ul>\n</main>\n";
   page += kPageEnd;
-  if (!WriteWholeFile(dir / "index.html", page, error)) return fail(error);
+  if (!WriteOutputFile(out, dir, "index.html", page, result.Error)) return fail(result.Error);
   ++result.Files;
   return result;
 }

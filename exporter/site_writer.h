@@ -5,18 +5,19 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 
 namespace exporter {
 
-// A registered help file to export: the open file, its index and the name to show for it.
+// A registered help file to export: the open file, its index (which tells its encoding), the
+// name to show for it and its path, where the writers' threads read it again.
 struct ExportSource {
   helpfile::HelpFile& File;
   const helpfile::TopicIndex& Index;
   std::string ShownName;  // UTF-8, for page titles
+  std::string Path;
 };
 
 struct ExportResult {
@@ -32,15 +33,13 @@ struct ExportResult {
 // style.css; search.js; and search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
 // page, "t" text}]} behind one assignment to window.zavoSearchIndex, so that pages opened from
 // the disk can load it without a request. Files of the same names are replaced; others are left.
-ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir);
+ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads = 0);
 
 // Writes into `dir` (made when missing) STEM.txt for every topic: its lines as the viewer shows
 // them (tabs expanded, link markers kept), in UTF-8, each ended by LF.
-ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir);
+ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir, unsigned threads = 0);
 
-// Topic numbers 1..N sorted by name as the viewer's Search list sorts them: letter case
-// ignored (code page 850 upper-casing), a shorter name before a longer one it begins, ties by
-// bytes and then by file order.
-std::vector<std::size_t> TopicsByName(const helpfile::TopicNameTable& names);
+// Both write the topics' files on `threads` threads (topic_parts.h; 0: one a core). The text of
+// a UTF-8 file is itself, with the viewer's stand-ins (html_text.h).
 
 }  // namespace exporter

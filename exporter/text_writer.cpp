@@ -1,43 +1,63 @@
 // SPDX-License-Identifier: MIT
-#include <cstdint>
+#include <memory>
 
-#include "helpfile/code_page.h"
+#include "html_text.h"
 #include "output_files.h"
 #include "site_writer.h"
 #include "topic_file_names.h"
+#include "topic_lines.h"
+#include "topic_parts.h"
 
 namespace exporter {
+namespace {
 
-ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir) {
+// One thread's text files, each built in a buffer kept from file to file and written at once.
+class TextFileWriter : public TopicPartWriter {
+ public:
+  TextFileWriter(const std::vector<std::string>& stems, charset::Encoding encoding,
+                 const platform::OutputDirectory& out, const std::filesystem::path& dir)
+      : stems_(stems), encoding_(encoding), out_(out), dir_(dir), layout_(encoding) {}
+
+  bool Topic(std::size_t k, std::span<const std::string_view> lines, PartOutput& part) override {
+    text_.clear();
+    for (std::string_view line : lines) {
+      AppendPlainText(text_, layout_.LayOut(line), encoding_);
+      text_ += '\n';
+    }
+    fileName_.assign(stems_[k]).append(".txt");
+    if (!WriteOutputFile(out_, dir_, fileName_, text_, part.Error)) return false;
+    ++part.Files;
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>& stems_;
+  charset::Encoding encoding_;
+  const platform::OutputDirectory& out_;
+  const std::filesystem::path& dir_;
+  LineLayout layout_;
+  std::string text_;
+  std::string fileName_;
+};
+
+}  // namespace
+
+ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
   ExportResult result;
-  if (!MakeOutputDirectory(dir, result.Error)) {
+  platform::OutputDirectory out;
+  if (!OpenOutputDirectory(dir, out, result.Error)) {
     result.Ok = false;
     return result;
   }
-  const helpfile::TopicNameTable& names = source.Index.TopicNames;
-  const std::vector<std::string> stems = TopicFileStems(names);
-  std::vector<std::string> lines;
-  std::string text;
-  for (std::size_t k = 1; k < names.size(); ++k) {
-    const helpfile::HelpTopicEntry& entry = source.Index.Topics[k];
-    std::int32_t maxLineLen = 0;
-    helpfile::HelpFile::Status status = source.File.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLineLen);
-    if (status != helpfile::HelpFile::Status::kOk) {
-      result.Ok = false;
-      result.Error = status == helpfile::HelpFile::Status::kPastEnd ? "the file changed while it was exported"
-                                                                    : "a topic could not be read";
-      return result;
-    }
-    text.clear();
-    for (const std::string& line : lines) {
-      text += helpfile::ToUtf8(line);
-      text += '\n';
-    }
-    if (!WriteWholeFile(dir / (stems[k] + ".txt"), text, result.Error)) {
-      result.Ok = false;
-      return result;
-    }
-    ++result.Files;
+  const std::vector<std::string> stems = TopicFileStems(source.Index.TopicNames);
+  const charset::Encoding encoding = source.Index.Encoding;
+  const std::string error = RunTopicParts(
+      source.File, source.Path, source.Index, {.Threads = threads},
+      [&] { return std::make_unique<TextFileWriter>(stems, encoding, out, dir); },
+      [&](PartOutput& part) { result.Files += part.Files; });
+  if (!error.empty()) {
+    result.Ok = false;
+    result.Error = error;
   }
   return result;
 }

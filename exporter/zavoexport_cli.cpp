@@ -24,6 +24,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --html OUTDIR  write the web site into OUTDIR (made when missing)\n"
     "  --text OUTDIR  write one .txt file a topic into OUTDIR (made when missing)\n"
+    "  --encoding=cp437|utf-8\n"
+    "                 read FILE in this encoding instead of the one its first bytes tell\n"
     "  --help         print this text and exit\n"
     "  --version      print the version and exit\n"
     "\n"
@@ -52,6 +54,7 @@ std::optional<std::string> DefaultHelpFile() {
 
 int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> htmlDir, textDir, file;
+  helpfile::ScanOptions scan;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -77,6 +80,18 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
       }
       (html ? htmlDir : textDir) = dir;
+    } else if (!optionsEnd && (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0)) {
+      std::string name;
+      if (arg.size() > 10) {
+        name = arg.substr(11);
+      } else if (i + 1 < args.size()) {
+        name = args[++i];
+      }
+      scan.ForcedEncoding = charset::ParseEncodingName(name);
+      if (!scan.ForcedEncoding) {
+        err << "zavoexport: unknown encoding '" << name << "': cp437 or utf-8 (see --help)\n";
+        return 2;
+      }
     } else if (!optionsEnd && arg == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -102,13 +117,12 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   helpfile::HelpFile help;
   helpfile::TopicIndex index;
   helpfile::HelpFile::Status status = help.Open(*file);
-  if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index);
+  if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index, scan);
   if (status != helpfile::HelpFile::Status::kOk) {
     err << "zavoexport: " << *file << ": " << OpenFailure(status) << '\n';
     return 2;
   }
-  index.BuildLookup();
-  const ExportSource source{help, index, *file};
+  const ExportSource source{help, index, *file, *file};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;

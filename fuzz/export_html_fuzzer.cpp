@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(stems[k].find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos);
     Check(seen.insert(stems[k]).second);
   }
-  const exporter::LinkResolver resolve = [&](std::string_view text) -> std::optional<std::string> {
-    if (std::int32_t k = index.Find(text); k > 0) return stems[static_cast<std::size_t>(k)] + ".html";
-    return std::nullopt;
+  const exporter::LinkResolver resolve = [&](std::string_view text) -> std::string_view {
+    if (std::int32_t k = index.Find(text); k > 0) return stems[static_cast<std::size_t>(k)];
+    return {};
   };
   exporter::TopicHtmlCounts counts;
   for (std::size_t k = nameCount; k < lines.size(); ++k) {

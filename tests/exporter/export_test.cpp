@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -17,6 +18,8 @@
 
 #include "common/temp_dir.h"
 #include "helpfile/code_page.h"
+#include "helpfile/help_file.h"
+#include "site_writer.h"
 #include "zavoexport_cli.h"
 
 namespace {
@@ -226,12 +229,168 @@ TEST_F(Export, ReplacesALinkInTheOutputInsteadOfWritingThroughIt) {
   EXPECT_NE(Page("intro").find("Hello"), std::string::npos);
 }
 
+// A UTF-8 help file: both link forms, a wide character and a combining mark before a TAB, control
+// and invisible code points, text that looks like markup; with `invalid`, a line holding an
+// invalid byte and a cut sequence (which makes it look like code page 437 to the sniffing).
+std::string Utf8File(bool invalid) {
+  std::string out;
+  for (std::string_view line :
+       {std::string_view(".TOPIC:"), std::string_view("Contents"),
+        std::string_view("Both forms: ◄Ärger► and \x11ärger\x10, ◄Nirgends►."),
+        std::string_view("漢\tx|é\tx|e\xCC\x81\tx|\t|"), std::string_view("bad \xFF byte, cut \xE2\x97 end"),
+        std::string_view("ctl \x01 \x7F nel \xC2\x85 rlo \xE2\x80\xAE zw \xE2\x80\x8B."),
+        std::string_view("<b>&amp; ◄<ü>►"), std::string_view(".TOPIC:"), std::string_view("Ärger"),
+        std::string_view("Text über Ärger."), std::string_view(".TOPIC:"), std::string_view("Apfel"),
+        std::string_view("x")}) {
+    if (!invalid && line.find('\xFF') != std::string_view::npos) continue;
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+TEST(ZavoexportEncodings, PagesShowTheTextOfTheFilesEncoding) {
+  struct Case {
+    std::string Name;
+    std::string File;
+    std::vector<std::string> Options;
+    std::string Stem;                 // the page looked at
+    std::vector<std::string> InText;  // each found in its text block
+    std::vector<std::string> Listed;  // the index page's topics, in order
+  };
+  const std::string broken = "<span class=\"broken\" title=\"No topic named &quot;";
+  const std::vector<Case> cases = {
+      {"utf-8 named: both link forms lead to the topic, letter case folded; invalid bytes one U+FFFD each",
+       Utf8File(true),
+       {"--encoding=utf-8"},
+       "contents",
+       {"Both forms: ◄<a href=\"rger.html\">Ärger</a>► and ◄<a href=\"rger.html\">ärger</a>►, ◄" + broken +
+            "Nirgends&quot; in this file\">Nirgends</span>►.\n",
+        // Tabs by cells: 漢 takes two, é one, e and its combining accent one (by bytes: 4, 4, 3).
+        "\n漢 x|é x|e\xCC\x81 x|  |\n", "\nbad \uFFFD byte, cut \uFFFD\uFFFD end\n",
+        "\nctl \u2401 \u2421 nel \uFFFD rlo \uFFFD zw \uFFFD.\n",
+        "\n&lt;b&gt;&amp;amp; ◄" + broken + "&lt;ü&gt;&quot; in this file\">&lt;ü&gt;</span>►\n"},
+       {"Apfel", "Contents", "Ärger"}},
+      {"utf-8 sniffed",
+       Utf8File(false),
+       {},
+       "contents",
+       {"Both forms: ◄<a href=\"rger.html\">Ärger</a>► and ◄<a href=\"rger.html\">ärger</a>►", "\n漢 x|é x|"},
+       {"Apfel", "Contents", "Ärger"}},
+      {"the same bytes read as code page 437: a glyph a byte, tabs by bytes, only the bytes link",
+       Utf8File(true),
+       {"--encoding", "cp437"},
+       "contents",
+       {"Both forms: Γùä├ärgerΓû║ and ◄" + broken + "├ñrger&quot; in this file\">├ñrger</span>►, ΓùäNirgendsΓû║.\n",
+        "\nµ╝ó    x|├⌐    x|e╠ü   x|  |\n", "\nbad \u00A0 byte, cut Γù end\n"},
+       {"Apfel", "Contents", "├ärger"}},
+      {"a code page 437 file read as UTF-8: its accented byte is invalid",
+       Lines({".TOPIC:", "Contents", "caf\u00E9 ◄Contents►"}),
+       {"--encoding=utf-8"},
+       "contents",
+       {"caf\uFFFD ◄<a href=\"contents.html\">Contents</a>►\n"},
+       {"Contents"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string file = dir.Write("HELP.TXT", c.File);
+    const fs::path site = dir.path() / "site";
+    std::vector<std::string> args = c.Options;
+    args.insert(args.end(), {"--html", site.string(), file});
+    Outcome r = Zavoexport(args);
+    ASSERT_EQ(r.Status, 0) << c.Name << ": " << r.Err;
+    const std::string text = PageText(Read(site / (c.Stem + ".html")));
+    for (const std::string& want : c.InText)
+      EXPECT_NE(text.find(want), std::string::npos) << c.Name << "\n" << want << "\nin\n" << text;
+    EXPECT_EQ(WithoutLinkTags(text).find('<'), std::string::npos) << c.Name;
+    const std::string index = Read(site / "index.html");
+    std::vector<std::string> listed;
+    std::regex item(R"(<li><a href="[a-z0-9-]+\.html">([^<]*)</a></li>)");
+    for (auto it = std::sregex_iterator(index.begin(), index.end(), item); it != std::sregex_iterator(); ++it)
+      listed.push_back((*it)[1]);
+    EXPECT_EQ(listed, c.Listed) << c.Name;
+  }
+}
+
+TEST(ZavoexportEncodings, Utf8SearchIndexAndTextFiles) {
+  TempDir dir;
+  const std::string file = dir.Write("HELP.TXT", Utf8File(true));
+  const fs::path site = dir.path() / "site", text = dir.path() / "text";
+  Outcome r = Zavoexport({"--encoding=utf-8", "--html", site.string(), "--text", text.string(), file});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, site.string() + ": 3 topic pages, 4 links (2 to no topic)\n" + text.string() + ": 3 text files\n");
+  const std::string search = Read(site / "search-index.js");
+  EXPECT_NE(search.find("{\"n\": \"Contents\", \"f\": \"contents.html\", \"t\": \"Both forms: Ärger and ärger, "
+                        "Nirgends.\\n漢 x|é x|e\xCC\x81 x|  |\\nbad \uFFFD byte"),
+            std::string::npos)
+      << search;
+  EXPECT_NE(search.find("\\nctl \u2401 \u2421 nel \uFFFD rlo \uFFFD zw \uFFFD.\\n<b>&amp; <ü>\"}"), std::string::npos)
+      << search;
+  EXPECT_NE(search.find("{\"n\": \"Ärger\", \"f\": \"rger.html\", \"t\": \"Text über Ärger.\"}"), std::string::npos);
+  EXPECT_EQ(Read(text / "contents.txt"),
+            "Both forms: ◄Ärger► and ◄ärger►, ◄Nirgends►.\n漢 x|é x|e\xCC\x81 x|  |\nbad \uFFFD byte, cut "
+            "\uFFFD\uFFFD end\nctl \u2401 \u2421 nel \uFFFD rlo \uFFFD zw \uFFFD.\n<b>&amp; ◄<ü>►\n");
+}
+
+// Every file of directory `dir` by name, with its bytes.
+std::vector<std::pair<std::string, std::string>> Files(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    files.emplace_back(e.path().filename(), Read(e.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(ZavoexportThreads, SeveralThreadsWriteWhatOneWrites) {
+  // About 3 MB in 300 topics, so the topics are shared out in several parts of a megabyte.
+  TempDir dir;
+  std::string bytes = "before the first topic\r\n";
+  for (int k = 0; k < 300; ++k) {
+    bytes += ".TOPIC:\r\nTopic " + std::to_string(k) + (k % 3 == 0 ? "\n" : "\r\n");
+    for (int line = 0; line < 100; ++line)
+      bytes += "Line " + std::to_string(line) + "\tof \x11topic " + std::to_string((k * 7 + line) % 311) +
+               "\x10 <&> text text text text text text text text text text text text\r";
+  }
+  const std::string file = dir.Write("HELP.TXT", bytes + "last line without an end");
+  std::size_t brokenLinks = 0;  // the links to "topic 300" and on
+  for (int k = 0; k < 300; ++k)
+    for (int line = 0; line < 100; ++line) brokenLinks += (k * 7 + line) % 311 >= 300 ? 1 : 0;
+  helpfile::HelpFile help;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(help.Open(file), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(help.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  const exporter::ExportSource source{help, index, file, file};
+  std::vector<std::pair<std::string, std::string>> first;
+  for (unsigned threads : {1u, 4u}) {
+    const fs::path site = dir.path() / ("site" + std::to_string(threads));
+    const fs::path text = dir.path() / ("text" + std::to_string(threads));
+    const exporter::ExportResult html = exporter::WriteHtmlSite(source, site, threads);
+    ASSERT_TRUE(html.Ok) << html.Error;
+    EXPECT_EQ(html.Files, 300u + 4u);
+    EXPECT_EQ(html.Links, 300u * 100u);
+    EXPECT_EQ(html.BrokenLinks, brokenLinks);
+    ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).Ok);
+    auto files = Files(site);
+    for (auto& f : Files(text)) files.push_back(std::move(f));
+    ASSERT_EQ(files.size(), 2u * 300u + 4u);
+    if (threads == 1) {
+      first = std::move(files);
+      EXPECT_NE(Read(text / "topic-299.txt").find("text text\nlast line without an end\n"), std::string::npos);
+    } else {
+      EXPECT_TRUE(files == first) << "the files differ from those of one thread";
+    }
+  }
+}
+
 TEST(ZavoexportCommand, ExitStatusAndMessages) {
   TempDir dir;
   const std::string good = dir.Write("GOOD.TXT", Lines({".TOPIC:", "Contents", "◄Gone►"}));
   const std::string notHelp = dir.Write("PLAIN.TXT", "no marker here\r\n");
   const std::string blocker = dir.Write("blocker", "a file where the directory should go");
   const std::string site = (dir.path() / "site").string();
+  // A directory where the topic's page should go: that page cannot be written.
+  const std::string occupied = (dir.path() / "occupied").string();
+  fs::create_directories(occupied + "/contents.html");
   struct Case {
     std::vector<std::string> Args;
     int Status;
@@ -252,6 +411,13 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
       {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": cannot open the file"},
       {{"--html", blocker + "/site", good}, 1, "", "zavoexport: " + good + ": cannot make the directory "},
       {{"--text", blocker, good}, 1, "", "zavoexport: " + good + ": cannot make the directory " + blocker},
+      {{"--html", occupied, good},
+       1,
+       "",
+       "zavoexport: " + good + ": cannot write " + occupied + "/contents.html: Is a directory\n"},
+      {{"--encoding=utf-8", "--html", site, good}, 0, site + ": 1 topic page", ""},
+      {{"--encoding=ebcdic", "--html", site, good}, 2, "", "zavoexport: unknown encoding 'ebcdic': cp437 or utf-8"},
+      {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},
   };
   for (const Case& c : cases) {
     Outcome r = Zavoexport(c.Args);

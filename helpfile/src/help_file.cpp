@@ -365,8 +365,10 @@ HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t block
 
 }  // namespace
 
-HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text) {
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text,
+                                     charset::Encoding encoding) {
   text.Clear();
+  text.SetEncoding(encoding);
   try {
     if (!file_.IsOpen()) return Status::kReadError;
     if (count <= 0) return Status::kOk;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "charset/cells.h"
 #include "helpfile/format.h"
 #include "helpfile/text_rules.h"
 
@@ -17,14 +18,21 @@ constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
 
 void TopicText::AppendLine(std::string_view line) {
   const std::size_t oldSize = bytes_.size();
-  if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
+  std::int64_t cells = -1;  // -1: a byte a cell
+  if (encoding_ == charset::Encoding::kUtf8) {
+    folded_.assign(line);
+    folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
+    charset::cells::ExpandTabsInto(folded_, kTabStop, expanded_);
+    bytes_.append(expanded_.data(), expanded_.size());
+    cells = static_cast<std::int64_t>(charset::cells::LineCells(expanded_, kTabStop));
+  } else if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
     bytes_.append(line.data(), line.size());
   } else {
     // Lines with tabs are the rarer kind: expanded through a string kept for them.
     ExpandTabsInto(line, expanded_);
     bytes_.append(expanded_.data(), expanded_.size());
   }
-  const auto len = static_cast<std::int64_t>(bytes_.size() - oldSize);
+  const auto len = cells >= 0 ? cells : static_cast<std::int64_t>(bytes_.size() - oldSize);
   try {
     bytes_.push_back(kCarriageReturn);
     starts_.push_back(bytes_.size());
@@ -59,6 +67,7 @@ void TopicText::Clear() {
   starts_.push_back(0);
   maxLineLen_ = 0;
   expanded_ = {};
+  folded_ = {};
 }
 
 }  // namespace helpfile

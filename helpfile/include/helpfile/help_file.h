@@ -82,8 +82,10 @@ class HelpFile {
   Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
                    std::size_t leading = 0);
   // The same into one block (helpfile/topic_text.h), replacing what `text` held: the viewer's
-  // way, with no allocation a line. After a failure `text` holds the lines that were read.
-  Status ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text);
+  // way, with no allocation a line. After a failure `text` holds the lines that were read. The
+  // lines are read in `encoding` (the index's: TopicIndex::Encoding).
+  Status ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text,
+                   charset::Encoding encoding = charset::Encoding::kCp437);
 
  private:
   platform::ReadOnlyFile file_;

@@ -66,6 +66,7 @@ void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
 
   ui::Form& main = windows_.frmHelpMain();
   main.SetCaption(texts.captionPrefix + session.ShownAs());
+  main.SetCaptionEncoding(session.Encoding());
   if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
   windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
   windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);

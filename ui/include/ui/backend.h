@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "ui/cell_grid.h"
 #include "ui/input.h"
 #include "ui/music.h"
@@ -52,10 +53,10 @@ class Backend {
   // Plays a tune and returns when it has ended.
   virtual void PlayTune(const std::vector<Tone>& tones) = 0;
 
-  // Offers the clipboard's new text (CP437) to the terminal's clipboard, if it has one. False
-  // (and nothing is sent) when the text is larger than that clipboard takes
-  // (kClipboardPayloadMax of ui/clipboard_export.h for a terminal's).
-  virtual bool ExportClipboard(std::string_view cp437Text) = 0;
+  // Offers the clipboard's new text (CP437, or UTF-8 text of a UTF-8 file) to the terminal's
+  // clipboard, if it has one. False (and nothing is sent) when the text is larger than that
+  // clipboard takes (kClipboardPayloadMax of ui/clipboard_export.h for a terminal's).
+  virtual bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) = 0;
 
   // A short warning sound (a click outside a modal window, an illegal key).
   virtual void Beep() = 0;

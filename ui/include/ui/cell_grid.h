@@ -86,6 +86,10 @@ class CellGrid {
   // One row as UTF-8 text as it is shown (each CP437 byte as its glyph, a Unicode cell as its
   // character and marks, the right half of a wide one as nothing), for snapshots in tests.
   std::string RowText(int y) const;
+  // The same for cells [x, x + w) of the row.
+  std::string RowText(int y, int x, int w) const;
+  // The cell whose text starts at byte `offset` of RowText(y), or -1 when none does.
+  int CellAtTextOffset(int y, std::size_t offset) const;
 
   friend bool operator==(const CellGrid&, const CellGrid&) = default;
 

@@ -35,10 +35,12 @@ struct TextGlyph {
   std::array<char32_t, 2> marks{};  // combining marks drawn on it (more than two are dropped)
 };
 
-// The characters of a UTF-8 text, one after the other from its first byte.
+// The characters of a UTF-8 text, one after the other from its first byte. It reads the text where
+// it lies: the text must outlive it.
 class Utf8Glyphs {
  public:
   Utf8Glyphs(std::string_view text, const TextLayoutOptions& options) : text_(text), options_(options) {}
+  Utf8Glyphs(std::string&& text, const TextLayoutOptions& options) = delete;
   // The next character; false at the end of the text.
   bool Next(TextGlyph& glyph);
 
@@ -70,10 +72,19 @@ void LayOutText(std::string_view text, charset::Encoding encoding, int firstCell
 // The cells a text takes in either encoding (a code page 437 text: its bytes).
 int TextCellCount(std::string_view text, charset::Encoding encoding, const TextLayoutOptions& options = {});
 
+// Draws at most `width` cells of the text at (x, y) of `c`, in either encoding, and gives the
+// cells drawn: a code page 437 text as Canvas::Text draws it, a UTF-8 one laid out (a wide
+// character that does not fit whole is left out).
+int DrawText(const Canvas& c, int x, int y, std::string_view text, charset::Encoding encoding, int width, int fg,
+             int bg);
+
 // The text as UTF-8, for a clipboard: a code page 437 text each byte as its glyph; a UTF-8 text
 // as it is, but with invalid sequences as U+FFFD and the bytes below 32 as their code page 437
 // glyphs (the link markers 0x11 and 0x10 as ◄ and ►), as in a code page 437 text. CR, LF and tab
 // stay as they are.
 std::string TextAsUtf8(std::string_view text, charset::Encoding encoding);
+// The same for the one character at text[pos] (pos < text.size()), appended to `out`; gives the
+// bytes of `text` it took.
+std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t pos, charset::Encoding encoding);
 
 }  // namespace ui

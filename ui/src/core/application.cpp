@@ -7,6 +7,7 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/music.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
@@ -243,9 +244,10 @@ void Application::HandleResize(int w, int h) {
 
 // ---- Services ----
 
-void Application::SetClipboardText(std::string text) {
-  clipboard_ = std::move(text);
-  if (!backend_.ExportClipboard(clipboard_)) {
+void Application::SetClipboardText(std::string text, charset::Encoding encoding) {
+  clipboard_ = encoding == charset::Encoding::kUtf8 ? TextAsUtf8(text, encoding) : std::move(text);
+  clipboardEncoding_ = encoding;
+  if (!backend_.ExportClipboard(clipboard_, encoding)) {
     MsgBox("The text is too large for the terminal's clipboard; it was copied to this program's clipboard only.",
            "Copy");
   }

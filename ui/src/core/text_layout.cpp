@@ -149,29 +149,49 @@ int TextCellCount(std::string_view text, charset::Encoding encoding, const TextL
   return encoding == charset::Encoding::kUtf8 ? Utf8CellCount(text, options) : static_cast<int>(text.size());
 }
 
+int DrawText(const Canvas& c, int x, int y, std::string_view text, charset::Encoding encoding, int width, int fg,
+             int bg) {
+  width = std::max(width, 0);
+  if (encoding != charset::Encoding::kUtf8) {
+    const std::string_view shown = text.substr(0, std::min(text.size(), static_cast<std::size_t>(width)));
+    c.Text(x, y, shown, fg, bg);
+    return static_cast<int>(shown.size());
+  }
+  const int cells = std::min(width, Utf8CellCount(text, {}));
+  std::vector<Cell> row;
+  LayOutUtf8(text, 0, cells, {}, fg, bg, row);
+  for (int i = 0; i < cells; ++i) c.PutCell(x + i, y, row[static_cast<std::size_t>(i)]);
+  return cells;
+}
+
+std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t pos, charset::Encoding encoding) {
+  const auto b = static_cast<std::uint8_t>(text[pos]);
+  if (encoding != charset::Encoding::kUtf8) {
+    cp437::AppendUtf8(out, cp437::ToCodePoint(b));
+    return 1;
+  }
+  if (b < 0x80) {
+    if (b < 0x20 && b != '\r' && b != '\n' && b != '\t') {
+      cp437::AppendUtf8(out, cp437::ToCodePoint(b));
+    } else {
+      out += static_cast<char>(b);
+    }
+    return 1;
+  }
+  const charset::utf8::Decoded d = charset::utf8::DecodeAt(text, pos);
+  if (d.valid) {
+    out.append(text.substr(pos, d.length));
+  } else {
+    cp437::AppendUtf8(out, charset::utf8::kReplacement);
+  }
+  return d.length;
+}
+
 std::string TextAsUtf8(std::string_view text, charset::Encoding encoding) {
   if (encoding != charset::Encoding::kUtf8) return cp437::ToUtf8(text);
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    if (b < 0x80) {
-      if (b < 0x20 && b != '\r' && b != '\n' && b != '\t') {
-        cp437::AppendUtf8(out, cp437::ToCodePoint(b));
-      } else {
-        out += static_cast<char>(b);
-      }
-      ++i;
-      continue;
-    }
-    const charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
-    if (d.valid) {
-      out.append(text.substr(i, d.length));
-    } else {
-      cp437::AppendUtf8(out, charset::utf8::kReplacement);
-    }
-    i += d.length;
-  }
+  for (std::size_t i = 0; i < text.size();) i += AppendAsUtf8(out, text, i, encoding);
   return out;
 }
 

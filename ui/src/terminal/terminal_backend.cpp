@@ -97,7 +97,7 @@ class TerminalBackend final : public Backend {
   int RunCommand(const std::string& commandLine) override;
   PrintResult Print(std::string_view cp437Text) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  bool ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
   void Post(std::function<void()> fn) override;
 
@@ -618,9 +618,9 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
 
 void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
 
-bool TerminalBackend::ExportClipboard(std::string_view cp437Text) {
-  if (ClipboardPayloadSize(cp437Text) > kClipboardPayloadMax) return false;
-  services::WriteClipboardSequence(cp437Text, [this](std::string_view piece) { WriteTty(piece); });
+bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
+  if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;
+  services::WriteClipboardSequence(text, [this](std::string_view piece) { WriteTty(piece); }, encoding);
   return true;
 }
 

@@ -35,7 +35,7 @@ class HeadlessBackend : public Backend {
   int RunCommand(const std::string& commandLine) override;
   PrintResult Print(std::string_view cp437Text) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  bool ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
   void Post(std::function<void()> fn) override { Push(InvokeEvent{std::move(fn)}); }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "engine/help.h"
 #include "forms/help_forms.h"
 #include "help_gen.h"
@@ -165,8 +166,8 @@ int IndexChild(const std::string& path) {
   long after = SelfStatusKiB("VmHWM");
   long long lines = index.Topics[0].LineCount;
   for (std::size_t k = 1; k < index.Topics.size(); ++k) lines += index.Topics[k].LineCount + 2;
-  std::printf("%.4f %ld %ld %zu %zu %zu %lld\n", ms, before, after, scanned, withLookup, index.Topics.size() - 1,
-              lines);
+  std::printf("%.4f %ld %ld %zu %zu %zu %lld %s\n", ms, before, after, scanned, withLookup, index.Topics.size() - 1,
+              lines, charset::EncodingName(index.Encoding));
   return 0;
 }
 
@@ -174,13 +175,14 @@ struct IndexRun {
   double ms = 0;
   long beforeKiB = 0, peakKiB = 0;
   std::size_t scannedBytes = 0, indexBytes = 0, topics = 0;
-  long long lines = 0;  // every line the index accounts for, marker and name lines included
+  long long lines = 0;   // every line the index accounts for, marker and name lines included
+  std::string encoding;  // as the index tells it
 };
 
 IndexRun RunIndexChild(const std::string& path) {
   std::istringstream in(RunSelf({"--index-child", path}));
   IndexRun r;
-  in >> r.ms >> r.beforeKiB >> r.peakKiB >> r.scannedBytes >> r.indexBytes >> r.topics >> r.lines;
+  in >> r.ms >> r.beforeKiB >> r.peakKiB >> r.scannedBytes >> r.indexBytes >> r.topics >> r.lines >> r.encoding;
   if (!in || r.topics == 0) throw std::runtime_error("the registration of " + path + " failed");
   return r;
 }
@@ -222,6 +224,40 @@ double Registration(const DataFile& f, int runs, std::vector<Row>& rows, bool ju
                          static_cast<double>(last.indexBytes - last.scannedBytes) / topics),
                   "—", judged ? "≤ 80 MiB" : "—", judged ? Check(peak <= 80.0 * 1024 * 1024) : Verdict::kInfo});
   return wcMs;
+}
+
+// The same file's shape written in UTF-8 against code page 437, in alternate runs: the index scan
+// looks only at ASCII bytes (line ends, markers), so the encoding must cost next to nothing. Each
+// file's time is taken against `wc -l` of that file: two files of one size can read at different
+// speeds from the page cache of a virtual machine (seen here: 2× for `wc -l` alone), and the
+// ratio of the ratios leaves that out.
+void Utf8Registration(const DataFile& cp437, const DataFile& utf8, int runs, std::vector<Row>& rows) {
+  Progress("registration of " + utf8.label);
+  WarmCache(cp437.path);
+  WarmCache(utf8.path);
+  std::vector<double> cpMs, u8Ms, cpWc, u8Wc;
+  IndexRun last;
+  for (int r = 0; r < runs; ++r) {
+    cpWc.push_back(TimeWcLines(cp437.path, nullptr));
+    cpMs.push_back(RunIndexChild(cp437.path).ms);
+    u8Wc.push_back(TimeWcLines(utf8.path, nullptr));
+    last = RunIndexChild(utf8.path);
+    u8Ms.push_back(last.ms);
+  }
+  const double u8Ratio = Median(u8Ms) / Median(u8Wc), cpRatio = Median(cpMs) / Median(cpWc);
+  const double ratio = u8Ratio / cpRatio;
+  Row row{Format("Registration of a UTF-8 file (`BuildIndex`, fresh process; %.0f MB, %zu topics)",
+                 static_cast<double>(utf8.bytes) / 1e6, last.topics),
+          MsRuns(u8Ms) + Format(", %.2f× its `wc -l`", u8Ratio),
+          "the code page 437 file of the same shape: " + MsRuns(cpMs) + Format(", %.2f× its `wc -l`", cpRatio),
+          Format("%.2f×", ratio),
+          "≤ 1.1× code page 437",
+          Check(ratio <= 1.1)};
+  if (last.encoding != "utf-8") {
+    row.reference += " (**read as " + last.encoding + "**)";
+    row.verdict = Verdict::kMissed;
+  }
+  rows.push_back(row);
 }
 
 // ---- The real program on a terminal ----
@@ -979,6 +1015,9 @@ int Run(const Options& o) {
     Registration(small, registrationRuns, rows, false);
     Registration(medium, registrationRuns, rows, false);
     Registration(large, registrationRuns, rows, true);
+    HelpFileShape utf8Shape = Numbered(1000000);
+    utf8Shape.utf8 = true;
+    Utf8Registration(large, Ensure(o.dataDir, "700 MB UTF-8", "help", utf8Shape), registrationRuns, rows);
   }
   if (wanted("start")) {
     StartUp(o, small, o.runs, rows, false);

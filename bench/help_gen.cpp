@@ -41,6 +41,11 @@ constexpr std::string_view kWords[] = {
 };
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
+constexpr std::string_view kUtf8Words[] = {
+    "café", "größe", "élan", "naïve", "Ελληνικά", "σύνδεσμος", "日本語", "文字", "→", "═══",
+};
+constexpr std::size_t kUtf8WordCount = sizeof(kUtf8Words) / sizeof(kUtf8Words[0]);
+
 class Writer {
  public:
   explicit Writer(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
@@ -135,9 +140,17 @@ class Generator {
   }
 
   void AppendLink(std::string& b) {
-    b += kLinkStart;
+    if (shape_.utf8) {
+      b += "\u25C4";
+    } else {
+      b += kLinkStart;
+    }
     AppendName(1 + static_cast<std::int64_t>(random_.Below(static_cast<std::uint64_t>(total_))));
-    b += kLinkEnd;
+    if (shape_.utf8) {
+      b += "\u25BA";
+    } else {
+      b += kLinkEnd;
+    }
   }
 
   // Prose of 22 to 83 characters and a word, some indented by a TAB or with a TAB between
@@ -159,6 +172,8 @@ class Generator {
       if (w == linkAfter) {
         AppendLink(b);
         link = false;
+      } else if (shape_.utf8 && random_.Below(8) == 0) {
+        b += kUtf8Words[random_.Below(kUtf8WordCount)];
       } else {
         b += kWords[random_.Below(kWordCount)];
       }
@@ -210,6 +225,7 @@ std::string ShapeFileName(const std::string& stem, const HelpFileShape& shape) {
     name += "+" + std::to_string(lines);
   }
   if (shape.shuffledNames) name += "-shuffled";
+  if (shape.utf8) name += "-utf8";
   return name + "-s" + std::to_string(shape.seed) + ".txt";
 }
 

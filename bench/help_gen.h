@@ -20,6 +20,9 @@ struct HelpFileShape {
   // The numbers in the names of topics 2..topics in a scrambled order instead of counting up,
   // so that the names in file order are far from sorted.
   bool shuffledNames = false;
+  // A UTF-8 file: about one word in eight is accented, Greek or East Asian, and links are
+  // written with the characters U+25C4 and U+25BA instead of the marker bytes.
+  bool utf8 = false;
   // Topics after the numbered ones: (name, lines). Every topic is a link target.
   std::vector<std::pair<std::string, std::int64_t>> extra;
 };

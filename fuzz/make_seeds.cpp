@@ -202,5 +202,18 @@ int main(int argc, char** argv) {
   Write(id / "alt_and_escape", "\x1b\xfd\x1b\x1b\xfd\x1bq\x1b\x1b\x1b\x1b\xfd");
   Write(id / "keycodes", "\xff\x01\xff\x05\xff\x0c\xfe\x50\x19\xff\x13");
   Write(id / "text", "hello \x03 \x1a \x7f \x08 \xfc\x25\xc4 \xc3\xa9");
+
+  // ---- convert: text in either encoding, for zavopack's two conversions ----
+  const std::filesystem::path cv = corpus / "convert";
+  std::filesystem::create_directories(cv);
+  Write(cv / "cp437_help", small);
+  Write(cv / "every_byte", bytes);
+  Write(cv / "utf8_help", Lines({".TOPIC:", "Contents", "\u2554\u2550\u2557 \u00dcber \u25c4Stra\u00dfe\u25ba",
+                                 "\t\u03c0 \u00b1 \u00bd", ".TOPIC:", "Stra\u00dfe", "\u03b1"},
+                                "\n"));
+  Write(cv / "utf8_refused",
+        "\xef\xbb\xbf"
+        "a\u2014b \u65e5 \u25cb \u2192 \x01 \xc2\x9b \u0301\r\n\xff\xc3(\xed\xa0\x80");
+  Write(cv / "line_ends", Bytes("a\rb\r\nc\nd\n\re\0f\x1ag"));
   return 0;
 }

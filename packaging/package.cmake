@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian package `cpack -G DEB` makes of it:
-#   bin/                              zavo1, zavo2, zavocheck, zavoexport
-#   share/man/man1/                   zavo1.1.gz, zavo2.1.gz, zavocheck.1.gz, zavoexport.1.gz
-#   share/zavo/                       ZAVO1.TXT, ZAVO2.TXT, the bundled help files
+#   bin/                              zavo1, zavo2, zavocheck, zavoexport, zavopack
+#   share/man/man1/                   zavo1.1.gz, zavo2.1.gz, zavocheck.1.gz, zavoexport.1.gz,
+#                                     zavopack.1.gz
+#   share/zavo/                       ZAVO1.TXT, ZAVO2.TXT, the bundled help files (packed by
+#                                     this build's zavopack, docs/CMakeLists.txt)
 #   share/doc/zavo/                   copyright, changelog.gz (documentation only: minimal
 #                                     systems leave this directory out, the viewers need nothing
 #                                     from it)
@@ -19,7 +21,7 @@ set(ZAVO_MAINTAINER "zavo maintainers <maintainers@zavo.org>"
 # two builds differ.
 set(zavo_generated ${PROJECT_BINARY_DIR}/packaging)
 set(zavo_compressed)
-foreach(page zavo1.1 zavo2.1 zavocheck.1 zavoexport.1)
+foreach(page zavo1.1 zavo2.1 zavocheck.1 zavoexport.1 zavopack.1)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${zavo_generated}/man/${page} @ONLY)
   list(APPEND zavo_compressed ${zavo_generated}/man/${page}.gz)
 endforeach()
@@ -31,13 +33,13 @@ foreach(gz ${zavo_compressed})
 endforeach()
 add_custom_target(zavo_compressed_docs ALL DEPENDS ${zavo_compressed})
 
-install(TARGETS zavo1 zavo2 zavocheck zavoexport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zavo1 zavo2 zavocheck zavoexport zavopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Installing stripped (cpack does): also drop the compiler's identification notes, which the
 # start-up objects of the C library bring in whatever our own objects are compiled with.
 install(CODE "set(zavo_objcopy \"${CMAKE_OBJCOPY}\")\nset(zavo_bindir \"${CMAKE_INSTALL_BINDIR}\")")
 install(CODE [[
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program zavo1 zavo2 zavocheck zavoexport)
+    foreach(program zavo1 zavo2 zavocheck zavoexport zavopack)
       execute_process(COMMAND "${zavo_objcopy}" --remove-section=.comment --remove-section=.note
                               "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${zavo_bindir}/${program}"
                       COMMAND_ERROR_IS_FATAL ANY)
@@ -46,8 +48,9 @@ install(CODE [[
 ]])
 install(FILES ${zavo_generated}/man/zavo1.1.gz ${zavo_generated}/man/zavo2.1.gz
               ${zavo_generated}/man/zavocheck.1.gz ${zavo_generated}/man/zavoexport.1.gz
+              ${zavo_generated}/man/zavopack.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/ZAVO1.TXT ${PROJECT_SOURCE_DIR}/docs/ZAVO2.TXT
+install(FILES ${ZAVO_PACKED_HELP}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zavo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${zavo_generated}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zavo)
@@ -71,6 +74,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "zavocheck checks help files for their authors: broken links, unreachable\n"
     "topics, look-alike markers and more. zavoexport publishes a help file as a\n"
     "static web site (a page a topic, an index and a search box) or as text.\n"
+    "zavopack converts a help file between UTF-8 and code page 437.\n"
     ".\n"
     "The two bundled volumes, a user's guide and an author's reference, are\n"
     "installed in /usr/share/zavo.")

@@ -7,8 +7,9 @@ set -eu
 # chromium runs the exported web site in the browser test (tests/exporter); PCRE2 is the text
 # search's regular expressions.
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
-# queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF).
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev libicu-dev pkgconf cups cups-client cups-filters printer-driver-cups-pdf poppler-utils $*"
+# queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF); the two
+# monospaced fonts its table for UTF-8 text sets the glyphs in, and fontconfig's fc-list to see them.
+pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev libicu-dev pkgconf cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-HelpSession::HelpSession() = default;
+HelpSession::HelpSession(std::size_t recentBytes) : recentBytes_(recentBytes) {}
 
 helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
   helpfile::HelpFile file;
@@ -77,7 +77,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     helpfile::HelpFile::Status st = helpfile::HelpFile::Status::kNoMemory;
     try {
       text = std::make_shared<helpfile::TopicText>();
-      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, index.Encoding);
+      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.Encoding);
     } catch (const std::bad_alloc&) {
     }
     if (st != helpfile::HelpFile::Status::kOk) return fail(st);
@@ -182,11 +182,24 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
     if (r.topic == i && r.fileSize == size) return r;
   const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
   RecentTopic read{i, size, nullptr};
-  try {
-    auto text = std::make_shared<helpfile::TopicText>();
-    if (file_.ReadTopic(entry.FilePos, entry.LineCount, *text, index_.Encoding) == helpfile::HelpFile::Status::kOk)
-      read.text = std::move(text);
-  } catch (const std::bad_alloc&) {
+  // The recent topics are kept for speed only: when their memory is what the new one lacks, they
+  // go and the read is tried once more.
+  for (int attempt = 0; attempt < 2 && !read.text; ++attempt) {
+    bool noMemory = false;
+    try {
+      auto text = std::make_shared<helpfile::TopicText>();
+      // The next topic's body start bounds this one's lines (its marker and name lines between).
+      const std::int64_t end = static_cast<std::size_t>(i) + 1 < index_.Topics.size()
+                                   ? index_.Topics[static_cast<std::size_t>(i) + 1].FilePos
+                                   : file_.Size();
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index_.Encoding);
+      if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
+      noMemory = status == helpfile::HelpFile::Status::kNoMemory;
+    } catch (const std::bad_alloc&) {
+      noMemory = true;
+    }
+    if (!noMemory || recent_.empty()) break;
+    recent_.clear();
   }
   return read;
 }
@@ -201,11 +214,12 @@ void HelpSession::Display(RecentTopic shown) {
       recent_.clear();  // kept for speed only: without memory, kept no more
     }
   }
-  // The newest first, while they fit.
+  // The newest first, while they fit; the newest whatever its size, so that Back from a topic
+  // reached by a link never reads again (its memory was in use a moment ago anyway).
   std::size_t kept = 0, bytes = 0;
   while (kept < recent_.size() && kept < kRecentTopics) {
     bytes += recent_[kept].text->MemoryBytes();
-    if (bytes > kRecentBytes) break;
+    if (bytes > recentBytes_ && kept > 0) break;
     ++kept;
   }
   recent_.resize(kept);

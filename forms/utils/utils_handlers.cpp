@@ -75,7 +75,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     app.HideAllForms();
     bool noMemory = false;
     try {
-      app.PrintLine(d.txtCopyArea().Text());
+      app.PrintLine(d.txtCopyArea().Text(), d.txtCopyArea().TextEncoding());
     } catch (const std::bad_alloc&) {
       noMemory = true;
     }

@@ -15,6 +15,7 @@
 #include "helpfile/text_rules.h"
 #include "platform/mapped_window.h"
 #include "platform/sigbus.h"
+#include "topic_read_parallel.h"
 
 namespace helpfile {
 namespace {
@@ -365,13 +366,17 @@ HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t block
 
 }  // namespace
 
-HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text,
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end,
                                      charset::Encoding encoding) {
   text.Clear();
   text.SetEncoding(encoding);
   try {
     if (!file_.IsOpen()) return Status::kReadError;
     if (count <= 0) return Status::kOk;
+    if (end > pos && encoding == charset::Encoding::kCp437) {
+      if (std::optional<Status> status = ReadTopicInParallel(file_, pos, std::min(end, file_.Size()), count, text))
+        return *status;
+    }
     std::size_t delivered = 0;
     Status status =
         ReadLines(file_, blockSize_, pos, count, delivered, [&](std::string_view line) { text.AppendLine(line); });

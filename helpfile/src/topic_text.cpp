@@ -56,6 +56,14 @@ void TopicText::Reserve(std::size_t bytes, std::size_t lines) {
   starts_.reserve(starts_.size() + lines);
 }
 
+TopicText::Fill TopicText::ResizeForFill(std::size_t bytes, std::size_t lines) {
+  Clear();
+  bytes_.resize_for_overwrite(bytes);
+  starts_.resize_for_overwrite(lines + 1);
+  starts_[0] = 0;
+  return {bytes_.data(), starts_.data()};
+}
+
 void TopicText::ShrinkToFit() {
   bytes_.shrink_to_fit();
   starts_.shrink_to_fit();

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# cmake --install into a scratch prefix: the programs (the viewers, zavocheck, zavoexport) in bin/, the man pages compressed in
+# cmake --install into a scratch prefix: the programs (the viewers, zavocheck, zavoexport, zavopack) in bin/, the man pages compressed in
 # share/man/man1/, the bundled help files in share/zavo/, the copyright and changelog in
 # share/doc/zavo/, and nothing else; every program and man page tells the project's version,
 # and the installed zavocheck finds the help files clean.
@@ -23,10 +23,10 @@ gzip_n() {
 }
 
 cmake --install "$BUILD" --prefix "$P" >"$WORK/log" 2>&1 || { cat "$WORK/log"; echo "FAIL: cmake --install"; exit 1; }
-for program in zavo1 zavo2 zavocheck zavoexport; do
+for program in zavo1 zavo2 zavocheck zavoexport zavopack; do
   [ -x "$P/bin/$program" ] || fail "no program bin/$program"
 done
-for page in zavo1.1 zavo2.1 zavocheck.1 zavoexport.1; do
+for page in zavo1.1 zavo2.1 zavocheck.1 zavoexport.1 zavopack.1; do
   gz=$P/share/man/man1/$page.gz
   if ! gzip_n "$gz"; then
     fail "share/man/man1/$page.gz is missing or not compressed with gzip -n"
@@ -49,17 +49,20 @@ cmp -s "$SRC/packaging/lintian-overrides" "$P/share/lintian/overrides/zavo" ||
   fail "share/lintian/overrides/zavo is not packaging/lintian-overrides"
 # Nothing else: every file installed is one of those.
 count=$(find "$P" -type f | wc -l)
-[ "$count" = 13 ] || fail "$count files installed, expected 13: $(find "$P" -type f)"
+[ "$count" = 15 ] || fail "$count files installed, expected 15: $(find "$P" -type f)"
 
 # The installed programs run from elsewhere, without the build tree, and all say one version.
 cd "$WORK" || exit 1
 check_bundled "$P/bin/zavocheck" "$P/share/zavo" >"$WORK/out" 2>&1 || fail "installed zavocheck: $(cat "$WORK/out")"
-grep -qx "$P/share/zavo/ZAVO2.TXT: 38 topics, 285 links, 0 errors, 0 warnings" "$WORK/out" ||
+grep -qx "$P/share/zavo/ZAVO2.TXT: 38 topics, 288 links, 0 errors, 0 warnings" "$WORK/out" ||
   fail "installed zavocheck on ZAVO2.TXT: $(cat "$WORK/out")"
-for program in zavo1 zavo2 zavocheck zavoexport; do
+for program in zavo1 zavo2 zavocheck zavoexport zavopack; do
   "$P/bin/$program" --version >"$WORK/out" 2>&1 || fail "$program --version: $(cat "$WORK/out")"
   [ "$(cat "$WORK/out")" = "$program $VERSION" ] || fail "$program --version printed: $(cat "$WORK/out")"
 done
+# The installed zavopack packs the source of a bundled volume into the installed volume.
+"$P/bin/zavopack" --to-cp437 "$SRC/docs/src/zavo2.txt" "$WORK/packed" >"$WORK/out" 2>&1 &&
+  cmp -s "$WORK/packed" "$P/share/zavo/ZAVO2.TXT" || fail "installed zavopack: $(cat "$WORK/out")"
 # The installed zavoexport publishes an installed help file.
 "$P/bin/zavoexport" --html "$WORK/site" "$P/share/zavo/ZAVO2.TXT" >"$WORK/out" 2>&1 &&
   [ -f "$WORK/site/contents.html" ] && [ -f "$WORK/site/index.html" ] || fail "installed zavoexport: $(cat "$WORK/out")"

@@ -1,12 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# A tool (zavocheck, zavoexport) is built on the help-file library alone: its binary holds no
-# symbol of the forms layer, the engine or the windows, and needs no terminal library. A viewer
-# binary, which does hold them, shows that the look-up finds such symbols when they are there.
-# Usage: links_only_helpfile.sh PATH/TO/zavocheck|zavoexport PATH/TO/zavo2
+# A tool (zavocheck, zavoexport, zavopack) is built on the help-file library alone: its binary
+# holds no symbol of the forms layer, the engine or the windows, and needs no terminal library. A
+# viewer binary, which does hold them, shows that the look-up finds such symbols when they are
+# there. OWN is the namespace the tool's symbols must show (helpfile by default; zavopack uses
+# only the format's constants of helpfile, which leave no symbols, and the character sets).
+# Usage: links_only_helpfile.sh PATH/TO/zavocheck|zavoexport|zavopack PATH/TO/zavo2 [OWN]
 set -u
 CHECKER=$1
 VIEWER=$2
+OWN=${3:-helpfile}
 NAME=$(basename "$CHECKER")
 if ! command -v nm >/dev/null 2>&1; then
   echo "SKIP: nm is not installed, so the symbols cannot be listed"
@@ -35,7 +38,7 @@ done
 if libraries "$CHECKER" | grep -qiE 'curses|tinfo|newterm|setupterm|tigetstr|initscr'; then
   fail "$NAME needs a terminal library: $(libraries "$CHECKER" | tr '\n' ' ')"
 fi
-[ "$(symbols "$CHECKER" helpfile)" -gt 0 ] || fail "no helpfile:: symbols found in $NAME: is it a help-file tool?"
+[ "$(symbols "$CHECKER" "$OWN")" -gt 0 ] || fail "no $OWN:: symbols found in $NAME: is it a help-file tool?"
 
 # The control: the same look-ups find the viewer's layers and its terminal library.
 for ns in ui engine forms; do

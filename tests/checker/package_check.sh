@@ -34,6 +34,7 @@ sort >"$WORK/expected" <<'FILES'
 ./usr/bin/zavo2
 ./usr/bin/zavocheck
 ./usr/bin/zavoexport
+./usr/bin/zavopack
 ./usr/share/doc/zavo/changelog.gz
 ./usr/share/doc/zavo/copyright
 ./usr/share/lintian/overrides/zavo
@@ -41,6 +42,7 @@ sort >"$WORK/expected" <<'FILES'
 ./usr/share/man/man1/zavo2.1.gz
 ./usr/share/man/man1/zavocheck.1.gz
 ./usr/share/man/man1/zavoexport.1.gz
+./usr/share/man/man1/zavopack.1.gz
 ./usr/share/zavo/ZAVO1.TXT
 ./usr/share/zavo/ZAVO2.TXT
 FILES
@@ -77,6 +79,8 @@ dpkg --root="$R" --log=/dev/null --force-depends --force-not-root --path-exclude
   fail "installed zavocheck --version: $(cat "$WORK/v")"
 "$R/usr/bin/zavoexport" --version >"$WORK/v" 2>&1 && grep -qx "zavoexport $VERSION" "$WORK/v" ||
   fail "installed zavoexport --version: $(cat "$WORK/v")"
+"$R/usr/bin/zavopack" --version >"$WORK/v" 2>&1 && grep -qx "zavopack $VERSION" "$WORK/v" ||
+  fail "installed zavopack --version: $(cat "$WORK/v")"
 for file in ZAVO1.TXT ZAVO2.TXT; do
   cmp -s "$SRC/docs/$file" "$R/usr/share/zavo/$file" || fail "usr/share/zavo/$file is not docs/$file"
 done

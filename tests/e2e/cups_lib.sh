@@ -6,6 +6,9 @@
 # mount namespace of its own where that file is ours; without one, a configuration file of the
 # queue's own name is put beside the system's and removed afterwards.
 #
+# The service's data directory is ours too (links to the system's, but for the character sets),
+# for the font table by which texttopdf sets UTF-8 text (cups_font_table).
+#
 # cups_start DIR: starts it (0), or prints why it cannot and returns 1. cups_stop: ends it.
 # cups_wait_pdf: waits for the job's PDF (60 s) and prints its path.
 
@@ -36,12 +39,14 @@ StateDir $CUPS_DIR/state
 RequestRoot $CUPS_DIR/spool
 CacheDir $CUPS_DIR/cache
 TempDir $CUPS_DIR/spool/tmp
+DataDir $CUPS_DIR/share
 ErrorLog $CUPS_DIR/log/error_log
 AccessLog $CUPS_DIR/log/access_log
 PageLog $CUPS_DIR/log/page_log
 FileDevice No
 Sandboxing Relaxed
 CONF
+  cups_data_dir "$CUPS_DIR/share"
   cat >"$CUPS_DIR/etc/cupsd.conf" <<CONF
 Listen $CUPS_DIR/cups.sock
 Browsing No
@@ -100,6 +105,50 @@ CONF
     lpadmin -d "$queue" >>"$CUPS_DIR/log/lpadmin.out" 2>&1 ||
     { echo "cannot start cupsd: lpadmin: $(cat "$CUPS_DIR/log/lpadmin.out")"; cups_stop; return 1; }
   return 0
+}
+
+# cups_data_dir DIR: the system's CUPS data directory as links, with a character set directory
+# whose UTF-8 table is cups_font_table's.
+cups_data_dir() {
+  mkdir -p "$1/charsets"
+  for entry in /usr/share/cups/*; do
+    [ "${entry##*/}" = charsets ] || ln -s "$entry" "$1/${entry##*/}"
+  done
+  for entry in /usr/share/cups/charsets/*; do
+    [ "${entry##*/}" = pdf.utf-8 ] || ln -s "$entry" "$1/charsets/${entry##*/}"
+  done
+  cups_font_table >"$1/charsets/pdf.utf-8"
+}
+
+# The fonts texttopdf sets UTF-8 text in, by ranges of code points: the characters of the Windows
+# Latin set (WinAnsi) in one monospaced font, all others in another. With one font for all, the
+# PostScript made from the PDF holds two subsets of that font under the same name, one for the
+# WinAnsi glyphs and one for the rest, and Ghostscript (in cups-pdf) writes the first again as a
+# Type 3 font without a map to Unicode: the page looks right, but pdftotext cannot read that
+# part of its text back.
+cups_font_table() {
+  latin="LiberationMono LiberationMono:bold LiberationMono:italic LiberationMono:bold:italic"
+  other="DejaVuSansMono DejaVuSansMono:bold DejaVuSansMono:oblique DejaVuSansMono:bold:oblique"
+  echo "charset utf8"
+  echo
+  # Each range that starts here, and whether it is WinAnsi's; the last one ends at FFFF.
+  set -- 0000 latin 0100 other 0152 latin 0154 other 0160 latin 0162 other 0178 latin 0179 other \
+    017D latin 017F other 0192 latin 0193 other 02C6 latin 02C7 other 02DC latin 02DD other \
+    2013 latin 2015 other 2018 latin 201B other 201C latin 201F other 2020 latin 2023 other \
+    2026 latin 2027 other 2030 latin 2031 other 2039 latin 203B other 20AC latin 20AD other \
+    2122 latin 2123 other
+  while [ $# -gt 0 ]; do
+    start=$1
+    fonts=$latin
+    [ "$2" = other ] && fonts=$other
+    shift 2
+    if [ $# -gt 0 ]; then
+      end=$(printf '%04X' $((0x$1 - 1)))
+    else
+      end=FFFF
+    fi
+    echo "$start $end ltor single $fonts"
+  done
 }
 
 cups_stop() {

@@ -3,7 +3,8 @@
 # Printing through a real print service: a private cupsd with a cups-pdf queue as the default
 # destination (tests/e2e/cups_lib.sh), zavo2 in tmux printing a long topic from the Copy
 # dialog's print bar with the real lp, and the PDF's text read back with pdftotext: every line
-# of the topic, in order, none lost at a page break. Skips (77) only when cupsd cannot start.
+# of the topic, in order, with its code page 437 glyphs as the same Unicode characters, none lost
+# at a page break. Skips (77) only when cupsd cannot start.
 # Usage: cups_print_test.sh PATH/TO/zavo2 BUILD-DIR
 
 E2E_NAME=cups
@@ -21,15 +22,33 @@ if ! cups_start "$SPOOL" >"$SPOOL/why"; then
   exit 77
 fi
 
-# A topic of 150 numbered lines: three pages and more at the service's 66 lines a page.
+# The two fonts of the service's table for UTF-8 text (cups_font_table).
+for family in "Liberation Mono" "DejaVu Sans Mono"; do
+  fc-list ":family=$family" | grep -q . || fail "the font $family is not installed (tools/ensure-deps.sh)"
+done
+
+# A topic of 150 numbered lines, three pages and more at the service's 70 lines a page, in code
+# page 437: each line with box lines and an accented letter, every tenth with a link (its marks
+# print as the arrows they are drawn as), and the rest of the code page's upper half in lines of
+# its own in the middle. The first line reads like the start of a PostScript program: told the
+# text's type, the service prints it as text rather than running it. The same lines in UTF-8 are
+# what the PDF must hold, in order.
 mkdir "$WORK/docs"
-set -- ".TOPIC:" "Contents"
+set -- ".TOPIC:" "Contents" "%!PS-Adobe-3.0 is where this topic starts, as text"
 n=1
 while [ $n -le 150 ]; do
-  set -- "$@" "Printed line $n of the long topic."
+  line="║ Printed line $n of the long topic: café, Ça ═╬═ ║"
+  [ $((n % 10)) -eq 0 ] && line="$line see ◄Contents►"
+  set -- "$@" "$line"
+  [ $n -eq 70 ] && set -- "$@" "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»" \
+    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"
   n=$((n + 1))
 done
-help_file "$WORK/docs/ZAVO2.TXT" "$@"
+help_file "$WORK/docs/utf8.txt" "$@"
+iconv -f UTF-8 -t IBM437 "$WORK/docs/utf8.txt" >"$WORK/docs/ZAVO2.TXT" || fail "cannot write the topic in code page 437"
+rm "$WORK/docs/utf8.txt"
+shift 2
+for line in "$@"; do printf '%s\n' "$line"; done >"$WORK/expected"
 
 e2e_start 80 25
 run_program "$WORK/docs" "CUPS_SERVER='$CUPS_SERVER' PATH=/usr/bin:/bin TERM=tmux-256color '$ZAVO2'"
@@ -39,11 +58,10 @@ wait_screen "Select text to copy to the Clipboard:" || fail "no Copy dialog"
 keys M-i
 if pdf=$(cups_wait_pdf); then
   pdftotext -layout "$pdf" "$WORK/printed.txt"
-  grep -o 'Printed line [0-9]* of the long topic\.' "$WORK/printed.txt" | sed 's/Printed line \([0-9]*\).*/\1/' \
-    >"$WORK/numbers"
-  seq 1 150 >"$WORK/expected"
-  cmp -s "$WORK/numbers" "$WORK/expected" ||
-    fail "the PDF's lines are not the topic's 1..150 in order: $(diff "$WORK/expected" "$WORK/numbers" | head -5)"
+  # Line for line, without the page breaks (form feeds), the margins and blank lines.
+  sed 's/\f//g; s/^[[:space:]]*//; s/[[:space:]]*$//' "$WORK/printed.txt" | grep -v '^$' >"$WORK/printed-lines"
+  cmp -s "$WORK/expected" "$WORK/printed-lines" ||
+    fail "the PDF's text is not the topic's lines in order, glyphs and all: $(diff "$WORK/expected" "$WORK/printed-lines" | head -5)"
   pages=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
   [ "${pages:-0}" -ge 3 ] || fail "the long topic took ${pages:-no} pages, expected three or more"
 else

@@ -99,6 +99,26 @@ TEST_F(SessionTest, TheTopicsKeptAreReadAgainFromAnotherOrAChangedFile) {
   EXPECT_EQ(session_.Lines()[1], "Changed A.");
 }
 
+// The topic shown just before the one on display is kept whatever its size, so Back from a
+// link never reads a huge topic again; older ones stay only within the session's byte limit.
+// Seen through a file rewritten at the same size, which a kept topic does not look at again.
+TEST_F(SessionTest, TheTopicShownLastIsKeptWhateverItsSizeOlderOnesWithinTheLimit) {
+  Open(kTopics);
+  engine::HelpSession session(1);  // every topic is over the limit
+  ASSERT_EQ(session.Open(path_, path_), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(session.ShowTopic("A"), Show::kShown);
+  ASSERT_EQ(session.ShowTopic("B"), Show::kShown);
+  ASSERT_EQ(session.ShowTopic("Contents"), Show::kShown);
+  std::vector<TopicText> rewritten = kTopics;
+  rewritten[1].lines = {"This is a."};
+  rewritten[2].lines = {"This is b.", "Second line of b, the longest."};
+  dir_.Write("HELP.TXT", HelpBytes(rewritten));
+  ASSERT_EQ(session.Back(), Show::kShown);
+  EXPECT_EQ(session.Lines()[1], "This is B.") << "the topic shown last, kept";
+  ASSERT_EQ(session.Back(), Show::kShown);
+  EXPECT_EQ(session.Lines()[1], "This is a.") << "an older one, over the limit, read again";
+}
+
 TEST_F(SessionTest, AFailedShowChangesNothingButTheRequest) {
   Open(kTopics);
   ASSERT_EQ(session_.ShowTopic("A"), Show::kShown);

@@ -84,6 +84,67 @@ TEST_F(SpoolToPrinterTest, LprIsUsedWhenThereIsNoLp) {
   EXPECT_EQ(ReadFile(Received()), "by lpr\n");
 }
 
+// What each spooler is run with: lp is told the text's type and character set, lpr gets nothing
+// but the text (the BSD one takes no such option).
+TEST_F(SpoolToPrinterTest, LpIsToldTheTextIsPlainUtf8AndLprIsToldNothing) {
+  struct Case {
+    const char* spooler;
+    std::string arguments;  // one a line
+  };
+  const Case cases[] = {
+      {"lp", "-o\ndocument-format=text/plain;charset=utf-8\n"},
+      {"lpr", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "lp");
+    const fs::path arguments = dir_ / "arguments";
+    WriteSpooler(c.spooler, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + arguments.string() + "'");
+    PrintResult result = SpoolToPrinter("%!PS\r(not a program) show");
+    EXPECT_TRUE(result.ok) << c.spooler << ": " << result.error;
+    EXPECT_EQ(ReadFile(arguments), c.arguments) << c.spooler;
+    EXPECT_EQ(ReadFile(Received()), "%!PS\n(not a program) show\n") << c.spooler;
+  }
+}
+
+// The spooler gets UTF-8 whatever the help file is written in: code page 437 glyph for glyph
+// (every byte but the line ends is a glyph there), UTF-8 as it is but for the characters the
+// screen shows by stand-ins, which reach the printer as those stand-ins.
+TEST_F(SpoolToPrinterTest, TheTextReachesLpAsUtf8InEitherEncoding) {
+  using charset::Encoding;
+  struct Case {
+    Encoding encoding;
+    std::string text;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {Encoding::kCp437, "\xC9\xCD\xBB box \xBA\r\ncaf\x82 \x11Go\x10", "╔═╗ box ║\ncafé ◄Go►\n"},
+      {Encoding::kCp437, "\x01\x1B[2J\x07\x7F", "☺←[2J•⌂\n"},
+      {Encoding::kCp437, "one\rtwo\nthree", "one\ntwo\nthree\n"},
+      {Encoding::kUtf8, "╔═╗ box ║\r\ncafé ◄Go►", "╔═╗ box ║\ncafé ◄Go►\n"},
+      {Encoding::kUtf8, "one\rtwo\nthree\r\rfour", "one\ntwo\nthree\n\nfour\n"},
+      {Encoding::kUtf8, "wide 漢字, e\u0301 and \U0001F600", "wide 漢字, e\u0301 and \U0001F600\n"},
+      {Encoding::kUtf8, "a\tb\fc", "a\tb\fc\n"},
+      {Encoding::kUtf8, "a\x1B[2Jb\x07\x7F", "a\u241B[2Jb\u2407\u2421\n"},
+      {Encoding::kUtf8, std::string("nul\0end", 7), "nul\u2400end\n"},
+      {Encoding::kUtf8,
+       "csi\xC2\x9B"
+       "2J",
+       "csi\uFFFD2J\n"},
+      {Encoding::kUtf8, "bidi \u202Eevil\u202C", "bidi \uFFFDevil\uFFFD\n"},
+      {Encoding::kUtf8, "bad \xFF\xC3(", "bad \uFFFD\uFFFD(\n"},
+      {Encoding::kUtf8, "cut caf\xC3", "cut caf\uFFFD\n"},
+  };
+  WriteSpooler("lp");
+  for (const Case& c : cases) {
+    ui::services::SpoolOptions options;
+    options.TextEncoding = c.encoding;
+    ui::services::SpoolOutcome outcome = SpoolToPrinter(c.text, options);
+    EXPECT_TRUE(outcome.result.ok) << outcome.result.error;
+    EXPECT_EQ(ReadFile(Received()), c.printed)
+        << charset::EncodingName(c.encoding) << " text \"" << testing::PrintToString(c.text) << "\"";
+  }
+}
+
 TEST_F(SpoolToPrinterTest, AnLpThatIsNotExecutableIsPassedOver) {
   WriteScript("lp", "exit 1", /*executable=*/false);
   WriteSpooler("lpr");

@@ -198,6 +198,32 @@ TEST_F(ViewerTest, Utf8CopyBoxMovesByCharactersAndTheClipboardGetsUtf8) {
   EXPECT_EQ(d->Clipboard(), "a漢e\u0301b ◄Other►\r");
 }
 
+TEST_F(ViewerTest, ThePrintBarPrintsInTheFilesEncoding) {
+  struct Case {
+    std::string file;
+    charset::Encoding encoding;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {Utf8Help({".TOPIC:", "Contents", "漢 ◄Other►", ".TOPIC:", "Other", "x"}), charset::Encoding::kUtf8,
+       "漢 \x11Other\x10\r"},
+      {".TOPIC:\r\nContents\r\ncaf\x82\r\n", charset::Encoding::kCp437, "caf\x82\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(charset::EncodingName(c.encoding));
+    Write("ZAVO2.TXT", c.file);
+    Start(2);
+    d->Char('p');
+    d->Alt('i');
+    ASSERT_EQ(d->Backend().printed.size(), 1u);
+    EXPECT_EQ(d->Backend().printed[0], c.printed);
+    ASSERT_EQ(d->Backend().printedEncodings.size(), 1u);
+    EXPECT_EQ(d->Backend().printedEncodings[0], c.encoding);
+    d->PressKey(Key::kEscape);
+    Stop();
+  }
+}
+
 TEST_F(ViewerTest, Cp437FilesKeepTheirBytesOnTheClipboard) {
   Write("ZAVO2.TXT", ".TOPIC:\r\nContents\r\ncaf\x82 \x11Other\x10\r\n.TOPIC:\r\nOther\r\nx\r\n");
   Start(2);

@@ -7,6 +7,8 @@ target_link_libraries(zavo_screenshot PRIVATE viewer1_config viewer2_config form
 add_custom_target(screenshots
                   COMMAND zavo_screenshot ${PROJECT_SOURCE_DIR}/docs ${PROJECT_SOURCE_DIR}/docs/images
                   COMMENT "Drawing docs/images/*.svg from the viewers' screens" VERBATIM)
+# The pictures are drawn from the bundled volumes in docs/: bring those up to date first.
+add_dependencies(screenshots bundled_help)
 
 if(ZAVO_TESTS)
   zavo_add_test(screenshot_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/svg_screen_test.cpp ${CMAKE_CURRENT_LIST_DIR}/svg_screen.cpp

@@ -45,9 +45,10 @@ int HeadlessBackend::RunCommand(const std::string& commandLine) {
   return commandHandler ? commandHandler(commandLine) : 0;
 }
 
-PrintResult HeadlessBackend::Print(std::string_view cp437Text) {
-  printed.emplace_back(cp437Text);
-  return printHandler ? printHandler(cp437Text) : PrintResult{};
+PrintResult HeadlessBackend::Print(std::string_view text, charset::Encoding encoding) {
+  printed.emplace_back(text);
+  printedEncodings.push_back(encoding);
+  return printHandler ? printHandler(text) : PrintResult{};
 }
 
 void HeadlessBackend::PlayTune(const std::vector<Tone>& tones) { tunes.push_back(tones); }

@@ -27,7 +27,7 @@ namespace engine {
 
 constexpr int kHistoryMax = 50;
 // Topics shown before the one on display that are kept to be shown again without reading them,
-// and the bytes they may take together (helpfile::TopicText::MemoryBytes).
+// and the bytes they may take together (helpfile::TopicText::MemoryBytes) beyond the newest.
 constexpr std::size_t kRecentTopics = 4;
 constexpr std::size_t kRecentBytes = std::size_t{96} << 20;
 
@@ -76,7 +76,9 @@ class HelpSession {
     kLink,     // the cell is on a link: LinkText() names its topic
   };
 
-  HelpSession();
+  // `recentBytes`: what the topics kept besides the one on display may take together, the newest
+  // of them excepted.
+  explicit HelpSession(std::size_t recentBytes = kRecentBytes);
 
   // --- The file ---------------------------------------------------------------------------
   // Opens and indexes `openPath`. On success the file and index replace the old ones, the
@@ -145,8 +147,9 @@ class HelpSession {
   // Finds `topic` in the index (letter case ignored), reads its lines, appends it to the history
   // (dropping the oldest entry beyond kHistoryMax), clears the selection and goes to line 1,
   // column 1. On a failure nothing but Requested() changes. The topic on display and the last
-  // few shown before it (kRecentTopics, together at most kRecentBytes) are kept and not read
-  // again; Open forgets them.
+  // few shown before it (kRecentTopics, together at most kRecentBytes, but the last one whatever
+  // its size) are kept and not read again; Open forgets them, and a read short of memory drops
+  // them and tries again.
   ShowResult ShowTopic(std::string_view topic);
   // A newly shown topic also empties the forward list (ForwardCount() becomes 0).
   //
@@ -222,7 +225,8 @@ class HelpSession {
   std::optional<platform::FileIdentity> identity_;  // of the file when it was indexed
 
   RecentTopic shown_{0, 0, std::make_shared<helpfile::TopicText>()};  // the topic on display
-  std::vector<RecentTopic> recent_;                                   // topics shown before it, the newest first
+  std::size_t recentBytes_;
+  std::vector<RecentTopic> recent_;  // topics shown before it, the newest first
   std::string shownAs_;
   std::string requested_;
 

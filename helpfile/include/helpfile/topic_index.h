@@ -69,6 +69,11 @@ class PodArray {
     push_back(T{std::forward<Args>(args)...});
     return back();
   }
+  // New elements are left as they are, for a caller that writes every one of them.
+  void resize_for_overwrite(std::size_t n) {
+    reserve(n);
+    size_ = n;
+  }
   // New elements are value-initialised.
   void resize(std::size_t n) {
     reserve(n);

@@ -46,6 +46,15 @@ class TopicText {
   // Room for `bytes` more bytes and `lines` more lines, so that a reader that knows the size
   // grows the blocks once.
   void Reserve(std::size_t bytes, std::size_t lines);
+  // For a reader that writes the block itself (several threads at once): replaces the text by
+  // `bytes` bytes and `lines` lines left unwritten. The reader writes every byte, and starts[1..
+  // lines] (starts[0] is 0): where each line ends plus one, its CR included. Then SetMaxLineLen.
+  struct Fill {
+    char* bytes;
+    std::uint64_t* starts;
+  };
+  Fill ResizeForFill(std::size_t bytes, std::size_t lines);
+  void SetMaxLineLen(std::int32_t length) { maxLineLen_ = length; }
   // Gives back the room reserved beyond what is held.
   void ShrinkToFit();
   void Clear();

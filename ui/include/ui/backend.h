@@ -47,8 +47,8 @@ class Backend {
   // could be started). The screen is sent again in full by the next Present.
   virtual int RunCommand(const std::string& commandLine) = 0;
 
-  // Sends text (CP437, CR as line separator) to the printer.
-  virtual PrintResult Print(std::string_view cp437Text) = 0;
+  // Sends text (CP437, or UTF-8 text of a UTF-8 file; CR as line separator) to the printer.
+  virtual PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) = 0;
 
   // Plays a tune and returns when it has ended.
   virtual void PlayTune(const std::vector<Tone>& tones) = 0;

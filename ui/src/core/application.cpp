@@ -259,8 +259,8 @@ int Application::RunCommandLine(const std::string& commandLine) {
   return status;
 }
 
-bool Application::PrintLine(std::string_view text) {
-  PrintResult r = backend_.Print(text);
+bool Application::PrintLine(std::string_view text, charset::Encoding encoding) {
+  PrintResult r = backend_.Print(text, encoding);
   if (r.quit) throw ProgramExit{};
   // The user reads the complaint over the windows, not over an empty desktop.
   if (!r.ok && formsHidden_) ShowAllForms();

@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
+#include "charset/unicode.h"
 #include "platform/programs.h"
 #include "services/services.h"
+#include "ui/cp437.h"
 
 namespace ui::services {
 namespace {
@@ -208,8 +211,8 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const Spoo
   return run;
 }
 
-SpoolOutcome RunSpooler(const std::string& program, const std::string& name, const std::string& text,
-                        const SpoolOptions& options) {
+SpoolOutcome RunSpooler(const std::string& program, const std::string& name, std::vector<std::string> arguments,
+                        const std::string& text, const SpoolOptions& options) {
   Fd inputRead, inputWrite;
   Fd errors = MakeErrorFile();
   if (!MakePipe(inputRead, inputWrite) || !errors.valid()) {
@@ -239,10 +242,13 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, con
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::string argv0 = name;
-  char* argv[] = {argv0.data(), nullptr};
+  arguments.insert(arguments.begin(), name);
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  int spawnError = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  int spawnError = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   inputRead.Close();
@@ -325,16 +331,43 @@ PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallba
   return outcome.result;
 }
 
-SpoolOutcome SpoolToPrinter(std::string_view cp437Text, const SpoolOptions& options) {
-  std::string text = PrinterText(cp437Text);
+std::string PrinterTextFromUtf8(std::string_view utf8Text) {
+  std::string out;
+  out.reserve(utf8Text.size() + 1);
+  for (std::size_t i = 0; i < utf8Text.size();) {
+    const char c = utf8Text[i];
+    if (c == '\r' || c == '\n') {
+      out += '\n';
+      i += c == '\r' && i + 1 < utf8Text.size() && utf8Text[i + 1] == '\n' ? 2 : 1;
+      continue;
+    }
+    const charset::utf8::Decoded decoded = charset::utf8::DecodeAt(utf8Text, i);
+    char32_t cp = decoded.valid ? decoded.cp : charset::utf8::kReplacement;
+    // TAB and FF keep their meaning on paper (the next tab stop, the next page).
+    if (cp != U'\t' && cp != U'\f' && charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
+    if (decoded.valid && cp == decoded.cp) {
+      out.append(utf8Text.substr(i, decoded.length));
+    } else {
+      cp437::AppendUtf8(out, cp);
+    }
+    i += decoded.length;
+  }
+  out += '\n';
+  return out;
+}
+
+SpoolOutcome SpoolToPrinter(std::string_view text, const SpoolOptions& options) {
+  const std::string printed =
+      options.TextEncoding == charset::Encoding::kUtf8 ? PrinterTextFromUtf8(text) : PrinterText(text);
   // Only where the user put programs: an empty or relative PATH entry would find an lp planted
   // in the current directory, beside the help file.
-  for (const char* name : {"lp", "lpr"}) {
-    if (std::optional<std::string> program = platform::FindProgramOnPath(name)) {
-      return RunSpooler(*program, name, text, options);
-    }
+  if (std::optional<std::string> lp = platform::FindProgramOnPath("lp")) {
+    return RunSpooler(*lp, "lp", {std::begin(kLpOptions), std::end(kLpOptions)}, printed, options);
   }
-  return {WriteToDevice(options.fallbackDevice, text)};
+  if (std::optional<std::string> lpr = platform::FindProgramOnPath("lpr")) {
+    return RunSpooler(*lpr, "lpr", {}, printed, options);
+  }
+  return {WriteToDevice(options.fallbackDevice, printed)};
 }
 
 void StopSpooler(pid_t pid) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "ui/backend.h"
 #include "ui/music.h"
 
@@ -19,11 +20,21 @@ namespace ui::services {
 // Text for the printer: CP437 to UTF-8, each CR, CR LF or LF to a line end, and a final line end
 // (the caller passes the text without one).
 std::string PrinterText(std::string_view cp437Text);
+// The same for UTF-8 text, which stays UTF-8: each CR, CR LF or LF to a line end, a final line
+// end, an invalid sequence to U+FFFD, and every character the screen shows by a stand-in (controls
+// other than TAB and FF, zero-width and bidirectional format characters, ...) to that stand-in, so
+// that nothing of a help file reaches the printer as a control code.
+std::string PrinterTextFromUtf8(std::string_view utf8Text);
 // How long a spooler may take to finish once it has the whole text, or to take more of it. lp and
 // lpr hand the job to the print service and end in well under a second; one that is still there
 // after this waits for a service that does not answer, and the windows are off the screen while
 // we wait.
 constexpr std::chrono::milliseconds kSpoolerWait{10000};
+// What lp is given besides the text on its standard input: the text's type, so that the print
+// service neither guesses it from the text's first bytes nor reads it in another character set.
+// CUPS' lp and the System V and LPRng ones take -o. lpr is run without options: the BSD and
+// LPRng ones know none of these, and where lpr is CUPS' own, lp is there too and is taken first.
+inline constexpr const char* kLpOptions[] = {"-o", "document-format=text/plain;charset=utf-8"};
 
 // What calls a spooler's wait off: the program is asked to end (a signal, Ctrl+C), or its
 // terminal hung up.
@@ -36,6 +47,9 @@ struct SpoolOptions {
   // waiting (the terminal backend gives its terminal and its signal notes).
   std::vector<int> wakeFds;
   std::function<WaitInterrupt()> interrupted;
+  // What the text to print is written in (a help file's encoding). The spooler is given UTF-8
+  // either way.
+  charset::Encoding TextEncoding = charset::Encoding::kCp437;
 };
 
 struct SpoolOutcome {
@@ -45,13 +59,15 @@ struct SpoolOutcome {
   pid_t leftRunning = -1;
 };
 
-// Sends text to the print spooler (lp, else lpr, found in PATH's absolute directories, run by its
-// full path without a shell, in a process group of its own, fed by a pipe); with neither, writes
-// it to the fallback device. Any failure comes back as !ok with a reason. The wait is bounded:
-// a spooler that has not ended `wait` after the last byte it took (or that takes none for that
-// long) is left running, and the result says so and can stop it (cancelJob). A quit called for
-// meanwhile ends the wait at once (result.quit); on a hang-up the spooler's group gets SIGHUP.
-SpoolOutcome SpoolToPrinter(std::string_view cp437Text, const SpoolOptions& options);
+// Sends text (in options.TextEncoding, CR as line separator) to the print spooler as UTF-8 plain
+// text (lp, else lpr, found in PATH's absolute directories, run by its full path without a shell,
+// in a process group of its own, fed by a pipe); with neither, writes it to the fallback device.
+// lp is told the text is plain UTF-8 text (kLpOptions): a print service that guesses the type
+// from the first bytes would otherwise run a topic that starts with "%!" as PostScript. Any failure comes back as !ok
+// with a reason. The wait is bounded: a spooler that has not ended `wait` after the last byte it took (or that takes
+// none for that long) is left running, and the result says so and can stop it (cancelJob). A quit called for meanwhile
+// ends the wait at once (result.quit); on a hang-up the spooler's group gets SIGHUP.
+SpoolOutcome SpoolToPrinter(std::string_view text, const SpoolOptions& options);
 PrintResult SpoolToPrinter(std::string_view cp437Text);
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice);
 // Kills a spooler's process group and waits a moment for it (a spooler left running by Cancel).

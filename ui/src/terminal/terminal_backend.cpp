@@ -95,7 +95,7 @@ class TerminalBackend final : public Backend {
   void Present(const CellGrid& grid, int cursorX, int cursorY) override;
   std::optional<InputEvent> NextEvent(bool wait) override;
   int RunCommand(const std::string& commandLine) override;
-  PrintResult Print(std::string_view cp437Text) override;
+  PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void PlayTune(const std::vector<Tone>& tones) override;
   bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
@@ -589,12 +589,13 @@ int TerminalBackend::RunCommand(const std::string& commandLine) {
   return status;
 }
 
-PrintResult TerminalBackend::Print(std::string_view cp437Text) {
+PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding encoding) {
   std::erase_if(spoolersLeft_, services::ReapSpooler);
   services::SpoolOptions options;
+  options.TextEncoding = encoding;
   options.wakeFds = {fd_, signals::NoteFd()};
   options.interrupted = [this] { return PrintInterrupted(); };
-  services::SpoolOutcome outcome = services::SpoolToPrinter(cp437Text, options);
+  services::SpoolOutcome outcome = services::SpoolToPrinter(text, options);
   if (outcome.leftRunning > 0) spoolersLeft_.push_back(outcome.leftRunning);
   return outcome.result;
 }

@@ -33,7 +33,7 @@ class HeadlessBackend : public Backend {
   void Present(const CellGrid& grid, int cursorX, int cursorY) override;
   std::optional<InputEvent> NextEvent(bool wait) override;
   int RunCommand(const std::string& commandLine) override;
-  PrintResult Print(std::string_view cp437Text) override;
+  PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void PlayTune(const std::vector<Tone>& tones) override;
   bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend {
   int PresentCount() const { return presents_; }
   std::vector<std::string> commands;     // command lines run
   std::vector<std::string> printed;      // texts printed (one entry per print)
+  std::vector<charset::Encoding> printedEncodings;  // the encoding each was printed in
   std::vector<std::vector<Tone>> tunes;  // tunes played
   std::vector<std::string> exported;     // texts offered to the terminal's clipboard
   // The largest payload the stand-in terminal's clipboard takes, as a terminal's does.

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+#include "zavopack_cli.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "charset/encoding.h"
+#include "platform/visible_text.h"
+#include "replaced_file.h"
+#include "whole_file.h"
+
+#ifndef ZAVO_VERSION
+#define ZAVO_VERSION "0"
+#endif
+
+namespace converter {
+namespace {
+
+using Action = PackCommand::Action;
+
+constexpr std::string_view kUsage =
+    "Usage: zavopack --to-cp437 [--crlf|--lf] IN OUT\n"
+    "       zavopack --to-utf8 [--crlf|--lf] IN OUT\n"
+    "Converts a help file of the zavo1 and zavo2 viewers between its two encodings: UTF-8 text,\n"
+    "as editors save it, and the bytes of code page 437. IN '-' reads standard input, OUT '-'\n"
+    "writes standard output.\n"
+    "\n"
+    "  --to-cp437  UTF-8 to code page 437; link markers typed as U+25C4 and U+25BA become the\n"
+    "              bytes 17 and 16. A character the code page cannot hold is an error, told\n"
+    "              as IN:LINE:COL: error: message (the column in characters), and then OUT is\n"
+    "              not written\n"
+    "  --to-utf8   code page 437 to UTF-8, every byte as the character of its glyph\n"
+    "  --crlf      end lines with CR LF (the default of --to-cp437)\n"
+    "  --lf        end lines with LF (the default of --to-utf8)\n"
+    "  -h, --help  print this text and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "TAB, NUL and byte 26 are kept as they are; a byte-order mark at the start of IN is dropped.\n"
+    "OUT is written whole or not at all: into a new file beside it, renamed over it at the end.\n"
+    "Exit status: 0 written, 1 not converted (IN cannot be read or holds what OUT cannot, or OUT\n"
+    "cannot be written), 2 the command line is wrong.\n";
+
+constexpr std::string_view kStandardInputName = "(standard input)";
+constexpr std::string_view kStandardOutputName = "(standard output)";
+// Errors told of one input; a file that is not the encoding it is said to be would otherwise
+// print one line for nearly every character.
+constexpr std::size_t kMaxErrorsShown = 100;
+
+// One row per option; none takes a value.
+struct Option {
+  std::string_view LongName;  // "--crlf"
+  char ShortName;             // 'h', or 0
+  bool IsAction;              // says what the program does: one such option at most
+  bool IsLineEnd;             // --crlf, --lf: one of them at most
+  void (*Apply)(PackCommand& command);
+};
+
+constexpr std::array kOptions = {
+    Option{"--to-cp437", 0, true, false, [](PackCommand& c) { c.Do = Action::kToCp437; }},
+    Option{"--to-utf8", 0, true, false, [](PackCommand& c) { c.Do = Action::kToUtf8; }},
+    Option{"--crlf", 0, false, true, [](PackCommand& c) { c.LineEnds = LineEnd::kCrLf; }},
+    Option{"--lf", 0, false, true, [](PackCommand& c) { c.LineEnds = LineEnd::kLf; }},
+    Option{"--help", 'h', true, false, [](PackCommand& c) { c.Do = Action::kHelp; }},
+    Option{"--version", 0, true, false, [](PackCommand& c) { c.Do = Action::kVersion; }},
+};
+
+const Option* FindLong(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (o.LongName == name) return &o;
+  return nullptr;
+}
+
+const Option* FindShort(char c) {
+  for (const Option& o : kOptions)
+    if (o.ShortName != 0 && o.ShortName == c) return &o;
+  return nullptr;
+}
+
+// The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
+ParsedPackCommand Fail(const std::string& error) {
+  return {.Ok = false, .Command = {}, .Error = platform::VisibleControls(error)};
+}
+
+std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
+
+std::string Count(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
+  PackCommand command;
+  std::vector<std::string> files;
+  int actions = 0;
+  int lineEnds = 0;
+  bool optionsEnd = false;
+  auto apply = [&](const Option& o) {
+    o.Apply(command);
+    if (o.IsAction) ++actions;
+    if (o.IsLineEnd) ++lineEnds;
+  };
+  for (const std::string& arg : args) {
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      const std::string name = arg.substr(0, eq);
+      const Option* o = FindLong(name);
+      if (o == nullptr) return Fail("unknown option '" + name + "'");
+      if (eq != std::string::npos) return Fail("option '" + name + "' takes no argument");
+      apply(*o);
+    } else {
+      for (std::size_t k = 1; k < arg.size(); ++k) {
+        const Option* o = FindShort(arg[k]);
+        if (o == nullptr) return Fail(std::string("unknown option '-") + arg[k] + "'");
+        apply(*o);
+      }
+    }
+  }
+  if (actions == 0) return Fail("say which way to convert: --to-cp437 or --to-utf8");
+  if (actions > 1) return Fail("--to-cp437, --to-utf8, --help and --version exclude each other");
+  if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
+  if (command.Do == Action::kHelp || command.Do == Action::kVersion)
+    return {.Ok = true, .Command = command, .Error = {}};
+  if (files.empty())
+    return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
+  if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
+  if (files.size() > 2) return Fail("one IN and one OUT, not also '" + files[2] + "'");
+  if (files[0].empty() || files[1].empty()) return Fail("a file's name is empty");
+  command.In = files[0];
+  command.Out = files[1];
+  return {.Ok = true, .Command = command, .Error = {}};
+}
+
+LineEnd DefaultLineEnd(PackCommand::Action direction) {
+  return direction == Action::kToCp437 ? LineEnd::kCrLf : LineEnd::kLf;
+}
+
+int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  const ParsedPackCommand parsed = ParsePackCommand(args);
+  if (!parsed.Ok) {
+    err << "zavopack: " << parsed.Error << " (see zavopack --help)\n";
+    return 2;
+  }
+  const PackCommand& c = parsed.Command;
+  if (c.Do == Action::kHelp) {
+    out << kUsage;
+    return 0;
+  }
+  if (c.Do == Action::kVersion) {
+    out << "zavopack " ZAVO_VERSION "\n";
+    return 0;
+  }
+
+  const bool fromInput = c.In == "-";
+  const bool toOutput = c.Out == "-";
+  const std::string inName = fromInput ? std::string(kStandardInputName) : Shown(c.In);
+  const std::string outName = toOutput ? std::string(kStandardOutputName) : Shown(c.Out);
+  std::string error;
+  const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.In, error);
+  if (!text) {
+    err << "zavopack: " << inName << ": " << Shown(error) << '\n';
+    return 1;
+  }
+
+  const LineEnd lineEnd = c.LineEnds.value_or(DefaultLineEnd(c.Do));
+  std::string converted;
+  if (c.Do == Action::kToCp437) {
+    Packed packed = Utf8ToCp437(*text, lineEnd);
+    if (!packed.Problems.empty()) {
+      const std::size_t shown = std::min(packed.Problems.size(), kMaxErrorsShown);
+      for (std::size_t i = 0; i < shown; ++i) {
+        const Problem& p = packed.Problems[i];
+        err << inName << ':' << p.Line << ':' << p.Column << ": error: " << Shown(p.Message) << '\n';
+      }
+      if (packed.Problems.size() > shown) {
+        err << "zavopack: " << inName << ": " << Count(packed.Problems.size() - shown, "more error") << " not shown\n";
+      }
+      err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in " << inName
+          << '\n';
+      // The usual cause of invalid UTF-8 is a file packed already, or written in code page 437.
+      if (!charset::utf8::IsValid(std::string_view(*text).substr(0, charset::kEncodingSniffBytes), true)) {
+        err << "zavopack: " << inName << " is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n";
+      }
+      return 1;
+    }
+    converted = std::move(packed.Bytes);
+  } else {
+    // Converting UTF-8 again as code page 437 turns every accented letter into two or three
+    // glyphs; it may still be meant (a code page 437 file can happen to look like UTF-8).
+    if (charset::DetectEncoding(std::string_view(*text).substr(0, charset::kEncodingSniffBytes)) ==
+        charset::Encoding::kUtf8) {
+      err << inName << ": warning: this looks like UTF-8 already; converted as code page 437 all the same\n";
+    }
+    converted = Cp437ToUtf8(*text, lineEnd);
+  }
+
+  if (toOutput) {
+    out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+    out.flush();
+    if (!out) {
+      err << "zavopack: " << outName << ": write error\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (std::optional<std::string> failure = ReplaceFile(c.Out, converted)) {
+    err << "zavopack: " << outName << ": " << Shown(*failure) << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace converter

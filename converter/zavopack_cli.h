@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The zavopack command: its command line (a pure function of the arguments, one table row per
+// option), and the run that reads IN, converts it and writes OUT.
+//
+//   zavopack --to-cp437|--to-utf8 [--crlf|--lf] IN OUT
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+
+namespace converter {
+
+struct PackCommand {
+  enum class Action {
+    kToCp437,  // --to-cp437
+    kToUtf8,   // --to-utf8
+    kHelp,     // -h, --help
+    kVersion,  // --version
+  };
+  Action Do = Action::kHelp;
+  std::optional<LineEnd> LineEnds;  // --crlf, --lf; nothing: the direction's own
+  std::string In;                   // "-" standard input
+  std::string Out;                  // "-" standard output
+};
+
+struct ParsedPackCommand {
+  bool Ok = false;
+  PackCommand Command;  // when Ok
+  std::string Error;    // when not: one line, without the program's name
+};
+
+// `args` are the arguments after the program's name.
+ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args);
+
+// The line ends written when the command names none: CR LF for code page 437, the format's own,
+// and LF for UTF-8, the line end of the editors and tools that files in UTF-8 are written with.
+LineEnd DefaultLineEnd(PackCommand::Action direction);
+
+// Runs zavopack with `args`. `in` is standard input and `out` standard output (read and written
+// for "-"); messages go to `err`. Returns the exit status: 0 written, 1 not converted (the input
+// cannot be read or holds what the output cannot, or the output cannot be written), 2 a wrong
+// command line.
+int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace converter

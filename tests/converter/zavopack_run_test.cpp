@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// The zavopack program itself, run as a user runs it: its failures (a table: each with its
+// status, its message and OUT left as it was, with no temporary file behind), the line-end
+// options, standard input and output, --help and --version.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class ZavopackRun : public ::testing::Test {
+ public:
+  // Runs zavopack with `args` in the temporary directory, `input` on its standard input.
+  Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "") {
+    const fs::path in = dir_.path() / ".stdin", out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
+    dir_.Write(".stdin", input);
+    std::string command = "cd " + Quoted(dir_.path().string()) + " && " + Quoted(ZAVOPACK_PROGRAM);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " <" + Quoted(in.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    const int raw = std::system(command.c_str());
+    Outcome r;
+    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.Out = ReadFile(out);
+    r.Err = ReadFile(err);
+    for (const char* name : {".stdin", ".stdout", ".stderr"}) fs::remove(dir_.path() / name);
+    return r;
+  }
+  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const { return dir_.Write(name, bytes); }
+
+ protected:
+  testutil::TempDir dir_;
+};
+
+TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>(ZavopackRun&)> setUp;  // the arguments
+    int status;
+    std::string err;  // what standard error holds, "DIR" standing for the directory
+  };
+  const Case cases[] = {
+      {"a character code page 437 has no byte for",
+       [](ZavopackRun& t) {
+         t.Write("in.txt", "first line\nsecond \u2014 line\n");
+         return std::vector<std::string>{"--to-cp437", "in.txt", "OUT.TXT"};
+       },
+       1,
+       "in.txt:2:8: error: '\u2014' (U+2014) has no code page 437 byte\n"
+       "zavopack: OUT.TXT not written: 1 error in in.txt\n"},
+      {"invalid UTF-8",
+       [](ZavopackRun& t) {
+         t.Write("in.txt", "ok\n\tab\xFF\n");
+         return std::vector<std::string>{"--to-cp437", "in.txt", "OUT.TXT"};
+       },
+       1,
+       "in.txt:2:4: error: invalid UTF-8: byte 0xFF\nzavopack: OUT.TXT not written: 1 error in in.txt\n"
+       "zavopack: in.txt is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n"},
+      {"control bytes in the file's name, shown as escapes",
+       [](ZavopackRun& t) {
+         t.Write("in\x1b]0;x\a.txt", "\x01\n");
+         return std::vector<std::string>{"--to-cp437", "in\x1b]0;x\a.txt", "OUT.TXT"};
+       },
+       1,
+       "in\\e]0;x\\x07.txt:1:1: error: U+0001 is a control character; the glyph of byte 1 is '☺' (U+263A)\n"
+       "zavopack: OUT.TXT not written: 1 error in in\\e]0;x\\x07.txt\n"},
+      {"a missing input",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"--to-utf8", "missing.txt", "OUT.TXT"};
+       },
+       1, "zavopack: missing.txt: No such file or directory\n"},
+      {"a directory as input",
+       [](ZavopackRun& t) {
+         fs::create_directory(t.Path("sub"));
+         return std::vector<std::string>{"--to-utf8", "sub", "OUT.TXT"};
+       },
+       1, "zavopack: sub: Is a directory\n"},
+      {"an output in a directory that is not there",
+       [](ZavopackRun& t) {
+         t.Write("in.txt", "text\n");
+         return std::vector<std::string>{"--to-cp437", "in.txt", "nowhere/OUT.TXT"};
+       },
+       1, "zavopack: nowhere/OUT.TXT: No such file or directory\n"},
+      {"an output that is a directory",
+       [](ZavopackRun& t) {
+         t.Write("in.txt", "text\n");
+         fs::create_directory(t.Path("sub"));
+         return std::vector<std::string>{"--to-cp437", "in.txt", "sub"};
+       },
+       1, "zavopack: sub: Is a directory\n"},
+      {"bad usage",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"--to-cp437", "in.txt"};
+       },
+       2, "zavopack: no OUT after 'in.txt': the file to write ('-' for standard output) (see zavopack --help)\n"},
+      {"no direction",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"in.txt", "OUT.TXT"};
+       },
+       2, "zavopack: say which way to convert: --to-cp437 or --to-utf8 (see zavopack --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+    Write("OUT.TXT", "the old content\r\n");
+    const std::vector<std::string> args = c.setUp(*this);
+    const std::set<std::string> before = Names(dir_.path());
+    const Outcome r = Zavopack(args);
+    EXPECT_EQ(r.Status, c.status);
+    EXPECT_EQ(r.Err, c.err);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\r\n");
+    EXPECT_EQ(Names(dir_.path()), before);  // no temporary file left behind
+  }
+}
+
+TEST_F(ZavopackRun, AnOutputDirectoryThatCannotBeWrittenLeavesOutAsItWas) {
+  Write("in.txt", "text\n");
+  fs::create_directory(Path("ro"));
+  Write("ro/OUT.TXT", "the old content\r\n");
+  fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool probeWritten = static_cast<bool>(std::ofstream(Path("ro/probe")));
+  if (probeWritten) {
+    fs::permissions(Path("ro"), fs::perms::owner_all);
+    GTEST_SKIP() << "a read-only directory can be written by this user (root): nothing to test";
+  }
+  const Outcome r = Zavopack({"--to-cp437", "in.txt", "ro/OUT.TXT"});
+  fs::permissions(Path("ro"), fs::perms::owner_all);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: ro/OUT.TXT: Permission denied\n");
+  EXPECT_EQ(ReadFile(Path("ro/OUT.TXT")), "the old content\r\n");
+  EXPECT_EQ(Names(Path("ro")), std::set<std::string>{"OUT.TXT"});
+}
+
+TEST_F(ZavopackRun, TellsAtMostAHundredErrorsThenHowManyMore) {
+  Write("in.txt", std::string(150, '\xFF'));
+  const Outcome r = Zavopack({"--to-cp437", "in.txt", "OUT.TXT"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("in.txt:1:100: error: invalid UTF-8: byte 0xFF\nzavopack: in.txt: 50 more errors not shown\n"
+                       "zavopack: OUT.TXT not written: 150 errors in in.txt\n"
+                       "zavopack: in.txt is not UTF-8 text: if it is code page 437, --to-utf8 reads it\n"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_FALSE(fs::exists(Path("OUT.TXT")));
+}
+
+TEST_F(ZavopackRun, WritesTheLineEndsAskedForAndEachDirectionsOwnByDefault) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {{"--to-cp437"},
+       "a ◄b►\nc\r\nd",
+       "a \x11"
+       "b\x10\r\nc\r\nd"},
+      {{"--to-cp437", "--crlf"}, "a\nb\n", "a\r\nb\r\n"},
+      {{"--to-cp437", "--lf"}, "a\r\nb\r\n", "a\nb\n"},
+      {{"--to-utf8"}, "\x82t\x82\r\n\x11x\x10\r\n", "été\n◄x►\n"},
+      {{"--to-utf8", "--lf"}, "a\rb\r\n", "a\nb\n"},
+      {{"--to-utf8", "--crlf"}, "a\nb\n", "a\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    SCOPED_TRACE(args.back());
+    Write("in", c.in);
+    args.insert(args.end(), {"in", "out"});
+    const Outcome r = Zavopack(args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ReadFile(Path("out")), c.out);
+  }
+}
+
+TEST_F(ZavopackRun, ReadsStandardInputAndWritesStandardOutputForADash) {
+  Outcome r = Zavopack({"--to-cp437", "-", "-"}, "\xEF\xBB\xBF╔═╗\n");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "\xC9\xCD\xBB\r\n");
+
+  Write("in.TXT", "\xC9\xCD\xBB\r\n");
+  r = Zavopack({"--to-utf8", "in.TXT", "-"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "╔═╗\n");
+
+  r = Zavopack({"--to-utf8", "-", "out.txt"}, "\x11x\x10");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(ReadFile(Path("out.txt")), "◄x►");
+
+  r = Zavopack({"--to-cp437", "-", "-"}, "\u2014\n");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, "");  // nothing of a failed conversion reaches standard output either
+  EXPECT_EQ(r.Err,
+            "(standard input):1:1: error: '\u2014' (U+2014) has no code page 437 byte\n"
+            "zavopack: (standard output) not written: 1 error in (standard input)\n");
+}
+
+TEST_F(ZavopackRun, ReplacesAnExistingOutputKeepingItsPermissions) {
+  Write("in.txt", "new\n");
+  Write("OUT.TXT", "old\r\n");
+  fs::permissions(Path("OUT.TXT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const Outcome r = Zavopack({"--to-cp437", "in.txt", "OUT.TXT"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Path("OUT.TXT")), "new\r\n");
+  EXPECT_EQ(fs::status(Path("OUT.TXT")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "OUT.TXT"}));
+}
+
+TEST_F(ZavopackRun, EveryByteComesBackThroughBothDirections) {
+  std::string cp437;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != '\r') cp437 += static_cast<char>(b);
+  }
+  cp437 += "\r\nsecond line\r\n";
+  Write("IN.TXT", cp437);
+  Outcome r = Zavopack({"--to-utf8", "IN.TXT", "utf8.txt"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  r = Zavopack({"--to-cp437", "utf8.txt", "BACK.TXT"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Path("BACK.TXT")), cp437);
+}
+
+TEST_F(ZavopackRun, ConvertsAFileInPlace) {
+  Write("f", "\x11\xC4\x10\r\n");
+  Outcome r = Zavopack({"--to-utf8", "f", "f"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Path("f")), "◄─►\n");
+  r = Zavopack({"--to-cp437", "f", "f"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Path("f")), "\x11\xC4\x10\r\n");
+}
+
+TEST_F(ZavopackRun, WarnsWhenTheInputOfToUtf8LooksLikeUtf8Already) {
+  Write("in.txt", "caf\xC3\xA9\n");
+  const Outcome r = Zavopack({"--to-utf8", "in.txt", "-"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Err, "in.txt: warning: this looks like UTF-8 already; converted as code page 437 all the same\n");
+  EXPECT_EQ(r.Out, "caf├⌐\n");
+}
+
+TEST_F(ZavopackRun, PrintsItsUsageAndTheProjectsVersion) {
+  Outcome r = Zavopack({"--version"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, std::string("zavopack ") + ZAVO_VERSION + "\n");
+  for (const char* help : {"--help", "-h"}) {
+    r = Zavopack({help});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out.rfind("Usage: zavopack --to-cp437", 0), 0U) << r.Out;
+    EXPECT_NE(r.Out.find("--to-utf8"), std::string::npos);
+    EXPECT_NE(r.Out.find("--crlf"), std::string::npos);
+    EXPECT_EQ(r.Err, "");
+  }
+}
+
+}  // namespace

@@ -45,8 +45,8 @@ void HelpView::PaintCells(const HelpSession& session) {
   const std::int32_t linkLine = session.LinkLine(), linkCol = session.LinkCol();
   if (linkLine > 0 && top <= linkLine && linkLine <= MinInt(top + H, L)) {
     const std::int64_t from = session.CellColumn(linkLine, linkCol);
-    const std::int64_t to =
-        session.CellColumn(linkLine, static_cast<std::int64_t>(linkCol) + static_cast<std::int64_t>(session.LinkText().size()));
+    const std::int64_t to = session.CellColumn(
+        linkLine, static_cast<std::int64_t>(linkCol) + static_cast<std::int64_t>(session.LinkText().size()));
     PaintCellRange(session, page, linkLine - top, linkLine, from, to, options_.LinkColor, -1);
   }
 }

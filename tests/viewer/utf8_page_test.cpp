@@ -30,8 +30,8 @@ constexpr int kPageWidth = 64;
 TEST_F(ViewerTest, Utf8LinesAreShownInCells) {
   struct Case {
     const char* what;
-    std::string line;  // the topic's one line, UTF-8
-    int leftCol;       // the page's first column
+    std::string line;   // the topic's one line, UTF-8
+    int leftCol;        // the page's first column
     std::string shown;  // the page's first row as UTF-8, trailing spaces dropped
   };
   const std::string wideAtRight = std::string(kPageWidth - 1, 'x') + "漢";
@@ -41,10 +41,18 @@ TEST_F(ViewerTest, Utf8LinesAreShownInCells) {
       {"a tab after two wide characters", "漢字\tz", 1, "漢字    z"},
       {"combining marks stay on their character", "e\u0301t\u0308e\u0301", 1, "e\u0301t\u0308e\u0301"},
       {"a mark at the line's start sits on a space", "\u0301x", 1, " \u0301x"},
-      {"an invalid byte is U+FFFD, one cell", "a\xFF" "b\xC3(c", 1, "a\uFFFDb\uFFFD(c"},
-      {"C0 and DEL are control pictures", "a\x01" "b\x7F" "c\x1B" "d", 1, "a\u2401b\u2421c\u241Bd"},
-      {"C1 controls, bidirectional overrides and zero-width characters are stand-ins",
-       "a\u0085b\u202Ec\u2066d\u200Be", 1, "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
+      {"an invalid byte is U+FFFD, one cell",
+       "a\xFF"
+       "b\xC3(c",
+       1, "a\uFFFDb\uFFFD(c"},
+      {"C0 and DEL are control pictures",
+       "a\x01"
+       "b\x7F"
+       "c\x1B"
+       "d",
+       1, "a\u2401b\u2421c\u241Bd"},
+      {"C1 controls, bidirectional overrides and zero-width characters are stand-ins", "a\u0085b\u202Ec\u2066d\u200Be",
+       1, "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
       {"a wide character cut by the right edge is a space", wideAtRight, 1, std::string(kPageWidth - 1, 'x')},
       {"the same line scrolled by one shows it whole", wideAtRight, 2, std::string(kPageWidth - 2, 'x') + "漢"},
       {"a wide character cut by the left edge is a space", "漢ab", 2, " ab"},
@@ -109,7 +117,7 @@ TEST_F(ViewerTest, Utf8LinksOfBothFormsAreWalkedHighlightedAndFollowed) {
       {Key::kTab, ui::kModNone, 6, 7, "Ünïcode"},
       {Key::kTab, ui::kModNone, 21, 5, "Other"},
       {Key::kTab, ui::kModNone, 6, 7, "Ünïcode"},  // round past the last
-      {Key::kTab, ui::kShift, 21, 5, "Other"},  // and back
+      {Key::kTab, ui::kShift, 21, 5, "Other"},     // and back
   };
   for (const Step& st : steps) {
     d->PressKey(st.key, st.mods);
@@ -135,8 +143,8 @@ TEST_F(ViewerTest, Utf8LinksAreFollowedByAClickOnTheirCells) {
     const char* page;  // the first row after the click; "" = the topic stays
   };
   // A marker is part of its link; the cells between links and after the last are not.
-  const Case cases[] = {{4, ""},           {5, "über alles"},  {12, "über alles"}, {13, "über alles"}, {14, ""},
-                        {20, "other page"}, {26, "other page"}, {27, ""}};
+  const Case cases[] = {{4, ""},  {5, "über alles"},  {12, "über alles"}, {13, "über alles"},
+                        {14, ""}, {20, "other page"}, {26, "other page"}, {27, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     Write("ZAVO2.TXT", LinksFile());
@@ -145,6 +153,23 @@ TEST_F(ViewerTest, Utf8LinksAreFollowedByAClickOnTheirCells) {
     EXPECT_EQ(PageText(0), *c.page ? std::string(c.page) : "漢字 ◄Ünïcode► and ·◄Other►·");
     Stop();
   }
+}
+
+TEST_F(ViewerTest, Utf8FindInThePageMarksTheCellsOfTheMatch) {
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", "漢字 ab ü ab", "ab"}));
+  Start(2);
+  d->Char('/');
+  d->Type("ab");
+  // The current match (the first) from cell 5, the other on its line from cell 10, both two
+  // cells; nothing else in a match's colour.
+  const int current = s->Options().CurrentMatchBack, other = s->Options().MatchBack;
+  for (int x = 0; x < 14; ++x) {
+    const int bg = PageCell(x, 0).bg;
+    const int want = x == 5 || x == 6 ? current : x == 10 || x == 11 ? other : PageCell(13, 0).bg;
+    EXPECT_EQ(bg, want) << "cell " << x;
+  }
+  EXPECT_EQ(PageText(0), "漢字 ab ü ab");
+  d->PressKey(Key::kEscape);
 }
 
 TEST_F(ViewerTest, Utf8TopicNamesShowInTheSearchList) {
@@ -162,8 +187,8 @@ TEST_F(ViewerTest, Utf8CopyBoxMovesByCharactersAndTheClipboardGetsUtf8) {
   d->Char('p');
   ASSERT_TRUE(d->Contains("a漢e\u0301b ◄Other►"));
   struct Case {
-    int rights;       // Right presses from the start
-    int selected;     // then Shift+Right presses
+    int rights;    // Right presses from the start
+    int selected;  // then Shift+Right presses
     const char* copied;
   };
   const Case cases[] = {{0, 1, "a"}, {1, 1, "漢"}, {2, 1, "e\u0301"}, {1, 3, "漢e\u0301b"}, {5, 7, "◄Other►"}};

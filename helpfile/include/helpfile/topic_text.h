@@ -65,7 +65,8 @@ class TopicText {
   std::int32_t maxLineLen_ = 0;
   charset::Encoding encoding_ = charset::Encoding::kCp437;
   std::string expanded_;
-  std::string folded_;  // a UTF-8 line with its link markers folded  // a line with tabs, expanded before it is appended
+  std::string
+      folded_;  // a UTF-8 line with its link markers folded  // a line with tabs, expanded before it is appended
 };
 
 }  // namespace helpfile

@@ -50,7 +50,8 @@ std::size_t Walk(std::string_view line, std::size_t tabStop, Put&& put, Tab&& ta
 }  // namespace
 
 std::size_t LineCells(std::string_view line, std::size_t tabStop) {
-  return Walk(line, tabStop, [](std::size_t, std::size_t) {}, [](std::size_t, std::size_t) {});
+  return Walk(
+      line, tabStop, [](std::size_t, std::size_t) {}, [](std::size_t, std::size_t) {});
 }
 
 void ExpandTabsInto(std::string_view line, std::size_t tabStop, std::string& out) {

@@ -6,8 +6,9 @@
 //
 // Text is CP437 unless the box's TextEncoding is UTF-8: then it is laid out into cells
 // (ui/text_layout.h) and the caret, the selection and Backspace and Delete move by whole
-// characters (a character with its combining marks); offsets still count bytes. In a multi-line box CR LF, a bare CR and a bare LF each end a displayed line; the
-// separator characters still count in SelStart and SelLength, as they are part of Text.
+// characters (a character with its combining marks); offsets still count bytes. In a multi-line box CR LF, a bare CR
+// and a bare LF each end a displayed line; the separator characters still count in SelStart and SelLength, as they are
+// part of Text.
 
 #include <string>
 #include <string_view>
@@ -77,7 +78,7 @@ class TextBox : public Control {
   int PosOfCell(int line, int cell) const;
   bool Utf8() const { return textEncoding_ == charset::Encoding::kUtf8; }
   void DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selFg, int selBg) const;
-  int StepLeft(int pos) const;    // one character back; a whole line separator at once
+  int StepLeft(int pos) const;  // one character back; a whole line separator at once
   int StepRight(int pos) const;
   int WordLeft(int pos) const;
   int WordRight(int pos) const;

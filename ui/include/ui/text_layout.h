@@ -27,11 +27,11 @@ struct TextLayoutOptions {
 // One character of a text as laid out: its bytes (with the combining marks that follow it),
 // the cells it takes from the text's first cell, and what those cells show.
 struct TextGlyph {
-  std::size_t pos = 0;     // its first byte
-  std::size_t length = 0;  // its bytes, the marks on it included
-  int cell = 0;            // its first cell
-  int width = 1;           // cells: 1, 2 for a wide character, up to tabStop for a tab
-  char32_t cp = U' ';      // what is drawn: the character, its stand-in, U+FFFD; a tab is spaces
+  std::size_t pos = 0;              // its first byte
+  std::size_t length = 0;           // its bytes, the marks on it included
+  int cell = 0;                     // its first cell
+  int width = 1;                    // cells: 1, 2 for a wide character, up to tabStop for a tab
+  char32_t cp = U' ';               // what is drawn: the character, its stand-in, U+FFFD; a tab is spaces
   std::array<char32_t, 2> marks{};  // combining marks drawn on it (more than two are dropped)
 };
 

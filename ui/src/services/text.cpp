@@ -88,7 +88,8 @@ void WriteClipboardSequence(std::string_view cp437Text, const std::function<void
 
 std::string ClipboardSequence(std::string_view cp437Text, charset::Encoding encoding) {
   std::string out;
-  WriteClipboardSequence(cp437Text, [&](std::string_view piece) { out += piece; }, encoding);
+  WriteClipboardSequence(
+      cp437Text, [&](std::string_view piece) { out += piece; }, encoding);
   return out;
 }
 

@@ -621,7 +621,8 @@ void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayT
 
 bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
   if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;
-  services::WriteClipboardSequence(text, [this](std::string_view piece) { WriteTty(piece); }, encoding);
+  services::WriteClipboardSequence(
+      text, [this](std::string_view piece) { WriteTty(piece); }, encoding);
   return true;
 }
 

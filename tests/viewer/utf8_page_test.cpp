@@ -137,6 +137,25 @@ TEST_F(ViewerTest, Utf8LinksOfBothFormsAreWalkedHighlightedAndFollowed) {
   EXPECT_TRUE(d->Contains("Help: Ünïcode"));
 }
 
+TEST_F(ViewerTest, Utf8LinkPastThePagesRightEdgeScrollsIntoViewByCells) {
+  // 40 wide characters (80 cells, 120 bytes), then the link.
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "漢";
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", wide + "◄Far►", ".TOPIC:", "Far", "far page"}));
+  Start(2);
+  d->PressKey(Key::kTab);
+  // The link's last cell and its end marker on the page's last cells: from column 22, whose first
+  // cell is the right half of a wide character, a space.
+  EXPECT_EQ(Session().LeftCol(), 22);
+  const std::string row = PageText(0);
+  EXPECT_EQ(row.substr(0, 4), " 漢");
+  EXPECT_EQ(row.substr(row.size() - std::string("◄Far►").size()), "◄Far►");
+  const int linkColor = s->Options().LinkColor;
+  for (int x = 58; x < 64; ++x) EXPECT_EQ(PageCell(x, 0).fg == linkColor, x >= 60 && x < 63) << "cell " << x;
+  d->PressKey(Key::kEnter);
+  EXPECT_EQ(PageText(0), "far page");
+}
+
 TEST_F(ViewerTest, Utf8LinksAreFollowedByAClickOnTheirCells) {
   struct Case {
     int cell;
@@ -231,7 +250,7 @@ TEST_F(ViewerTest, ThePrintBarPrintsInTheFilesEncoding) {
   };
   const Case cases[] = {
       {Utf8Help({".TOPIC:", "Contents", "漢 ◄Other►", ".TOPIC:", "Other", "x"}), charset::Encoding::kUtf8,
-       "漢 \x11Other\x10\r"},
+       "漢 ◄Other►\r"},
       {".TOPIC:\r\nContents\r\ncaf\x82\r\n", charset::Encoding::kCp437, "caf\x82\r"},
   };
   for (const Case& c : cases) {

@@ -97,7 +97,7 @@ class Application {
   // Prints `text` and a line end. A failure shows a message box; returns false then. A printer
   // that has not finished in time is asked about: OK leaves it to finish, Cancel stops it. A quit
   // asked for while printing ends the program (ProgramExit). The text of a UTF-8 file
-  // (`encoding`) goes to the printer as UTF-8.
+  // (`encoding`) goes to the printer as UTF-8, as ui::TextAsUtf8 makes it.
   bool PrintLine(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437);
   // Plays a tune in the music macro notation; returns when it has ended.
   void PlayTune(std::string_view music);

@@ -260,7 +260,10 @@ int Application::RunCommandLine(const std::string& commandLine) {
 }
 
 bool Application::PrintLine(std::string_view text, charset::Encoding encoding) {
-  PrintResult r = backend_.Print(text, encoding);
+  // A UTF-8 file's text goes as the clipboard gets it: its link markers as ◄ ►, as on paper from
+  // a code page 437 file.
+  PrintResult r = encoding == charset::Encoding::kUtf8 ? backend_.Print(TextAsUtf8(text, encoding), encoding)
+                                                       : backend_.Print(text, encoding);
   if (r.quit) throw ProgramExit{};
   // The user reads the complaint over the windows, not over an empty desktop.
   if (!r.ok && formsHidden_) ShowAllForms();

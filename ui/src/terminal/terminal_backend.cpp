@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "charset/unicode.h"
 #include "services/services.h"
 #include "terminal/curses_wide.h"
 #include "terminal/input_decoder.h"
@@ -322,6 +323,9 @@ bool TerminalBackend::PutUnicodeCell(int x, int y, const Cell& c, bool wide) {
   // Only a UTF-8 terminal gets the character itself, and only where it agrees on its width: a
   // character it drew wider or narrower would shift the rest of the row.
   if (!utf8_ || c.cp == 0 || wcwidth(static_cast<wchar_t>(c.cp)) != (wide ? 2 : 1)) return false;
+  // The layout never puts a control or format character in a cell; should anything else, it is
+  // drawn as its code page 437 glyph rather than given to the terminal.
+  if (charset::unicode::DrawnAsStandIn(c.cp)) return false;
   CellLook look = LookFor(colorMode_, c.fg, c.bg);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
@@ -329,7 +333,8 @@ bool TerminalBackend::PutUnicodeCell(int x, int y, const Cell& c, bool wide) {
   wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(c.cp)};
   std::size_t n = 1;
   for (char32_t m : c.marks)
-    if (m != 0 && n < CCHARW_MAX && wcwidth(static_cast<wchar_t>(m)) == 0) text[n++] = static_cast<wchar_t>(m);
+    if (m != 0 && n < CCHARW_MAX && wcwidth(static_cast<wchar_t>(m)) == 0 && !charset::unicode::DrawnAsStandIn(m))
+      text[n++] = static_cast<wchar_t>(m);
   cchar_t cc;
   if (setcchar(&cc, text, attrs, PairFor(look), nullptr) == ERR) return false;
   mvwadd_wch(stdscr, y, x, &cc);

@@ -22,6 +22,7 @@
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 #include "ui/application.h"
+#include "ui/text_layout.h"
 
 namespace {
 
@@ -222,7 +223,10 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     if (k <= 2) {
       v.Char('p');
       Expect(v.CopyDialogActive(), step + ": p did not open Copy");
-      const std::string text = v.TopicText();
+      // A UTF-8 file's text is copied as UTF-8, its link markers as ◄ ►.
+      const std::string text = s.Session().Encoding() == charset::Encoding::kUtf8
+                                   ? ui::TextAsUtf8(v.TopicText(), charset::Encoding::kUtf8)
+                                   : v.TopicText();
       v.Key(ui::Key::kEnter);
       Expect(v.Driver().Clipboard() == text, step + ": Copy did not copy the topic's text");
       CheckSession(v, step + " copied");

@@ -20,11 +20,20 @@ void TopicText::AppendLine(std::string_view line) {
   const std::size_t oldSize = bytes_.size();
   std::int64_t cells = -1;  // -1: a byte a cell
   if (encoding_ == charset::Encoding::kUtf8) {
-    folded_.assign(line);
-    folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
-    charset::cells::ExpandTabsInto(folded_, kTabStop, expanded_);
-    bytes_.append(expanded_.data(), expanded_.size());
-    cells = static_cast<std::int64_t>(charset::cells::LineCells(expanded_, kTabStop));
+    // Most lines have neither a marker character (both start with 0xE2) nor a tab: those are
+    // appended as they are and only counted.
+    std::string_view text = line;
+    if (std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+      folded_.assign(text);
+      folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
+      text = folded_;
+    }
+    if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
+      charset::cells::ExpandTabsInto(text, kTabStop, expanded_);
+      text = expanded_;
+    }
+    bytes_.append(text.data(), text.size());
+    cells = static_cast<std::int64_t>(charset::cells::LineCells(text, kTabStop));
   } else if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
     bytes_.append(line.data(), line.size());
   } else {

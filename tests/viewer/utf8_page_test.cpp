@@ -37,8 +37,10 @@ TEST_F(ViewerTest, Utf8LinesAreShownInCells) {
   const std::string wideAtRight = std::string(kPageWidth - 1, 'x') + "漢";
   const Case cases[] = {
       {"accents", "café – naïve ☺", 1, "café – naïve ☺"},
-      {"a tab after a wide character counts its two cells", "漢\tx|a\tb", 1, "漢  x|a b"},
-      {"a tab after two wide characters", "漢字\tz", 1, "漢字    z"},
+      // A tab in column p takes 4 - p mod 4 cells, as in a code page 437 file, counted in cells.
+      {"a tab after a wide character counts its two cells", "漢\tx|a\tb", 1, "漢 x|a b"},
+      {"a tab after two wide characters", "漢字\tz", 1, "漢字   z"},
+      {"a tab in column 4", "漢é\tz", 1, "漢é    z"},
       {"combining marks stay on their character", "e\u0301t\u0308e\u0301", 1, "e\u0301t\u0308e\u0301"},
       {"a mark at the line's start sits on a space", "\u0301x", 1, " \u0301x"},
       {"an invalid byte is U+FFFD, one cell",

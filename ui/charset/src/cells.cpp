@@ -24,7 +24,9 @@ std::size_t Walk(std::string_view line, std::size_t tabStop, Put&& put, Tab&& ta
   for (std::size_t i = 0; i < line.size();) {
     const auto b = static_cast<unsigned char>(line[i]);
     if (b == '\t') {
-      const std::size_t n = tabStop - cell % tabStop;
+      // The help-file format's rule, in cells: a tab in 1-based column p takes tabStop - p mod
+      // tabStop cells, so that the next character lands on a column that is a multiple of it.
+      const std::size_t n = tabStop - (cell + 1) % tabStop;
       tab(cell, n);
       cell += n;
       afterBase = false;

@@ -19,7 +19,9 @@
 namespace ui {
 
 struct TextLayoutOptions {
-  int tabStop = 8;  // a tab advances to the next cell column that is a multiple of this
+  // A tab in 1-based cell column p takes tabStop - p mod tabStop cells, so that the next
+  // character lands on a column that is a multiple of it (the help-file format's rule).
+  int tabStop = 8;
   // The bytes 0x11 and 0x10 are a help file's link markers, drawn as ◄ and ►.
   bool linkMarkers = false;
 };

@@ -36,7 +36,7 @@ bool Utf8Glyphs::Next(TextGlyph& glyph) {
   if (text_[pos_] == '\t') {
     const int stop = std::max(options_.tabStop, 1);
     glyph.cp = U' ';
-    glyph.width = stop - cell_ % stop;
+    glyph.width = stop - (cell_ + 1) % stop;  // the help-file format's rule, in cells
     glyph.length = 1;
     ++pos_;
   } else {

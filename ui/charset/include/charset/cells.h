@@ -17,10 +17,11 @@ namespace charset::cells {
 // stands before it (not a tab, not the line's start).
 int CellsOf(const utf8::Decoded& decoded, bool afterBase);
 
-// The cells of a UTF-8 line; a tab advances to the next multiple of `tabStop`.
+// The cells of a UTF-8 line. A tab in 1-based cell column p takes tabStop - p mod tabStop cells
+// (the help-file format's rule, helpfile/text_rules.h, counted in cells).
 std::size_t LineCells(std::string_view line, std::size_t tabStop);
 
-// The line with every tab replaced by the spaces up to the next multiple of `tabStop` cells, into
+// The line with every tab replaced by the spaces the rule above gives it, into
 // `out`, which keeps its memory when it is large enough.
 void ExpandTabsInto(std::string_view line, std::size_t tabStop, std::string& out);
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/cells.h"
+#include "charset/encoding.h"
 #include "common/temp_dir.h"
 #include "common/viewer_session.h"
 #include "engine/help.h"
@@ -39,10 +41,12 @@ void Expect(bool ok, const std::string& what) {
 struct ModelTopic {
   std::string name;
   std::vector<std::string> lines;  // tabs expanded
+  std::vector<std::string> shown;  // the lines as a page of the file's encoding holds them
 };
 struct Model {
   std::size_t linesBeforeFirstMarker = 0;
   std::vector<ModelTopic> topics;
+  bool utf8 = false;  // the file's head reads as UTF-8
 };
 
 bool Marker(const std::string& line) {
@@ -65,7 +69,29 @@ std::string Expand(const std::string& line) {
   return out;
 }
 
+// A line of a UTF-8 file as its page holds it: ◄ and ► as the marker bytes, then each tab the
+// spaces up to the format's stop, counted in cells.
+std::string ExpandUtf8(std::string line) {
+  for (auto [from, to] : {std::pair{helpfile::kLinkStartUtf8, helpfile::kLinkStart},
+                          std::pair{helpfile::kLinkEndUtf8, helpfile::kLinkEnd}}) {
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + 1))
+      line.replace(at, from.size(), 1, to);
+  }
+  std::string out;
+  for (char c : line) {
+    if (c != '\t') {
+      out += c;
+      continue;
+    }
+    std::size_t p = charset::cells::LineCells(out, helpfile::kTabStop) + 1;
+    out.append(4 - p % 4, ' ');
+  }
+  return out;
+}
+
 Model Read(std::string_view bytes) {
+  // The encoding is told from the file's head, whatever byte 26 hides.
+  const bool utf8 = charset::DetectEncoding(bytes.substr(0, charset::kEncodingSniffBytes)) == charset::Encoding::kUtf8;
   std::size_t eof = bytes.find(helpfile::kEndOfFile);
   if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<std::string> lines;
@@ -82,13 +108,17 @@ Model Read(std::string_view bytes) {
   }
   if (!cur.empty()) lines.push_back(cur);
   Model m;
+  m.utf8 = utf8;
   std::size_t i = 0;
   for (; i < lines.size() && !Marker(lines[i]); ++i) ++m.linesBeforeFirstMarker;
   while (i < lines.size()) {
     ModelTopic t;  // lines[i] is a marker
     ++i;
     if (i < lines.size()) t.name = lines[i++];
-    for (; i < lines.size() && !Marker(lines[i]); ++i) t.lines.push_back(Expand(lines[i]));
+    for (; i < lines.size() && !Marker(lines[i]); ++i) {
+      t.lines.push_back(Expand(lines[i]));
+      t.shown.push_back(m.utf8 ? ExpandUtf8(lines[i]) : t.lines.back());
+    }
     m.topics.push_back(std::move(t));
   }
   return m;
@@ -186,7 +216,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     std::size_t first = 1;
     while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
     std::vector<std::string> want(1);
-    want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
+    want.insert(want.end(), model.topics[first - 1].shown.begin(), model.topics[first - 1].shown.end());
     const engine::TopicLines held = s.Session().Lines();
     bool same = held.size() == want.size();
     for (std::size_t n = 1; same && n < want.size(); ++n) same = held[n] == want[n];

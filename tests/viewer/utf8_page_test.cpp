@@ -193,12 +193,19 @@ TEST_F(ViewerTest, Utf8FindInThePageMarksTheCellsOfTheMatch) {
   d->PressKey(Key::kEscape);
 }
 
-TEST_F(ViewerTest, Utf8TopicNamesShowInTheSearchList) {
+TEST_F(ViewerTest, Utf8TopicNamesShowInTheSearchAndHistoryLists) {
   Write("ZAVO2.TXT", LinksFile());
   Start(2);
   d->Char('s');
   EXPECT_TRUE(d->Contains("Ünïcode"));
   EXPECT_TRUE(d->Contains("Contents"));
+  d->PressKey(Key::kEscape);
+  d->PressKey(Key::kTab);
+  d->PressKey(Key::kEnter);
+  d->Call([&] { engine::HelpShowTopic(*s, "Other"); });
+  ASSERT_FALSE(d->Contains("Ünïcode"));  // neither the page nor the caption shows it now
+  d->Char('t');
+  EXPECT_TRUE(d->Contains("Ünïcode"));
   d->PressKey(Key::kEscape);
 }
 

@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(first.error.empty());
   const apps::CommandLine& line = first.line;
   Check(line.action == again.line.action && line.file == again.line.file && line.topic == again.line.topic &&
-        line.sorted == again.line.sorted && line.raw == again.line.raw);
+        line.sorted == again.line.sorted && line.raw == again.line.raw && line.encoding == again.line.encoding);
+  // An encoding is only ever one the arguments named.
+  if (line.encoding) Check(FromArguments("--encoding", args));
   Check(FromArguments(line.file, args));
   Check(FromArguments(line.topic, args));
   return 0;

@@ -46,7 +46,8 @@ struct ModelTopic {
 struct Model {
   std::size_t linesBeforeFirstMarker = 0;
   std::vector<ModelTopic> topics;
-  bool utf8 = false;  // the file's head reads as UTF-8
+  // As the file's first bytes tell; names compare by its letter-case rule.
+  charset::Encoding encoding = charset::Encoding::kCp437;
 };
 
 bool Marker(const std::string& line) {
@@ -90,8 +91,11 @@ std::string ExpandUtf8(std::string line) {
 }
 
 Model Read(std::string_view bytes) {
-  // The encoding is told from the file's head, whatever byte 26 hides.
-  const bool utf8 = charset::DetectEncoding(bytes.substr(0, charset::kEncodingSniffBytes)) == charset::Encoding::kUtf8;
+  Model m;
+  m.encoding = charset::DetectEncoding(bytes.substr(0, charset::kEncodingSniffBytes));
+  // A UTF-8 file's byte-order mark is no part of its first line.
+  if (m.encoding == charset::Encoding::kUtf8 && bytes.starts_with(charset::utf8::kByteOrderMark))
+    bytes.remove_prefix(charset::utf8::kByteOrderMark.size());
   std::size_t eof = bytes.find(helpfile::kEndOfFile);
   if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
   std::vector<std::string> lines;
@@ -107,8 +111,6 @@ Model Read(std::string_view bytes) {
     }
   }
   if (!cur.empty()) lines.push_back(cur);
-  Model m;
-  m.utf8 = utf8;
   std::size_t i = 0;
   for (; i < lines.size() && !Marker(lines[i]); ++i) ++m.linesBeforeFirstMarker;
   while (i < lines.size()) {
@@ -117,7 +119,7 @@ Model Read(std::string_view bytes) {
     if (i < lines.size()) t.name = lines[i++];
     for (; i < lines.size() && !Marker(lines[i]); ++i) {
       t.lines.push_back(Expand(lines[i]));
-      t.shown.push_back(m.utf8 ? ExpandUtf8(lines[i]) : t.lines.back());
+      t.shown.push_back(m.encoding == charset::Encoding::kUtf8 ? ExpandUtf8(lines[i]) : t.lines.back());
     }
     m.topics.push_back(std::move(t));
   }
@@ -154,6 +156,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
     Expect(index.Topics.size() == n + 1 && index.TopicNames.size() == n + 1,
            "index of " + std::to_string(index.Topics.size() - 1) + " topics, the file has " + std::to_string(n));
     Expect(index.TopicNames[0].empty(), "name 0 is not empty");
+    Expect(index.Encoding == model.encoding, "the encoding is not the one the file's start tells");
     Expect(index.Topics[0].LineCount == static_cast<std::int32_t>(model.linesBeforeFirstMarker),
            "lines before the first marker");
     for (std::size_t k = 1; k <= n; ++k) {
@@ -173,7 +176,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
       // The lookup finds the first topic of an equal name.
       std::int32_t found = index.Find(t.name);
       std::size_t first = 1;
-      while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, t.name)) ++first;
+      while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, t.name, model.encoding)) ++first;
       Expect(found == static_cast<std::int32_t>(first), "lookup of topic " + std::to_string(k));
     }
   }
@@ -193,7 +196,8 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
   }
   // Start-up shows Contents, else the first topic; a file with neither ends after the messages.
   bool showable = !model.topics[0].name.empty();
-  for (const auto& t : model.topics) showable = showable || helpfile::TopicNamesEqual(t.name, "Contents");
+  for (const auto& t : model.topics)
+    showable = showable || helpfile::TopicNamesEqual(t.name, "Contents", model.encoding);
   if (!showable) {
     Expect(!v.Running(), "the viewer runs with no topic it could show");
     return;
@@ -214,7 +218,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     }
     Expect(!v.MessageBoxActive(), step + ": a message for a topic of the index: " + v.MessageText());
     std::size_t first = 1;
-    while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name)) ++first;
+    while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name, model.encoding)) ++first;
     std::vector<std::string> want(1);
     want.insert(want.end(), model.topics[first - 1].shown.begin(), model.topics[first - 1].shown.end());
     const engine::TopicLines held = s.Session().Lines();

@@ -231,5 +231,18 @@ int main(int argc, char** argv) {
         "\xef\xbb\xbf"
         "a\u2014b \u65e5 \u25cb \u2192 \x01 \xc2\x9b \u0301\r\n\xff\xc3(\xed\xa0\x80");
   Write(cv / "line_ends", Bytes("a\rb\r\nc\nd\n\re\0f\x1ag"));
+
+  // ---- utf8_decoder: bytes of a UTF-8 help file ----
+  const std::filesystem::path u8 = corpus / "utf8_decoder";
+  std::filesystem::create_directories(u8);
+  Write(u8 / "byte_order_mark",
+        "\xEF\xBB\xBF.TOPIC:\r\nContents\r\n\xE2\x97\x84"
+        "Caf\xC3\xA9\xE2\x96\xBA\r\n");
+  Write(u8 / "every_length", "a\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80\xE4\xB8\xAD\t\xCC\x81");
+  Write(u8 / "invalid_forms", "\xC0\xAF\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80\x80\xFF\xC3(");
+  Write(u8 / "cut_at_end", "\xC3\xA9t\xC3\xA9\xF0\x9F\x98");
+  Write(u8 / "controls", Bytes("\x01\x1B[2J\x7F\xC2\x9B\xE2\x80\xAE\xE2\x80\x8B\0\r\n\x1A"));
+  Write(u8 / "folding",
+        "\xC3\x89T\xC3\x89\xC3\xA9t\xC3\xA9\xC3\x9F\xE1\xBA\x9E\xC4\xB0\xC4\xB1\xCE\xA3\xCF\x82\xE2\x84\xAA");
   return 0;
 }

@@ -40,6 +40,9 @@ constexpr std::array kOptions = {
            [](CommandLine& l, const std::string&) { SetAction(l, Action::kDumpAll); }},
     Option{"--raw", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.raw = true; }},
     Option{"--watch", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.watch = true; }},
+    // A name that is no encoding leaves the field empty; the parse then fails.
+    Option{"--encoding", 0, Option::Value::kRequired, false,
+           [](CommandLine& l, const std::string& v) { l.encoding = charset::ParseEncodingName(v); }},
 };
 
 const Option* FindLong(std::string_view name) {
@@ -79,11 +82,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   int actions = 0;
   bool topicOption = false;
   bool optionsEnd = false;
+  // False when the value is not one the option takes.
   auto apply = [&](const Option& o, const std::string& value) {
     o.apply(line, value);
     if (o.isAction) ++actions;
     if (o.longName == "--topic") topicOption = true;
+    return o.longName != "--encoding" || line.encoding.has_value();
   };
+  auto badValue = [](const std::string& value) { return Fail("unknown encoding '" + value + "' (cp437 or utf-8)"); };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -101,7 +107,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (o == nullptr) return Fail("unknown option '" + name + "'");
       if (eq != std::string::npos) {
         if (o->value == Option::Value::kNone) return Fail("option '" + name + "' takes no argument");
-        apply(*o, arg.substr(eq + 1));
+        if (!apply(*o, arg.substr(eq + 1))) return badValue(arg.substr(eq + 1));
         continue;
       }
       // An optional argument is given only as --option=VALUE, as getopt has it: the next word is
@@ -111,7 +117,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return Fail("option '" + name + "' needs an argument");
         value = args[++i];
       }
-      apply(*o, value);
+      if (!apply(*o, value)) return badValue(value);
       continue;
     }
     // Short options, one or more after one '-'; a value follows its letter or is the next word.
@@ -119,7 +125,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const Option* o = FindShort(arg[k]);
       if (o == nullptr) return Fail(std::string("unknown option '-") + arg[k] + "'");
       if (o->value == Option::Value::kNone) {
-        apply(*o, "");
+        apply(*o, "");  // a flag has no value to refuse
         continue;
       }
       std::string value = arg.substr(k + 1);
@@ -127,7 +133,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return Fail(std::string("option '-") + arg[k] + "' needs an argument");
         value = args[++i];
       }
-      apply(*o, value);
+      if (!apply(*o, value)) return badValue(value);
       break;
     }
   }

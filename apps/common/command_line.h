@@ -8,8 +8,11 @@
 // Each option is one row of a table in command_line.cpp; adding one is adding a row (and a field
 // here when it carries something).
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "charset/encoding.h"
 
 namespace apps {
 
@@ -30,6 +33,8 @@ struct CommandLine {
   bool sorted = false;  // --sorted
   bool raw = false;     // --raw
   bool watch = false;   // --watch: the window follows the file as it is edited
+  // --encoding NAME: the help file's encoding as the user names it; otherwise told from its start.
+  std::optional<charset::Encoding> encoding;
 };
 
 struct ParsedCommandLine {

@@ -2,34 +2,70 @@
 #include "common/grep_main.h"
 
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "helpfile/code_page.h"
 #include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_search.h"
+#include "helpfile/topic_dump.h"
+#include "platform/standard_input.h"
+#include "platform/visible_text.h"
 
 namespace apps {
 
 namespace {
 
-// Writes each hit as it comes; the scan calls it in the file's order, one call at a time.
+// Text converted by a TopicTextWriter, gathered into a string.
+class StringSink final : public helpfile::TextSink {
+ public:
+  bool Write(std::string_view text) override {
+    text_.append(text);
+    return true;
+  }
+  std::string Take() { return std::exchange(text_, {}); }
+
+ private:
+  std::string text_;
+};
+
+// Writes each hit as it comes; the scan calls it in the file's order, one call at a time. A code
+// page 437 file's bytes are written as their glyphs in UTF-8; a UTF-8 file's text as the dump
+// writes it (as it is in a UTF-8 locale, '?' for what else cannot be shown, control characters
+// as stand-ins), its link markers kept.
 class PrintingSink final : public helpfile::TextHitSink {
  public:
-  explicit PrintingSink(const helpfile::TopicIndex& index) : index_(index) {}
+  explicit PrintingSink(const helpfile::TopicIndex& index)
+      : index_(index),
+        writer_(converted_,
+                {.Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+                 .KeepLinkMarkers = true,
+                 .FileEncoding = index.Encoding}) {}
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
     for (const helpfile::TextHit& h : hits) {
-      out_ = helpfile::ToUtf8(index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
+      out_ = Text(index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
       out_ += ':';
       out_ += std::to_string(h.Line);
       out_ += ':';
-      out_ += helpfile::ToUtf8(h.Text);
+      out_ += Text(h.Text);
       out_ += '\n';
       std::fwrite(out_.data(), 1, out_.size(), stdout);
     }
   }
 
  private:
+  std::string Text(std::string_view bytes) {
+    if (index_.Encoding != charset::Encoding::kUtf8) return helpfile::ToUtf8(bytes);
+    writer_.Piece(bytes);
+    writer_.Flush();
+    return converted_.Take();
+  }
+
   const helpfile::TopicIndex& index_;
+  StringSink converted_;
+  helpfile::TopicTextWriter writer_;
   std::string out_;
 };
 
@@ -44,9 +80,17 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   const std::string& program = config.programName;
   helpfile::PatternOptions options;
   std::vector<std::string> words;
+  std::optional<charset::Encoding> encoding;
   bool optionsEnd = false;
-  for (const std::string& a : args) {
-    if (!optionsEnd && a == "--") {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!optionsEnd && (a == "--encoding" || a.starts_with("--encoding="))) {
+      if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
+      const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
+      encoding = charset::ParseEncodingName(name);
+      if (!encoding)
+        return Fail(program, "unknown encoding '" + platform::VisibleControls(name) + "' (cp437 or utf-8)");
+    } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a == "--case") {
       options.matchCase = true;
@@ -57,22 +101,33 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
     }
   }
   if (words.empty() || words.size() > 2)
-    return Fail(program, "usage: " + program + " --grep [--case] [-E] PATTERN [FILE]");
+    return Fail(program, "usage: " + program + " --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]");
 
   // The viewer's own help file of the current directory, found whatever the case of its name.
   std::string path = words.size() == 2
                          ? words[1]
                          : helpfile::FindFileNoCase("", config.texts.helpFile).value_or(config.texts.helpFile);
+  // The pattern comes as UTF-8: a code page 437 file is searched for its code page 437 bytes. A bad
+  // expression is told before the file is read.
   helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(words[0]), options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
 
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
+  helpfile::ScanOptions scan;
+  scan.ForcedEncoding = encoding;
   helpfile::HelpFile::Status st = file.Open(path);
-  if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index);
+  if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index, scan);
   if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + path);
   if (st == helpfile::HelpFile::Status::kNoTopics) return Fail(program, path + " has no topics");
   if (st != helpfile::HelpFile::Status::kOk) return Fail(program, "cannot read " + path);
+
+  // A UTF-8 file is searched for the pattern as it is.
+  if (index.Encoding == charset::Encoding::kUtf8) {
+    options.encoding = index.Encoding;
+    pattern = helpfile::TextPattern::Compile(words[0], options);
+    if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
+  }
 
   PrintingSink sink(index);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink);

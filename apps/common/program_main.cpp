@@ -31,7 +31,8 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "      --dump-all    print every topic, each headed by its name\n"
       "      --raw         with --dump and --dump-all: keep the link markers\n"
       "      --watch       show the file again whenever it is saved, at the same place\n"
-      "      --grep [--case] [-E] PATTERN [FILE]\n"
+      "      --encoding NAME  read the help file as cp437 or utf-8, not as its start tells\n"
+      "      --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]\n"
       "                    print topic:line:text of every line that holds PATTERN\n"
       "  -h, --help        show this help and exit\n"
       "      --version     show the version and exit\n"
@@ -84,6 +85,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   engine::StartOptions start;
   start.topic = line.topic;
   start.watch = line.watch;
+  start.encoding = line.encoding;
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {
     start.file = source.path;

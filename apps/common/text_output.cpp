@@ -49,19 +49,27 @@ int WriteTextOutput(const CommandLine& line, const HelpSource& source, const std
       .Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
       .KeepLinkMarkers = line.raw};
   StdoutSink sink;
-  helpfile::TopicTextWriter out(sink, options);
 
+  helpfile::HelpFile file;
+  Status st = file.Open(source.path);
+  if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
   if (line.action == CommandLine::Action::kDumpAll) {
-    Status st = helpfile::WriteAllTopicsText(source.path, out);
+    // Read in one pass without an index: the encoding is decided as registration decides it.
+    options.FileEncoding = line.encoding ? *line.encoding : file.HeadEncoding();
+    file.Close();
+    helpfile::TopicTextWriter out(sink, options);
+    st = helpfile::WriteAllTopicsText(source.path, out);
     if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
     return Finish(programName, out);
   }
 
-  helpfile::HelpFile file;
   helpfile::TopicIndex index;
-  Status st = file.Open(source.path);
-  if (st == Status::kOk) st = file.BuildIndex(index);
+  helpfile::ScanOptions scan;
+  scan.ForcedEncoding = line.encoding;
+  st = file.BuildIndex(index, scan);
   if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
+  options.FileEncoding = index.Encoding;
+  helpfile::TopicTextWriter out(sink, options);
 
   if (line.action == CommandLine::Action::kList) {
     for (std::string_view name : helpfile::TopicNamesInOrder(index, line.sorted)) out.Line(name);

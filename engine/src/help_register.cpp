@@ -24,7 +24,7 @@ void ResetDisplayOptions(HelpState& s) {
 // file that is there but cannot be read).
 bool Register(HelpState& s, const std::string& openPath, const std::string& registered, const std::string& shownName,
               const std::string& notFoundName, const std::string& readName) {
-  helpfile::HelpFile::Status st = s.Session().Open(openPath, registered);
+  helpfile::HelpFile::Status st = s.Session().Open(openPath, registered, s.Start().encoding);
   if (st != helpfile::HelpFile::Status::kOk) s.SetFileFailed();
   switch (st) {
     case helpfile::HelpFile::Status::kOk: break;

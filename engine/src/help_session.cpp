@@ -11,7 +11,8 @@ namespace engine {
 
 HelpSession::HelpSession(std::size_t recentBytes) : recentBytes_(recentBytes) {}
 
-helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath) {
+helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const std::string& registeredPath,
+                                             std::optional<charset::Encoding> encoding) {
   helpfile::HelpFile file;
   helpfile::HelpFile::Status st = file.Open(openPath);
   if (st != helpfile::HelpFile::Status::kOk) {
@@ -19,7 +20,9 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
     return st;
   }
   helpfile::TopicIndex index;
-  st = file.BuildIndex(index);
+  helpfile::ScanOptions scan;
+  scan.ForcedEncoding = encoding;
+  st = file.BuildIndex(index, scan);
   if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
     return st;
@@ -35,6 +38,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
   history_.assign(static_cast<std::size_t>(kHistoryMax) + 1, std::string());
   filePath_ = registeredPath;
   openPath_ = openPath;
+  forcedEncoding_ = encoding;
   return st;
 }
 
@@ -53,7 +57,10 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     return ReloadResult::kUnreadable;
   };
   if (helpfile::HelpFile::Status st = file.Open(openPath_); st != helpfile::HelpFile::Status::kOk) return fail(st);
-  if (helpfile::HelpFile::Status st = file.BuildIndex(index); st != helpfile::HelpFile::Status::kOk) return fail(st);
+  helpfile::ScanOptions scan;
+  scan.ForcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
+  if (helpfile::HelpFile::Status st = file.BuildIndex(index, scan); st != helpfile::HelpFile::Status::kOk)
+    return fail(st);
 
   const bool shown = historyCount_ > 0;
   std::string topic = shownAs_;

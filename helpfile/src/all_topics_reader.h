@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "charset/encoding.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
@@ -26,12 +27,15 @@ class AllTopicsReader {
  public:
   // `stopAt`: the offset from which a cut marker line ends this reader's part.
   explicit AllTopicsReader(TopicTextWriter& out, std::int64_t stopAt = std::numeric_limits<std::int64_t>::max())
-      : out_(out), stopAt_(stopAt) {}
+      : out_(out),
+        stopAt_(stopAt),
+        bomLeft_(out.Options().FileEncoding == charset::Encoding::kUtf8 ? kBom.size() : 0) {}
 
   // The block [p, end), which begins at byte `offset` of the file; false once the text has ended
   // (a byte 26) or the reader has come to its stop (Stopped()).
   bool Feed(const char* p, const char* end, std::int64_t offset = 0) {
     const char* const base = p;
+    if (bomLeft_ > 0) p = SkipByteOrderMark(p, end, offset);
     while (p < end) {
       if (afterCr_) {
         afterCr_ = false;
@@ -92,6 +96,29 @@ class AllTopicsReader {
 
  private:
   enum class Line { kSkip, kBody, kName, kMaybeMarker };
+  static constexpr std::string_view kBom = charset::utf8::kByteOrderMark;
+
+  // A UTF-8 file's byte-order mark at its start is no part of its first line, as the index scan
+  // has it. Once a byte differs there is none: the line has begun, before any topic.
+  const char* SkipByteOrderMark(const char* p, const char* end, std::int64_t offset) {
+    if (offset != static_cast<std::int64_t>(kBom.size() - bomLeft_)) {  // a part that starts later
+      bomLeft_ = 0;
+      return p;
+    }
+    while (bomLeft_ > 0 && p < end) {
+      if (*p != kBom[kBom.size() - bomLeft_]) {
+        if (bomLeft_ < kBom.size()) {
+          lineStart_ = false;
+          line_ = Line::kSkip;
+        }
+        bomLeft_ = 0;
+        return p;
+      }
+      ++p;
+      --bomLeft_;
+    }
+    return p;
+  }
 
   Line Body() const { return topics_ > 0 ? Line::kBody : Line::kSkip; }
 
@@ -136,6 +163,7 @@ class AllTopicsReader {
   std::int64_t lineOffset_ = 0;  // where the line being read begins in the file
   std::string held_;
   std::int64_t topics_ = 0;
+  std::size_t bomLeft_;  // bytes of the byte-order mark still to pass
 };
 
 }  // namespace helpfile

@@ -39,7 +39,10 @@ ReadBuffer NewReadBuffer(std::size_t size) {
 // lines are looked at more closely.
 class IndexScanner {
  public:
-  explicit IndexScanner(TopicIndex& index) : topics_(index.Topics), names_(index.TopicNames) {
+  // `skipByteOrderMark`: a UTF-8 byte-order mark at the file's start is no part of its first
+  // line, so that a marker line can follow it.
+  IndexScanner(TopicIndex& index, bool skipByteOrderMark)
+      : topics_(index.Topics), names_(index.TopicNames), bomLeft_(skipByteOrderMark ? kBom.size() : 0) {
     topics_.reserve(101);
     topics_.push_back({});
     names_.reserve(101);
@@ -51,6 +54,13 @@ class IndexScanner {
   bool Feed(const char* p, const char* end, std::int64_t offset, std::int64_t& textEnd) {
     base_ = p;
     baseOffset_ = offset;
+    if (bomLeft_ > 0) {
+      // The block starts after the mark, so that no scan takes the mark's last byte for the byte
+      // before the first line.
+      const char* after = SkipByteOrderMark(p, end);
+      baseOffset_ += after - p;
+      base_ = p = after;
+    }
     if (p < end) {
       const char* start = lines_.Begin(p, end);
       // A name line's CR LF split by the block: its topic starts after the LF.
@@ -96,6 +106,23 @@ class IndexScanner {
   static constexpr std::string_view kMarker = kTopicMarker;
 
   std::int64_t OffsetOf(const char* p) const { return baseOffset_ + (p - base_); }
+
+  // Passes the mark's bytes at the file's start, which may come over several blocks. Once a
+  // byte differs there is no mark: the bytes passed so far were the first line's (none of them
+  // is a line end or a '.'), so that line has begun.
+  const char* SkipByteOrderMark(const char* p, const char* end) {
+    while (bomLeft_ > 0 && p < end) {
+      if (*p != kBom[kBom.size() - bomLeft_]) {
+        if (bomLeft_ < kBom.size()) atLineStart_ = false;
+        bomLeft_ = 0;
+        return p;
+      }
+      ++p;
+      --bomLeft_;
+      atLineStart_ = bomLeft_ == 0;
+    }
+    return p;
+  }
 
   const char* ScanBody(const char* p, const char* end) {
     scan::BodyScan r = scan::ScanBody(base_, p, end, atLineStart_);
@@ -195,6 +222,8 @@ class IndexScanner {
   std::size_t matched_ = 0;     // bytes of kMarker matched so far
   std::int64_t count_ = 0;      // lines of the current topic so far
   std::string name_;            // a name line that runs over blocks
+  static constexpr std::string_view kBom = charset::utf8::kByteOrderMark;
+  std::size_t bomLeft_;  // bytes of the byte-order mark still to pass at the file's start
 };
 
 }  // namespace
@@ -280,12 +309,15 @@ charset::Encoding SniffEncoding(const platform::ReadOnlyFile& file) {
 
 }  // namespace
 
+charset::Encoding HelpFile::HeadEncoding() const { return SniffEncoding(file_); }
+
 HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& options) {
   if (!file_.IsOpen()) return Status::kReadError;
   try {
     TopicIndex index;
+    index.Encoding = options.ForcedEncoding ? *options.ForcedEncoding : SniffEncoding(file_);
     {
-      IndexScanner scanner(index);
+      IndexScanner scanner(index, index.Encoding == charset::Encoding::kUtf8);
       std::int64_t offset = 0;
       bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends
@@ -301,7 +333,6 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
       scanner.Finish(offset);
     }
     if (index.Topics.size() < 2) return Status::kNoTopics;
-    index.Encoding = options.ForcedEncoding ? *options.ForcedEncoding : SniffEncoding(file_);
     // Exactly N + 1 entries.
     index.Topics.shrink_to_fit();
     index.TopicNames.shrink_to_fit();
@@ -365,6 +396,18 @@ HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t block
 }
 
 }  // namespace
+
+HelpFile::Status HelpFile::ReadRawLines(std::int64_t pos, std::int32_t count,
+                                        const std::function<void(std::string_view)>& put) {
+  try {
+    if (!file_.IsOpen()) return Status::kReadError;
+    if (count <= 0) return Status::kOk;
+    std::size_t delivered = 0;
+    return ReadLines(file_, blockSize_, pos, count, delivered, put);
+  } catch (const std::bad_alloc&) {
+    return Status::kNoMemory;
+  }
+}
 
 HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end,
                                      charset::Encoding encoding) {

@@ -124,10 +124,43 @@ struct TextPattern::Compiled {
   ByteFinder piece;  // its longest run without a space: what the raw bytes must hold
   std::vector<std::uint8_t> tables;
   pcre2_code* code = nullptr;
+  // A literal text of a UTF-8 file compared without letter case: `code` finds the whole text and
+  // this its longest run without a space, both as literal expressions of Unicode case.
+  pcre2_code* pieceCode = nullptr;
   ~Compiled() {
     if (code != nullptr) pcre2_code_free(code);
+    if (pieceCode != nullptr) pcre2_code_free(pieceCode);
   }
 };
+
+namespace {
+
+// Compiles `text` with `flags`; nullptr with the reason in `error` when it does not compile.
+pcre2_code* CompileExpression(std::string_view text, std::uint32_t flags, const std::uint8_t* tables,
+                              std::string& error) {
+  pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+  if (tables != nullptr) pcre2_set_character_tables(context, tables);
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), flags, &errorCode, &errorOffset, context);
+  pcre2_compile_context_free(context);
+  if (code == nullptr) {
+    std::array<PCRE2_UCHAR, 256> message{};
+    pcre2_get_error_message(errorCode, message.data(), message.size());
+    error = std::string(reinterpret_cast<const char*>(message.data())) + " at " + std::to_string(errorOffset + 1);
+    return nullptr;
+  }
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // without a JIT the interpreter runs it
+  return code;
+}
+
+// A UTF-8 text and the lines it is matched in: characters, not bytes, with Unicode's letter case;
+// a line's invalid bytes match nothing.
+constexpr std::uint32_t kUtf8Flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+
+}  // namespace
 
 TextPattern::TextPattern() = default;
 TextPattern::~TextPattern() = default;
@@ -140,8 +173,8 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
   p.options_ = options;
   p.impl_ = std::make_unique<Compiled>();
   if (text.empty()) return p;
+  const bool utf8 = options.encoding == charset::Encoding::kUtf8;
   if (!options.regex) {
-    p.impl_->whole = ByteFinder(text, !options.matchCase);
     // A TAB becomes spaces on the page, so the raw bytes of a matching line hold every run of the
     // text between its spaces; the longest is the rarest.
     std::string_view best;
@@ -152,31 +185,35 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
       if (j - i > best.size()) best = text.substr(i, j - i);
       i = j + 1;
     }
-    p.impl_->piece = ByteFinder(best.empty() ? std::string_view(" ") : best, !options.matchCase);
+    if (best.empty()) best = " ";
+    if (utf8 && !options.matchCase) {
+      // Unicode letter case changes a character's bytes, so no byte finder serves.
+      const std::uint32_t flags = PCRE2_LITERAL | PCRE2_CASELESS | kUtf8Flags;
+      p.impl_->code = CompileExpression(text, flags, nullptr, p.error_);
+      if (p.impl_->code != nullptr) p.impl_->pieceCode = CompileExpression(best, flags, nullptr, p.error_);
+      return p;
+    }
+    // Bytes as they are (a UTF-8 text in UTF-8 lines too), or under code page 850's letter case.
+    p.impl_->whole = ByteFinder(text, !options.matchCase);
+    p.impl_->piece = ByteFinder(best, !options.matchCase);
     return p;
   }
-  pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
   std::uint32_t flags = PCRE2_MULTILINE;
+  if (utf8) flags |= kUtf8Flags;
   if (!options.matchCase) {
-    p.impl_->tables = Cp850Tables();
-    if (!p.impl_->tables.empty()) pcre2_set_character_tables(context, p.impl_->tables.data());
+    if (!utf8) p.impl_->tables = Cp850Tables();
     flags |= PCRE2_CASELESS;
   }
-  int errorCode = 0;
-  PCRE2_SIZE errorOffset = 0;
-  p.impl_->code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), flags, &errorCode, &errorOffset, context);
-  pcre2_compile_context_free(context);
-  if (p.impl_->code == nullptr) {
-    std::array<PCRE2_UCHAR, 256> message{};
-    pcre2_get_error_message(errorCode, message.data(), message.size());
-    p.error_ = std::string(reinterpret_cast<const char*>(message.data())) + " at " + std::to_string(errorOffset + 1);
-    return p;
-  }
-  pcre2_jit_compile(p.impl_->code, PCRE2_JIT_COMPLETE);  // without a JIT the interpreter runs it
+  p.impl_->code = CompileExpression(text, flags, p.impl_->tables.empty() ? nullptr : p.impl_->tables.data(), p.error_);
   return p;
 }
+
+namespace {
+
+// The literal expressions of a UTF-8 text are matched as the expression of a regex is.
+bool UsesExpression(const TextPattern& pattern) { return pattern.Impl()->code != nullptr; }
+
+}  // namespace
 
 struct TextMatcher::Data {
   pcre2_match_data* match = nullptr;
@@ -188,6 +225,7 @@ struct TextMatcher::Data {
 TextMatcher::TextMatcher(const TextPattern& pattern) : pattern_(pattern), data_(std::make_unique<Data>()) {
   if (const auto* c = pattern_.Impl(); c != nullptr && c->code != nullptr)
     data_->match = pcre2_match_data_create_from_pattern(c->code, nullptr);
+  // The piece of a literal text has no groups: the whole text's match data serves it too.
 }
 
 TextMatcher::~TextMatcher() = default;
@@ -195,7 +233,7 @@ TextMatcher::~TextMatcher() = default;
 std::optional<TextSpan> TextMatcher::FindInLine(std::string_view line, std::size_t from) {
   if (pattern_.MatchesNothing() || from > line.size()) return std::nullopt;
   const TextPattern::Compiled& c = *pattern_.Impl();
-  if (!pattern_.Options().regex) {
+  if (!UsesExpression(pattern_)) {
     const char* end = line.data() + line.size();
     const char* at = c.whole.Find(line.data() + from, end);
     if (at == end && c.whole.size() > 0) return std::nullopt;
@@ -223,11 +261,12 @@ std::optional<TextSpan> TextMatcher::FindLastInLine(std::string_view line, std::
 const char* TextMatcher::NextCandidate(const char* begin, const char* from, const char* end) {
   if (pattern_.MatchesNothing()) return end;
   const TextPattern::Compiled& c = *pattern_.Impl();
-  if (!pattern_.Options().regex) return c.piece.Find(from, end);
+  if (!UsesExpression(pattern_)) return c.piece.Find(from, end);
   // The subject starts at the candidate's line, so that ^ and look-behinds see the line's start.
   const char* start = LineStart(begin, from);
-  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(start), static_cast<std::size_t>(end - start),
-                       static_cast<std::size_t>(from - start), 0, data_->match, nullptr);
+  int rc = pcre2_match(c.pieceCode != nullptr ? c.pieceCode : c.code, reinterpret_cast<PCRE2_SPTR>(start),
+                       static_cast<std::size_t>(end - start), static_cast<std::size_t>(from - start), 0, data_->match,
+                       nullptr);
   if (rc < 0) return end;
   return start + pcre2_get_ovector_pointer(data_->match)[0];
 }

@@ -11,22 +11,33 @@
 #include <emmintrin.h>
 #endif
 
+#include "charset/unicode.h"
 #include "helpfile/code_page.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
+#include "topic_order.h"
 
 namespace helpfile {
 
 TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
-    : sink_(sink), options_(options), buffer_(new char[kCapacity + kSlack]) {
+    : sink_(sink),
+      options_(options),
+      utf8File_(options.FileEncoding == charset::Encoding::kUtf8),
+      buffer_(new char[kCapacity + kSlack]) {
   for (int b = 0; b < 256; ++b) {
     char byte = static_cast<char>(b);
     std::string g;
-    if (options_.Charset == TextCharset::kUtf8)
-      g = ToUtf8(std::string_view(&byte, 1));
-    else
+    if (options_.Charset != TextCharset::kUtf8) {
       g = b >= 32 && b <= 126 ? std::string(1, byte) : std::string("?");
+    } else if (utf8File_ && b < 0x80 && b != static_cast<unsigned char>(kLinkStart) &&
+               b != static_cast<unsigned char>(kLinkEnd)) {
+      // A UTF-8 file's controls are no glyphs: their stand-ins (bytes from 0x80 on are decoded).
+      auto cp = static_cast<char32_t>(b);
+      charset::cp437::AppendUtf8(g, charset::unicode::DrawnAsStandIn(cp) ? charset::unicode::StandIn(cp) : cp);
+    } else {
+      g = ToUtf8(std::string_view(&byte, 1));
+    }
     if (b == static_cast<unsigned char>(kLinkStart) || b == static_cast<unsigned char>(kLinkEnd)) {
       bool start = b == static_cast<unsigned char>(kLinkStart);
       if (!options_.KeepLinkMarkers)
@@ -59,6 +70,101 @@ void TopicTextWriter::PutGlyph(unsigned char b) {
   ++column_;
 }
 
+void TopicTextWriter::PutCodePoint(char32_t cp) {
+  if (cp == U'\u25C4' || cp == U'\u25BA') {
+    PutGlyph(static_cast<unsigned char>(cp == U'\u25C4' ? kLinkStart : kLinkEnd));
+    return;
+  }
+  if (charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
+  if (options_.Charset != TextCharset::kUtf8) {
+    buffer_[size_++] = '?';
+    ++column_;
+    return;
+  }
+  char bytes[4];
+  std::size_t n = 0;
+  if (cp < 0x80) {
+    bytes[n++] = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    bytes[n++] = static_cast<char>(0xC0 | (cp >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    bytes[n++] = static_cast<char>(0xE0 | (cp >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    bytes[n++] = static_cast<char>(0xF0 | (cp >> 18));
+    bytes[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  std::memcpy(buffer_ + size_, bytes, n);
+  size_ += n;
+  column_ += static_cast<std::size_t>(charset::unicode::CellWidth(cp));
+}
+
+namespace {
+
+// A UTF-8 sequence that is valid as far as it goes and is cut short only by the piece's end.
+bool CutShort(const char* p, const char* end) {
+  return end - p < 4 && charset::utf8::IsValid(std::string_view(p, static_cast<std::size_t>(end - p)), true);
+}
+
+}  // namespace
+
+const char* TopicTextWriter::PutUtf8(const char* p, const char* end) {
+  const charset::utf8::Decoded d =
+      charset::utf8::DecodeAt(std::string_view(p, static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 4))), 0);
+  if (!d.valid && CutShort(p, end)) {
+    // The rest of the character is in the next piece (a block of the file cut it).
+    pendingSize_ = static_cast<std::size_t>(end - p);
+    std::memcpy(pending_, p, pendingSize_);
+    return end;
+  }
+  PutCodePoint(d.valid ? d.cp : charset::utf8::kReplacement);
+  return p + d.length;
+}
+
+const char* TopicTextWriter::FinishPending(const char* p, const char* end) {
+  char joined[4];
+  std::memcpy(joined, pending_, pendingSize_);
+  const auto taken = std::min<std::size_t>(4 - pendingSize_, static_cast<std::size_t>(end - p));
+  std::memcpy(joined + pendingSize_, p, taken);
+  const std::size_t size = pendingSize_ + taken;
+  Reserve(kSlack);
+  const charset::utf8::Decoded d = charset::utf8::DecodeAt(std::string_view(joined, size), 0);
+  if (d.valid) {
+    const std::size_t from = d.length - pendingSize_;
+    pendingSize_ = 0;
+    PutCodePoint(d.cp);
+    return p + from;
+  }
+  if (p + taken == end && CutShort(joined, joined + size)) {  // still cut: a piece of one byte
+    std::memcpy(pending_, joined, size);
+    pendingSize_ = size;
+    return end;
+  }
+  DropPending();
+  return p;
+}
+
+void TopicTextWriter::DropPending() {
+  Reserve(kSlack);
+  for (; pendingSize_ > 0; --pendingSize_) PutCodePoint(charset::utf8::kReplacement);
+}
+
+std::size_t TopicTextWriter::Columns(std::string_view name) const {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const charset::utf8::Decoded d = charset::utf8::DecodeAt(name, i);
+    char32_t cp = d.valid ? d.cp : charset::utf8::kReplacement;
+    if (charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
+    columns += options_.Charset == TextCharset::kUtf8 ? static_cast<std::size_t>(charset::unicode::CellWidth(cp)) : 1;
+    i += d.length;
+  }
+  return columns;
+}
+
 void TopicTextWriter::Piece(std::string_view bytes) {
   const char* p = bytes.data();
   const char* end = p + bytes.size();
@@ -82,6 +188,12 @@ const char* TopicTextWriter::NextBodyLine(const char* p, const char* end) {
 }
 
 const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool throughBodyLines) {
+  return utf8File_ ? RunIn<true>(p, end, throughBodyLines) : RunIn<false>(p, end, throughBodyLines);
+}
+
+template <bool kUtf8File>
+const char* TopicTextWriter::RunIn(const char* p, const char* end, bool throughBodyLines) {
+  if (kUtf8File && pendingSize_ > 0 && p < end) p = FinishPending(p, end);
 #if defined(__SSE2__)
   // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
   // straight through; the step stops at the first other byte, which takes the slow way.
@@ -132,7 +244,7 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
       p = next;
       continue;
     }
-    PutGlyph(static_cast<unsigned char>(*p++));
+    p = PutNext<kUtf8File>(p, end);
   }
   return p;
 #else
@@ -149,7 +261,7 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
       column_ = 0;
       p = next - 1;
     } else {
-      PutGlyph(b);
+      p = PutNext<kUtf8File>(p, end) - 1;
     }
   }
   return p;
@@ -157,6 +269,8 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
 }
 
 void TopicTextWriter::EndLine() {
+  if (pendingSize_ > 0) [[unlikely]]
+    DropPending();
   Reserve(1);
   buffer_[size_++] = '\n';
   column_ = 0;
@@ -166,7 +280,7 @@ void TopicTextWriter::Heading(std::string_view name) {
   if (headed_) EndLine();
   headed_ = true;
   Line(name);
-  std::size_t width = name.size();
+  std::size_t width = utf8File_ ? Columns(name) : name.size();
   Reserve(width + 1);
   if (width + 1 > kCapacity) {
     Line(std::string(width, '='));
@@ -193,7 +307,10 @@ bool TopicTextWriter::Flush() {
   return ok_;
 }
 
-int CompareTopicNamesForList(std::string_view a, std::string_view b) {
+namespace {
+
+// Code page 437 names compared here, where the sort of the list can have it inlined.
+int CompareCp437ForList(std::string_view a, std::string_view b) {
   const auto& upper = UpperCp850Table();
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -206,18 +323,34 @@ int CompareTopicNamesForList(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+}  // namespace
+
+int CompareTopicNamesForList(std::string_view a, std::string_view b, charset::Encoding encoding) {
+  return encoding == charset::Encoding::kUtf8 ? CompareTopicNames(a, b, encoding) : CompareCp437ForList(a, b);
+}
+
 std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted) {
   std::vector<std::string_view> names;
   names.reserve(index.TopicNames.size());
   for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
-  if (sorted)
+  if (!sorted) return names;
+  const charset::Encoding encoding = index.Encoding;
+  if (encoding == charset::Encoding::kUtf8) {
+    std::stable_sort(names.begin(), names.end(), [](std::string_view a, std::string_view b) {
+      return CompareTopicNamesForList(a, b, charset::Encoding::kUtf8) < 0;
+    });
+  } else {
     std::stable_sort(names.begin(), names.end(),
-                     [](std::string_view a, std::string_view b) { return CompareTopicNamesForList(a, b) < 0; });
+                     [](std::string_view a, std::string_view b) { return CompareCp437ForList(a, b) < 0; });
+  }
   return names;
 }
 
 HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::int32_t topic, TopicTextWriter& out) {
   const HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(topic)];
+  // A UTF-8 file's TABs count cells, which the writer knows: its lines go to it as they are.
+  if (index.Encoding == charset::Encoding::kUtf8)
+    return file.ReadRawLines(entry.FilePos, entry.LineCount, [&out](std::string_view line) { out.Line(line); });
   std::vector<std::string> lines;
   std::int32_t maxLen = 0;
   HelpFile::Status st = file.ReadTopic(entry.FilePos, entry.LineCount, lines, maxLen);

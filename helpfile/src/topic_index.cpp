@@ -7,6 +7,7 @@
 #include <new>
 
 #include "helpfile/code_page.h"
+#include "name_folding.h"
 #include "topic_order.h"
 
 namespace helpfile {
@@ -19,6 +20,17 @@ std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (char c : name) {
     h ^= upper[static_cast<std::uint8_t>(c)];
+    h *= 0x100000001b3ULL;
+  }
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+// The same over the folded bytes of a UTF-8 name.
+std::uint32_t FoldedUtf8Hash(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  FoldedUtf8Bytes bytes(name);
+  for (std::uint8_t b = 0; bytes.Next(b);) {
+    h ^= b;
     h *= 0x100000001b3ULL;
   }
   return static_cast<std::uint32_t>(h ^ (h >> 32));
@@ -41,9 +53,13 @@ void TopicNameTable::shrink_to_fit() {
 
 std::size_t TopicNameTable::MemoryBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
 
-std::uint32_t TopicNameHash(std::string_view name) { return NameHash(name, UpperTable()); }
+std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding) {
+  return encoding == charset::Encoding::kUtf8 ? FoldedUtf8Hash(name) : NameHash(name, UpperTable());
+}
 
-bool TopicNamesEqual(std::string_view a, std::string_view b) {
+bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding encoding) {
+  // Folding may change a character's length in bytes (K and the Kelvin sign K fold alike).
+  if (encoding == charset::Encoding::kUtf8) return a == b || CompareFoldedUtf8(a, b) == 0;
   if (a.size() != b.size()) return false;
   const auto& upper = UpperTable();
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -55,7 +71,7 @@ bool TopicNamesEqual(std::string_view a, std::string_view b) {
 std::int32_t TopicIndex::FindInOrder(std::string_view name) const {
   std::size_t n = TopicNames.size();
   for (std::size_t k = 1; k < n; ++k) {
-    if (TopicNamesEqual(TopicNames[k], name)) return static_cast<std::int32_t>(k);
+    if (TopicNamesEqual(TopicNames[k], name, Encoding)) return static_cast<std::int32_t>(k);
   }
   return 0;
 }
@@ -76,7 +92,9 @@ std::int32_t TopicIndex::FindInSortedOrder(std::string_view name) const {
   // Names equal but for letter case lie together in the sorted order, ordered by their bytes and
   // then by topic number: the first in the file is the smallest number among them.
   const auto& upper = UpperTable();
-  auto foldedLess = [&upper](std::string_view a, std::string_view b) {
+  const bool utf8 = Encoding == charset::Encoding::kUtf8;
+  auto foldedLess = [&upper, utf8](std::string_view a, std::string_view b) {
+    if (utf8) return CompareFoldedUtf8(a, b) < 0;
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
       std::uint8_t ua = upper[static_cast<std::uint8_t>(a[i])];
@@ -89,7 +107,7 @@ std::int32_t TopicIndex::FindInSortedOrder(std::string_view name) const {
       order_.begin(), order_.end(), name,
       [&](std::uint32_t topic, std::string_view wanted) { return foldedLess(TopicNames[topic], wanted); });
   std::int32_t first = 0;
-  for (; it != order_.end() && TopicNamesEqual(TopicNames[*it], name); ++it) {
+  for (; it != order_.end() && TopicNamesEqual(TopicNames[*it], name, Encoding); ++it) {
     if (first == 0 || static_cast<std::int32_t>(*it) < first) first = static_cast<std::int32_t>(*it);
   }
   return first;
@@ -103,7 +121,7 @@ void TopicIndex::BuildLookup() const {
   std::size_t n = TopicNames.size();
   if (n == 0 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
   try {
-    SortTopicsByName(TopicNames, order_);
+    SortTopicsByName(TopicNames, order_, Encoding);
     orderBuilt_ = true;
     orderVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {

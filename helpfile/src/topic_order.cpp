@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "charset/unicode.h"
 #include "helpfile/code_page.h"
+#include "name_folding.h"
 
 namespace helpfile {
 namespace {
@@ -40,7 +42,12 @@ struct Run {
 
 }  // namespace
 
-int CompareTopicNames(std::string_view a, std::string_view b) {
+int CompareTopicNames(std::string_view a, std::string_view b, charset::Encoding encoding) {
+  if (encoding == charset::Encoding::kUtf8) {
+    if (int c = CompareFoldedUtf8(a, b); c != 0) return c;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   const auto& upper = UpperCp850Table();
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -53,13 +60,28 @@ int CompareTopicNames(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& order) {
-  order.clear();
-  if (names.size() < 2) return;
-  const auto& upper = UpperCp850Table();
+namespace {
+
+// Sorts by the keys' bytes under `upper` (`keys` names the topics as `names` does, in the form
+// they compare in), then by the names' bytes.
+void SortByKeys(const TopicNameTable& keys, const TopicNameTable& names, const std::array<std::uint8_t, 256>& upper,
+                PodArray<std::uint32_t>& order) {
   const std::size_t count = names.size() - 1;
   std::vector<Keyed> keyed(count);
-  for (std::size_t k = 1; k <= count; ++k) keyed[k - 1] = {KeyAt(names[k], 0, upper), static_cast<std::uint32_t>(k)};
+  for (std::size_t k = 1; k <= count; ++k) keyed[k - 1] = {KeyAt(keys[k], 0, upper), static_cast<std::uint32_t>(k)};
+  // The full comparison of two topics' names, for the runs the keys do not tell apart.
+  auto compare = [&](std::uint32_t a, std::uint32_t b) {
+    std::string_view ka = keys[a], kb = keys[b];
+    std::size_t n = std::min(ka.size(), kb.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      int ua = upper[static_cast<std::uint8_t>(ka[i])];
+      int ub = upper[static_cast<std::uint8_t>(kb[i])];
+      if (ua != ub) return ua < ub ? -1 : 1;
+    }
+    if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
+    int c = names[a].compare(names[b]);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
 
   // Sorted eight bytes at a time, most significant first: each run of equal keys is keyed again
   // on its next eight bytes and sorted on, so names sharing a long prefix ("Topic 000001", ...)
@@ -67,7 +89,7 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
   // end within the bytes compared so far is equal up to its padding and is finished by a full
   // comparison of the names.
   std::vector<Run> todo{{0, count, 0}};
-  auto nameOf = [&](const Keyed& e) { return names[e.Topic]; };
+  auto nameOf = [&](const Keyed& e) { return keys[e.Topic]; };
   while (!todo.empty()) {
     Run run = todo.back();
     todo.pop_back();
@@ -83,7 +105,7 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
         if (allEnded) {
           std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(i), keyed.begin() + static_cast<std::ptrdiff_t>(j),
                     [&](const Keyed& a, const Keyed& b) {
-                      int c = CompareTopicNames(nameOf(a), nameOf(b));
+                      int c = compare(a.Topic, b.Topic);
                       return c != 0 ? c < 0 : a.Topic < b.Topic;
                     });
         } else {
@@ -96,6 +118,24 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
   }
   order.reserve(count);
   for (const Keyed& e : keyed) order.push_back(e.Topic);
+}
+
+}  // namespace
+
+void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& order, charset::Encoding encoding) {
+  order.clear();
+  if (names.size() < 2) return;
+  if (encoding != charset::Encoding::kUtf8) {
+    SortByKeys(names, names, UpperCp850Table(), order);
+    return;
+  }
+  // UTF-8 names are folded once, into a table of their own while the sort runs.
+  TopicNameTable folded;
+  folded.reserve(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) folded.push_back(charset::unicode::FoldUtf8(names[k]));
+  std::array<std::uint8_t, 256> asTheyAre{};  // the keys of folded names are their bytes
+  for (std::size_t b = 0; b < asTheyAre.size(); ++b) asTheyAre[b] = static_cast<std::uint8_t>(b);
+  SortByKeys(folded, names, asTheyAre, order);
 }
 
 }  // namespace helpfile

@@ -27,7 +27,8 @@ for h in --help -h; do
 done
 
 # --- Bad usage: status 2 and one line "NAME: ...".
-for args in "-x" "--bogus" "--help --list" "a.txt b.txt" "--sorted" "--raw" "--list --dump-all" "-t" "--version=1"; do
+for args in "-x" "--bogus" "--help --list" "a.txt b.txt" "--sorted" "--raw" "--list --dump-all" "-t" "--version=1" \
+  "--encoding=latin1" "--encoding" "--grep --encoding=ebcdic x" "--grep --encoding"; do
   # shellcheck disable=SC2086
   err=$("$prog" $args </dev/null 2>&1 >/dev/null)
   status=$?
@@ -60,6 +61,26 @@ expect "--topic is --dump's NAME" "$("$prog" --dump -t Alpha "$help")" "A"
 expect "a pipe" "$(cat "$help" | "$prog" --list)" "$(printf 'Contents\nZebra\nAlpha')"
 expect "-" "$("$prog" --dump=Alpha - <"$help")" "A"
 expect "--dump-all of a pipe" "$(cat "$help" | "$prog" --dump-all)" "$("$prog" --dump-all "$help")"
+
+# --- A help file in UTF-8 (a byte-order mark before the marker line; both forms of link marker;
+# a control character, an invalid byte), and the user's word on the encoding both ways.
+u8="$work/utf8.txt"
+printf '\357\273\277.TOPIC:\r\nContents\r\n\342\227\204\303\211T\303\211\342\226\272, \021\316\243\316\237\020 \033[2J \377\r\n.TOPIC:\r\n\303\251t\303\251\r\nsummer\r\n.TOPIC:\r\n\317\203\316\277\r\nwise\r\n.TOPIC:\r\nzed\r\n' >"$u8"
+expect "UTF-8 --list --sorted" "$("$prog" --list --sorted "$u8")" "$(printf 'Contents\nzed\n\303\251t\303\251\n\317\203\316\277')"
+expect "UTF-8 --dump" "$("$prog" --dump "$u8")" "[ÉTÉ], [ΣΟ] ␛[2J �"
+expect "UTF-8 --dump --raw" "$("$prog" --dump --raw "$u8")" "◄ÉTÉ►, ◄ΣΟ► ␛[2J �"
+expect "UTF-8 --dump in ASCII" "$(LC_ALL=C "$prog" --dump "$u8")" "[?T?], [??] ?[2J ?"
+expect "UTF-8 link to a folded name" "$("$prog" --dump=ÉTÉ "$u8")" "summer"
+expect "UTF-8 --dump-all" "$("$prog" --dump-all "$u8" | sed -n 4,6p)" "$(printf '\nété\n===')"
+expect "UTF-8 --grep folds letters" "$("$prog" --grep 'étÉ' "$u8")" "Contents:1:◄ÉTÉ►, ◄ΣΟ► ␛[2J �"
+expect "UTF-8 read as code page 437" "$("$prog" --encoding cp437 --dump=sigma "$u8" 2>&1)" \
+  "$name: no topic 'sigma' in $u8"
+# ... where the byte-order mark is three glyphs of line 1, which then is no marker line.
+expect "UTF-8 read as code page 437 (names)" "$("$prog" --encoding=cp437 --list "$u8")" "$(printf '├⌐t├⌐\n╧â╬┐\nzed')"
+expect "code page 437 read as UTF-8" "$("$prog" --encoding=utf-8 --dump=zebra "$help")" "Z � z"
+# Read as code page 437, the file's bytes for É are two glyphs, which the pattern's É is not.
+"$prog" --grep --encoding=cp437 'ÉTÉ' "$u8" >/dev/null && fail "--grep --encoding=cp437 found ÉTÉ"
+expect "--grep --encoding=cp437" "$("$prog" --grep --encoding cp437 SUMMER "$u8")" "├⌐t├⌐:1:summer"
 
 # --- The current directory's file, found whatever the case of its name.
 mkdir "$work/here"

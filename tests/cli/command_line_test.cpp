@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
   }
 }
 
+TEST(CommandLine, ReadsTheEncodingTheUserNames) {
+  using charset::Encoding;
+  const struct {
+    std::vector<std::string> args;
+    std::optional<Encoding> encoding;
+  } cases[] = {
+      {{"f.txt"}, std::nullopt},
+      {{"--encoding=utf-8", "f.txt"}, Encoding::kUtf8},
+      {{"--encoding", "UTF8", "f.txt"}, Encoding::kUtf8},
+      {{"--encoding=cp437"}, Encoding::kCp437},
+      {{"--dump-all", "--encoding", "437", "f.txt"}, Encoding::kCp437},
+      {{"--list", "--encoding=utf-8", "--encoding=cp437"}, Encoding::kCp437},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+    apps::ParsedCommandLine p = apps::ParseCommandLine(c.args);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.line.encoding, c.encoding);
+  }
+}
+
 TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
   const struct {
     std::vector<std::string> args;
@@ -91,6 +113,9 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--dump-all", "--watch"}, "--watch goes with the viewer"},
       {{"--watch", "-"}, "--watch needs a help file, not standard input"},
       {{"--watch=yes"}, "takes no argument"},
+      {{"--encoding=latin1"}, "unknown encoding 'latin1' (cp437 or utf-8)"},
+      {{"--encoding", "", "f.txt"}, "unknown encoding ''"},
+      {{"--encoding"}, "needs an argument"},
   };
   for (const auto& c : cases) {
     std::string shown;

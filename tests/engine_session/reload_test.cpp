@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,39 @@ TEST(SessionReload, AFileThatCanNoLongerBeReadIsClosedOrKeptAsAsked) {
       EXPECT_EQ(session.HistoryCount(), 2);
       EXPECT_FALSE(session.FileChanged());
     }
+  }
+}
+
+// The encoding named at registration holds for every version of the file the session reads
+// again; without one, each version's start tells its own.
+TEST(SessionReload, TheEncodingNamedAtRegistrationHoldsOnReload) {
+  const std::string utf8 = ".TOPIC:\r\n\xC3\xA9t\xC3\xA9\r\nsummer\r\n";  // été
+  const std::string cp437 = ".TOPIC:\r\n\x82t\x82\r\nsummer\r\n";         // été in code page 437
+  using charset::Encoding;
+  const struct {
+    const char* what;
+    std::optional<Encoding> named;
+    const std::string& first;
+    const std::string& then;
+    Encoding before, after;
+  } cases[] = {
+      {"named UTF-8, then a file that reads as code page 437", Encoding::kUtf8, utf8, cp437, Encoding::kUtf8,
+       Encoding::kUtf8},
+      {"named code page 437, then a UTF-8 file", Encoding::kCp437, cp437, utf8, Encoding::kCp437, Encoding::kCp437},
+      {"none named: each version tells", std::nullopt, utf8, cp437, Encoding::kUtf8, Encoding::kCp437},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::TempDir dir;
+    const std::string path = dir.Write("HELP.TXT", c.first);
+    engine::HelpSession session;
+    ASSERT_EQ(session.Open(path, path, c.named), helpfile::HelpFile::Status::kOk);
+    EXPECT_EQ(session.Index().Encoding, c.before);
+    const std::string fresh = dir.Write("HELP.NEW", c.then);
+    std::filesystem::rename(fresh, path);
+    ASSERT_TRUE(session.FileChanged());
+    EXPECT_NE(session.Reload({20, 4}), engine::HelpSession::ReloadResult::kUnreadable);
+    EXPECT_EQ(session.Index().Encoding, c.after);
   }
 }
 

@@ -3,6 +3,8 @@
 // q, the key help window (F1 and ?), Page Down by the rows of text shown, and windows kept on
 // the screen by Ctrl+F7; and the start-up's FILE and --topic.
 
+#include <optional>
+
 #include "forms/keys/key_help.h"
 #include "helpfile/topic_dump.h"
 #include "viewer_fixture.h"
@@ -256,6 +258,55 @@ TEST_F(StartOptionsTest, AFileIsOpenedAsNamedAndAMissingOneEndsTheRunWithStatusO
   EXPECT_TRUE(driver_->WaitFinished());
   EXPECT_EQ(status_, 0);
   driver_.reset();
+}
+
+// The encoding the command line names is the one the file is registered in: a topic asked for
+// by its upper-cased UTF-8 name is found under Unicode's letter case, and not when the file is
+// read as code page 437 (whose rule does not fold those bytes alike), where Contents comes
+// after the message.
+TEST_F(StartOptionsTest, TheEncodingNamedIsTheOneTheFileIsRegisteredIn) {
+  // été, σοφος: UTF-8 without a byte-order mark, told from its multi-byte characters.
+  Write("u8.txt", ".TOPIC:\r\nContents\r\nhome\r\n.TOPIC:\r\n\xC3\xA9t\xC3\xA9\r\nsummer\r\n");
+  const struct {
+    std::optional<charset::Encoding> encoding;
+    std::string shown;
+    bool message;
+  } cases[] = {
+      {std::nullopt, "\xC3\xA9t\xC3\xA9", false},
+      {charset::Encoding::kUtf8, "\xC3\xA9t\xC3\xA9", false},
+      {charset::Encoding::kCp437, "Contents", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding ? charset::EncodingName(*c.encoding) : "told from the file");
+    StartWithOptions({.file = "u8.txt", .fileShownAs = "u8.txt", .topic = "\xC3\x89T\xC3\x89", .encoding = c.encoding});
+    EXPECT_EQ(driver_->Contains("not found."), c.message) << driver_->Screen();
+    if (c.message) driver_->PressKey(Key::kEnter);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(state_->Session().Index().Encoding, c.encoding.value_or(charset::Encoding::kUtf8));
+    driver_.reset();
+  }
+}
+
+// Tab and Enter on a link of a UTF-8 file to "ÉTÉ" show the topic "été"; Greek capitals find
+// the small letters with a final sigma.
+TEST_F(StartOptionsTest, ALinkOfAUtf8FileLeadsWhereUnicodeLetterCaseSays) {
+  Write("u8.txt",
+        ".TOPIC:\r\nContents\r\nsee \x11\xC3\x89T\xC3\x89\x10 or \x11\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3\x10\r\n"
+        ".TOPIC:\r\n\xC3\xA9t\xC3\xA9\r\nsummer\r\n.TOPIC:\r\n\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82\r\nwise\r\n");
+  const struct {
+    int tabs;
+    std::string shown;
+  } cases[] = {{1, "\xC3\xA9t\xC3\xA9"}, {2, "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabs);
+    StartWithOptions({.file = "u8.txt", .fileShownAs = "u8.txt"});
+    ASSERT_EQ(Shown(), "Contents");
+    for (int k = 0; k < c.tabs; ++k) driver_->PressKey(Key::kTab);
+    driver_->PressKey(Key::kEnter);
+    EXPECT_FALSE(driver_->Contains("not found")) << driver_->Screen();
+    EXPECT_EQ(Shown(), c.shown);
+    driver_.reset();
+  }
 }
 
 }  // namespace

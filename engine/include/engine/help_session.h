@@ -83,8 +83,10 @@ class HelpSession {
   // --- The file ---------------------------------------------------------------------------
   // Opens and indexes `openPath`. On success the file and index replace the old ones, the
   // history is emptied and `registeredPath` becomes FilePath(); on a failure the old file is
-  // closed and the rest stays as it was.
-  helpfile::HelpFile::Status Open(const std::string& openPath, const std::string& registeredPath);
+  // closed and the rest stays as it was. `encoding`, when given, is the file's encoding instead of
+  // the one its start tells of, for this registration and every Reload of it.
+  helpfile::HelpFile::Status Open(const std::string& openPath, const std::string& registeredPath,
+                                  std::optional<charset::Encoding> encoding = std::nullopt);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   // The full path of the registered file; empty until a registration succeeds.
@@ -221,8 +223,9 @@ class HelpSession {
   helpfile::HelpFile file_;
   helpfile::TopicIndex index_;
   std::string filePath_;
-  std::string openPath_;                            // the name the file was opened by
-  std::optional<platform::FileIdentity> identity_;  // of the file when it was indexed
+  std::string openPath_;                             // the name the file was opened by
+  std::optional<charset::Encoding> forcedEncoding_;  // the encoding Open was told, for Reload
+  std::optional<platform::FileIdentity> identity_;   // of the file when it was indexed
 
   RecentTopic shown_{0, 0, std::make_shared<helpfile::TopicText>()};  // the topic on display
   std::size_t recentBytes_;

@@ -5,6 +5,7 @@
 // windows it shows them in, through one view.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,9 @@ struct StartOptions {
   // --watch: the file is watched and registered again whenever it has changed (HelpWatchReload);
   // a version that cannot be read leaves the last good one on the screen instead of ending.
   bool watch = false;
+  // --encoding: the file's encoding as the user named it, kept on every registration of it;
+  // otherwise told from the file's start each time.
+  std::optional<charset::Encoding> encoding;
 };
 
 // The windows the engine paints into and reads from. Each accessor that names a control loads its

@@ -68,7 +68,12 @@ class HelpFile {
   // The open file's identity now (its inode, size and modification); nothing when none is open.
   std::optional<platform::FileIdentity> Identity() const { return platform::IdentityOfOpenFile(file_.Descriptor()); }
 
+  // The encoding the open file's first 64 KiB tell of (charset::DetectEncoding); code page 437
+  // when they cannot be read. BuildIndex decides by it unless the options name one.
+  charset::Encoding HeadEncoding() const;
+
   // Reads the whole file once and builds `index` (replacing it): exactly N + 1 topics and names.
+  // In a UTF-8 file a byte-order mark at the start is passed over, not read as text.
   // The lookup by name is built by the index itself when it is needed (TopicIndex::Find). On any
   // failure `index` is left as it was. No byte of the file stays in memory afterwards.
   Status BuildIndex(TopicIndex& index, const ScanOptions& options = {});
@@ -81,6 +86,9 @@ class HelpFile {
   // `lines` then holds the lines that were there, as it does after kNoMemory.
   Status ReadTopic(std::int64_t pos, std::int32_t count, std::vector<std::string>& lines, std::int32_t& maxLineLen,
                    std::size_t leading = 0);
+  // The same lines as the file holds them, before tab expansion, each handed to `put` in turn
+  // (with the same statuses): for readers that count columns otherwise, as in a UTF-8 file.
+  Status ReadRawLines(std::int64_t pos, std::int32_t count, const std::function<void(std::string_view)>& put);
   // The same into one block (helpfile/topic_text.h), replacing what `text` held: the viewer's
   // way, with no allocation a line. After a failure `text` holds the lines that were read. With
   // `end`, a byte the topic's lines are known to end before (the next topic's body start), a long

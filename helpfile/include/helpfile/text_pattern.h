@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What a text search looks for: a literal text, by default compared under the code page 850
-// upper-casing that topic names compare under, or a regular expression (PCRE2, compiled once and
-// run by its JIT). A pattern is matched against one line at a time, the line as the page shows it
+// What a text search looks for: a literal text, by default compared under the letter case rule
+// topic names compare under (code page 850 upper-casing, or Unicode's in a UTF-8 file), or a regular expression (PCRE2,
+// compiled once and run by its JIT). A pattern is matched against one line at a time, the line as the page shows it
 // (tabs expanded, link markers as they stand), so a match never spans two lines.
 
 #include <cstddef>
@@ -11,11 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "charset/encoding.h"
+
 namespace helpfile {
 
 struct PatternOptions {
   bool matchCase = false;  // compare bytes as they are
   bool regex = false;      // the text is a regular expression (^ and $ anchor at the line's ends)
+  // What the text and the lines are written in. In a UTF-8 file the pattern is UTF-8 too, letter
+  // case is Unicode's, an expression works in characters, and invalid bytes of a line match
+  // nothing (but never stop the search).
+  charset::Encoding encoding = charset::Encoding::kCp437;
 };
 
 // A match in a line: its first byte and its length (0-based, on the line as shown).

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Topics as plain text, for pipes, scripts and exports: each byte as the glyph the screen shows
-// for it in the output's character set, tabs expanded as on the screen, links as [name] (or with
-// their ◄ ► markers kept). No terminal is involved: the text goes to a TextSink.
+// Topics as plain text, for pipes, scripts and exports: each byte of a code page 437 file (each
+// character of a UTF-8 one) as the glyph the screen shows for it in the output's character set,
+// tabs expanded as on the screen, links as [name] (or with their ◄ ► markers kept). No terminal
+// is involved: the text goes to a TextSink.
 
 #include <array>
 #include <cstdint>
@@ -10,19 +11,25 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 
 namespace helpfile {
 
 enum class TextCharset {
-  kUtf8,   // every byte as its code page 437 glyph
-  kAscii,  // printable ASCII as it is, every other byte '?'
+  kUtf8,   // every byte as its code page 437 glyph; a UTF-8 file's characters as they are
+  kAscii,  // printable ASCII as it is, every other byte (character of a UTF-8 file) '?'
 };
 
 struct TextOptions {
   TextCharset Charset = TextCharset::kUtf8;
   bool KeepLinkMarkers = false;  // ◄name► (<name> in ASCII) rather than [name]
+  // What the help file's bytes are. In a UTF-8 file an invalid byte is U+FFFD, the characters
+  // U+25C4 and U+25BA are link markers as the bytes 17 and 16 are, control characters (and the
+  // others charset::unicode::DrawnAsStandIn names) are written as their stand-ins, never as
+  // themselves, and a TAB counts the cells of the characters before it.
+  charset::Encoding FileEncoding = charset::Encoding::kCp437;
 };
 
 // Where the text goes. Write returns false once the text cannot go on (a closed pipe).
@@ -80,6 +87,24 @@ class TopicTextWriter {
     if (size_ + n > kCapacity) Flush();
   }
   void PutGlyph(unsigned char b);
+  // RunToLineEnd for a file of one encoding: the code page 437 loop knows nothing of the other.
+  template <bool kUtf8File>
+  const char* RunIn(const char* p, const char* end, bool throughBodyLines);
+  // The glyph of the byte at p, or of a UTF-8 file's character that starts there; past it.
+  template <bool kUtf8File>
+  const char* PutNext(const char* p, const char* end) {
+    if (kUtf8File && static_cast<unsigned char>(*p) >= 0x80) return PutUtf8(p, end);
+    PutGlyph(static_cast<unsigned char>(*p));
+    return p + 1;
+  }
+  const char* PutUtf8(const char* p, const char* end);
+  // Completes a character the end of the last piece cut, with the bytes from p; past them.
+  const char* FinishPending(const char* p, const char* end);
+  // A character cut by a line's end: each of its bytes is invalid.
+  void DropPending();
+  void PutCodePoint(char32_t cp);
+  // Columns a UTF-8 file's `name` takes as written.
+  std::size_t Columns(std::string_view name) const;
   static const char* NextBodyLine(const char* p, const char* end);
 
   // A glyph's UTF-8 or ASCII bytes, 1 to 3 of them.
@@ -95,6 +120,9 @@ class TopicTextWriter {
   TextOptions options_;
   std::array<Glyph, 256> glyphs_{};
   bool markersAreBytes_ = true;  // the link markers become one ASCII byte each
+  bool utf8File_ = false;
+  char pending_[4] = {};  // the first bytes of a UTF-8 character the last piece ended in
+  std::size_t pendingSize_ = 0;
   char* buffer_;
   std::size_t size_ = 0;
   std::size_t column_ = 0;  // columns written on the current line
@@ -102,9 +130,11 @@ class TopicTextWriter {
   bool ok_ = true;
 };
 
-// Topic names as the Search list orders them: code page 850 upper case compared byte by byte,
-// a shorter name before a longer one it begins, then the bytes themselves.
-int CompareTopicNamesForList(std::string_view a, std::string_view b);
+// Topic names as the Search list orders them in a file of `encoding`: code page 850 upper case
+// compared byte by byte (or the simply folded UTF-8), a shorter name before a longer one it
+// begins, then the bytes themselves.
+int CompareTopicNamesForList(std::string_view a, std::string_view b,
+                             charset::Encoding encoding = charset::Encoding::kCp437);
 
 // The names of topics 1..N, in file order or (sorted) in the Search list's order.
 std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted);

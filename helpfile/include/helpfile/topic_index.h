@@ -175,11 +175,13 @@ class TopicNameTable {
   std::uint64_t version_ = 0;  // 0: empty
 };
 
-// Case-blind equality of topic names: code page 850 upper-casing of every byte, nothing trimmed,
-// spaces significant.
-bool TopicNamesEqual(std::string_view a, std::string_view b);
-// A hash of topic names under which names equal by TopicNamesEqual hash alike.
-std::uint32_t TopicNameHash(std::string_view name);
+// Case-blind equality of topic names, nothing trimmed, spaces significant: in a code page 437
+// file by the code page 850 upper-casing of every byte; in a UTF-8 file by Unicode simple case
+// folding of every character (charset::unicode::FoldUtf8: ß is not "ss", İ not "i").
+bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding encoding = charset::Encoding::kCp437);
+// A hash of topic names under which names equal by TopicNamesEqual (of the same encoding) hash
+// alike.
+std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding = charset::Encoding::kCp437);
 
 struct TopicIndex {
   PodArray<HelpTopicEntry> Topics;  // 0..N; entry 0 counts the lines before the first marker
@@ -187,7 +189,8 @@ struct TopicIndex {
   // The file's encoding, decided once when it was indexed: names and text are read in it.
   charset::Encoding Encoding = charset::Encoding::kCp437;
 
-  // The first topic k >= 1 whose name equals `name` by TopicNamesEqual; 0 when there is none.
+  // The first topic k >= 1 whose name equals `name` by TopicNamesEqual in the index's Encoding;
+  // 0 when there is none.
   // The first call after the names changed reads them in order (a few milliseconds a million
   // names, so the first topic of a new index shows at once); the next builds the sorted order
   // and answers from it from then on. Without memory for it it goes on reading in order.
@@ -196,9 +199,10 @@ struct TopicIndex {
   // kept, 12 more while it is built. On std::bad_alloc there is none.
   void BuildLookup() const;
   bool HasLookup() const { return orderBuilt_ && orderVersion_ == TopicNames.Version(); }
-  // Topic numbers 1..N sorted by name as the topic list shows them: by the upper-cased bytes
-  // (a name that is a prefix of another first), then by the bytes as they are, equal names in
-  // file order. Built on the first call and kept until the names change; empty without memory.
+  // Topic numbers 1..N sorted by name as the topic list shows them: by the names as they compare
+  // (code page 850 upper-cased bytes, or the bytes of the simply folded UTF-8 names, which order
+  // as their code points; a name that is a prefix of another first), then by the bytes as they
+  // are, equal names in file order. Built on the first call and kept until the names change; empty without memory.
   std::span<const std::uint32_t> SortedOrder() const;
 
   // Heap bytes of the whole index.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/cells.h"
 #include "charset/encoding.h"
 #include "common/temp_dir.h"
 #include "common/viewer_session.h"
@@ -23,6 +24,7 @@
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 #include "ui/application.h"
+#include "ui/text_layout.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void Expect(bool ok, const std::string& what) {
 struct ModelTopic {
   std::string name;
   std::vector<std::string> lines;  // tabs expanded
+  std::vector<std::string> shown;  // the lines as a page of the file's encoding holds them
 };
 struct Model {
   std::size_t linesBeforeFirstMarker = 0;
@@ -62,6 +65,26 @@ std::string Expand(const std::string& line) {
       continue;
     }
     std::size_t p = out.size() + 1;  // the TAB's 1-based position in the expanded line
+    out.append(4 - p % 4, ' ');
+  }
+  return out;
+}
+
+// A line of a UTF-8 file as its page holds it: ◄ and ► as the marker bytes, then each tab the
+// spaces up to the format's stop, counted in cells.
+std::string ExpandUtf8(std::string line) {
+  for (auto [from, to] : {std::pair{helpfile::kLinkStartUtf8, helpfile::kLinkStart},
+                          std::pair{helpfile::kLinkEndUtf8, helpfile::kLinkEnd}}) {
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + 1))
+      line.replace(at, from.size(), 1, to);
+  }
+  std::string out;
+  for (char c : line) {
+    if (c != '\t') {
+      out += c;
+      continue;
+    }
+    std::size_t p = charset::cells::LineCells(out, helpfile::kTabStop) + 1;
     out.append(4 - p % 4, ' ');
   }
   return out;
@@ -94,7 +117,10 @@ Model Read(std::string_view bytes) {
     ModelTopic t;  // lines[i] is a marker
     ++i;
     if (i < lines.size()) t.name = lines[i++];
-    for (; i < lines.size() && !Marker(lines[i]); ++i) t.lines.push_back(Expand(lines[i]));
+    for (; i < lines.size() && !Marker(lines[i]); ++i) {
+      t.lines.push_back(Expand(lines[i]));
+      t.shown.push_back(m.encoding == charset::Encoding::kUtf8 ? ExpandUtf8(lines[i]) : t.lines.back());
+    }
     m.topics.push_back(std::move(t));
   }
   return m;
@@ -194,7 +220,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     std::size_t first = 1;
     while (!helpfile::TopicNamesEqual(model.topics[first - 1].name, name, model.encoding)) ++first;
     std::vector<std::string> want(1);
-    want.insert(want.end(), model.topics[first - 1].lines.begin(), model.topics[first - 1].lines.end());
+    want.insert(want.end(), model.topics[first - 1].shown.begin(), model.topics[first - 1].shown.end());
     const engine::TopicLines held = s.Session().Lines();
     bool same = held.size() == want.size();
     for (std::size_t n = 1; same && n < want.size(); ++n) same = held[n] == want[n];
@@ -231,7 +257,10 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     if (k <= 2) {
       v.Char('p');
       Expect(v.CopyDialogActive(), step + ": p did not open Copy");
-      const std::string text = v.TopicText();
+      // A UTF-8 file's text is copied as UTF-8, its link markers as ◄ ►.
+      const std::string text = s.Session().Encoding() == charset::Encoding::kUtf8
+                                   ? ui::TextAsUtf8(v.TopicText(), charset::Encoding::kUtf8)
+                                   : v.TopicText();
       v.Key(ui::Key::kEnter);
       Expect(v.Driver().Clipboard() == text, step + ": Copy did not copy the topic's text");
       CheckSession(v, step + " copied");

@@ -130,6 +130,18 @@ int main(int argc, char** argv) {
     if (cut != std::string::npos) Write(hf / "zavo2_excerpt", docs.substr(0, cut + 2));
   }
   Write(hf / "tabs", Lines({".TOPIC:", "Contents", "\tx", "a\t\tb", "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t|"}));
+  // A UTF-8 file: wide characters, combining marks, invalid bytes, control and bidirectional code
+  // points, both forms of link markers.
+  const std::string utf8 = "\xEF\xBB\xBF" + Lines({".TOPIC:", "Contents",
+                                                   "\xE6\xBC\xA2\t\xE5\xAD\x97 e\xCC\x81 \xE2\x97\x84\xC3\x9C"
+                                                   "ber\xE2\x96\xBA \x11Other\x10",
+                                                   "a\xFF\xC3(b\x01\xC2\x85\xE2\x80\xAE\xE2\x80\x8B\xCC\x81", ".TOPIC:",
+                                                   "\xC3\x9C"
+                                                   "ber",
+                                                   "\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2", ".TOPIC:", "Other",
+                                                   "\x11"
+                                                   "Contents\x10"});
+  Write(hf / "utf8_page", utf8);
 
   // ---- viewer_input: a file and a script ----
   const std::filesystem::path vi = corpus / "viewer_input";
@@ -145,6 +157,10 @@ int main(int argc, char** argv) {
           Op(Action::kKey, 0, kPgDn), Op(Action::kKey, 2, kEnd), Op(Action::kKey, 0, kRight), Op(Action::kKey, 0, kEnd),
           Op(Action::kKey, 0, kHome), Op(Action::kKey, 2, kHome), Op(Action::kChar, 0, 'c'), Op(Action::kTab),
           Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kTab), Op(Action::kEnterEscape)});
+  script("v2_utf8", 2, 80, 25, utf8,
+         {Op(Action::kTab), Op(Action::kTab), Op(Action::kKey, 0, kRight), Op(Action::kClick, 0, 12, 5),
+          Op(Action::kEnterEscape), Op(Action::kChar, 0, 'b'), Op(Action::kChar, 0, 'p'), Op(Action::kKey, 1, kRight),
+          Op(Action::kKey, 1, kRight), Op(Action::kEnterEscape), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape)});
   script(
       "v2_dialogs", 2, 80, 25, small,
       {Op(Action::kChar, 0, 's'), Op(Action::kKey, 0, kDown), Op(Action::kKey, 0, kDown), Op(Action::kEnterEscape),

@@ -41,6 +41,7 @@ void HelpSearch(HelpState& s) {
   HelpWindows& w = s.Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
   const helpfile::TopicIndex& index = session.Index();
+  list.SetTextEncoding(index.Encoding);  // the names are in the file's encoding
   std::span<const std::uint32_t> order = index.SortedOrder();
   TopicListSource source(index.TopicNames, order);
   if (!order.empty()) {

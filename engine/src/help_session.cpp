@@ -5,6 +5,7 @@
 #include <new>
 
 #include "help_links.h"
+#include "ui/text_layout.h"
 
 namespace engine {
 
@@ -83,7 +84,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     helpfile::HelpFile::Status st = helpfile::HelpFile::Status::kNoMemory;
     try {
       text = std::make_shared<helpfile::TopicText>();
-      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text);
+      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.Encoding);
     } catch (const std::bad_alloc&) {
     }
     if (st != helpfile::HelpFile::Status::kOk) return fail(st);
@@ -198,7 +199,7 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
       const std::int64_t end = static_cast<std::size_t>(i) + 1 < index_.Topics.size()
                                    ? index_.Topics[static_cast<std::size_t>(i) + 1].FilePos
                                    : file_.Size();
-      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end);
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index_.Encoding);
       if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
       noMemory = status == helpfile::HelpFile::Status::kNoMemory;
     } catch (const std::bad_alloc&) {
@@ -272,9 +273,11 @@ HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
     topLine_ = k - std::max<std::int32_t>(H, 1) + 1;
   }
   // A link that starts on the page but runs past its right edge does not scroll the page.
-  std::int64_t first = static_cast<std::int64_t>(p) + 1;
+  std::int64_t first = CellColumn(k, static_cast<std::int64_t>(p) + 1);
   if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + W)) {
-    std::int64_t left = first + static_cast<std::int64_t>(linkText_.size()) + 1 - W;
+    const std::int64_t cells =
+        CellColumn(k, static_cast<std::int64_t>(p) + 1 + static_cast<std::int64_t>(linkText_.size())) - first;
+    std::int64_t left = first + cells + 1 - W;
     leftCol_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, left));
   }
   linkLine_ = k;
@@ -287,6 +290,7 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
   if (n > LineCount()) return ClickResult::kNothing;
   std::int64_t c = static_cast<std::int64_t>(leftCol_) + x;
   if (n < 1 || c < 1) return ClickResult::kNothing;
+  c = ByteColumn(static_cast<std::int32_t>(n), c);
   const std::string_view text = Lines()[static_cast<std::size_t>(n)];
   std::int32_t e = FindInLine(text, kLinkEnd, c);
   if (e == 0) {
@@ -311,6 +315,30 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
   }
   linkText_ = std::string(text.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(e - q - 1)));
   return ClickResult::kLink;
+}
+
+namespace {
+
+ui::TextLayoutOptions PageLayout() {
+  ui::TextLayoutOptions o;
+  o.tabStop = static_cast<int>(helpfile::kTabStop);
+  o.linkMarkers = true;
+  return o;
+}
+
+}  // namespace
+
+std::int64_t HelpSession::CellColumn(std::int32_t n, std::int64_t byteCol) const {
+  if (Encoding() != charset::Encoding::kUtf8 || n < 1 || n > LineCount() || byteCol < 1) return byteCol;
+  return ui::Utf8CellOfByte(Lines()[static_cast<std::size_t>(n)], static_cast<std::size_t>(byteCol - 1), PageLayout()) +
+         1;
+}
+
+std::int64_t HelpSession::ByteColumn(std::int32_t n, std::int64_t col) const {
+  if (Encoding() != charset::Encoding::kUtf8 || n < 1 || n > LineCount() || col < 1) return col;
+  return static_cast<std::int64_t>(
+             ui::Utf8ByteOfCell(Lines()[static_cast<std::size_t>(n)], static_cast<int>(col - 1), PageLayout())) +
+         1;
 }
 
 bool HelpSession::ScrollTo(std::int32_t top, std::int32_t col) {

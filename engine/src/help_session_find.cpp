@@ -38,8 +38,10 @@ void HelpSession::ShowMatch(const FindMatch& m, PageSize page) {
   } else if (m.line > topLine_ + h - 1) {
     topLine_ = m.line - h + 1;
   }
-  // The whole match on the page; one wider than the page shows from its start.
-  if (m.col < leftCol_ || m.col + m.len > leftCol_ + w) leftCol_ = std::max(1, std::min(m.col, m.col + m.len - w));
+  // The whole match on the page; one wider than the page shows from its start. In cells.
+  const auto col = static_cast<std::int32_t>(CellColumn(m.line, m.col));
+  const auto len = static_cast<std::int32_t>(CellColumn(m.line, static_cast<std::int64_t>(m.col) + m.len) - col);
+  if (col < leftCol_ || col + len > leftCol_ + w) leftCol_ = std::max(1, std::min(col, col + len - w));
 }
 
 HelpSession::FindResult HelpSession::FindFrom(std::int32_t line, std::int32_t col, bool backward, PageSize page) {

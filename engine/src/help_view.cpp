@@ -66,6 +66,7 @@ void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
 
   ui::Form& main = windows_.frmHelpMain();
   main.SetCaption(texts.captionPrefix + session.ShownAs());
+  main.SetCaptionEncoding(session.Encoding());
   if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
   windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
   windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
@@ -82,6 +83,10 @@ void HelpView::PresentPage(HelpSession& session) {
 
 void HelpView::Paint(const HelpSession& session) {
   ++paints_;
+  if (session.Encoding() == charset::Encoding::kUtf8) {
+    PaintCells(session);
+    return;
+  }
   const std::int32_t top = session.TopLine(), col = session.LeftCol();
   const std::int32_t L = session.LineCount();
   const TopicLines lines = session.Lines();
@@ -138,8 +143,15 @@ void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
       auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, col);
       auto end =
           std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, static_cast<std::int64_t>(col) + W);
-      if (first >= end) continue;
       bool isCurrent = current.line == n && current.col == static_cast<std::int32_t>(s.pos) + 1;
+      if (session.Encoding() == charset::Encoding::kUtf8) {
+        const std::int64_t from = session.CellColumn(n, static_cast<std::int64_t>(s.pos) + 1);
+        PaintCellRange(session, page, r, n, from, session.CellColumn(n, static_cast<std::int64_t>(s.pos + s.len) + 1),
+                       isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
+                       isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+        continue;
+      }
+      if (first >= end) continue;
       page.SetCurrentX(static_cast<int>(first - col));
       page.SetCurrentY(r);
       page.PrintColored(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),

@@ -51,7 +51,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
           t.SetSelStart(0);
           t.SetSelLength(t.TextLength());
         }
-        d.App().SetClipboardText(t.SelText());
+        d.App().SetClipboardText(t.SelText(), t.TextEncoding());
       } catch (const std::bad_alloc&) {
         d.App().MsgBox(kNoMemoryToCopy, "Copy");
         return;  // the dialog stays open, the clipboard as it was or with the whole text
@@ -75,7 +75,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     app.HideAllForms();
     bool noMemory = false;
     try {
-      app.PrintLine(d.txtCopyArea().Text());
+      app.PrintLine(d.txtCopyArea().Text(), d.txtCopyArea().TextEncoding());
     } catch (const std::bad_alloc&) {
       noMemory = true;
     }
@@ -86,6 +86,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
 
 std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
   const engine::HelpSession& session = s.Session();
+  d.lstHistory().SetTextEncoding(session.Index().Encoding);  // the names are in the file's encoding
   for (int k = session.HistoryCount(); k >= 1; --k) d.lstHistory().AddItem(session.History(k));
   d.SetCaption("History");
   d.lstHistory().SetListIndex(1);
@@ -115,6 +116,7 @@ void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   ui::Application& app = d.App();
   d.SetLeft((app.Width() - main.Width()) / 2);
   d.SetTop((app.Height() - main.Height()) / 2);
+  d.txtCopyArea().SetTextEncoding(s.Session().Encoding());  // the topic's lines as they are held
   try {
     d.txtCopyArea().SetText(CopyText(s));
   } catch (const std::bad_alloc&) {

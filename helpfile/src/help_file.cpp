@@ -409,12 +409,14 @@ HelpFile::Status HelpFile::ReadRawLines(std::int64_t pos, std::int32_t count,
   }
 }
 
-HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end) {
+HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end,
+                                     charset::Encoding encoding) {
   text.Clear();
+  text.SetEncoding(encoding);
   try {
     if (!file_.IsOpen()) return Status::kReadError;
     if (count <= 0) return Status::kOk;
-    if (end > pos) {
+    if (end > pos && encoding == charset::Encoding::kCp437) {
       if (std::optional<Status> status = ReadTopicInParallel(file_, pos, std::min(end, file_.Size()), count, text))
         return *status;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "charset/cells.h"
 #include "helpfile/format.h"
 #include "helpfile/text_rules.h"
 
@@ -17,14 +18,30 @@ constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
 
 void TopicText::AppendLine(std::string_view line) {
   const std::size_t oldSize = bytes_.size();
-  if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
+  std::int64_t cells = -1;  // -1: a byte a cell
+  if (encoding_ == charset::Encoding::kUtf8) {
+    // Most lines have neither a marker character (both start with 0xE2) nor a tab: those are
+    // appended as they are and only counted.
+    std::string_view text = line;
+    if (std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+      folded_.assign(text);
+      folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
+      text = folded_;
+    }
+    if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
+      charset::cells::ExpandTabsInto(text, kTabStop, expanded_);
+      text = expanded_;
+    }
+    bytes_.append(text.data(), text.size());
+    cells = static_cast<std::int64_t>(charset::cells::LineCells(text, kTabStop));
+  } else if (std::memchr(line.data(), '\t', line.size()) == nullptr) {
     bytes_.append(line.data(), line.size());
   } else {
     // Lines with tabs are the rarer kind: expanded through a string kept for them.
     ExpandTabsInto(line, expanded_);
     bytes_.append(expanded_.data(), expanded_.size());
   }
-  const auto len = static_cast<std::int64_t>(bytes_.size() - oldSize);
+  const auto len = cells >= 0 ? cells : static_cast<std::int64_t>(bytes_.size() - oldSize);
   try {
     bytes_.push_back(kCarriageReturn);
     starts_.push_back(bytes_.size());
@@ -67,6 +84,7 @@ void TopicText::Clear() {
   starts_.push_back(0);
   maxLineLen_ = 0;
   expanded_ = {};
+  folded_ = {};
 }
 
 }  // namespace helpfile

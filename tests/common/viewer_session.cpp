@@ -12,10 +12,12 @@
 #include <stdexcept>
 
 #include "engine/help.h"
+#include "helpfile/format.h"
 #include "ui/application.h"
 #include "ui/label.h"
 #include "ui/picture_box.h"
 #include "ui/scroll_bar.h"
+#include "ui/text_layout.h"
 #include "zavo1/viewer1_config.h"
 #include "zavo2/viewer2_config.h"
 
@@ -219,16 +221,34 @@ std::string ViewerSession::CheckPage() {
     // The selected link's cells: a run in the link's row, from the link's first visible column.
     const bool linkShows = s.LinkLine() > 0 && s.LinkLine() >= s.TopLine() && s.LinkLine() - s.TopLine() < H;
     const int linkRow = linkShows ? s.LinkLine() - s.TopLine() : -1;
-    const std::int64_t linkStart = std::max<std::int64_t>(0, std::int64_t{s.LinkCol()} - s.LeftCol());
+    const std::int64_t linkStart = std::max<std::int64_t>(
+        0, (linkShows ? s.CellColumn(s.LinkLine(), s.LinkCol()) : std::int64_t{s.LinkCol()}) - s.LeftCol());
+    // A UTF-8 topic's line is laid out into cells: the page's cells are that layout's.
+    const bool cells = s.Encoding() == charset::Encoding::kUtf8;
+    ui::TextLayoutOptions layout;
+    layout.tabStop = static_cast<int>(helpfile::kTabStop);
+    layout.linkMarkers = true;
+    std::vector<ui::Cell> laidOut;
     for (int y = 0; y < H && problem.empty(); ++y) {
       const std::int64_t n = std::int64_t{s.TopLine()} + y;
       const std::optional<std::string_view> line =
           n <= L ? std::optional(s.Lines()[static_cast<std::size_t>(n)]) : std::nullopt;
       int runEnd = -1;  // one past the last link-coloured cell seen in this row
+      if (cells) ui::LayOutUtf8(line.value_or(std::string_view()), s.LeftCol() - 1, W, layout, fore, back, laidOut);
       for (int x = 0; x < W; ++x) {
         const ui::Cell& c = g.At(x, y);
         std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
         std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
+        if (cells) {
+          const ui::Cell& w = laidOut[static_cast<std::size_t>(x)];
+          want = w.ch;
+          if (c.cp != w.cp || c.part != w.part || c.marks != w.marks) {
+            why << "page cell (" << x << "," << y << ") shows U+" << std::hex << static_cast<std::uint32_t>(c.cp)
+                << ", line " << std::dec << n << " lays out U+" << std::hex << static_cast<std::uint32_t>(w.cp)
+                << std::dec << " there";
+            break;
+          }
+        }
         if (c.bg != back) {
           why << "page cell (" << x << "," << y << ") has background " << int{c.bg} << ", not " << back;
         } else if (c.fg != fore && fore != linkColor) {

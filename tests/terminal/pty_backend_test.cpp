@@ -29,6 +29,7 @@
 #include "ui/clipboard_export.h"
 #include "ui/cp437.h"
 #include "ui/terminal.h"
+#include "ui/text_layout.h"
 
 namespace ui::terminal {
 namespace {
@@ -200,6 +201,43 @@ TEST_F(PtyBackend, EveryByteIsDrawnAsItsGlyph) {
     bool allowed = c >= 0x20 || c == 0x1b || c == '\r' || c == '\n' || c == '\b' || c == '\t';
     EXPECT_TRUE(allowed) << "control byte " << int{c} << " in the output";
   }
+}
+
+// A row of Unicode cells as the text layout makes them: a wide character, one with a combining
+// mark, and a wide character whose right half is later written over.
+CellGrid UnicodeRow() {
+  CellGrid g(80, 25);
+  std::vector<Cell> row;
+  LayOutUtf8("\u6F22 e\u0301 \u5B57|", 0, 8, {}, kWhite, kBlack, row);
+  for (int x = 0; x < 8; ++x) g.At(x, 0) = row[static_cast<std::size_t>(x)];
+  return g;
+}
+
+TEST_F(PtyBackend, UnicodeCellsAreDrawnWholeAndAHalfAloneAsASpace) {
+  Open();
+  CellGrid g = UnicodeRow();
+  backend_->Present(g, -1, -1);
+  std::string out = Output();
+  EXPECT_NE(out.find("\u6F22"), std::string::npos) << Escaped(out);
+  EXPECT_NE(out.find("e\u0301"), std::string::npos) << Escaped(out);
+  EXPECT_NE(out.find("\u5B57"), std::string::npos) << Escaped(out);
+  // The right half of 字 (cell 6) written over: its left half alone is a space, drawn again.
+  g.At(6, 0) = Cell{'x', kWhite, kBlack};
+  backend_->Present(g, -1, -1);
+  out = Output();
+  EXPECT_EQ(out.find("\u5B57"), std::string::npos) << Escaped(out);
+  EXPECT_NE(out.find(" x"), std::string::npos) << Escaped(out);
+}
+
+TEST_F(PtyBackend, UnicodeCellsInALocaleWithoutUtf8AreAsciiStandIns) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  Open();
+  backend_->Present(UnicodeRow(), -1, -1);
+  std::string out = Output();
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  // 漢 is '?' and a space, é its base letter without the mark (e), 字 '?' and a space.
+  EXPECT_NE(out.find("?  e ? |"), std::string::npos) << Escaped(out);
+  for (unsigned char c : out) EXPECT_LT(c, 0x80) << "byte " << int{c} << " in " << Escaped(out);
 }
 
 TEST_F(PtyBackend, SixteenColoursWhereTheTerminalHasThem) {

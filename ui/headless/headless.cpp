@@ -45,16 +45,17 @@ int HeadlessBackend::RunCommand(const std::string& commandLine) {
   return commandHandler ? commandHandler(commandLine) : 0;
 }
 
-PrintResult HeadlessBackend::Print(std::string_view cp437Text) {
-  printed.emplace_back(cp437Text);
-  return printHandler ? printHandler(cp437Text) : PrintResult{};
+PrintResult HeadlessBackend::Print(std::string_view text, charset::Encoding encoding) {
+  printed.emplace_back(text);
+  printedEncodings.push_back(encoding);
+  return printHandler ? printHandler(text) : PrintResult{};
 }
 
 void HeadlessBackend::PlayTune(const std::vector<Tone>& tones) { tunes.push_back(tones); }
 
-bool HeadlessBackend::ExportClipboard(std::string_view cp437Text) {
-  if (ClipboardPayloadSize(cp437Text) > clipboardPayloadMax) return false;
-  exported.emplace_back(cp437Text);
+bool HeadlessBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
+  if (ClipboardPayloadSize(text, encoding) > clipboardPayloadMax) return false;
+  exported.emplace_back(text);
   return true;
 }
 
@@ -201,13 +202,8 @@ std::string HeadlessDriver::RowBytes(int y) { return backend_.Grid().RowBytes(y)
 std::string HeadlessDriver::Text(int x, int y, int w, int h) {
   std::string out;
   for (int r = y; r < y + h; ++r) {
-    std::string bytes = backend_.Grid().RowBytes(r);
-    if (x < static_cast<int>(bytes.size()))
-      bytes = bytes.substr(static_cast<size_t>(std::max(0, x)), static_cast<size_t>(w));
-    else
-      bytes.clear();
     if (r > y) out += '\n';
-    out += cp437::ToUtf8(bytes);
+    out += backend_.Grid().RowText(r, std::max(0, x), w);
   }
   return out;
 }
@@ -225,6 +221,14 @@ std::pair<int, int> HeadlessDriver::Find(std::string_view utf8) {
   for (int y = 0; y < g.Height(); ++y) {
     size_t p = g.RowBytes(y).find(needle);
     if (p != std::string::npos) return {static_cast<int>(p), y};
+  }
+  // Text in Unicode cells (a UTF-8 help file's) is found as the row shows it.
+  for (int y = 0; y < g.Height(); ++y) {
+    const std::string row = g.RowText(y);
+    for (size_t p = row.find(utf8); p != std::string::npos; p = row.find(utf8, p + 1)) {
+      const int x = g.CellAtTextOffset(y, p);
+      if (x >= 0) return {x, y};
+    }
   }
   return {-1, -1};
 }

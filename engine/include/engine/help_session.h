@@ -114,7 +114,15 @@ class HelpSession {
   // The same lines in one block, each followed by a CR: what Copy hands on.
   const helpfile::TopicText& Text() const { return *shown_.text; }
   std::int32_t LineCount() const { return static_cast<std::int32_t>(shown_.text->LineCount()); }
+  // The longest line's length in cells (the page's columns).
   std::int32_t MaxLineLen() const { return shown_.text->MaxLineLen(); }
+  // The encoding the topic's lines are in (the file's): in a UTF-8 topic a line's bytes and the
+  // page's columns differ, and the columns are cells.
+  charset::Encoding Encoding() const { return shown_.text->Encoding(); }
+  // The page column (from 1) where byte column `byteCol` (from 1) of line n is shown, and the
+  // byte column shown at page column `col`; the same number in a code page 437 topic.
+  std::int64_t CellColumn(std::int32_t n, std::int64_t byteCol) const;
+  std::int64_t ByteColumn(std::int32_t n, std::int64_t col) const;
   // The name the last successful ShowTopic was asked for, spelt as asked (the caption's text).
   const std::string& ShownAs() const { return shownAs_; }
   // The name the last ShowTopic or Back asked for, successful or not (for its messages).

@@ -54,6 +54,12 @@ class HelpView {
   void Paint(const HelpSession& session);
   // The find pattern's matches on the rows just painted, in their colours.
   void PaintMatches(const HelpSession& session, ui::PictureBox& page);
+  // The page of a UTF-8 topic (help_view_cells.cpp): each row laid out into cells from the page's
+  // first column, the selected link and the matches on the cells of their characters.
+  void PaintCells(const HelpSession& session);
+  // Page columns [from, to) (from 1) of line n, on row r of the page, in fore on back.
+  void PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, std::int32_t n,
+                      std::int64_t from, std::int64_t to, int fore, int back);
   // A topic's scroll-bar ranges, caption, Back and History, and a minimized window restored.
   void PushTopic(HelpSession& session, const ViewerTexts& texts);
 

@@ -92,8 +92,11 @@ class HelpFile {
   // The same into one block (helpfile/topic_text.h), replacing what `text` held: the viewer's
   // way, with no allocation a line. After a failure `text` holds the lines that were read. With
   // `end`, a byte the topic's lines are known to end before (the next topic's body start), a long
-  // topic is read by several threads at once.
-  Status ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end = -1);
+  // topic is read by several threads at once. The lines are read in `encoding` (the index's:
+  // TopicIndex::Encoding); a UTF-8 topic is read by one thread, as its tabs and link markers
+  // are counted in characters.
+  Status ReadTopic(std::int64_t pos, std::int32_t count, TopicText& text, std::int64_t end = -1,
+                   charset::Encoding encoding = charset::Encoding::kCp437);
 
  private:
   platform::ReadOnlyFile file_;

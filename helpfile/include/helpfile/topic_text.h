@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "charset/encoding.h"
 #include "helpfile/topic_index.h"
 
 namespace helpfile {
@@ -25,10 +26,17 @@ class TopicText {
   }
   // Every line, each followed by one CR (character 13).
   std::string_view Joined() const { return {bytes_.data(), bytes_.size()}; }
-  // The length of the longest line; at most 2^31 - 1.
+  // The length of the longest line, in cells as the page shows it (for code page 437 text its
+  // bytes); at most 2^31 - 1.
   std::int32_t MaxLineLen() const { return maxLineLen_; }
   // Heap bytes held.
   std::size_t MemoryBytes() const { return bytes_.capacity() + starts_.capacity() * sizeof(std::uint64_t); }
+
+  // The encoding of the lines appended from now on (code page 437 until set). In a UTF-8 text the
+  // link markers U+25C4 and U+25BA become the marker bytes (FoldUtf8LinkMarkers) and tabs run to
+  // stops counted in cells (charset/cells.h).
+  void SetEncoding(charset::Encoding encoding) { encoding_ = encoding; }
+  charset::Encoding Encoding() const { return encoding_; }
 
   // Appends one line as the file holds it (without its line end): its tabs are expanded
   // (helpfile/text_rules.h). May throw std::bad_alloc; the text is unchanged then.
@@ -55,7 +63,10 @@ class TopicText {
   PodArray<char> bytes_;
   PodArray<std::uint64_t> starts_;  // LineCount() + 1 entries: where each line starts, then the end
   std::int32_t maxLineLen_ = 0;
-  std::string expanded_;  // a line with tabs, expanded before it is appended
+  charset::Encoding encoding_ = charset::Encoding::kCp437;
+  std::string expanded_;
+  std::string
+      folded_;  // a UTF-8 line with its link markers folded  // a line with tabs, expanded before it is appended
 };
 
 }  // namespace helpfile

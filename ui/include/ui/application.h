@@ -87,15 +87,18 @@ class Application {
   // The same with OK and Cancel (Escape and closing the box are Cancel): true for OK.
   bool MsgBoxOkCancel(std::string_view text, std::string_view title);
   // Puts `text` on the clipboard and offers it to the terminal's; a text too large for that one
-  // stays on ours alone, and a message box says so.
-  void SetClipboardText(std::string text);
+  // stays on ours alone, and a message box says so. The text of a UTF-8 file (`encoding`) is held
+  // and offered as UTF-8 (ui::TextAsUtf8 of ui/text_layout.h); CP437 text is held as it is.
+  void SetClipboardText(std::string text, charset::Encoding encoding = charset::Encoding::kCp437);
   const std::string& ClipboardText() const { return clipboard_; }
+  charset::Encoding ClipboardEncoding() const { return clipboardEncoding_; }
   // Runs a command line with the terminal handed to it; the screen is restored afterwards.
   int RunCommandLine(const std::string& commandLine);
   // Prints `text` and a line end. A failure shows a message box; returns false then. A printer
   // that has not finished in time is asked about: OK leaves it to finish, Cancel stops it. A quit
-  // asked for while printing ends the program (ProgramExit).
-  bool PrintLine(std::string_view text);
+  // asked for while printing ends the program (ProgramExit). The text of a UTF-8 file
+  // (`encoding`) goes to the printer as UTF-8, as ui::TextAsUtf8 makes it.
+  bool PrintLine(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437);
   // Plays a tune in the music macro notation; returns when it has ended.
   void PlayTune(std::string_view music);
 
@@ -136,6 +139,7 @@ class Application {
   bool dirty_ = true;
   bool formsHidden_ = false;
   std::string clipboard_;
+  charset::Encoding clipboardEncoding_ = charset::Encoding::kCp437;
   Form* mouseOwner_ = nullptr;  // the form a press started a drag on
   Form* keyMover_ = nullptr;    // the form being moved or sized from the keyboard
   int depth_ = 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "ui/cell_grid.h"
 #include "ui/input.h"
 #include "ui/music.h"
@@ -46,16 +47,16 @@ class Backend {
   // could be started). The screen is sent again in full by the next Present.
   virtual int RunCommand(const std::string& commandLine) = 0;
 
-  // Sends text (CP437, CR as line separator) to the printer.
-  virtual PrintResult Print(std::string_view cp437Text) = 0;
+  // Sends text (CP437, or UTF-8 text of a UTF-8 file; CR as line separator) to the printer.
+  virtual PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) = 0;
 
   // Plays a tune and returns when it has ended.
   virtual void PlayTune(const std::vector<Tone>& tones) = 0;
 
-  // Offers the clipboard's new text (CP437) to the terminal's clipboard, if it has one. False
-  // (and nothing is sent) when the text is larger than that clipboard takes
-  // (kClipboardPayloadMax of ui/clipboard_export.h for a terminal's).
-  virtual bool ExportClipboard(std::string_view cp437Text) = 0;
+  // Offers the clipboard's new text (CP437, or UTF-8 text of a UTF-8 file) to the terminal's
+  // clipboard, if it has one. False (and nothing is sent) when the text is larger than that
+  // clipboard takes (kClipboardPayloadMax of ui/clipboard_export.h for a terminal's).
+  virtual bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) = 0;
 
   // A short warning sound (a click outside a modal window, an illegal key).
   virtual void Beep() = 0;

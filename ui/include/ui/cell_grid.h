@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A screen of character cells: each cell is one byte of the PC code page 437 with a
-// foreground and a background colour of the 16-colour text palette.
+// foreground and a background colour of the 16-colour text palette, or, for text of a UTF-8
+// help file, one Unicode character (a wide one takes two cells, its left and its right half).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,10 +34,23 @@ enum Color : std::uint8_t {
 
 inline bool IsColor(int c) { return c >= 0 && c <= 15; }
 
+// Which part of a character a cell shows.
+enum class CellPart : std::uint8_t {
+  kWhole = 0,      // a character one cell wide
+  kWideLeft = 1,   // the left half of a character two cells wide (the one that holds it)
+  kWideRight = 2,  // its right half: nothing of its own
+};
+
 struct Cell {
-  std::uint8_t ch = ' ';  // CP437 byte
+  std::uint8_t ch = ' ';  // CP437 byte; for a Unicode cell its nearest CP437 glyph ('?' for none)
   std::uint8_t fg = kWhite;
   std::uint8_t bg = kBlack;
+  CellPart part = CellPart::kWhole;
+  // 0: the cell shows `ch` as a CP437 glyph, as every cell written by byte does. Otherwise the
+  // Unicode character shown, never one that must not reach a terminal (ui/text_layout.h draws
+  // those as stand-ins), with up to two combining marks on it.
+  char32_t cp = 0;
+  std::array<char32_t, 2> marks{};
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -68,8 +83,13 @@ class CellGrid {
 
   // The CP437 bytes of one row, as stored.
   std::string RowBytes(int y) const;
-  // One row as UTF-8 text (each byte as its CP437 glyph), for snapshots in tests.
+  // One row as UTF-8 text as it is shown (each CP437 byte as its glyph, a Unicode cell as its
+  // character and marks, the right half of a wide one as nothing), for snapshots in tests.
   std::string RowText(int y) const;
+  // The same for cells [x, x + w) of the row.
+  std::string RowText(int y, int x, int w) const;
+  // The cell whose text starts at byte `offset` of RowText(y), or -1 when none does.
+  int CellAtTextOffset(int y, std::size_t offset) const;
 
   friend bool operator==(const CellGrid&, const CellGrid&) = default;
 
@@ -87,6 +107,8 @@ class Canvas {
   Canvas Sub(int x, int y, int w, int h) const;
 
   void Put(int x, int y, std::uint8_t ch, int fg, int bg) const;
+  // Writes a whole cell (a Unicode one too) as it is.
+  void PutCell(int x, int y, const Cell& cell) const;
   // Writes bytes left to right from (x, y); every byte is a glyph, nothing is interpreted.
   void Text(int x, int y, std::string_view bytes, int fg, int bg) const;
   void Fill(int x, int y, int w, int h, std::uint8_t ch, int fg, int bg) const;

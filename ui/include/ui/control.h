@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "charset/encoding.h"
 #include "ui/cell_grid.h"
 #include "ui/input.h"
 
@@ -100,6 +101,10 @@ class Control {
   void SetCaption(std::string c);
   std::string Tag();
   void SetTag(std::string t);
+  // The encoding of the text the control shows (its caption, items or content): code page 437,
+  // a byte a cell, unless set; a UTF-8 text is laid out into cells (ui/text_layout.h).
+  charset::Encoding TextEncoding() const { return textEncoding_; }
+  void SetTextEncoding(charset::Encoding encoding);
   int TabIndex();
   bool TabStop();
   void SetTabStop(bool v);
@@ -177,6 +182,7 @@ class Control {
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true, enabled_ = true;
   int backColor_ = kWhite, foreColor_ = kBlack;
+  charset::Encoding textEncoding_ = charset::Encoding::kCp437;
   std::string caption_, tag_;
   int tabIndex_ = 0;
   bool tabStop_ = true;

@@ -79,6 +79,9 @@ class Form {
   void Move(int left, int top, int width, int height);
   std::string Caption();
   void SetCaption(std::string c);
+  // The encoding of the caption: code page 437 unless set (a UTF-8 caption is laid out in cells).
+  charset::Encoding CaptionEncoding() const { return captionEncoding_; }
+  void SetCaptionEncoding(charset::Encoding encoding);
   bool Visible();
   void SetVisible(bool v);
   int BackColor();
@@ -197,6 +200,7 @@ class Form {
   // The normal-state rectangle, kept while minimized or maximized.
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::string caption_, tag_;
+  charset::Encoding captionEncoding_ = charset::Encoding::kCp437;
   int backColor_ = kWhite, foreColor_ = kBlack;
   ui::WindowState windowState_ = ui::WindowState::kNormal;
   Control* focused_ = nullptr;

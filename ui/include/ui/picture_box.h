@@ -3,6 +3,7 @@
 // A picture box: a framed or plain rectangle holding a buffer of cells that the program prints
 // into at CurrentX, CurrentY. The buffer is kept, so what was printed survives being covered.
 
+#include <cstddef>
 #include <string_view>
 
 #include "ui/control.h"
@@ -31,6 +32,10 @@ class PictureBox : public Control {
   // The same without a line break, in the given colours instead of the current ones (a marked
   // part of the page); colours outside 0–15 are the current ones.
   void PrintColored(std::string_view text, int fore, int back);
+  // Writes `cells` (text laid out by ui/text_layout.h: Unicode cells, wide characters as pairs)
+  // at (CurrentX, CurrentY) as Print writes bytes, each in the current colours (or `fore` and
+  // `back` where those are colours).
+  void PrintCells(const Cell* cells, std::size_t count, bool newline = true, int fore = -1, int back = -1);
   // Empties the picture in its BackColor; the print position goes to (0, 0).
   void Cls();
 

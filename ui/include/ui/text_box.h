@@ -4,8 +4,11 @@
 // editing (typing, Backspace, Delete; Ctrl+Enter starts a new line in a multi-line box),
 // selection by Shift+arrows, Shift+Home/End, Ctrl+A and mouse drag.
 //
-// Text is CP437. In a multi-line box CR LF, a bare CR and a bare LF each end a displayed line; the
-// separator characters still count in SelStart and SelLength, as they are part of Text.
+// Text is CP437 unless the box's TextEncoding is UTF-8: then it is laid out into cells
+// (ui/text_layout.h) and the caret, the selection and Backspace and Delete move by whole
+// characters (a character with its combining marks); offsets still count bytes. In a multi-line box CR LF, a bare CR
+// and a bare LF each end a displayed line; the separator characters still count in SelStart and SelLength, as they are
+// part of Text.
 
 #include <string>
 #include <string_view>
@@ -69,7 +72,13 @@ class TextBox : public Control {
   void EnsureCaretVisible();
   void ScrollTo(int top, int left);
   int PosAt(int x, int y) const;  // the offset under a cell of the control, clamped to the text
-  int StepLeft(int pos) const;    // one character back; a whole line separator at once
+  // The cell (from the line's start) where offset `pos` of `line` is shown, and the offset shown
+  // at a cell, clamped to the line: the same numbers for CP437 text, a byte a cell.
+  int CellOf(int line, int pos) const;
+  int PosOfCell(int line, int cell) const;
+  bool Utf8() const { return textEncoding_ == charset::Encoding::kUtf8; }
+  void DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selFg, int selBg) const;
+  int StepLeft(int pos) const;  // one character back; a whole line separator at once
   int StepRight(int pos) const;
   int WordLeft(int pos) const;
   int WordRight(int pos) const;

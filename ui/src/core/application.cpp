@@ -7,6 +7,7 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/music.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
@@ -243,9 +244,10 @@ void Application::HandleResize(int w, int h) {
 
 // ---- Services ----
 
-void Application::SetClipboardText(std::string text) {
-  clipboard_ = std::move(text);
-  if (!backend_.ExportClipboard(clipboard_)) {
+void Application::SetClipboardText(std::string text, charset::Encoding encoding) {
+  clipboard_ = encoding == charset::Encoding::kUtf8 ? TextAsUtf8(text, encoding) : std::move(text);
+  clipboardEncoding_ = encoding;
+  if (!backend_.ExportClipboard(clipboard_, encoding)) {
     MsgBox("The text is too large for the terminal's clipboard; it was copied to this program's clipboard only.",
            "Copy");
   }
@@ -257,8 +259,11 @@ int Application::RunCommandLine(const std::string& commandLine) {
   return status;
 }
 
-bool Application::PrintLine(std::string_view text) {
-  PrintResult r = backend_.Print(text);
+bool Application::PrintLine(std::string_view text, charset::Encoding encoding) {
+  // A UTF-8 file's text goes as the clipboard gets it: its link markers as ◄ ►, as on paper from
+  // a code page 437 file.
+  PrintResult r = encoding == charset::Encoding::kUtf8 ? backend_.Print(TextAsUtf8(text, encoding), encoding)
+                                                       : backend_.Print(text, encoding);
   if (r.quit) throw ProgramExit{};
   // The user reads the complaint over the windows, not over an empty desktop.
   if (!r.ok && formsHidden_) ShowAllForms();

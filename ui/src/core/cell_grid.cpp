@@ -44,7 +44,40 @@ std::string CellGrid::RowBytes(int y) const {
   return s;
 }
 
-std::string CellGrid::RowText(int y) const { return cp437::ToUtf8(RowBytes(y)); }
+std::string CellGrid::RowText(int y) const { return RowText(y, 0, width_); }
+
+namespace {
+
+void AppendCellText(std::string& s, const Cell& c) {
+  if (c.cp == 0) {
+    cp437::AppendUtf8(s, cp437::ToCodePoint(c.ch));
+    return;
+  }
+  if (c.part == CellPart::kWideRight) return;
+  cp437::AppendUtf8(s, c.cp);
+  for (char32_t m : c.marks)
+    if (m != 0) cp437::AppendUtf8(s, m);
+}
+
+}  // namespace
+
+std::string CellGrid::RowText(int y, int x, int w) const {
+  std::string s;
+  if (y < 0 || y >= height_) return s;
+  for (int i = std::max(x, 0); i < std::min(x + w, width_); ++i) AppendCellText(s, At(i, y));
+  return s;
+}
+
+int CellGrid::CellAtTextOffset(int y, std::size_t offset) const {
+  if (y < 0 || y >= height_) return -1;
+  std::string s;
+  for (int x = 0; x < width_; ++x) {
+    if (s.size() == offset) return x;
+    if (s.size() > offset) return -1;
+    AppendCellText(s, At(x, y));
+  }
+  return -1;
+}
 
 Canvas Canvas::Sub(int x, int y, int w, int h) const {
   Rect r{ox_ + x, oy_ + y, w, h};
@@ -55,6 +88,12 @@ void Canvas::Put(int x, int y, std::uint8_t ch, int fg, int bg) const {
   int gx = ox_ + x, gy = oy_ + y;
   if (!clip_.Contains(gx, gy)) return;
   grid_->Put(gx, gy, Cell{ch, static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15)});
+}
+
+void Canvas::PutCell(int x, int y, const Cell& cell) const {
+  int gx = ox_ + x, gy = oy_ + y;
+  if (!clip_.Contains(gx, gy)) return;
+  grid_->Put(gx, gy, cell);
 }
 
 void Canvas::Text(int x, int y, std::string_view bytes, int fg, int bg) const {

@@ -125,6 +125,11 @@ void Control::SetForeColor(int c) {
   Invalidate();
 }
 
+void Control::SetTextEncoding(charset::Encoding encoding) {
+  textEncoding_ = encoding;
+  Invalidate();
+}
+
 std::string Control::Caption() {
   Load();
   return caption_;

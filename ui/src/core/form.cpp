@@ -209,6 +209,11 @@ void Form::SetCaption(std::string c) {
   Invalidate();
 }
 
+void Form::SetCaptionEncoding(charset::Encoding encoding) {
+  captionEncoding_ = encoding;
+  Invalidate();
+}
+
 bool Form::Visible() {
   EnsureLoaded();
   return visible_;

@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 
@@ -34,6 +35,11 @@ void Form::DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* sett
   }
   int span = right - left - 2;
   if (span <= 0 || caption_.empty()) return;
+  if (captionEncoding_ == charset::Encoding::kUtf8) {
+    const int cells = std::min(span, TextCellCount(caption_, captionEncoding_));
+    DrawText(c, left + 1 + (span - cells) / 2, 0, caption_, captionEncoding_, cells, titleFg, titleBg);
+    return;
+  }
   std::string cap =
       caption_.size() > static_cast<size_t>(span) ? caption_.substr(0, static_cast<size_t>(span)) : caption_;
   int x = left + 1 + (span - static_cast<int>(cap.size())) / 2;
@@ -47,7 +53,7 @@ void Form::DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* 
   c.Fill(0, 0, r.w, 1, ' ', fg, bg);
   c.Put(0, 0, '[', fg, bg);
   c.Put(r.w - 1, 0, ']', fg, bg);
-  c.Text(1, 0, caption_.substr(0, static_cast<size_t>(std::max(0, r.w - 2))), fg, bg);
+  DrawText(c, 1, 0, caption_, captionEncoding_, r.w - 2, fg, bg);
 }
 
 void Form::Draw(CellGrid& grid, bool active, const int* settings) {

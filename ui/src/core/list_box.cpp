@@ -9,6 +9,7 @@
 #include "ui/application.h"
 #include "ui/cp437.h"
 #include "ui/form.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
@@ -224,7 +225,11 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
       }
       items.Fill(0, r, inner, 1, ' ', itemFg, itemBg);
     }
-    items.Text(0, r, ItemAt(i), itemFg, itemBg);
+    if (textEncoding_ == charset::Encoding::kUtf8) {
+      DrawText(items, 0, r, ItemAt(i), textEncoding_, inner, itemFg, itemBg);
+    } else {
+      items.Text(0, r, ItemAt(i), itemFg, itemBg);
+    }
   }
   if (!HasBar()) return;
   // The bar lies on the right frame line, between its corners.

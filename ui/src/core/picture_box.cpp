@@ -100,6 +100,34 @@ void PictureBox::Print(std::string_view text, bool newline) {
   Invalidate();
 }
 
+void PictureBox::PrintCells(const Cell* cells, std::size_t count, bool newline, int fore, int back) {
+  Load();
+  const auto fg = static_cast<std::uint8_t>(IsColor(fore) ? fore : foreColor_);
+  const auto bg = static_cast<std::uint8_t>(IsColor(back) ? back : backColor_);
+  if (curY_ >= 0 && curY_ < buffer_.Height() && curX_ < buffer_.Width()) {
+    long x = curX_;
+    size_t i = 0;
+    if (x < 0) {
+      i = static_cast<size_t>(-x);
+      x = 0;
+    }
+    for (; i < count && x < buffer_.Width(); ++i, ++x) {
+      Cell cell = cells[i];
+      cell.fg = fg;
+      cell.bg = bg;
+      buffer_.At(static_cast<int>(x), curY_) = cell;
+    }
+  }
+  if (newline) {
+    curX_ = 0;
+    ++curY_;
+  } else {
+    long end = static_cast<long>(curX_) + static_cast<long>(count);
+    curX_ = static_cast<int>(std::min<long>(end, 1L << 30));
+  }
+  Invalidate();
+}
+
 void PictureBox::Cls() {
   Load();
   buffer_.Fill(Cell{' ', static_cast<std::uint8_t>(foreColor_), static_cast<std::uint8_t>(backColor_)});
@@ -112,8 +140,7 @@ void PictureBox::Draw(const Canvas& c, const DrawContext&) {
   if (in) c.Box(0, 0, width_, height_, 1, foreColor_, backColor_);
   for (int y = 0; y < buffer_.Height(); ++y)
     for (int x = 0; x < buffer_.Width(); ++x) {
-      const Cell& cell = buffer_.At(x, y);
-      c.Put(x + in, y + in, cell.ch, cell.fg, cell.bg);
+      c.PutCell(x + in, y + in, buffer_.At(x, y));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
@@ -20,6 +21,14 @@ CharClass ClassOf(char ch) {
   if (c == ' ' || c == '\t') return kSpace;
   if (c >= 0x80 || std::isalnum(c) || c == '_') return kWord;
   return kPunct;
+}
+
+// The box's UTF-8 text shows the bytes below 32 as code page 437 glyphs, as a CP437 box does
+// (the link markers of a copied topic as ◄ and ►).
+TextLayoutOptions BoxLayout() {
+  TextLayoutOptions o;
+  o.linkMarkers = true;
+  return o;
 }
 
 }  // namespace
@@ -148,7 +157,7 @@ void TextBox::ScrollTo(int top, int left) {
 void TextBox::EnsureCaretVisible() {
   Layout l = GetLayout();
   int line = LineOf(caret_);
-  int col = caret_ - LineStart(line);
+  int col = CellOf(line, caret_);
   int top = topLine_, left = leftCol_;
   if (l.textH > 0) {
     if (line < top)
@@ -172,7 +181,7 @@ void TextBox::SizeChanged() { EnsureCaretVisible(); }
 std::optional<std::pair<int, int>> TextBox::Caret() const {
   Layout l = GetLayout();
   int line = LineOf(caret_);
-  int x = l.textX + caret_ - LineStart(line) - leftCol_;
+  int x = l.textX + CellOf(line, caret_) - leftCol_;
   int y = l.textY + line - topLine_;
   if (x < l.textX || x >= l.textX + l.textW || y < l.textY || y >= l.textY + l.textH) return std::nullopt;
   return std::make_pair(x, y);
@@ -190,6 +199,10 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
   int lines = LineCount();
   for (int r = 0; r < l.textH && topLine_ + r < lines; ++r) {
     int line = topLine_ + r;
+    if (Utf8()) {
+      DrawUtf8Line(area, r, line, fg, selFg, selBg);
+      continue;
+    }
     int start = LineStart(line), end = LineEnd(line);
     int next = line + 1 < lines ? LineStart(line + 1) : end;
     for (int x = 0; x < l.textW; ++x) {
@@ -214,6 +227,34 @@ void TextBox::Draw(const Canvas& c, const DrawContext& ctx) {
                     ctx.settings);
 }
 
+void TextBox::DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selFg, int selBg) const {
+  const Layout l = GetLayout();
+  const int start = LineStart(line), end = LineEnd(line);
+  const int next = line + 1 < LineCount() ? LineStart(line + 1) : end;
+  const int selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
+  const std::string text = text_.Substr(start, end - start);
+  std::vector<Cell> row;
+  LayOutUtf8(text, leftCol_, l.textW, BoxLayout(), fg, backColor_, row);
+  // The selected characters' cells in the selection's colours.
+  Utf8Glyphs glyphs(text, BoxLayout());
+  TextGlyph g;
+  int cells = 0;
+  while (glyphs.Next(g)) {
+    cells = g.cell + g.width;
+    const int pos = start + static_cast<int>(g.pos);
+    if (pos < selStart || pos >= selEnd) continue;
+    for (int x = std::max(g.cell - leftCol_, 0); x < std::min(cells - leftCol_, l.textW); ++x) {
+      row[static_cast<std::size_t>(x)].fg = static_cast<std::uint8_t>(selFg & 15);
+      row[static_cast<std::size_t>(x)].bg = static_cast<std::uint8_t>(selBg & 15);
+    }
+  }
+  const int shown = std::clamp(cells - leftCol_, 0, l.textW);
+  for (int x = 0; x < shown; ++x) area.PutCell(x, r, row[static_cast<std::size_t>(x)]);
+  // A selected line break shows as one selected cell after the line.
+  if (end < next && end >= selStart && end < selEnd && shown < l.textW && cells >= leftCol_)
+    area.Put(shown, r, ' ', selFg, selBg);
+}
+
 // ---- Caret moves ----
 
 void TextBox::MoveCaret(int pos, bool extend) {
@@ -225,24 +266,51 @@ void TextBox::MoveCaret(int pos, bool extend) {
 
 void TextBox::MoveLines(int delta, bool extend) {
   int line = LineOf(caret_);
-  int start = LineStart(line);
-  if (desiredCol_ < 0) desiredCol_ = caret_ - start;
+  if (desiredCol_ < 0) desiredCol_ = CellOf(line, caret_);
   int target = std::clamp(line + delta, 0, LineCount() - 1);
-  int targetStart = LineStart(target);
-  MoveCaret(targetStart + std::min(desiredCol_, LineEnd(target) - targetStart), extend);
+  MoveCaret(PosOfCell(target, desiredCol_), extend);
+}
+
+int TextBox::CellOf(int line, int pos) const {
+  const int start = LineStart(line);
+  if (!Utf8()) return pos - start;
+  return Utf8CellOfByte(text_.Substr(start, LineEnd(line) - start), static_cast<std::size_t>(pos - start), BoxLayout());
+}
+
+int TextBox::PosOfCell(int line, int cell) const {
+  const int start = LineStart(line), end = LineEnd(line);
+  if (!Utf8()) return start + std::clamp(cell, 0, end - start);
+  const std::size_t at = Utf8ByteOfCell(text_.Substr(start, end - start), std::max(cell, 0), BoxLayout());
+  return start + static_cast<int>(std::min(at, static_cast<std::size_t>(end - start)));
 }
 
 int TextBox::StepLeft(int pos) const {
   if (pos <= 0) return 0;
   int line = LineOf(pos);
   if (line > 0 && pos == LineStart(line)) return LineEnd(line - 1);
-  return pos - 1;
+  if (!Utf8()) return pos - 1;
+  // The start of the character before `pos` on its line.
+  const int start = LineStart(line);
+  const std::string text = text_.Substr(start, LineEnd(line) - start);
+  Utf8Glyphs glyphs(text, BoxLayout());
+  TextGlyph g;
+  int before = start;
+  while (glyphs.Next(g) && start + static_cast<int>(g.pos) < pos) before = start + static_cast<int>(g.pos);
+  return before;
 }
 
 int TextBox::StepRight(int pos) const {
   if (pos >= Size()) return Size();
   int line = LineOf(pos);
   if (line + 1 < LineCount() && pos >= LineEnd(line)) return LineStart(line + 1);
+  if (!Utf8() || pos >= LineEnd(line)) return pos + 1;
+  // The end of the character holding `pos`.
+  const int start = LineStart(line);
+  const std::string text = text_.Substr(start, LineEnd(line) - start);
+  Utf8Glyphs glyphs(text, BoxLayout());
+  TextGlyph g;
+  while (glyphs.Next(g))
+    if (pos < start + static_cast<int>(g.pos + g.length)) return start + static_cast<int>(g.pos + g.length);
   return pos + 1;
 }
 
@@ -285,6 +353,7 @@ void TextBox::SelectWordAt(int pos) {
 int TextBox::PosAt(int x, int y) const {
   Layout l = GetLayout();
   long long line = std::clamp<long long>(static_cast<long long>(topLine_) + (y - l.textY), 0, LineCount() - 1);
+  if (Utf8()) return PosOfCell(static_cast<int>(line), leftCol_ + (x - l.textX));
   int start = LineStart(static_cast<int>(line));
   long long col = std::clamp<long long>(static_cast<long long>(leftCol_) + (x - l.textX), 0,
                                         LineEnd(static_cast<int>(line)) - start);

@@ -91,9 +91,11 @@ void PlayTones(int ttyFd, const std::vector<Tone>& tones, const Sleeper& sleep);
 // terminal's clipboard, given to `write` in pieces of at most 64 KiB as it is encoded (so a large
 // text is never held twice); its payload is ui::ClipboardPayloadSize(cp437Text) long. The caller
 // keeps to ui::kClipboardPayloadMax.
-void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write);
+// A UTF-8 text (`encoding`) goes as UTF-8, as ui::AppendAsUtf8 makes it.
+void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write,
+                            charset::Encoding encoding = charset::Encoding::kCp437);
 // The same sequence whole.
-std::string ClipboardSequence(std::string_view cp437Text);
+std::string ClipboardSequence(std::string_view cp437Text, charset::Encoding encoding = charset::Encoding::kCp437);
 std::string Base64(std::string_view bytes);
 
 // CP437 text to UTF-8 with CR LF, CR and LF each becoming "\n" (line ends are not glyphs here).

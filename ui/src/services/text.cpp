@@ -4,6 +4,7 @@
 
 #include "services/services.h"
 #include "ui/cp437.h"
+#include "ui/text_layout.h"
 
 namespace ui::services {
 
@@ -54,7 +55,8 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write) {
+void WriteClipboardSequence(std::string_view cp437Text, const std::function<void(std::string_view)>& write,
+                            charset::Encoding encoding) {
   // The text goes out a piece at a time: neither its UTF-8 form nor its base64 is ever whole in
   // memory. A piece holds whole groups of three bytes, so the pieces' base64 joins up.
   constexpr std::size_t kPiece = std::size_t{3} * 16384;
@@ -66,13 +68,17 @@ void WriteClipboardSequence(std::string_view cp437Text, const std::function<void
     write(Base64(std::string_view(utf8).substr(0, whole)));
     utf8.erase(0, whole);
   };
-  for (std::size_t i = 0; i < cp437Text.size(); ++i) {
+  for (std::size_t i = 0; i < cp437Text.size();) {
     char c = cp437Text[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < cp437Text.size() && cp437Text[i + 1] == '\n') ++i;
       utf8 += '\n';
+      ++i;
+    } else if (encoding == charset::Encoding::kUtf8) {
+      i += AppendAsUtf8(utf8, cp437Text, i, encoding);
     } else {
       cp437::AppendUtf8(utf8, cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
+      ++i;
     }
     if (utf8.size() >= kPiece) flush(false);
   }
@@ -80,9 +86,10 @@ void WriteClipboardSequence(std::string_view cp437Text, const std::function<void
   write("\x07");
 }
 
-std::string ClipboardSequence(std::string_view cp437Text) {
+std::string ClipboardSequence(std::string_view cp437Text, charset::Encoding encoding) {
   std::string out;
-  WriteClipboardSequence(cp437Text, [&](std::string_view piece) { out += piece; });
+  WriteClipboardSequence(
+      cp437Text, [&](std::string_view piece) { out += piece; }, encoding);
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "charset/unicode.h"
 #include "services/services.h"
 #include "terminal/curses_wide.h"
 #include "terminal/input_decoder.h"
@@ -95,9 +96,9 @@ class TerminalBackend final : public Backend {
   void Present(const CellGrid& grid, int cursorX, int cursorY) override;
   std::optional<InputEvent> NextEvent(bool wait) override;
   int RunCommand(const std::string& commandLine) override;
-  PrintResult Print(std::string_view cp437Text) override;
+  PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  bool ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
   void Post(std::function<void()> fn) override;
 
@@ -106,6 +107,11 @@ class TerminalBackend final : public Backend {
   ExtendedKeyTable BuildExtendedKeys();
   void UpdateRestoreBytes();
   void PutCell(int x, int y, const Cell& c);
+  // A Unicode cell as itself; false (and nothing drawn) where the terminal cannot show it so.
+  bool PutUnicodeCell(int x, int y, const Cell& c, bool wide);
+  // Cell x of row y as the grid holds it; the right half of a wide character is drawn with its
+  // left half.
+  void PutRowCell(const CellGrid& grid, int x, int y, int w);
   short PairFor(const CellLook& look);
   void WriteTty(std::string_view bytes);
 
@@ -313,6 +319,58 @@ void TerminalBackend::PutCell(int x, int y, const Cell& c) {
   mvwadd_wch(stdscr, y, x, &cc);
 }
 
+bool TerminalBackend::PutUnicodeCell(int x, int y, const Cell& c, bool wide) {
+  // Only a UTF-8 terminal gets the character itself, and only where it agrees on its width: a
+  // character it drew wider or narrower would shift the rest of the row.
+  if (!utf8_ || c.cp == 0 || wcwidth(static_cast<wchar_t>(c.cp)) != (wide ? 2 : 1)) return false;
+  // The layout never puts a control or format character in a cell; should anything else, it is
+  // drawn as its code page 437 glyph rather than given to the terminal.
+  if (charset::unicode::DrawnAsStandIn(c.cp)) return false;
+  CellLook look = LookFor(colorMode_, c.fg, c.bg);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(c.cp)};
+  std::size_t n = 1;
+  for (char32_t m : c.marks)
+    if (m != 0 && n < CCHARW_MAX && wcwidth(static_cast<wchar_t>(m)) == 0 && !charset::unicode::DrawnAsStandIn(m))
+      text[n++] = static_cast<wchar_t>(m);
+  cchar_t cc;
+  if (setcchar(&cc, text, attrs, PairFor(look), nullptr) == ERR) return false;
+  mvwadd_wch(stdscr, y, x, &cc);
+  return true;
+}
+
+void TerminalBackend::PutRowCell(const CellGrid& grid, int x, int y, int w) {
+  const Cell& c = grid.At(x, y);
+  if (c.cp == 0) {
+    PutCell(x, y, c);
+    return;
+  }
+  switch (c.part) {
+    case CellPart::kWhole:
+      if (!PutUnicodeCell(x, y, c, false)) PutCell(x, y, c);  // its code page 437 glyph, or '?'
+      return;
+    case CellPart::kWideLeft:
+      // A half without the other (the rest written over, or cut by the screen's edge) is a space.
+      if (x + 1 < w && grid.At(x + 1, y).part == CellPart::kWideRight && grid.At(x + 1, y).cp == c.cp) {
+        if (PutUnicodeCell(x, y, c, true)) return;
+        PutCell(x, y, c);
+        Cell rest = c;
+        rest.ch = ' ';
+        PutCell(x + 1, y, rest);
+        return;
+      }
+      break;
+    case CellPart::kWideRight:
+      if (x > 0 && grid.At(x - 1, y).part == CellPart::kWideLeft && grid.At(x - 1, y).cp == c.cp) return;
+      break;
+  }
+  Cell space = c;
+  space.ch = ' ';
+  PutCell(x, y, space);
+}
+
 void TerminalBackend::Present(const CellGrid& grid, int cursorX, int cursorY) {
   const int w = std::min(grid.Width(), width_);
   const int h = std::min(grid.Height(), height_);
@@ -322,13 +380,26 @@ void TerminalBackend::Present(const CellGrid& grid, int cursorX, int cursorY) {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
+  std::vector<char> dirty;
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Cell& c = grid.At(x, y);
-      if (full || !(c == last_.At(x, y))) {
-        PutCell(x, y, c);
-        changed = true;
+    dirty.assign(static_cast<std::size_t>(w), full ? 1 : 0);
+    if (!full) {
+      for (int x = 0; x < w; ++x) {
+        const Cell& c = grid.At(x, y);
+        const Cell& was = last_.At(x, y);
+        if (c == was) continue;
+        dirty[static_cast<std::size_t>(x)] = 1;
+        // A wide character is drawn as a pair: a change to either half, now or before, draws both.
+        auto wideLeft = [](const Cell& k) { return k.cp != 0 && k.part == CellPart::kWideLeft; };
+        auto wideRight = [](const Cell& k) { return k.cp != 0 && k.part == CellPart::kWideRight; };
+        if ((wideLeft(c) || wideLeft(was)) && x + 1 < w) dirty[static_cast<std::size_t>(x) + 1] = 1;
+        if ((wideRight(c) || wideRight(was)) && x > 0) dirty[static_cast<std::size_t>(x) - 1] = 1;
       }
+    }
+    for (int x = 0; x < w; ++x) {
+      if (dirty[static_cast<std::size_t>(x)] == 0) continue;
+      PutRowCell(grid, x, y, w);
+      changed = true;
     }
   }
   last_ = grid;
@@ -523,12 +594,13 @@ int TerminalBackend::RunCommand(const std::string& commandLine) {
   return status;
 }
 
-PrintResult TerminalBackend::Print(std::string_view cp437Text) {
+PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding encoding) {
   std::erase_if(spoolersLeft_, services::ReapSpooler);
   services::SpoolOptions options;
+  options.TextEncoding = encoding;
   options.wakeFds = {fd_, signals::NoteFd()};
   options.interrupted = [this] { return PrintInterrupted(); };
-  services::SpoolOutcome outcome = services::SpoolToPrinter(cp437Text, options);
+  services::SpoolOutcome outcome = services::SpoolToPrinter(text, options);
   if (outcome.leftRunning > 0) spoolersLeft_.push_back(outcome.leftRunning);
   return outcome.result;
 }
@@ -552,9 +624,10 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
 
 void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
 
-bool TerminalBackend::ExportClipboard(std::string_view cp437Text) {
-  if (ClipboardPayloadSize(cp437Text) > kClipboardPayloadMax) return false;
-  services::WriteClipboardSequence(cp437Text, [this](std::string_view piece) { WriteTty(piece); });
+bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
+  if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;
+  services::WriteClipboardSequence(
+      text, [this](std::string_view piece) { WriteTty(piece); }, encoding);
   return true;
 }
 

@@ -33,9 +33,9 @@ class HeadlessBackend : public Backend {
   void Present(const CellGrid& grid, int cursorX, int cursorY) override;
   std::optional<InputEvent> NextEvent(bool wait) override;
   int RunCommand(const std::string& commandLine) override;
-  PrintResult Print(std::string_view cp437Text) override;
+  PrintResult Print(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void PlayTune(const std::vector<Tone>& tones) override;
-  bool ExportClipboard(std::string_view cp437Text) override;
+  bool ExportClipboard(std::string_view text, charset::Encoding encoding = charset::Encoding::kCp437) override;
   void Beep() override;
   void Post(std::function<void()> fn) override { Push(InvokeEvent{std::move(fn)}); }
 
@@ -53,10 +53,11 @@ class HeadlessBackend : public Backend {
   int CursorX() const { return cursorX_; }
   int CursorY() const { return cursorY_; }
   int PresentCount() const { return presents_; }
-  std::vector<std::string> commands;     // command lines run
-  std::vector<std::string> printed;      // texts printed (one entry per print)
-  std::vector<std::vector<Tone>> tunes;  // tunes played
-  std::vector<std::string> exported;     // texts offered to the terminal's clipboard
+  std::vector<std::string> commands;                // command lines run
+  std::vector<std::string> printed;                 // texts printed (one entry per print)
+  std::vector<charset::Encoding> printedEncodings;  // the encoding each was printed in
+  std::vector<std::vector<Tone>> tunes;             // tunes played
+  std::vector<std::string> exported;                // texts offered to the terminal's clipboard
   // The largest payload the stand-in terminal's clipboard takes, as a terminal's does.
   std::size_t clipboardPayloadMax = kClipboardPayloadMax;
   int beeps = 0;

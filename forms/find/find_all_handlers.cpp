@@ -82,8 +82,10 @@ std::string ToggleCaption(std::string_view label, bool on) {
   return std::string(on ? "[x] " : "[ ] ") + std::string(label);
 }
 
-std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit) {
-  return std::string(topic) + " \xC4 line " + std::to_string(hit.Line) + ": " + hit.Text;
+// The entry of a hit, in the file's encoding: the name and the line as the file holds them.
+std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit, charset::Encoding encoding) {
+  const char* dash = encoding == charset::Encoding::kUtf8 ? " \u2500 line " : " \xC4 line ";
+  return std::string(topic) + dash + std::to_string(hit.Line) + ": " + hit.Text;
 }
 
 namespace {
@@ -110,7 +112,7 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   }
   ui::ListBox& list = d.lstResults();
   for (auto& h : hits) {
-    list.AddItem(HitEntry(index.TopicNames[static_cast<std::size_t>(h.Topic)], h));
+    list.AddItem(HitEntry(index.TopicNames[static_cast<std::size_t>(h.Topic)], h, index.Encoding));
     d.run.hits.push_back(std::move(h));
   }
   if (list.ListIndex() < 0 && list.ListCount() > 0) list.SetListIndex(0);
@@ -137,6 +139,7 @@ void StartScan(FrmFindAll& d, engine::HelpState& s) {
   d.run.chosen = -1;
   std::string text = d.txtPattern().Text();
   d.run.scannedText = text;
+  d.run.options.encoding = s.Session().Index().Encoding;  // the pattern is typed in the file's encoding
   auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, d.run.options));
   d.run.pattern = pattern;
   if (!pattern->Valid()) {
@@ -226,6 +229,9 @@ void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
   if (!s.Session().IsOpen()) return;
   FrmFindAll& d = forms.FindAll();
   d.txtPattern().SetFocus();  // the first use loads the dialog
+  // The pattern is typed, and the results shown, in the file's encoding.
+  d.txtPattern().SetTextEncoding(s.Session().Index().Encoding);
+  d.lstResults().SetTextEncoding(s.Session().Index().Encoding);
   d.Show(true);
   StopFindAll(d);
   int chosen = d.Loaded() ? d.run.chosen : -1;

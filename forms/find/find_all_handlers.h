@@ -21,6 +21,6 @@ void StopFindAll(FrmFindAll& dialog);
 // A toggle's caption: "[x] " or "[ ] " before `label`.
 std::string ToggleCaption(std::string_view label, bool on);
 // A list entry: "Topic ─ line N: text".
-std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit);
+std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit, charset::Encoding encoding);
 
 }  // namespace forms

@@ -62,7 +62,9 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
       form.lblFind().SetCaption("Find:");
       return;
     }
-    auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text));
+    helpfile::PatternOptions options;
+    options.encoding = s.Session().Index().Encoding;  // typed in the file's encoding
+    auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
     SayResult(form, engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form)));
   };
   form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
@@ -80,6 +82,7 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.findBar.noteOnly = false;
   PlaceBar(form);
   form.lblFind().SetCaption("Find:");
+  form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
   form.txtFind().SetText("");
   ShowBar(form, true);
   form.txtFind().SetFocus();

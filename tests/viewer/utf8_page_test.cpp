@@ -4,10 +4,14 @@
 // bytes and characters never sent to a terminal as stand-ins), both forms of link markers, the
 // caption, the Search list and the Copy box.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "charset/unicode.h"
+#include "forms/find/frm_find_all.h"
+#include "forms/help_forms.h"
 #include "ui/text_layout.h"
 #include "viewer_fixture.h"
 
@@ -190,6 +194,34 @@ TEST_F(ViewerTest, Utf8FindInThePageMarksTheCellsOfTheMatch) {
     EXPECT_EQ(bg, want) << "cell " << x;
   }
   EXPECT_EQ(PageText(0), "漢字 ab ü ab");
+  d->PressKey(Key::kEscape);
+}
+
+// A key gives the code page's byte for its character (here é and É); in a UTF-8 file the find
+// bar and the find-all dialog hold the character, and letter case is Unicode's.
+TEST_F(ViewerTest, Utf8FindTakesTypedCharactersInTheFilesEncoding) {
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", "Été et été", ".TOPIC:", "Autre", "un été"}));
+  Start(2);
+  d->Char('/');
+  d->Type("\x82t\x82");  // été
+  const int current = s->Options().CurrentMatchBack, other = s->Options().MatchBack;
+  for (int x = 0; x < 10; ++x) {
+    const int want = x < 3 ? current : x >= 7 ? other : PageCell(3, 0).bg;
+    EXPECT_EQ(PageCell(x, 0).bg, want) << "cell " << x;
+  }
+  d->PressKey(Key::kEscape);
+
+  d->Char('F');
+  d->Type("\x90T\x90");  // ÉTÉ
+  d->PressKey(Key::kEnter);
+  bool listed = false;
+  for (int i = 0; i < 2000 && !listed; ++i) {
+    d->Call([&] { listed = f->FindAll().lstResults().ListCount() == 2; });
+    if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(listed) << "both lines found";
+  EXPECT_TRUE(d->Contains("Contents ─ line 1: Été et été"));
+  EXPECT_TRUE(d->Contains("Autre ─ line 1: un été"));
   d->PressKey(Key::kEscape);
 }
 

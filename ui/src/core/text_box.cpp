@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "charset/cp437.h"
 #include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -381,7 +382,12 @@ bool TextBox::HandleKey(const KeyEvent& k) {
         return true;
       }
       if (k.ch < 0x20) return false;
-      Replace(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+      // A key gives the code page's byte for its character; a UTF-8 text holds the character.
+      if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
+        Replace(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
+      } else {
+        Replace(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+      }
       return true;
     case Key::kEnter:
       // Plain Enter belongs to the form (the default button).

@@ -503,9 +503,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   // The control bytes of the line, told once for the line.
   void ControlBytes() {
+    // A code page 437 file shows the byte's glyph; a UTF-8 file, the stand-in of a control.
+    std::string shown(1, static_cast<char>(controlByte_));
+    if (utf8_) {
+      shown.clear();
+      charset::cp437::AppendUtf8(shown, charset::unicode::StandIn(static_cast<char32_t>(controlByte_)));
+    }
     std::string message = "control byte " + Hex(controlByte_) + " (" + ControlName(controlByte_) +
-                          ") in the text: the viewers show it as '" + std::string(1, static_cast<char>(controlByte_)) +
-                          "', a terminal may act on it";
+                          ") in the text: the viewers show it as '" + shown + "', a terminal may act on it";
     if (controlCount_ > 1) message += " (" + std::to_string(controlCount_ - 1) + " more on this line)";
     Warning(FindingKind::kControlByte, line_, controlColumn_, std::move(message));
   }

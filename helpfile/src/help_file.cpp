@@ -416,7 +416,7 @@ HelpFile::Status HelpFile::ReadTopic(std::int64_t pos, std::int32_t count, Topic
   try {
     if (!file_.IsOpen()) return Status::kReadError;
     if (count <= 0) return Status::kOk;
-    if (end > pos && encoding == charset::Encoding::kCp437) {
+    if (end > pos) {
       if (std::optional<Status> status = ReadTopicInParallel(file_, pos, std::min(end, file_.Size()), count, text))
         return *status;
     }

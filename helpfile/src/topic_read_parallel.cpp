@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "charset/cells.h"
 #include "helpfile/format.h"
 
 namespace helpfile {
@@ -56,6 +57,50 @@ char* WriteExpanded(std::string_view line, char* out) {
     from = at + 1;
   }
 }
+
+// A line as TopicText::AppendLine holds it: in a UTF-8 file its marker characters folded into
+// the marker bytes and its tabs expanded by cells, `cells` wide; in code page 437 the line as the
+// file has it (tabs are expanded as it is written), a byte a cell.
+class LineShaper {
+ public:
+  explicit LineShaper(bool utf8) : utf8_(utf8) {}
+
+  // The bytes the line takes in the block, its CR not counted.
+  std::size_t Bytes(std::string_view line) {
+    if (!utf8_) return ExpandedLength(line);
+    return Shape(line).size();
+  }
+  // Writes the line at `out`; returns the end, and its width in `cells`.
+  char* Write(std::string_view line, char* out, std::int64_t& cells) {
+    if (!utf8_) {
+      char* end = WriteExpanded(line, out);
+      cells = end - out;
+      return end;
+    }
+    const std::string_view shaped = Shape(line);
+    std::memcpy(out, shaped.data(), shaped.size());
+    cells = static_cast<std::int64_t>(charset::cells::LineCells(shaped, kTabStop));
+    return out + shaped.size();
+  }
+
+ private:
+  std::string_view Shape(std::string_view line) {
+    std::string_view text = line;
+    if (std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+      folded_.assign(text);
+      folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
+      text = folded_;
+    }
+    if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
+      charset::cells::ExpandTabsInto(text, kTabStop, expanded_);
+      text = expanded_;
+    }
+    return text;
+  }
+
+  bool utf8_;
+  std::string folded_, expanded_;
+};
 
 // The lines of a file from some offset to `limit`, read through a buffer, each with the offset
 // where it starts. A line that runs to `limit` without a line end is the last.
@@ -151,8 +196,9 @@ struct Share {
   std::int32_t longest = 0;
 };
 
-void Measure(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end, Share& share) {
+void Measure(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end, bool utf8, Share& share) {
   try {
+    LineShaper shaper(utf8);
     // A share starts at its first line start: the tail of the line before is the one before's.
     LineCursor cursor(file, share.from == begin ? begin : share.from - 1, end);
     std::int64_t start = 0;
@@ -166,7 +212,7 @@ void Measure(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_
     while (cursor.Next(start, line)) {
       if (start >= share.to) break;
       if (share.firstLine < 0) share.firstLine = start;
-      const std::size_t bytes = ExpandedLength(line) + 1;
+      const std::size_t bytes = shaper.Bytes(line) + 1;
       std::memmove(share.tailBytes + 1, share.tailBytes, 3 * sizeof share.tailBytes[0]);
       share.tailBytes[0] = bytes;
       share.bytes += static_cast<std::int64_t>(bytes);
@@ -179,8 +225,10 @@ void Measure(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_
   }
 }
 
-void Fill(const platform::ReadOnlyFile& file, std::int64_t end, Share& share, char* bytes, std::uint64_t* starts) {
+void Fill(const platform::ReadOnlyFile& file, std::int64_t end, bool utf8, Share& share, char* bytes,
+          std::uint64_t* starts) {
   try {
+    LineShaper shaper(utf8);
     LineCursor cursor(file, share.firstLine, end);
     std::int64_t start = 0;
     std::string_view line;
@@ -191,10 +239,9 @@ void Fill(const platform::ReadOnlyFile& file, std::int64_t end, Share& share, ch
         share.failed = true;
         return;
       }
-      char* lineStart = out;
-      out = WriteExpanded(line, out);
-      share.longest =
-          std::max(share.longest, static_cast<std::int32_t>(std::min<std::int64_t>(out - lineStart, kMaxLen)));
+      std::int64_t cells = 0;
+      out = shaper.Write(line, out, cells);
+      share.longest = std::max(share.longest, static_cast<std::int32_t>(std::min(cells, kMaxLen)));
       *out++ = kCarriageReturn;
       *next++ = static_cast<std::uint64_t>(out - bytes);
     }
@@ -222,6 +269,7 @@ void OnThreads(std::vector<Share>& shares, Work work) {
 std::optional<HelpFile::Status> ReadTopicInParallel(const platform::ReadOnlyFile& file, std::int64_t begin,
                                                     std::int64_t end, std::int32_t count, TopicText& text,
                                                     std::size_t threads) {
+  const bool utf8 = text.Encoding() == charset::Encoding::kUtf8;
   const std::int64_t size = end - begin;
   if (count <= 0 || size <= 0) return std::nullopt;
   if (threads == 0) {
@@ -235,7 +283,7 @@ std::optional<HelpFile::Status> ReadTopicInParallel(const platform::ReadOnlyFile
     shares[k].from = begin + size * static_cast<std::int64_t>(k) / static_cast<std::int64_t>(threads);
     shares[k].to = begin + size * static_cast<std::int64_t>(k + 1) / static_cast<std::int64_t>(threads);
   }
-  OnThreads(shares, [&](Share& s) { Measure(file, begin, end, s); });
+  OnThreads(shares, [&](Share& s) { Measure(file, begin, end, utf8, s); });
 
   // Which lines each share gives: the first `count` of all.
   std::int64_t lineIndex = 0, byteIndex = 0;
@@ -256,7 +304,7 @@ std::optional<HelpFile::Status> ReadTopicInParallel(const platform::ReadOnlyFile
 
   TopicText::Fill fill = text.ResizeForFill(static_cast<std::size_t>(byteIndex), static_cast<std::size_t>(count));
   OnThreads(shares, [&](Share& s) {
-    if (s.linesWanted > 0) Fill(file, end, s, fill.bytes, fill.starts);
+    if (s.linesWanted > 0) Fill(file, end, utf8, s, fill.bytes, fill.starts);
   });
   std::int32_t longest = 0;
   for (const Share& s : shares) {

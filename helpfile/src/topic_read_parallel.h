@@ -13,8 +13,9 @@
 
 namespace helpfile {
 
-// Reads the first `count` lines of the file from `begin` (a line start) into `text`, tabs expanded
-// as TopicText::AppendLine does; the lines lie before `end`. Nothing when the one-thread reader
+// Reads the first `count` lines of the file from `begin` (a line start) into `text`, shaped as
+// TopicText::AppendLine shapes them in the text's encoding (set before); the lines lie before
+// `end`. Nothing when the one-thread reader
 // should do it instead: a range too small to gain from threads, one processor, a byte 26 or fewer
 // than `count` lines in the range (a file changed since it was indexed), a failed read. The
 // one-thread reader then gives the answer, with its own rules for each of those cases.

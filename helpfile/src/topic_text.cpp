@@ -66,7 +66,7 @@ void TopicText::Reserve(std::size_t bytes, std::size_t lines) {
 }
 
 TopicText::Fill TopicText::ResizeForFill(std::size_t bytes, std::size_t lines) {
-  Clear();
+  Clear();  // the encoding stays
   bytes_.resize_for_overwrite(bytes);
   starts_.resize_for_overwrite(lines + 1);
   starts_[0] = 0;

@@ -29,13 +29,22 @@ struct Body {
 
 // `lines` lines of 0 to 160 bytes with tabs here and there, ends drawn from `ends`, and a few
 // lines of several MiB (longer than one read of the threads').
-Body RandomBody(std::uint32_t seed, int lines, const std::vector<std::string>& ends, bool longLines) {
+Body RandomBody(std::uint32_t seed, int lines, const std::vector<std::string>& ends, bool longLines,
+                bool utf8 = false) {
+  // UTF-8 pieces: accented, wide, combining, invalid, and the two link marker characters.
+  const std::string pieces[] = {"é", "漢字", "e\u0301", "\xff", "\u25C4Name\u25BA", "\u25C4", "─"};
   std::mt19937 random(seed);
   Body body;
   for (int k = 0; k < lines; ++k) {
     std::size_t length = random() % 161;
     if (longLines && random() % 40000 == 0) length = (3u << 20) + random() % 1000;
-    for (std::size_t i = 0; i < length; ++i) body.bytes += random() % 13 == 0 ? '\t' : static_cast<char>('a' + i % 26);
+    for (std::size_t i = 0; i < length; ++i) {
+      if (utf8 && random() % 9 == 0) {
+        body.bytes += pieces[random() % std::size(pieces)];
+      } else {
+        body.bytes += random() % 13 == 0 ? '\t' : static_cast<char>('a' + i % 26);
+      }
+    }
     body.bytes += ends[random() % ends.size()];
   }
   // Counted as the format counts line ends: CR, CR LF or LF (ends drawn one after another may
@@ -60,7 +69,8 @@ TEST(TopicReadParallel, GivesTheLinesOneThreadReads) {
     const char* what;
     std::vector<std::string> ends;
     bool longLines;
-    bool lastTopic;  // the topic runs to the file's end, its last line without a line end
+    bool lastTopic;     // the topic runs to the file's end, its last line without a line end
+    bool utf8 = false;  // a UTF-8 file: markers folded, tabs and the longest line by cells
   };
   const Case cases[] = {
       {"CR LF, before the next topic's marker", {"\r\n"}, false, false},
@@ -69,12 +79,15 @@ TEST(TopicReadParallel, GivesTheLinesOneThreadReads) {
       {"every kind mixed, empty lines among them", {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"}, false, false},
       {"lines longer than a read", {"\r\n", "\r"}, true, false},
       {"the last topic of the file", {"\r\n", "\n"}, false, true},
+      {"a UTF-8 file", {"\r\n", "\n", "\r"}, false, false, true},
+      {"a UTF-8 file with lines longer than a read, its last topic", {"\r\n"}, true, true, true},
   };
   testutil::TempDir dir;
   std::uint32_t seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Body body = RandomBody(seed++, 200000, c.ends, c.longLines);
+    const Body body = RandomBody(seed++, 200000, c.ends, c.longLines, c.utf8);
+    const charset::Encoding encoding = c.utf8 ? charset::Encoding::kUtf8 : charset::Encoding::kCp437;
     std::string file = ".TOPIC:\r\nLong\r\n" + body.bytes;
     const std::int64_t begin = 15;
     std::int64_t end = 0;
@@ -92,6 +105,7 @@ TEST(TopicReadParallel, GivesTheLinesOneThreadReads) {
     platform::ReadOnlyFile raw;
     ASSERT_TRUE(raw.Open(path));
     TopicText parallel;
+    parallel.SetEncoding(encoding);
     const auto status = helpfile::ReadTopicInParallel(raw, begin, end, count, parallel);
     ASSERT_TRUE(status.has_value()) << "read by threads";
     EXPECT_EQ(*status, HelpFile::Status::kOk);
@@ -99,7 +113,7 @@ TEST(TopicReadParallel, GivesTheLinesOneThreadReads) {
     HelpFile one;
     ASSERT_EQ(one.Open(path), HelpFile::Status::kOk);
     TopicText serial;
-    ASSERT_EQ(one.ReadTopic(begin, count, serial), HelpFile::Status::kOk);
+    ASSERT_EQ(one.ReadTopic(begin, count, serial, -1, encoding), HelpFile::Status::kOk);
     ExpectSameText(parallel, serial);
   }
 }

@@ -54,7 +54,8 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
   offset_ = raw.Offset - static_cast<std::int64_t>(carry_.size());
   std::string_view text = raw.Text;
   bool cut = !raw.LineEnds && CutTail(text) > 0;
-  if (!carry_.empty() || cut || std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+  // An empty piece may come with no bytes behind it at all: memchr is not to see its null pointer.
+  if (!carry_.empty() || cut || (!text.empty() && std::memchr(text.data(), '\xE2', text.size()) != nullptr)) {
     buffer_.assign(carry_);
     buffer_.append(text);
     carry_.clear();

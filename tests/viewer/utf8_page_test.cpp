@@ -12,6 +12,7 @@
 #include "charset/unicode.h"
 #include "forms/find/frm_find_all.h"
 #include "forms/help_forms.h"
+#include "forms/utils/frm_help_utils.h"
 #include "ui/text_layout.h"
 #include "viewer_fixture.h"
 
@@ -238,6 +239,33 @@ TEST_F(ViewerTest, Utf8TopicNamesShowInTheSearchAndHistoryLists) {
   ASSERT_FALSE(d->Contains("Ünïcode"));  // neither the page nor the caption shows it now
   d->Char('t');
   EXPECT_TRUE(d->Contains("Ünïcode"));
+  d->PressKey(Key::kEscape);
+}
+
+// A letter typed in the Search list of a UTF-8 file goes to the names that begin with it, letter
+// case folded as the names are sorted; the key gives the code page's byte (here é and É).
+TEST_F(ViewerTest, Utf8SearchListJumpsToAFoldedFirstLetter) {
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", "x", ".TOPIC:", "Été", "x", ".TOPIC:", "école", "x",
+                               ".TOPIC:", "zèbre", "x"}));
+  Start(2);
+  d->Char('s');
+  auto selected = [&] {
+    std::string item;
+    d->Call([&] {
+      ui::ListBox& l = f->Utils().lstSearch();
+      if (l.ListIndex() >= 0) item = l.List(l.ListIndex());
+    });
+    return item;
+  };
+  struct Step {
+    std::string key;
+    const char* want;
+  };
+  for (const Step& st :
+       {Step{"\x82", "école"}, Step{"\x82", "Été"}, Step{"\x90", "école"}, Step{"z", "zèbre"}, Step{"\x82", "école"}}) {
+    d->Type(st.key);
+    EXPECT_EQ(selected(), st.want) << "after the key " << static_cast<int>(static_cast<unsigned char>(st.key[0]));
+  }
   d->PressKey(Key::kEscape);
 }
 

@@ -69,6 +69,7 @@ class ListBox : public Control {
   void CopySource();  // the source's items become the list's own
   // The next item after `from` (going round) whose first letter is `upper`, -1 for none.
   int NextWithLetter(int from, std::uint8_t upper) const;
+  int NextWithFoldedLetter(int from, std::uint8_t typed) const;
   void Scroll(int top);  // clamps, repaints
   // Sorted lists take new items into `pending_` and merge them in at the next read, so that
   // adding many items in any order costs a sort, not a vector insert per item.

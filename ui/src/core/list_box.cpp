@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "charset/encoding.h"
+#include "charset/unicode.h"
 #include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/cp437.h"
@@ -254,7 +256,8 @@ bool ListBox::HandleKey(const KeyEvent& k) {
     case Key::kEnd: break;
     case Key::kChar: {
       if (k.Has(kCtrl) || k.ch < 0x20) return false;
-      int i = NextWithLetter(cur, cp437::UpperCp850(k.ch));
+      int i = TextEncoding() == charset::Encoding::kUtf8 ? NextWithFoldedLetter(cur, k.ch)
+                                                         : NextWithLetter(cur, cp437::UpperCp850(k.ch));
       if (i >= 0) Select(i);
       return true;
     }
@@ -318,6 +321,48 @@ int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
       hi = mid;
   }
   int end = lo;
+  if (first == end) return -1;
+  return from >= first && from + 1 < end ? from + 1 : first;
+}
+
+// In a UTF-8 list the first characters compare by simple case folding: a sorted list orders
+// its items by their folded bytes, and the folded first character is a prefix of those (UTF-8
+// keeps code point order), so the items of one letter lie together there too. The key gives
+// the code page's byte for its character.
+int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
+  const std::string key = charset::unicode::FoldUtf8(cp437::ToUtf8(std::string(1, static_cast<char>(typed))));
+  auto letter = [this](int i) {
+    std::string_view item = ItemAt(i);
+    if (item.empty()) return std::string();
+    const charset::utf8::Decoded first = charset::utf8::DecodeAt(item, 0);
+    return charset::unicode::FoldUtf8(item.substr(0, first.length));
+  };
+  const int n = Count();
+  if (!Sorted()) {
+    for (int step = 1; step <= n; ++step) {
+      int i = (from + step) % n;
+      if (letter(i) == key) return i;
+    }
+    return -1;
+  }
+  int lo = 0, hi = n;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (letter(mid) < key)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const int first = lo;
+  hi = n;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (letter(mid) <= key)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const int end = lo;
   if (first == end) return -1;
   return from >= first && from + 1 < end ? from + 1 : first;
 }

@@ -84,19 +84,7 @@ class LineShaper {
   }
 
  private:
-  std::string_view Shape(std::string_view line) {
-    std::string_view text = line;
-    if (std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
-      folded_.assign(text);
-      folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
-      text = folded_;
-    }
-    if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
-      charset::cells::ExpandTabsInto(text, kTabStop, expanded_);
-      text = expanded_;
-    }
-    return text;
-  }
+  std::string_view Shape(std::string_view line) { return ShapeUtf8Line(line, folded_, expanded_); }
 
   bool utf8_;
   std::string folded_, expanded_;

@@ -16,22 +16,27 @@ constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
+std::string_view ShapeUtf8Line(std::string_view line, std::string& folded, std::string& expanded) {
+  // Most lines have neither a marker character (both start with 0xE2) nor a tab: those are
+  // taken as they are.
+  std::string_view text = line;
+  if (!text.empty() && std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
+    folded.assign(text);
+    folded.resize(FoldUtf8LinkMarkers(folded.data(), folded.size()));
+    text = folded;
+  }
+  if (!text.empty() && std::memchr(text.data(), '\t', text.size()) != nullptr) {
+    charset::cells::ExpandTabsInto(text, kTabStop, expanded);
+    text = expanded;
+  }
+  return text;
+}
+
 void TopicText::AppendLine(std::string_view line) {
   const std::size_t oldSize = bytes_.size();
   std::int64_t cells = -1;  // -1: a byte a cell
   if (encoding_ == charset::Encoding::kUtf8) {
-    // Most lines have neither a marker character (both start with 0xE2) nor a tab: those are
-    // appended as they are and only counted.
-    std::string_view text = line;
-    if (std::memchr(text.data(), '\xE2', text.size()) != nullptr) {
-      folded_.assign(text);
-      folded_.resize(FoldUtf8LinkMarkers(folded_.data(), folded_.size()));
-      text = folded_;
-    }
-    if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
-      charset::cells::ExpandTabsInto(text, kTabStop, expanded_);
-      text = expanded_;
-    }
+    const std::string_view text = ShapeUtf8Line(line, folded_, expanded_);
     bytes_.append(text.data(), text.size());
     cells = static_cast<std::int64_t>(charset::cells::LineCells(text, kTabStop));
   } else if (std::memchr(line.data(), '\t', line.size()) == nullptr) {

@@ -15,6 +15,11 @@
 
 namespace helpfile {
 
+// A line of a UTF-8 file as a topic holds it: its marker characters folded into the marker bytes
+// (helpfile/format.h) and its tabs expanded by cells. The view is of `line` itself, or of
+// `folded` or `expanded`, which keep their memory from line to line.
+std::string_view ShapeUtf8Line(std::string_view line, std::string& folded, std::string& expanded);
+
 class TopicText {
  public:
   TopicText() { starts_.push_back(0); }

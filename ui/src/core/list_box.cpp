@@ -288,67 +288,24 @@ bool ListBox::HandleKey(const KeyEvent& k) {
   return true;
 }
 
-int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
-  int n = Count();
-  auto letter = [this](int i) {
-    std::string_view item = ItemAt(i);
-    return item.empty() ? -1 : static_cast<int>(cp437::UpperCp850(static_cast<std::uint8_t>(item[0])));
-  };
-  if (!Sorted()) {
-    for (int step = 1; step <= n; ++step) {
-      int i = (from + step) % n;
-      if (letter(i) == upper) return i;
-    }
-    return -1;
-  }
-  // A sorted list orders its items by their upper-cased first letter first, so those of one
-  // letter lie together: two binary searches find them.
-  int lo = 0, hi = n;
-  while (lo < hi) {
-    int mid = lo + (hi - lo) / 2;
-    if (letter(mid) < upper)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  int first = lo;
-  hi = n;
-  while (lo < hi) {
-    int mid = lo + (hi - lo) / 2;
-    if (letter(mid) <= upper)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  int end = lo;
-  if (first == end) return -1;
-  return from >= first && from + 1 < end ? from + 1 : first;
-}
+namespace {
 
-// In a UTF-8 list the first characters compare by simple case folding: a sorted list orders
-// its items by their folded bytes, and the folded first character is a prefix of those (UTF-8
-// keeps code point order), so the items of one letter lie together there too. The key gives
-// the code page's byte for its character.
-int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
-  const std::string key = charset::unicode::FoldUtf8(cp437::ToUtf8(std::string(1, static_cast<char>(typed))));
-  auto letter = [this](int i) {
-    std::string_view item = ItemAt(i);
-    if (item.empty()) return std::string();
-    const charset::utf8::Decoded first = charset::utf8::DecodeAt(item, 0);
-    return charset::unicode::FoldUtf8(item.substr(0, first.length));
-  };
-  const int n = Count();
-  if (!Sorted()) {
+// The item after `from` whose first letter, letterOf(i), is `key`, going round the list; in a
+// sorted list the items of one letter lie together and two binary searches find them. -1 when
+// none.
+template <typename Letter, typename LetterOf>
+int NextItemWithLetter(int from, int n, bool sorted, const Letter& key, LetterOf letterOf) {
+  if (!sorted) {
     for (int step = 1; step <= n; ++step) {
       int i = (from + step) % n;
-      if (letter(i) == key) return i;
+      if (letterOf(i) == key) return i;
     }
     return -1;
   }
   int lo = 0, hi = n;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (letter(mid) < key)
+    if (letterOf(mid) < key)
       lo = mid + 1;
     else
       hi = mid;
@@ -357,7 +314,7 @@ int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
   hi = n;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    if (letter(mid) <= key)
+    if (letterOf(mid) <= key)
       lo = mid + 1;
     else
       hi = mid;
@@ -365,6 +322,30 @@ int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
   const int end = lo;
   if (first == end) return -1;
   return from >= first && from + 1 < end ? from + 1 : first;
+}
+
+}  // namespace
+
+// A sorted list orders its items by their upper-cased first letter first.
+int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
+  return NextItemWithLetter(from, Count(), Sorted(), static_cast<int>(upper), [this](int i) {
+    std::string_view item = ItemAt(i);
+    return item.empty() ? -1 : static_cast<int>(cp437::UpperCp850(static_cast<std::uint8_t>(item[0])));
+  });
+}
+
+// In a UTF-8 list the first characters compare by simple case folding: a sorted list orders
+// its items by their folded bytes, and the folded first character is a prefix of those (UTF-8
+// keeps code point order), so the items of one letter lie together there too. The key gives
+// the code page's byte for its character.
+int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
+  const std::string key = charset::unicode::FoldUtf8(cp437::ToUtf8(std::string(1, static_cast<char>(typed))));
+  return NextItemWithLetter(from, Count(), Sorted(), key, [this](int i) {
+    std::string_view item = ItemAt(i);
+    if (item.empty()) return std::string();
+    const charset::utf8::Decoded first = charset::utf8::DecodeAt(item, 0);
+    return charset::unicode::FoldUtf8(item.substr(0, first.length));
+  });
 }
 
 void ListBox::HandleMouse(const MouseEvent& m) {

@@ -48,6 +48,8 @@ bool HelpSession::FileChanged() const {
   return now.has_value() && now != identity_;
 }
 
+bool HelpSession::FileGone() const { return file_.IsOpen() && !platform::IdentityOfPath(openPath_).has_value(); }
+
 HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure, helpfile::HelpFile::Status* why) {
   helpfile::HelpFile file;
   helpfile::TopicIndex index;

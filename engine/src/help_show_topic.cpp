@@ -132,6 +132,12 @@ void HelpWatchReload(HelpState& s) {
     HelpSession& session = s.Session();
     if (s.Closing() || !session.IsOpen() || !s.Windows().frmHelpMain().Loaded()) return;
     const std::string before = session.ShownAs();
+    // Deleted, or renamed away by an editor that has not yet written its new version: the
+    // version on screen stays, and the caption says why nothing changes.
+    if (session.FileGone()) {
+      s.View().PresentNotReloaded(session, s.Texts(), "the file is gone");
+      continue;
+    }
     if (ReloadIfChanged(s) != Reloaded::kYes) continue;
     s.View().PresentReload(session, s.Texts());
     if (session.ShownAs() != before) {

@@ -112,6 +112,8 @@ TEST(Watch, EachSaveIsShownWhereTheUserWasAndAnInvalidOneLeavesTheLastGoodOne) {
         {"emptied", [](const std::string& p) { Save(p, ""); }, "it has no topics"},
         {"text without a topic yet", [](const std::string& p) { Save(p, "just text\r\nno marker\r\n"); },
          "it has no topics"},
+        {"deleted, nothing in its place", [](const std::string& p) { std::filesystem::remove_all(p); },
+         "the file is gone"},
         {"a directory in its place",
          [](const std::string& p) {
            std::filesystem::remove(p);

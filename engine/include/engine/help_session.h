@@ -96,6 +96,8 @@ class HelpSession {
   // or inode differ (it was cut short, grown, rewritten or replaced). A name that names no file
   // any more is no change: the open file still reads as it did.
   bool FileChanged() const;
+  // The file is open but its path names nothing now (deleted, or renamed away).
+  bool FileGone() const;
   // Registers the file again under the name it was opened by, keeping the user's place: the
   // topic on display read anew (Contents when it is gone), the history without the topics that
   // are gone, the position and the selection where they still fit on a page of `page`'s size.

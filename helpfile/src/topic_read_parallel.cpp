@@ -2,7 +2,6 @@
 #include "topic_read_parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -13,6 +12,7 @@
 
 #include "charset/cells.h"
 #include "helpfile/format.h"
+#include "helpfile/text_rules.h"
 
 namespace helpfile {
 namespace {
@@ -24,39 +24,6 @@ constexpr std::int64_t kShareAtLeast = std::int64_t{4} << 20;
 constexpr std::size_t kMaxThreads = 16;
 constexpr std::size_t kPiece = std::size_t{256} << 10;
 constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
-
-// The length of `line` with its tabs expanded (helpfile/text_rules.h).
-std::size_t ExpandedLength(std::string_view line) {
-  std::size_t length = 0, from = 0;
-  for (;;) {
-    const void* tab = std::memchr(line.data() + from, '\t', line.size() - from);
-    if (tab == nullptr) return length + line.size() - from;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
-    length += at - from;
-    length += kTabStop - (length + 1) % kTabStop;
-    from = at + 1;
-  }
-}
-
-// Writes `line` with its tabs expanded at `out`; returns the end.
-char* WriteExpanded(std::string_view line, char* out) {
-  char* const lineStart = out;
-  std::size_t from = 0;
-  for (;;) {
-    const void* tab = std::memchr(line.data() + from, '\t', line.size() - from);
-    if (tab == nullptr) {
-      std::memcpy(out, line.data() + from, line.size() - from);
-      return out + (line.size() - from);
-    }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
-    std::memcpy(out, line.data() + from, at - from);
-    out += at - from;
-    const auto spaces = kTabStop - (static_cast<std::size_t>(out - lineStart) + 1) % kTabStop;
-    std::memset(out, ' ', spaces);
-    out += spaces;
-    from = at + 1;
-  }
-}
 
 // A line as TopicText::AppendLine holds it: in a UTF-8 file its marker characters folded into
 // the marker bytes and its tabs expanded by cells, `cells` wide; in code page 437 the line as the

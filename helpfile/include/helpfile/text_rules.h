@@ -2,6 +2,7 @@
 #pragma once
 // The line-level rules of the help-file format: marker lines and tab stops.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ bool IsTopicMarker(std::string_view line);
 std::string ExpandTabs(std::string_view line);
 // The same into `out`, which keeps its memory when it is large enough.
 void ExpandTabsInto(std::string_view line, std::string& out);
+// The length of the line with its tabs expanded, and the expanded line written at `out` (which
+// has room for that length); WriteExpanded returns the end. For readers that size a block first.
+std::size_t ExpandedLength(std::string_view line);
+char* WriteExpanded(std::string_view line, char* out);
 
 }  // namespace helpfile

@@ -59,24 +59,24 @@ std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size
 
 namespace {
 
-// The same walk in characters of the simply folded names, for UTF-8 files.
-std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
-  std::u32string wanted = Characters(names.Folded(text));
-  std::size_t limit = NearDistanceLimit(wanted.size());
+// The first topic of each of the `count` names nearest by distanceOf(name, bound), nearest
+// first, with none farther than `limit`: distanceOf answers more than `bound` for a name that
+// cannot be as near (it may skip the work then). A second topic of an equal name is never shown
+// by a link, so only the first is suggested.
+template <typename DistanceOf>
+std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std::size_t limit, DistanceOf distanceOf) {
   struct Near {
     std::size_t Distance;
     std::int32_t Topic;
   };
-  std::vector<Near> nearest;
+  std::vector<Near> nearest;  // sorted, at most `count`
   for (std::int32_t k = 1; k <= names.TopicCount(); ++k) {
     std::string_view name = names.Name(k);
     if (name.empty()) continue;
     if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
+    // Once `count` are found, only a nearer name takes a place.
     std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
-    // A character takes at most four bytes.
-    if (name.size() + bound < wanted.size()) continue;
-    std::u32string candidate = Characters(names.Folded(name));
-    std::size_t d = NameDistance(wanted, candidate, bound);
+    std::size_t d = distanceOf(name, bound);
     if (d > bound) continue;
     if (names.Find(name) != k) continue;
     auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
@@ -90,6 +90,16 @@ std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view 
   return out;
 }
 
+// The same in characters of the simply folded names, for UTF-8 files.
+std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
+  const std::u32string wanted = Characters(names.Folded(text));
+  return Nearest(names, count, NearDistanceLimit(wanted.size()), [&](std::string_view name, std::size_t bound) {
+    // A character takes at most four bytes.
+    if (name.size() + bound < wanted.size()) return bound + 1;
+    return NameDistance(wanted, Characters(names.Folded(name)), bound);
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count) {
@@ -101,34 +111,12 @@ std::vector<std::string> NearNames(const NameTable& names, std::string_view text
   };
   std::string wanted, candidate;
   fold(text, wanted);
-  std::size_t limit = NearDistanceLimit(wanted.size());
-  struct Near {
-    std::size_t Distance;
-    std::int32_t Topic;
-  };
-  std::vector<Near> nearest;  // sorted, at most `count`
-  for (std::int32_t k = 1; k <= names.TopicCount(); ++k) {
-    std::string_view name = names.Name(k);
-    if (name.empty()) continue;
-    if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
-    // Once `count` are found, only a nearer name takes a place.
-    std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
+  return Nearest(names, count, NearDistanceLimit(wanted.size()), [&](std::string_view name, std::size_t bound) {
     std::size_t ln = name.size();
-    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) continue;
+    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) return bound + 1;
     fold(name, candidate);
-    std::size_t d = NameDistance(wanted, candidate, bound);
-    if (d > bound) continue;
-    // A second topic of an equal name is never shown by a link: suggest the first only.
-    if (names.Find(name) != k) continue;
-    auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
-                               [](std::size_t v, const Near& n) { return v < n.Distance; });
-    nearest.insert(at, Near{d, k});
-    if (nearest.size() > count) nearest.pop_back();
-  }
-  std::vector<std::string> out;
-  out.reserve(nearest.size());
-  for (const Near& n : nearest) out.emplace_back(names.Name(n.Topic));
-  return out;
+    return NameDistance(wanted, candidate, bound);
+  });
 }
 
 }  // namespace checker

@@ -13,6 +13,8 @@
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
+#include "index_parallel.h"
+#include "index_scanner.h"
 #include "platform/mapped_window.h"
 #include "platform/sigbus.h"
 #include "topic_read_parallel.h"
@@ -34,198 +36,6 @@ ReadBuffer NewReadBuffer(std::size_t size) {
   return ReadBuffer(static_cast<char*>(::operator new[](size, kBufferAlignment)));
 }
 
-// The index scan as a state machine over blocks, so that no line, marker or name has to fit in
-// one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
-// lines are looked at more closely.
-class IndexScanner {
- public:
-  // `skipByteOrderMark`: a UTF-8 byte-order mark at the file's start is no part of its first
-  // line, so that a marker line can follow it.
-  IndexScanner(TopicIndex& index, bool skipByteOrderMark)
-      : topics_(index.Topics), names_(index.TopicNames), bomLeft_(skipByteOrderMark ? kBom.size() : 0) {
-    topics_.reserve(101);
-    topics_.push_back({});
-    names_.reserve(101);
-    names_.push_back("");
-  }
-
-  // [p, end) are the next bytes of the file, the first of them at byte `offset`. Returns false
-  // when a byte 26 ends the text, with its offset in `textEnd`.
-  bool Feed(const char* p, const char* end, std::int64_t offset, std::int64_t& textEnd) {
-    base_ = p;
-    baseOffset_ = offset;
-    if (bomLeft_ > 0) {
-      // The block starts after the mark, so that no scan takes the mark's last byte for the byte
-      // before the first line.
-      const char* after = SkipByteOrderMark(p, end);
-      baseOffset_ += after - p;
-      base_ = p = after;
-    }
-    if (p < end) {
-      const char* start = lines_.Begin(p, end);
-      // A name line's CR LF split by the block: its topic starts after the LF.
-      if (start != p && nameEndedAtCr_) ++topics_.back().FilePos;
-      nameEndedAtCr_ = false;
-      p = start;
-    }
-    while (p < end) {
-      if (*p == kEndOfFile) {
-        textEnd = OffsetOf(p);
-        return false;
-      }
-      switch (mode_) {
-        case Mode::kBody: p = ScanBody(p, end); break;
-        case Mode::kMarker: p = ScanMarker(p, end); break;
-        case Mode::kName: p = ScanName(p, end); break;
-      }
-    }
-    return true;
-  }
-
-  // The file ends at byte `endPos`: close the line, marker or name that is open.
-  void Finish(std::int64_t endPos) {
-    switch (mode_) {
-      case Mode::kBody:
-        if (!atLineStart_) ++count_;
-        break;
-      case Mode::kMarker:
-        if (matched_ == kMarker.size()) {
-          StartTopic();
-          EndName(name_, endPos);
-        } else {
-          ++count_;
-        }
-        break;
-      case Mode::kName: EndName(name_, endPos); break;
-    }
-    EndLines();
-  }
-
- private:
-  enum class Mode { kBody, kMarker, kName };
-  static constexpr std::string_view kMarker = kTopicMarker;
-
-  std::int64_t OffsetOf(const char* p) const { return baseOffset_ + (p - base_); }
-
-  // Passes the mark's bytes at the file's start, which may come over several blocks. Once a
-  // byte differs there is no mark: the bytes passed so far were the first line's (none of them
-  // is a line end or a '.'), so that line has begun.
-  const char* SkipByteOrderMark(const char* p, const char* end) {
-    while (bomLeft_ > 0 && p < end) {
-      if (*p != kBom[kBom.size() - bomLeft_]) {
-        if (bomLeft_ < kBom.size()) atLineStart_ = false;
-        bomLeft_ = 0;
-        return p;
-      }
-      ++p;
-      --bomLeft_;
-      atLineStart_ = bomLeft_ == 0;
-    }
-    return p;
-  }
-
-  const char* ScanBody(const char* p, const char* end) {
-    scan::BodyScan r = scan::ScanBody(base_, p, end, atLineStart_);
-    count_ += r.LineEnds;
-    atLineStart_ = r.AtLineStart;
-    if (r.Stop == end) {
-      lines_.SetAfterCr(r.AfterCR);
-      return end;
-    }
-    if (*r.Stop == kEndOfFile) return r.Stop;
-    mode_ = Mode::kMarker;
-    matched_ = 0;
-    return r.Stop;
-  }
-
-  // A line that begins with '.': a marker while it reads ".TOPIC:" and then spaces up to its end
-  // (a byte 26 ends it as the end of the file does).
-  const char* ScanMarker(const char* p, const char* end) {
-    if (matched_ == 0 && end - p > static_cast<std::ptrdiff_t>(kMarker.size())) {
-      // Past the '.', which cannot end the line.
-      if (std::memcmp(p, kMarker.data(), kMarker.size()) != 0) return NotAMarker(p + 1);
-      p += kMarker.size();
-      matched_ = kMarker.size();
-    }
-    for (; p < end; ++p) {
-      char c = *p;
-      if (matched_ < kMarker.size()) {
-        if (c != kMarker[matched_]) return NotAMarker(p);
-        ++matched_;
-      } else if (c == kCarriageReturn || c == kLineFeed) {
-        StartTopic();
-        return lines_.PassLineEnd(p, end);
-      } else if (c == kEndOfFile) {
-        return p;
-      } else if (c != ' ') {
-        return NotAMarker(p);
-      }
-    }
-    return p;
-  }
-
-  // An ordinary body line; the body scan goes on from p, which may be its line end. The byte
-  // before p is part of the line, as the body scan takes it to be.
-  const char* NotAMarker(const char* p) {
-    mode_ = Mode::kBody;
-    atLineStart_ = false;
-    return p;
-  }
-
-  // The name line, taken whole.
-  const char* ScanName(const char* p, const char* end) {
-    const char* q = FindLineEnd(p, end);
-    if (q == end || *q == kEndOfFile) {
-      name_.append(p, q);
-      return q;
-    }
-    // Most names lie within one block and go straight from the block into the table.
-    std::string_view name(p, static_cast<std::size_t>(q - p));
-    if (!name_.empty()) {
-      name_.append(name);
-      name = name_;
-    }
-    q = lines_.PassLineEnd(q, end);
-    nameEndedAtCr_ = lines_.AfterCr();
-    EndName(name, OffsetOf(q));
-    atLineStart_ = true;
-    return q;
-  }
-
-  void StartTopic() {
-    EndLines();
-    if (topics_.size() > static_cast<std::size_t>(kMaxCount)) throw std::bad_alloc();
-    topics_.push_back({});
-    count_ = 0;
-    mode_ = Mode::kName;
-  }
-
-  void EndName(std::string_view name, std::int64_t filePos) {
-    names_.push_back(name);
-    topics_.back().FilePos = filePos;
-    name_.clear();
-    count_ = 0;
-    mode_ = Mode::kBody;
-  }
-
-  // A topic of more lines than a 32-bit count holds shows its first 2^31 - 1.
-  void EndLines() { topics_.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxCount)); }
-
-  PodArray<HelpTopicEntry>& topics_;
-  TopicNameTable& names_;
-  const char* base_ = nullptr;  // the block being fed and its file offset
-  std::int64_t baseOffset_ = 0;
-  Mode mode_ = Mode::kBody;
-  bool atLineStart_ = true;
-  LineSplitter lines_;          // whether the previous block ended in a CR line end
-  bool nameEndedAtCr_ = false;  // ... of a name line, whose topic then starts after its LF
-  std::size_t matched_ = 0;     // bytes of kMarker matched so far
-  std::int64_t count_ = 0;      // lines of the current topic so far
-  std::string name_;            // a name line that runs over blocks
-  static constexpr std::string_view kBom = charset::utf8::kByteOrderMark;
-  std::size_t bomLeft_;  // bytes of the byte-order mark still to pass at the file's start
-};
-
 }  // namespace
 
 HelpFile::HelpFile(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
@@ -239,8 +49,8 @@ namespace {
 // size the file has now (a read confirms the end, as some files have no true size) and wherever
 // mapping is not to be had. `textEnded` when a byte 26 ended the text. kReadError when the file
 // was cut short under a mapped window.
-HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options, IndexScanner& scanner,
-                            std::int64_t& offset, bool& textEnded) {
+HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options,
+                            IndexScanner<TopicNameTable>& scanner, std::int64_t& offset, bool& textEnded) {
   textEnded = false;
   if (options.NoMapping) return HelpFile::Status::kOk;
   const auto window = static_cast<std::int64_t>(options.WindowSize);
@@ -276,8 +86,8 @@ HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOption
 
 // Feeds the file from `offset` to its end (or its byte 26, whose offset it then leaves there)
 // in reads of `blockSize`.
-HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blockSize, IndexScanner& scanner,
-                             std::int64_t& offset) {
+HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blockSize,
+                             IndexScanner<TopicNameTable>& scanner, std::int64_t& offset) {
   ReadBuffer buffer = NewReadBuffer(blockSize);
   for (;;) {
     std::int64_t got = file.ReadAt(buffer.get(), blockSize, offset);
@@ -316,8 +126,19 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
   try {
     TopicIndex index;
     index.Encoding = options.ForcedEncoding ? *options.ForcedEncoding : SniffEncoding(file_);
-    {
-      IndexScanner scanner(index, index.Encoding == charset::Encoding::kUtf8);
+    // The hooks and the read path are for tests of the one-thread scan.
+    const bool oneThread =
+        options.Threads == 1 || (options.Threads == 0 && (options.NoMapping || options.AfterMap || options.AfterScan));
+    std::optional<Status> parallel;
+    if (!oneThread) {
+      TopicIndex attempt;
+      attempt.Encoding = index.Encoding;
+      parallel = BuildIndexInParallel(file_, options, attempt);
+      if (parallel && *parallel != Status::kOk) return *parallel;
+      if (parallel) index = std::move(attempt);
+    }
+    if (!parallel) {
+      IndexScanner<TopicNameTable> scanner(index.Topics, index.TopicNames, index.Encoding == charset::Encoding::kUtf8);
       std::int64_t offset = 0;
       bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends

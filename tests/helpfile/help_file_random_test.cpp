@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "common/temp_dir.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
@@ -131,6 +132,49 @@ TEST(RandomHelpFiles, IndexAndTopicsMatchALineByLineReading) {
         EXPECT_EQ(index.Topics[k].FilePos, ref.FilePos[k - 1]) << "topic " << k;
       }
       if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Several threads, each scanning parts of the file, join the parts into the index one scan
+// builds; parts of a few bytes put their boundaries on every kind of line, name and marker,
+// including a name that reads like a marker and a byte-order mark before the first one.
+TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
+  TempDir dir;
+  std::mt19937 rng(20261223);
+  const std::vector<std::size_t> partSizes = {1, 2, 7, 64, 500};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes = RandomHelpFile(rng, 1 + rng() % 120);
+    const bool utf8 = round % 5 == 0;
+    if (utf8) bytes.insert(0, charset::utf8::kByteOrderMark);
+    std::string path = dir.Write("HELP.TXT", bytes);
+    HelpFile file;
+    ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
+    helpfile::ScanOptions one;
+    one.Threads = 1;
+    if (utf8) one.ForcedEncoding = charset::Encoding::kUtf8;
+    TopicIndex want;
+    const HelpFile::Status wantStatus = file.BuildIndex(want, one);
+    for (std::size_t partSize : partSizes) {
+      for (std::size_t threads : {3}) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", parts of " + std::to_string(partSize) + ", " +
+                     std::to_string(threads) + " threads: \"" + Escaped(bytes, 4000) + "\"");
+        helpfile::ScanOptions options = one;
+        options.Threads = threads;
+        options.PartSize = partSize;
+        TopicIndex index;
+        ASSERT_EQ(file.BuildIndex(index, options), wantStatus);
+        if (wantStatus != HelpFile::Status::kOk) continue;
+        ASSERT_EQ(index.Topics.size(), want.Topics.size());
+        ASSERT_EQ(index.TopicNames.size(), want.TopicNames.size());
+        for (std::size_t k = 0; k < want.Topics.size(); ++k) {
+          EXPECT_EQ(index.TopicNames[k], want.TopicNames[k]) << "topic " << k;
+          EXPECT_EQ(index.Topics[k].FilePos, want.Topics[k].FilePos) << "topic " << k;
+          EXPECT_EQ(index.Topics[k].LineCount, want.Topics[k].LineCount) << "topic " << k;
+        }
+        EXPECT_EQ(index.Encoding, want.Encoding);
+        if (::testing::Test::HasFailure()) return;
+      }
     }
   }
 }

@@ -152,6 +152,9 @@ class TopicNameTable {
     }
     version_ = NextVersion();
   }
+  // Appends the names a block of bytes holds one after the other, name k ending at ends[k] (offsets
+  // into `bytes`, in order). May throw std::bad_alloc; the table is unchanged then.
+  void AppendNames(std::string_view bytes, std::span<const std::uint32_t> ends);
   void reserve(std::size_t names);
   void clear();
   void shrink_to_fit();

@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+#include "index_parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "helpfile/format.h"
+#include "index_scanner.h"
+#include "platform/thread_budget.h"
+
+namespace helpfile {
+namespace {
+
+// Below this one thread scans a file about as fast as starting others would.
+constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
+constexpr unsigned kMaxThreads = 16;
+// Each thread reads its part in blocks of this: a read buffer that stays in the cache.
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+// Parts scanned ahead of the one being joined, a thread: bounds the parts held at once.
+constexpr std::size_t kAheadPerThread = 2;
+
+// A part's names: the same shape as TopicNameTable, without its version, which is the index's.
+struct PartNames {
+  PodArray<char> Bytes;
+  PodArray<std::uint32_t> Ends;
+
+  void reserve(std::size_t names) { Ends.reserve(names); }
+  void push_back(std::string_view name) {
+    if (name.size() > 0xFFFFFFFFu - Bytes.size()) throw std::bad_alloc();
+    Bytes.append(name.data(), name.size());
+    Ends.push_back(static_cast<std::uint32_t>(Bytes.size()));
+  }
+};
+
+// [Begin, End) of the file: whole lines, the first of them body text (or the file's first line).
+struct Part {
+  std::int64_t Begin = 0, End = 0;
+  PodArray<HelpTopicEntry> Topics;  // 0: the lines before the part's first marker; then its topics
+  PartNames Names;                  // 0: ""
+  std::int64_t TextEnd = -1;        // a byte 26 ended the text there
+  HelpFile::Status Status = HelpFile::Status::kOk;
+  bool NoMemory = false;
+  bool Done = false;
+};
+
+// Reads single bytes near a place in the file through a small window: the few bytes around a
+// part boundary.
+class ByteWindow {
+ public:
+  ByteWindow(const platform::ReadOnlyFile& file, std::int64_t size) : file_(file), size_(size), bytes_(kSize, '\0') {}
+
+  // The byte at `pos` (< the size); false when it cannot be read.
+  bool At(std::int64_t pos, char& c) {
+    if (pos < start_ || pos >= start_ + have_) {
+      // Forward from a boundary is the common way, with a short look back; a long look back (a
+      // line of spaces) takes the window before.
+      start_ = std::max<std::int64_t>(0, pos < start_ ? pos + kBack - kSize : pos - kBack);
+      have_ = 0;
+      const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kSize, size_ - start_));
+      while (static_cast<std::size_t>(have_) < want) {
+        std::int64_t got = file_.ReadAt(bytes_.data() + have_, want - static_cast<std::size_t>(have_), start_ + have_);
+        if (got <= 0) break;
+        have_ += got;
+      }
+      if (pos >= start_ + have_) return false;
+    }
+    c = bytes_[static_cast<std::size_t>(pos - start_)];
+    return true;
+  }
+
+ private:
+  static constexpr std::int64_t kSize = 64 << 10;
+  static constexpr std::int64_t kBack = 256;
+  const platform::ReadOnlyFile& file_;
+  std::int64_t size_;
+  std::string bytes_;
+  std::int64_t start_ = 0, have_ = 0;
+};
+
+bool IsLineEnd(char c) { return c == kCarriageReturn || c == kLineFeed; }
+
+// Where part boundaries go. Each boundary is the first line start at or after a place whose line
+// is body text for certain: the line before it is not a marker line by its bytes alone. (Whether
+// that line really is a marker depends on the line before it, which may be a marker whose name it
+// is; a line that looks like one is passed either way.)
+class Boundaries {
+ public:
+  Boundaries(const platform::ReadOnlyFile& file, std::int64_t size) : window_(file, size), size_(size) {}
+
+  // The boundary at or after `from` (> 0); the size at the end of the file. False when a read
+  // failed.
+  bool After(std::int64_t from, std::int64_t& out) {
+    std::int64_t s = 0;
+    if (!LineStartFrom(from - 1, s)) return false;
+    for (;;) {
+      if (s >= size_) break;
+      bool marker = false;
+      if (!LineBeforeLooksLikeMarker(s, marker)) return false;
+      if (!marker) break;
+      if (!LineStartFrom(s, s)) return false;
+    }
+    out = std::min(s, size_);
+    return true;
+  }
+
+ private:
+  // The start of the first line that begins after byte `p`'s line end (p is any byte of a line,
+  // or its line end): the size when the file ends first.
+  bool LineStartFrom(std::int64_t p, std::int64_t& out) {
+    char c = 0;
+    for (; p < size_; ++p) {
+      if (!window_.At(p, c)) return false;
+      if (c == kLineFeed) break;
+      if (c == kCarriageReturn) {
+        char next = 0;
+        if (p + 1 < size_ && !window_.At(p + 1, next)) return false;
+        if (p + 1 < size_ && next == kLineFeed) ++p;
+        break;
+      }
+    }
+    out = p + 1;
+    return true;
+  }
+
+  // The line ending just before line start `s` reads ".TOPIC:" and spaces. A UTF-8 byte-order
+  // mark before the file's first line counts as a line start, as it may be passed over.
+  bool LineBeforeLooksLikeMarker(std::int64_t s, bool& marker) {
+    marker = false;
+    std::int64_t q = s - 1;  // the line end
+    char c = 0;
+    if (!window_.At(q, c)) return false;
+    if (c == kLineFeed && q > 0) {
+      char before = 0;
+      if (!window_.At(q - 1, before)) return false;
+      if (before == kCarriageReturn) --q;
+    }
+    std::int64_t r = q;  // past the text of the line
+    while (r > 0) {
+      if (!window_.At(r - 1, c)) return false;
+      if (c != ' ') break;
+      --r;
+    }
+    const auto n = static_cast<std::int64_t>(kTopicMarker.size());
+    const std::int64_t lineStart = r - n;
+    if (lineStart < 0) return true;
+    for (std::int64_t i = 0; i < n; ++i) {
+      if (!window_.At(lineStart + i, c)) return false;
+      if (c != kTopicMarker[static_cast<std::size_t>(i)]) return true;
+    }
+    if (lineStart > 0) {
+      if (!window_.At(lineStart - 1, c)) return false;
+      const auto bom = static_cast<std::int64_t>(charset::utf8::kByteOrderMark.size());
+      if (!IsLineEnd(c) && lineStart != bom) return true;
+    }
+    marker = true;
+    return true;
+  }
+
+  ByteWindow window_;
+  std::int64_t size_;
+};
+
+// Scans one part into its own topics and names.
+void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::vector<char>& buffer, Part& part) {
+  try {
+    if (buffer.empty()) buffer.resize(kReadBlock);
+    IndexScanner<PartNames> scanner(part.Topics, part.Names, skipByteOrderMark);
+    std::int64_t pos = part.Begin;
+    while (pos < part.End) {
+      const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
+      std::size_t got = 0;
+      while (got < want) {
+        std::int64_t n = file.ReadAt(buffer.data() + got, want - got, pos + static_cast<std::int64_t>(got));
+        if (n <= 0) {
+          // An error, or a file cut short since its size was taken.
+          part.Status = HelpFile::Status::kReadError;
+          return;
+        }
+        got += static_cast<std::size_t>(n);
+      }
+      std::int64_t textEnd = 0;
+      if (!scanner.Feed(buffer.data(), buffer.data() + got, pos, textEnd)) {
+        part.TextEnd = textEnd;
+        scanner.Finish(textEnd);
+        return;
+      }
+      pos += static_cast<std::int64_t>(got);
+    }
+    // Within the file a part ends after a line end in body text, where Finish adds no line.
+    scanner.Finish(part.End);
+  } catch (const std::bad_alloc&) {
+    part.NoMemory = true;
+  }
+}
+
+// Adds a part's topics after those of the parts before it.
+void Join(Part& part, bool first, TopicIndex& index) {
+  if (first) {
+    index.Topics = std::move(part.Topics);
+    index.TopicNames.AppendNames({part.Names.Bytes.data(), part.Names.Bytes.size()},
+                                 {part.Names.Ends.data(), part.Names.Ends.size()});
+    return;
+  }
+  // Its first lines are the last topic's so far.
+  HelpTopicEntry& last = index.Topics.back();
+  last.LineCount = static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::int64_t{last.LineCount} + part.Topics[0].LineCount, kMaxTopicLines));
+  if (part.Topics.size() < 2) return;
+  if (index.Topics.size() + part.Topics.size() - 1 > static_cast<std::size_t>(kMaxTopicLines) + 1) {
+    throw std::bad_alloc();
+  }
+  index.Topics.append(part.Topics.data() + 1, part.Topics.size() - 1);
+  index.TopicNames.AppendNames({part.Names.Bytes.data(), part.Names.Bytes.size()},
+                               {part.Names.Ends.data() + 1, part.Names.Ends.size() - 1});
+}
+
+// The workers and what they share with the thread that joins the parts.
+class PartScan {
+ public:
+  PartScan(const platform::ReadOnlyFile& file, std::vector<Part>& parts, bool skipByteOrderMark)
+      : file_(file), parts_(parts), skipByteOrderMark_(skipByteOrderMark) {}
+  PartScan(const PartScan&) = delete;
+  PartScan& operator=(const PartScan&) = delete;
+  // Every worker is stopped and joined, also when the joining ends early or throws.
+  ~PartScan() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Starts up to `count` workers; how many started.
+  std::size_t Start(unsigned count) {
+    ahead_ = std::max<std::size_t>(count, 1) * kAheadPerThread;
+    try {
+      for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: those that started do the work.
+    }
+    return threads_.size();
+  }
+
+  // Waits for part k, scanned.
+  Part& Wait(std::size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return parts_[k].Done; });
+    return parts_[k];
+  }
+
+  // Part k is joined: its memory is given back and the workers may go further ahead.
+  void Joined(std::size_t k) {
+    parts_[k] = Part{};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      joined_ = k + 1;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  void Work() {
+    std::vector<char> buffer;  // made by the first part, where a failure is that part's
+    for (;;) {
+      std::size_t k = next_.fetch_add(1);
+      if (k >= parts_.size()) return;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || k < joined_ + ahead_; });
+        if (stop_) return;
+      }
+      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, parts_[k]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        parts_[k].Done = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const platform::ReadOnlyFile& file_;
+  std::vector<Part>& parts_;
+  const bool skipByteOrderMark_;
+  std::vector<std::thread> threads_;
+  std::atomic<std::size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t joined_ = 0;  // parts joined so far
+  std::size_t ahead_ = 0;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFile& file, const ScanOptions& options,
+                                                     TopicIndex& index) {
+  const std::int64_t size = file.Size();
+  if (size <= 0) return std::nullopt;
+  const std::size_t partSize = std::max<std::size_t>(options.PartSize, 1);
+  unsigned threads = static_cast<unsigned>(std::min<std::size_t>(options.Threads, kMaxThreads));
+  if (options.Threads == 0) {
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (size < kParallelFrom || processors < 2) return std::nullopt;
+    threads = std::min(processors, kMaxThreads);
+  }
+  const auto partCount =
+      static_cast<std::size_t>((size + static_cast<std::int64_t>(partSize) - 1) / static_cast<std::int64_t>(partSize));
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, partCount));
+  // Room for the index itself: about the file's size at worst for small topics.
+  threads = platform::AffordableThreads(threads, std::size_t{64} << 20);
+  if (threads < 2) return std::nullopt;
+
+  std::vector<Part> parts(partCount);
+  {
+    Boundaries boundaries(file, size);
+    std::int64_t begin = 0;
+    for (std::size_t k = 0; k < partCount; ++k) {
+      const std::int64_t nominal = static_cast<std::int64_t>(k + 1) * static_cast<std::int64_t>(partSize);
+      std::int64_t end = size;
+      // A boundary found past the next nominal place leaves the parts between it empty.
+      if (k + 1 < partCount && nominal > begin && !boundaries.After(nominal, end)) return HelpFile::Status::kReadError;
+      if (k + 1 < partCount && nominal <= begin) end = begin;
+      parts[k].Begin = begin;
+      parts[k].End = end;
+      begin = end;
+    }
+  }
+
+  PartScan scan(file, parts, index.Encoding == charset::Encoding::kUtf8);
+  if (scan.Start(threads) == 0) return std::nullopt;
+  bool textEnded = false;
+  for (std::size_t k = 0; k < partCount; ++k) {
+    Part& part = scan.Wait(k);
+    if (part.NoMemory) throw std::bad_alloc();
+    if (part.Status != HelpFile::Status::kOk) return part.Status;
+    Join(part, k == 0, index);
+    textEnded = part.TextEnd >= 0;
+    scan.Joined(k);
+    if (textEnded) break;
+  }
+  // A file that grew (or was rewritten to another size) during the scan is scanned again by one
+  // thread, which reads on to its end.
+  if (!textEnded && file.Size() != size) return std::nullopt;
+  return HelpFile::Status::kOk;
+}
+
+}  // namespace helpfile

@@ -297,7 +297,9 @@ StartRuns TimeStarts(const Options& o, const DataFile& f, const ScratchDir& dir,
   return out;
 }
 
-void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows, bool judged) {
+// `ratioTarget` (against `wc -l`) and `peakTargetMiB` judge the rows; 0 leaves them unjudged.
+void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows, double ratioTarget = 0,
+             long peakTargetMiB = 0) {
   Progress("zavo2 start to first screen on " + f.label);
   ScratchDir dir("ZAVO2.TXT", f.path);
   WarmCache(f.path);
@@ -307,11 +309,13 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
   double m = Median(ms), wcMs = Median(wc);
   double ratio = m / wcMs;
   rows.push_back({Format("`zavo2` start to painted first screen (80×25 pty), %s file", f.label.c_str()), MsRuns(ms),
-                  "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio), judged ? "≤ 2× `wc -l`" : "—",
-                  judged ? Check(ratio <= 2.0) : Verdict::kInfo});
+                  "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio),
+                  ratioTarget > 0 ? Format("≤ %g× `wc -l`", ratioTarget) : "—",
+                  ratioTarget > 0 ? Check(ratio <= ratioTarget) : Verdict::kInfo});
   rows.push_back({Format("`zavo2` peak resident memory at its first screen, %s file", f.label.c_str()),
                   Mib(peak * 1024.0), "the whole program: index, terminal library, one topic", "—",
-                  judged ? "≤ 80 MiB" : "—", judged ? Check(peak <= 80L * 1024) : Verdict::kInfo});
+                  peakTargetMiB > 0 ? Format("≤ %ld MiB", peakTargetMiB) : "—",
+                  peakTargetMiB > 0 ? Check(peak <= peakTargetMiB * 1024) : Verdict::kInfo});
 }
 
 // A file whose Contents alone has millions of lines: the first screen against `wc -l`, and the
@@ -1030,8 +1034,11 @@ int Run(const Options& o) {
     Utf8Registration(large, Ensure(o.dataDir, "700 MB UTF-8", "help", utf8Shape), registrationRuns, rows);
   }
   if (wanted("start")) {
-    StartUp(o, small, o.runs, rows, false);
-    StartUp(o, large, o.runs, rows, true);
+    StartUp(o, small, o.runs, rows);
+    StartUp(o, large, o.runs, rows, 2.0, 80);
+    HelpFileShape many = Numbered(10000000);
+    many.linesPerTopic = 1;
+    StartUp(o, Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows, 1.5, 250);
   }
   if (wanted("escape")) EscapeKey(o, small, o.runs, rows);
   if (wanted("show") || wanted("page") || wanted("again") || wanted("copy") || wanted("find")) {

@@ -22,6 +22,8 @@
 namespace helpfile {
 namespace {
 
+using OneScanner = IndexScanner<PodArray<HelpTopicEntry>, TopicNameTable>;
+
 constexpr std::size_t kFirstTopicBlock = std::size_t{64} << 10;
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
@@ -49,8 +51,8 @@ namespace {
 // size the file has now (a read confirms the end, as some files have no true size) and wherever
 // mapping is not to be had. `textEnded` when a byte 26 ended the text. kReadError when the file
 // was cut short under a mapped window.
-HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options,
-                            IndexScanner<TopicNameTable>& scanner, std::int64_t& offset, bool& textEnded) {
+HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options, OneScanner& scanner,
+                            std::int64_t& offset, bool& textEnded) {
   textEnded = false;
   if (options.NoMapping) return HelpFile::Status::kOk;
   const auto window = static_cast<std::int64_t>(options.WindowSize);
@@ -86,8 +88,8 @@ HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOption
 
 // Feeds the file from `offset` to its end (or its byte 26, whose offset it then leaves there)
 // in reads of `blockSize`.
-HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blockSize,
-                             IndexScanner<TopicNameTable>& scanner, std::int64_t& offset) {
+HelpFile::Status ReadAndFeed(const platform::ReadOnlyFile& file, std::size_t blockSize, OneScanner& scanner,
+                             std::int64_t& offset) {
   ReadBuffer buffer = NewReadBuffer(blockSize);
   for (;;) {
     std::int64_t got = file.ReadAt(buffer.get(), blockSize, offset);
@@ -138,7 +140,9 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
       if (parallel) index = std::move(attempt);
     }
     if (!parallel) {
-      IndexScanner<TopicNameTable> scanner(index.Topics, index.TopicNames, index.Encoding == charset::Encoding::kUtf8);
+      index.Topics.reserve(101);
+      index.TopicNames.reserve(101);
+      OneScanner scanner(index.Topics, index.TopicNames, index.Encoding == charset::Encoding::kUtf8);
       std::int64_t offset = 0;
       bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends

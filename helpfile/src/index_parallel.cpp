@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "helpfile/format.h"
+#include "helpfile/mapped_array.h"
 #include "index_scanner.h"
 #include "platform/thread_budget.h"
 
@@ -25,15 +26,14 @@ constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
 constexpr unsigned kMaxThreads = 16;
 // Each thread reads its part in blocks of this: a read buffer that stays in the cache.
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-// Parts scanned ahead of the one being joined, a thread: bounds the parts held at once.
-constexpr std::size_t kAheadPerThread = 2;
 
 // A part's names: the same shape as TopicNameTable, without its version, which is the index's.
+// A part's memory is mapped, so that what a worker made is given back when the part is copied,
+// not kept by the worker's heap until the index is built.
 struct PartNames {
-  PodArray<char> Bytes;
-  PodArray<std::uint32_t> Ends;
+  MappedArray<char> Bytes;
+  MappedArray<std::uint32_t> Ends;
 
-  void reserve(std::size_t names) { Ends.reserve(names); }
   void push_back(std::string_view name) {
     if (name.size() > 0xFFFFFFFFu - Bytes.size()) throw std::bad_alloc();
     Bytes.append(name.data(), name.size());
@@ -44,12 +44,11 @@ struct PartNames {
 // [Begin, End) of the file: whole lines, the first of them body text (or the file's first line).
 struct Part {
   std::int64_t Begin = 0, End = 0;
-  PodArray<HelpTopicEntry> Topics;  // 0: the lines before the part's first marker; then its topics
-  PartNames Names;                  // 0: ""
-  std::int64_t TextEnd = -1;        // a byte 26 ended the text there
+  MappedArray<HelpTopicEntry> Topics;  // 0: the lines before the part's first marker; then its topics
+  PartNames Names;                     // 0: ""
+  std::int64_t TextEnd = -1;           // a byte 26 ended the text there
   HelpFile::Status Status = HelpFile::Status::kOk;
   bool NoMemory = false;
-  bool Done = false;
 };
 
 // Reads single bytes near a place in the file through a small window: the few bytes around a
@@ -173,7 +172,7 @@ class Boundaries {
 void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::vector<char>& buffer, Part& part) {
   try {
     if (buffer.empty()) buffer.resize(kReadBlock);
-    IndexScanner<PartNames> scanner(part.Topics, part.Names, skipByteOrderMark);
+    IndexScanner<MappedArray<HelpTopicEntry>, PartNames> scanner(part.Topics, part.Names, skipByteOrderMark);
     std::int64_t pos = part.Begin;
     while (pos < part.End) {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
@@ -202,35 +201,39 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
   }
 }
 
-// Adds a part's topics after those of the parts before it.
-void Join(Part& part, bool first, TopicIndex& index) {
-  if (first) {
-    index.Topics = std::move(part.Topics);
-    index.TopicNames.AppendNames({part.Names.Bytes.data(), part.Names.Bytes.size()},
-                                 {part.Names.Ends.data(), part.Names.Ends.size()});
-    return;
+// Where a part's topics and names go in the index: all of part 0's (its entry 0 is the index's),
+// and the others' from their entry 1.
+struct Place {
+  std::size_t Topic = 0;     // the index's topic number of the part's first topic placed
+  std::size_t NameByte = 0;  // the index's name byte of its first name byte
+};
+
+// Copies part k's topics and names to their place and gives back the part's memory; its
+// leading line count stays, for the topic before it.
+void CopyPart(Part& part, bool first, const Place& place, TopicIndex& index, TopicNameTable::Fill names) {
+  const std::size_t from = first ? 0 : 1;
+  const std::size_t count = part.Topics.size() - from;
+  if (count > 0) {
+    std::memcpy(index.Topics.data() + place.Topic, part.Topics.data() + from, count * sizeof(HelpTopicEntry));
+    const std::uint32_t bytes = part.Names.Ends.back();
+    std::memcpy(names.Bytes + place.NameByte, part.Names.Bytes.data(), bytes);
+    std::uint32_t* out = names.Ends + place.Topic;
+    const auto base = static_cast<std::uint32_t>(place.NameByte);
+    for (std::size_t i = from; i < part.Names.Ends.size(); ++i) *out++ = base + part.Names.Ends[i];
   }
-  // Its first lines are the last topic's so far.
-  HelpTopicEntry& last = index.Topics.back();
-  last.LineCount = static_cast<std::int32_t>(
-      std::min<std::int64_t>(std::int64_t{last.LineCount} + part.Topics[0].LineCount, kMaxTopicLines));
-  if (part.Topics.size() < 2) return;
-  if (index.Topics.size() + part.Topics.size() - 1 > static_cast<std::size_t>(kMaxTopicLines) + 1) {
-    throw std::bad_alloc();
-  }
-  index.Topics.append(part.Topics.data() + 1, part.Topics.size() - 1);
-  index.TopicNames.AppendNames({part.Names.Bytes.data(), part.Names.Bytes.size()},
-                               {part.Names.Ends.data() + 1, part.Names.Ends.size() - 1});
+  part.Topics = {};
+  part.Names = {};
 }
 
-// The workers and what they share with the thread that joins the parts.
+// The workers: first each scans parts in turn; then, once the thread that runs the scan has
+// placed every part, each copies parts to their place.
 class PartScan {
  public:
   PartScan(const platform::ReadOnlyFile& file, std::vector<Part>& parts, bool skipByteOrderMark)
-      : file_(file), parts_(parts), skipByteOrderMark_(skipByteOrderMark) {}
+      : file_(file), parts_(parts), skipByteOrderMark_(skipByteOrderMark), lastPart_(parts.size() - 1) {}
   PartScan(const PartScan&) = delete;
   PartScan& operator=(const PartScan&) = delete;
-  // Every worker is stopped and joined, also when the joining ends early or throws.
+  // Every worker is stopped and joined, also when the scan ends early or throws.
   ~PartScan() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -242,62 +245,86 @@ class PartScan {
 
   // Starts up to `count` workers; how many started.
   std::size_t Start(unsigned count) {
-    ahead_ = std::max<std::size_t>(count, 1) * kAheadPerThread;
     try {
-      for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+      for (unsigned k = 0; k < count; ++k) {
+        threads_.emplace_back([this] { Work(); });
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++scanning_;
+      }
     } catch (const std::system_error&) {
       // No more threads to be had: those that started do the work.
     }
     return threads_.size();
   }
 
-  // Waits for part k, scanned.
-  Part& Wait(std::size_t k) {
+  // Waits until every part up to the one a byte 26 ends the text in is scanned; returns the
+  // number of that last part that counts.
+  std::size_t WaitScanned() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return parts_[k].Done; });
-    return parts_[k];
+    changed_.wait(lock, [&] { return scanning_ == 0; });
+    return lastPart_;
   }
 
-  // Part k is joined: its memory is given back and the workers may go further ahead.
-  void Joined(std::size_t k) {
-    parts_[k] = Part{};
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      joined_ = k + 1;
-    }
+  // Copies parts 0..last to their places, by the workers, and waits for them.
+  void Copy(const std::vector<Place>& places, TopicIndex& index, TopicNameTable::Fill names) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    places_ = &places;
+    index_ = &index;
+    names_ = names;
+    copying_ = threads_.size();
+    copyReady_ = true;
     changed_.notify_all();
+    changed_.wait(lock, [&] { return copying_ == 0; });
   }
 
  private:
   void Work() {
     std::vector<char> buffer;  // made by the first part, where a failure is that part's
     for (;;) {
-      std::size_t k = next_.fetch_add(1);
-      if (k >= parts_.size()) return;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || k < joined_ + ahead_; });
-        if (stop_) return;
+      std::size_t k = nextScan_.fetch_add(1);
+      if (k > lastPart_.load()) break;
+      Part& part = parts_[k];
+      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, part);
+      // Nothing after a byte 26 or a failure counts: the parts after it are not begun.
+      if (part.TextEnd >= 0 || part.NoMemory || part.Status != HelpFile::Status::kOk) {
+        std::size_t last = lastPart_.load();
+        while (k < last && !lastPart_.compare_exchange_weak(last, k)) {
+        }
       }
-      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, parts_[k]);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        parts_[k].Done = true;
-      }
-      changed_.notify_all();
     }
+    buffer = {};
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      --scanning_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return stop_ || copyReady_; });
+      if (stop_) return;
+    }
+    for (;;) {
+      std::size_t k = nextCopy_.fetch_add(1);
+      if (k > lastPart_.load()) break;
+      CopyPart(parts_[k], k == 0, (*places_)[k], *index_, names_);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    --copying_;
+    changed_.notify_all();
   }
 
   const platform::ReadOnlyFile& file_;
   std::vector<Part>& parts_;
   const bool skipByteOrderMark_;
   std::vector<std::thread> threads_;
-  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> nextScan_{0}, nextCopy_{0};
+  std::atomic<std::size_t> lastPart_;  // the last part that counts
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t joined_ = 0;  // parts joined so far
-  std::size_t ahead_ = 0;
+  std::size_t scanning_ = 0;  // workers still scanning
+  std::size_t copying_ = 0;   // ... still copying
+  bool copyReady_ = false;
   bool stop_ = false;
+  const std::vector<Place>* places_ = nullptr;
+  TopicIndex* index_ = nullptr;
+  TopicNameTable::Fill names_{};
 };
 
 }  // namespace
@@ -338,19 +365,36 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
 
   PartScan scan(file, parts, index.Encoding == charset::Encoding::kUtf8);
   if (scan.Start(threads) == 0) return std::nullopt;
-  bool textEnded = false;
-  for (std::size_t k = 0; k < partCount; ++k) {
-    Part& part = scan.Wait(k);
+  const std::size_t last = scan.WaitScanned();
+
+  // Each part's place, from the sizes of those before it.
+  std::vector<Place> places(last + 1);
+  std::size_t topics = 0, nameBytes = 0;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const Part& part = parts[k];
     if (part.NoMemory) throw std::bad_alloc();
     if (part.Status != HelpFile::Status::kOk) return part.Status;
-    Join(part, k == 0, index);
-    textEnded = part.TextEnd >= 0;
-    scan.Joined(k);
-    if (textEnded) break;
+    places[k] = {topics, nameBytes};
+    topics += part.Topics.size() - (k == 0 ? 0 : 1);
+    nameBytes += part.Names.Ends.back();
   }
+  if (topics > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
   // A file that grew (or was rewritten to another size) during the scan is scanned again by one
   // thread, which reads on to its end.
+  const bool textEnded = parts[last].TextEnd >= 0;
   if (!textEnded && file.Size() != size) return std::nullopt;
+
+  std::vector<std::int32_t> leadingLines(last + 1);
+  for (std::size_t k = 0; k <= last; ++k) leadingLines[k] = parts[k].Topics[0].LineCount;
+  index.Topics.resize_for_overwrite(topics);
+  TopicNameTable::Fill names = index.TopicNames.ResizeForFill(nameBytes, topics);
+  scan.Copy(places, index, names);
+  // A part's first lines are the last topic's before it.
+  for (std::size_t k = 1; k <= last; ++k) {
+    HelpTopicEntry& before = index.Topics[places[k].Topic - 1];
+    before.LineCount = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{before.LineCount} + leadingLines[k], kMaxTopicLines));
+  }
   return HelpFile::Status::kOk;
 }
 

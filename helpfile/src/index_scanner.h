@@ -26,18 +26,16 @@ constexpr std::int64_t kMaxTopicLines = std::numeric_limits<std::int32_t>::max()
 // The index scan as a state machine over blocks, so that no line, marker or name has to fit in
 // one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
 // lines are looked at more closely.
-// `Names` takes each topic's name with push_back(std::string_view): the index's TopicNameTable,
-// or a part's PartNames.
-template <typename Names>
+// `Topics` takes the topics (HelpTopicEntry, with push_back, back and size) and `Names` their
+// names (push_back(std::string_view)): the index's own arrays, or a part's.
+template <typename Topics, typename Names>
 class IndexScanner {
  public:
   // `skipByteOrderMark`: a UTF-8 byte-order mark at the file's start is no part of its first
   // line, so that a marker line can follow it.
-  IndexScanner(PodArray<HelpTopicEntry>& topics, Names& names, bool skipByteOrderMark)
+  IndexScanner(Topics& topics, Names& names, bool skipByteOrderMark)
       : topics_(topics), names_(names), bomLeft_(skipByteOrderMark ? kBom.size() : 0) {
-    topics_.reserve(101);
     topics_.push_back({});
-    names_.reserve(101);
     names_.push_back("");
   }
 
@@ -203,7 +201,7 @@ class IndexScanner {
   // A topic of more lines than a 32-bit count holds shows its first 2^31 - 1.
   void EndLines() { topics_.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxTopicLines)); }
 
-  PodArray<HelpTopicEntry>& topics_;
+  Topics& topics_;
   Names& names_;
   const char* base_ = nullptr;  // the block being fed and its file offset
   std::int64_t baseOffset_ = 0;

@@ -40,21 +40,15 @@ std::uint32_t FoldedUtf8Hash(std::string_view name) {
 
 void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
 
-void TopicNameTable::AppendNames(std::string_view bytes, std::span<const std::uint32_t> ends) {
-  if (ends.empty()) return;
-  const std::size_t base = bytes_.size();
-  if (bytes.size() > kMaxBytes - base) throw std::bad_alloc();
-  const std::size_t oldNames = ends_.size();
-  ends_.resize_for_overwrite(oldNames + ends.size());
-  try {
-    bytes_.append(bytes.data(), bytes.size());
-  } catch (...) {
-    ends_.truncate(oldNames);
-    throw;
-  }
-  std::uint32_t* out = ends_.data() + oldNames;
-  for (std::uint32_t end : ends) *out++ = static_cast<std::uint32_t>(base + end);
+TopicNameTable::Fill TopicNameTable::ResizeForFill(std::size_t bytes, std::size_t names) {
+  clear();
+  if (bytes > kMaxBytes) throw std::bad_alloc();
+  bytes_.reserve(bytes);
+  ends_.reserve(names);
+  bytes_.resize_for_overwrite(bytes);
+  ends_.resize_for_overwrite(names);
   version_ = NextVersion();
+  return {bytes_.data(), ends_.data()};
 }
 
 void TopicNameTable::clear() {

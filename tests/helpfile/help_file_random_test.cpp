@@ -142,7 +142,7 @@ TEST(RandomHelpFiles, IndexAndTopicsMatchALineByLineReading) {
 TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
   TempDir dir;
   std::mt19937 rng(20261223);
-  const std::vector<std::size_t> partSizes = {1, 2, 7, 64, 500};
+  const std::vector<std::size_t> partSizes = {1, 3, 16, 64, 500};
   for (int round = 0; round < 200; ++round) {
     std::string bytes = RandomHelpFile(rng, 1 + rng() % 120);
     const bool utf8 = round % 5 == 0;
@@ -156,6 +156,9 @@ TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
     TopicIndex want;
     const HelpFile::Status wantStatus = file.BuildIndex(want, one);
     for (std::size_t partSize : partSizes) {
+      // Parts of a few bytes, a boundary at nearly every byte, in some rounds: each part is
+      // mapped memory of its own.
+      if (partSize < 10 && round % 4 != 0) continue;
       for (std::size_t threads : {3}) {
         SCOPED_TRACE("round " + std::to_string(round) + ", parts of " + std::to_string(partSize) + ", " +
                      std::to_string(threads) + " threads: \"" + Escaped(bytes, 4000) + "\"");

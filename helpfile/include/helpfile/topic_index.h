@@ -152,9 +152,14 @@ class TopicNameTable {
     }
     version_ = NextVersion();
   }
-  // Appends the names a block of bytes holds one after the other, name k ending at ends[k] (offsets
-  // into `bytes`, in order). May throw std::bad_alloc; the table is unchanged then.
-  void AppendNames(std::string_view bytes, std::span<const std::uint32_t> ends);
+  // Replaces the names by `names` names of `bytes` bytes in all, for a caller that writes every
+  // byte and every end (in order, the last = `bytes`) into the memory given back. May throw
+  // std::bad_alloc; the table is then empty.
+  struct Fill {
+    char* Bytes;
+    std::uint32_t* Ends;
+  };
+  Fill ResizeForFill(std::size_t bytes, std::size_t names);
   void reserve(std::size_t names);
   void clear();
   void shrink_to_fit();

@@ -141,12 +141,18 @@ void CheckEngine(std::string_view bytes, const Model& model) {
 
   // A small block size puts line ends and markers across block boundaries (kept for small files:
   // each block is a read).
+  // Then threads, each scanning parts of a few bytes, whose boundaries fall anywhere.
   const std::size_t small = bytes.size() < 4096 ? 7 : 1024;
-  for (std::size_t block : {helpfile::HelpFile::kDefaultBlockSize, small}) {
+  helpfile::ScanOptions inParts;
+  inParts.Threads = 2;
+  inParts.PartSize = std::max<std::size_t>(1, bytes.size() / 7);
+  for (auto [block, options] : {std::pair{helpfile::HelpFile::kDefaultBlockSize, helpfile::ScanOptions{}},
+                                std::pair{small, helpfile::ScanOptions{}},
+                                std::pair{helpfile::HelpFile::kDefaultBlockSize, inParts}}) {
     helpfile::HelpFile file(block);
     Expect(file.Open(path) == helpfile::HelpFile::Status::kOk, "open failed");
     helpfile::TopicIndex index;
-    helpfile::HelpFile::Status st = file.BuildIndex(index);
+    helpfile::HelpFile::Status st = file.BuildIndex(index, options);
     if (model.topics.empty()) {
       Expect(st == helpfile::HelpFile::Status::kNoTopics, "a file without markers was indexed");
       continue;

@@ -169,9 +169,23 @@ class Boundaries {
 };
 
 // Scans one part into its own topics and names.
-void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::vector<char>& buffer, Part& part) {
+// What a worker's last part held, a guess at the next one's size: parts of one file tend to be
+// alike, and room reserved at once saves the growing of mapped memory, which every thread of
+// the process waits for.
+struct PartSizes {
+  std::size_t Topics = 0, NameBytes = 0;
+};
+
+void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::vector<char>& buffer, PartSizes& last,
+              Part& part) {
   try {
     if (buffer.empty()) buffer.resize(kReadBlock);
+    if (last.Topics > 0) {
+      const std::size_t topics = last.Topics + last.Topics / 4 + 16;
+      part.Topics.Reserve(topics);
+      part.Names.Ends.Reserve(topics);
+      part.Names.Bytes.Reserve(last.NameBytes + last.NameBytes / 4 + 256);
+    }
     IndexScanner<MappedArray<HelpTopicEntry>, PartNames> scanner(part.Topics, part.Names, skipByteOrderMark);
     std::int64_t pos = part.Begin;
     while (pos < part.End) {
@@ -196,6 +210,7 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
     }
     // Within the file a part ends after a line end in body text, where Finish adds no line.
     scanner.Finish(part.End);
+    last = {part.Topics.size(), part.Names.Bytes.size()};
   } catch (const std::bad_alloc&) {
     part.NoMemory = true;
   }
@@ -280,11 +295,12 @@ class PartScan {
  private:
   void Work() {
     std::vector<char> buffer;  // made by the first part, where a failure is that part's
+    PartSizes lastSizes;
     for (;;) {
       std::size_t k = nextScan_.fetch_add(1);
       if (k > lastPart_.load()) break;
       Part& part = parts_[k];
-      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, part);
+      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, lastSizes, part);
       // Nothing after a byte 26 or a failure counts: the parts after it are not begun.
       if (part.TextEnd >= 0 || part.NoMemory || part.Status != HelpFile::Status::kOk) {
         std::size_t last = lastPart_.load();

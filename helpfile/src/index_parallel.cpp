@@ -231,7 +231,7 @@ void CopyPart(Part& part, bool first, const Place& place, TopicIndex& index, Top
   if (count > 0) {
     std::memcpy(index.Topics.data() + place.Topic, part.Topics.data() + from, count * sizeof(HelpTopicEntry));
     const std::uint32_t bytes = part.Names.Ends.back();
-    std::memcpy(names.Bytes + place.NameByte, part.Names.Bytes.data(), bytes);
+    if (bytes > 0) std::memcpy(names.Bytes + place.NameByte, part.Names.Bytes.data(), bytes);
     std::uint32_t* out = names.Ends + place.Topic;
     const auto base = static_cast<std::uint32_t>(place.NameByte);
     for (std::size_t i = from; i < part.Names.Ends.size(); ++i) *out++ = base + part.Names.Ends[i];

@@ -260,14 +260,20 @@ class PartScan {
 
   // Starts up to `count` workers; how many started.
   std::size_t Start(unsigned count) {
-    try {
-      for (unsigned k = 0; k < count; ++k) {
-        threads_.emplace_back([this] { Work(); });
+    for (unsigned k = 0; k < count; ++k) {
+      // Counted before it starts, as it may be done scanning before this returns.
+      {
         std::lock_guard<std::mutex> lock(mutex_);
         ++scanning_;
       }
-    } catch (const std::system_error&) {
-      // No more threads to be had: those that started do the work.
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        // No more threads to be had: those that started do the work.
+        std::lock_guard<std::mutex> lock(mutex_);
+        --scanning_;
+        break;
+      }
     }
     return threads_.size();
   }

@@ -72,6 +72,17 @@ void TextBox::SetText(std::string_view text) {
   Load();
   bool changed = !text_.Equals(text);
   text_.Assign(text);
+  NewText(changed);
+}
+
+void TextBox::ShareText(SharedLines lines) {
+  Load();
+  bool changed = !text_.Equals(lines.bytes);
+  text_.Share(std::move(lines));
+  NewText(changed);
+}
+
+void TextBox::NewText(bool changed) {
   anchor_ = caret_ = 0;
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;

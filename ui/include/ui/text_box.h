@@ -73,6 +73,9 @@ class TextBox : public Control {
   // Replaces [pos, pos + len) with `with`, leaves the caret after the new text with no selection,
   // raises Change.
   void Replace(int pos, int len, std::string_view with);
+  // The same for an edit from the keyboard: one short of memory leaves the text as it was and
+  // says so in a message box, and the program goes on.
+  void Edit(int pos, int len, std::string_view with);
   // After a new text: the selection empty at 0, the view at the top, Change raised if `changed`.
   void NewText(bool changed);
   void MoveCaret(int pos, bool extend);

@@ -175,9 +175,9 @@ void TextLines::Replace(int pos, int len, std::string_view with) {
   bool tail = kept < lines;
   int from = Start(first);
   int to = tail ? Start(kept) : oldSize;
+  Reserve(added);  // first: a text short of memory for the edit stays as it was
   for (int i = first; i < kept; ++i) CountLine(i, -1);
 
-  Reserve(added);
   MoveGap(pos);
   if (!with.empty()) std::memcpy(buf_.get() + pos, with.data(), with.size());
   gapStart_ = pos + added;

@@ -428,6 +428,54 @@ TEST(TextBoxEditing, EditsAllOverATallTextKeepEveryLineAndTheLongestLine) {
   }
 }
 
+// Every edit of a short shared text, then every line end put in or character taken out after
+// it: the box shows what a box given a copy shows, caret included, and holds the same text. The
+// edits put LFs after CRs at the edges of what they copy, and take out characters between them.
+TEST(TextBoxEditing, EveryEditOfASharedTextShowsWhatTheSameEditOfACopyShows) {
+  const std::string text = "ab\rcd\r\ref\r";
+  const char* const withs[] = {"", "x", "\n", "\r", "\r\n", "\nx", "x\r"};
+  Program copied, shared;
+  auto edit = [](Program& p, int pos, int len, std::string_view with) {
+    p.Do([&] {
+      TextBox& t = *p.form->area;
+      t.SetSelStart(pos);
+      t.SetSelLength(len);
+      t.SetSelText(with);
+    });
+  };
+  auto same = [&] {
+    return shared.d.Text(kTextX, kTextY, kTextCols, kTextRows) == copied.d.Text(kTextX, kTextY, kTextCols, kTextRows) &&
+           shared.d.Backend().CursorX() == copied.d.Backend().CursorX() &&
+           shared.d.Backend().CursorY() == copied.d.Backend().CursorY() && AreaText(shared) == AreaText(copied);
+  };
+  const int size = static_cast<int>(text.size());
+  int cases = 0;
+  for (int pos = 0; pos <= size; ++pos) {
+    for (int len = 0; len <= std::min(3, size - pos); ++len) {
+      for (const char* with : withs) {
+        for (int second = -1; second < 2 * (size + 4); ++second) {
+          Start(copied, text, 0, 0, Given::kCopied);
+          Start(shared, text, 0, 0, Given::kShared);
+          edit(copied, pos, len, with);
+          edit(shared, pos, len, with);
+          // Then none, or a line end put in or a character taken out at each place.
+          const int at = second / 2;
+          if (second >= 0 && at <= static_cast<int>(AreaText(copied).size())) {
+            edit(copied, at, second % 2, second % 2 ? "" : "\n");
+            edit(shared, at, second % 2, second % 2 ? "" : "\n");
+          }
+          ++cases;
+          ASSERT_TRUE(same()) << "edit (" << pos << ", " << len << ", \"" << cp437::ToUtf8(with) << "\"), then "
+                              << second << ": the shared box shows\n"
+                              << shared.d.Text(kTextX, kTextY, kTextCols, kTextRows) << "\nand the copied one\n"
+                              << copied.d.Text(kTextX, kTextY, kTextCols, kTextRows);
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 1000);
+}
+
 // The same keys to a box given its text as shared lines and to one given a copy: after each key
 // both boxes look the same (text, caret, selection, bars) and hold the same text, while edits cut
 // the shared lines up, join edited lines to lines still shared, and select across both.
@@ -448,11 +496,11 @@ TEST(TextBoxEditing, ASharedTextAnswersEveryKeyAsACopiedTextDoes) {
                            {Key::kChar, kModNone, 'x'}, {Key::kChar, kModNone, 'y'}, {Key::kBackspace, kModNone, 0},
                            {Key::kDelete, kModNone, 0}, {Key::kEnter, kCtrl, 0},     {Key::kDown, kShift, 0},
                            {Key::kRight, kShift, 0},   {Key::kUp, kShift, 0},      {Key::kEnd, kCtrl | kShift, 0},
-                           {Key::kHome, kCtrl, 0},     {Key::kRight, kCtrl, 0}};
+                           {Key::kHome, kCtrl, 0},     {Key::kRight, kCtrl, 0},    {Key::kPageDown, kShift, 0}};
   std::mt19937 rng(3);
   const int rows = kTextRows + 2, cols = kTextCols + 2;  // the frame with the bars on it
   for (int step = 0; step < 1500; ++step) {
-    const Press& k = step == 700 ? Press{Key::kChar, kCtrl, 'a'} : presses[rng() % std::size(presses)];
+    const Press& k = step == 1400 ? Press{Key::kChar, kCtrl, 'a'} : presses[rng() % std::size(presses)];
     for (Program* p : {&copied, &shared}) {
       if (k.key == Key::kChar)
         p->d.Char(k.ch, k.mods);

@@ -71,6 +71,9 @@ class PieceText {
   // Makes one edited run cover [from, to), two line starts (or `to` the text's end), taking in
   // the shared lines there and any edited run they touch; returns its index.
   std::size_t OwnRange(int from, int to);
+  // Takes out [from, to), whole lines, from the pieces: shared lines are dropped from the runs,
+  // edited ones from their run.
+  void CutLines(int from, int to);
   // Sets the places of the pieces from index k on from their sizes.
   void Renumber(std::size_t k);
 

@@ -247,8 +247,57 @@ std::size_t PieceText::OwnRange(int from, int to) {
   return at;
 }
 
+void PieceText::CutLines(int from, int to) {
+  std::vector<Piece> kept;
+  kept.reserve(pieces_.size() + 1);
+  for (Piece& p : pieces_) {
+    const int start = p.pos, end = p.pos + p.size;
+    if (end <= from || start >= to) {
+      kept.push_back(std::move(p));
+    } else if (p.own) {
+      if (start < from || end > to) {
+        const int cut = std::max(start, from) - start;
+        p.own->Replace(cut, std::min(end, to) - start - cut, {});
+        kept.push_back(std::move(p));
+      }
+    } else {
+      const std::size_t first = start < from ? SharedLineAt(p, from - start) : 0;
+      const std::size_t last = end > to ? SharedLineAt(p, to - start) : static_cast<std::size_t>(p.breaks);
+      for (std::size_t line = first; line < last; ++line) sharedLengths_.Remove(SharedLength(p.first + line));
+      if (first > 0) {
+        Piece head;
+        head.first = p.first;
+        head.breaks = static_cast<int>(first);
+        kept.push_back(std::move(head));
+      }
+      if (last < static_cast<std::size_t>(p.breaks)) {
+        Piece tail;
+        tail.first = p.first + last;
+        tail.breaks = p.breaks - static_cast<int>(last);
+        kept.push_back(std::move(tail));
+      }
+    }
+  }
+  if (kept.empty()) kept.emplace_back().own = std::make_unique<TextLines>(true);
+  pieces_ = std::move(kept);
+  size_ -= to - from;
+  Renumber(0);
+}
+
 void PieceText::Replace(int pos, int len, std::string_view with) {
   if (len == 0 && with.empty()) return;
+  if (len > 0 && (pieces_.size() > 1 || !pieces_[0].own)) {
+    // The whole lines inside the span go first, without being copied: the edit then copies
+    // only the lines it starts and ends in. Their separator before them must not pair with an
+    // LF after them.
+    const int line = LineOf(pos);
+    const int from = line + 1 < LineCount() ? Start(line + 1) : size_;
+    const int to = Start(LineOf(pos + len));
+    if (from < to && (to == size_ || At(to) != '\n')) {
+      CutLines(from, to);
+      len -= to - from;
+    }
+  }
   // The lines TextLines looks at again after an edit (from the line before it, whose CR may
   // pair with an LF put first, to the first line start past its end, which stays a start) go
   // into one edited run; the pieces' edges then stay line starts.

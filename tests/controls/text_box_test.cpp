@@ -481,7 +481,8 @@ TEST(TextBoxEditing, EveryEditOfASharedTextShowsWhatTheSameEditOfACopyShows) {
 // the shared lines up, join edited lines to lines still shared, and select across both.
 TEST(TextBoxEditing, ASharedTextAnswersEveryKeyAsACopiedTextDoes) {
   std::string text;
-  for (int i = 0; i < 60; ++i) text += std::string(static_cast<size_t>(i * 7 % 45), static_cast<char>('a' + i % 26)) + "\r";
+  for (int i = 0; i < 60; ++i)
+    text += std::string(static_cast<size_t>(i * 7 % 45), static_cast<char>('a' + i % 26)) + "\r";
   Program copied, shared;
   Start(copied, text, 0, 0, Given::kCopied);
   Start(shared, text, 0, 0, Given::kShared);
@@ -490,13 +491,13 @@ TEST(TextBoxEditing, ASharedTextAnswersEveryKeyAsACopiedTextDoes) {
     std::uint8_t mods;
     char ch;
   };
-  const Press presses[] = {{Key::kDown, kModNone, 0},  {Key::kDown, kModNone, 0},  {Key::kUp, kModNone, 0},
-                           {Key::kRight, kModNone, 0}, {Key::kLeft, kModNone, 0},  {Key::kEnd, kModNone, 0},
-                           {Key::kHome, kModNone, 0},  {Key::kPageDown, kModNone, 0}, {Key::kPageUp, kModNone, 0},
-                           {Key::kChar, kModNone, 'x'}, {Key::kChar, kModNone, 'y'}, {Key::kBackspace, kModNone, 0},
-                           {Key::kDelete, kModNone, 0}, {Key::kEnter, kCtrl, 0},     {Key::kDown, kShift, 0},
-                           {Key::kRight, kShift, 0},   {Key::kUp, kShift, 0},      {Key::kEnd, kCtrl | kShift, 0},
-                           {Key::kHome, kCtrl, 0},     {Key::kRight, kCtrl, 0},    {Key::kPageDown, kShift, 0}};
+  const Press presses[] = {{Key::kDown, kModNone, 0},   {Key::kDown, kModNone, 0},     {Key::kUp, kModNone, 0},
+                           {Key::kRight, kModNone, 0},  {Key::kLeft, kModNone, 0},     {Key::kEnd, kModNone, 0},
+                           {Key::kHome, kModNone, 0},   {Key::kPageDown, kModNone, 0}, {Key::kPageUp, kModNone, 0},
+                           {Key::kChar, kModNone, 'x'}, {Key::kChar, kModNone, 'y'},   {Key::kBackspace, kModNone, 0},
+                           {Key::kDelete, kModNone, 0}, {Key::kEnter, kCtrl, 0},       {Key::kDown, kShift, 0},
+                           {Key::kRight, kShift, 0},    {Key::kUp, kShift, 0},         {Key::kEnd, kCtrl | kShift, 0},
+                           {Key::kHome, kCtrl, 0},      {Key::kRight, kCtrl, 0},       {Key::kPageDown, kShift, 0}};
   std::mt19937 rng(3);
   const int rows = kTextRows + 2, cols = kTextCols + 2;  // the frame with the bars on it
   for (int step = 0; step < 1500; ++step) {

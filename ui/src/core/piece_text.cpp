@@ -70,8 +70,7 @@ int PieceText::SharedStart(const Piece& p, std::size_t k) const {
 std::size_t PieceText::SharedLineAt(const Piece& p, int local) const {
   const std::uint64_t* begin = shared_.starts + p.first;
   const std::uint64_t* end = begin + p.breaks + 1;
-  return static_cast<std::size_t>(std::upper_bound(begin, end, *begin + static_cast<std::uint64_t>(local)) - begin) -
-         1;
+  return static_cast<std::size_t>(std::upper_bound(begin, end, *begin + static_cast<std::uint64_t>(local)) - begin) - 1;
 }
 
 int PieceText::SharedLength(std::size_t line) const {

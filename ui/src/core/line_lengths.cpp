@@ -2,7 +2,6 @@
 #include "ui/line_lengths.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace ui {
 
@@ -12,7 +11,7 @@ void LineLengths::Clear() {
   longest_ = 0;
 }
 
-void LineLengths::Add(int length) {
+void LineLengths::AddNew(int length) {
   if (length < kShortLine) {
     auto i = static_cast<std::size_t>(length);
     if (i >= shortCount_.size()) shortCount_.resize(i + 1, 0);

@@ -27,7 +27,7 @@ class LineLengths {
   int Longest() const { return longest_; }
 
  private:
-  void AddNew(int length);  // a long length, or a short one longer than any counted so far
+  void AddNew(int length);                 // a long length, or a short one longer than any counted so far
   static constexpr int kShortLine = 4096;  // lengths below it are counted in the vector
   // Counts of the short lengths, grown to the longest short one seen: a text of short lines
   // (an edited run of a few lines among many) keeps a small table.

@@ -288,8 +288,8 @@ void PieceText::Replace(int pos, int len, std::string_view with) {
   if (len == 0 && with.empty()) return;
   if (len > 0 && (pieces_.size() > 1 || !pieces_[0].own)) {
     // The whole lines inside the span go first, without being copied: the edit then copies
-    // only the lines it starts and ends in. Their separator before them must not pair with an
-    // LF after them.
+    // only the lines it starts and ends in. The line end before them must not be a CR that
+    // would pair with an LF after them.
     const int line = LineOf(pos);
     const int from = line + 1 < LineCount() ? Start(line + 1) : size_;
     const int to = Start(LineOf(pos + len));

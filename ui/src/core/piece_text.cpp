@@ -11,7 +11,7 @@ namespace {
 
 // Offsets in the text are ints, as in TextLines: a shared text may be as large as a text that
 // TextLines takes with its gap (a sixteenth of the text and 4 KiB more).
-constexpr std::size_t kMaxShared = (std::numeric_limits<int>::max() - 4096) / 17 * 16;
+constexpr std::size_t kMaxShared = static_cast<std::size_t>(std::numeric_limits<int>::max() - 4096) / 17 * 16;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "utils/utils_handlers.h"
 
+#include <memory>
 #include <new>
 
 #include "ui/application.h"
@@ -99,8 +100,17 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
 }
 
 // Every line of the topic as held (tabs expanded, link markers included), each followed by one
-// CR: the session keeps them in that form, and the text box copies them once, into its own buffer.
-std::string_view CopyText(const engine::HelpState& s) { return s.Session().Text().Joined(); }
+// CR: the session keeps them in that form, and the text box shows them from the session's block
+// (kept alive by the box while it shows them), copying only the lines that are edited.
+ui::SharedLines CopyText(const engine::HelpState& s) {
+  std::shared_ptr<const helpfile::TopicText> text = s.Session().SharedText();
+  ui::SharedLines lines;
+  lines.bytes = text->Joined();
+  lines.starts = text->LineStarts();
+  lines.lines = text->LineCount();
+  lines.owner = std::move(text);
+  return lines;
+}
 
 void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   d.SetWidth(63);  // the first reference: Load has centred the dialog at its design width
@@ -118,7 +128,7 @@ void OpenCopy(engine::HelpState& s, FrmHelpUtils& d, FrmHelpMain& main) {
   d.SetTop((app.Height() - main.Height()) / 2);
   d.txtCopyArea().SetTextEncoding(s.Session().Encoding());  // the topic's lines as they are held
   try {
-    d.txtCopyArea().SetText(CopyText(s));
+    d.txtCopyArea().ShareText(CopyText(s));
   } catch (const std::bad_alloc&) {
     d.Unload();
     app.MsgBox(kNoMemoryToCopy, "Copy");

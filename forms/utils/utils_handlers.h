@@ -4,11 +4,11 @@
 // engine's HelpSearch).
 
 #include <string>
-#include <string_view>
 
 #include "engine/help_state.h"
 #include "forms/main/frm_help_main.h"
 #include "forms/utils/frm_help_utils.h"
+#include "ui/shared_lines.h"
 
 namespace forms {
 
@@ -21,7 +21,7 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& dialog);
 // Shows the current topic's text for copying to the clipboard and printing.
 void OpenCopy(engine::HelpState& s, FrmHelpUtils& dialog, FrmHelpMain& main);
 
-// Every line of the topic followed by a CR: the Copy dialog's text.
-std::string_view CopyText(const engine::HelpState& s);  // valid while the topic is shown
+// Every line of the topic followed by a CR: the Copy dialog's text, shared with the session.
+ui::SharedLines CopyText(const engine::HelpState& s);
 
 }  // namespace forms

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "controls_form.h"
@@ -47,10 +49,42 @@ Selection Sel(Program& p) {
   });
 }
 
-void Start(Program& p, std::string text, int selStart = 0, int selLength = 0) {
+// How a program gives the box its text: copied into it (SetText), or as lines the box shares
+// with their owner (ShareText), which it copies only where it is edited.
+enum class Given { kCopied, kShared };
+constexpr Given kBothWays[] = {Given::kCopied, Given::kShared};
+
+const char* Name(Given given) { return given == Given::kCopied ? "copied" : "shared"; }
+
+// `text` as shared lines: it must end with a CR and hold no LF, as a block of lines does.
+SharedLines Shared(const std::string& text) {
+  struct Block {
+    std::string bytes;
+    std::vector<std::uint64_t> starts{0};
+  };
+  auto block = std::make_shared<Block>();
+  block->bytes = text;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r') block->starts.push_back(i + 1);
+  SharedLines lines;
+  lines.bytes = block->bytes;
+  lines.starts = block->starts.data();
+  lines.lines = block->starts.size() - 1;
+  lines.owner = std::move(block);
+  return lines;
+}
+
+void Give(TextBox& t, const std::string& text, Given given) {
+  if (given == Given::kShared)
+    t.ShareText(Shared(text));
+  else
+    t.SetText(text);
+}
+
+void Start(Program& p, std::string text, int selStart = 0, int selLength = 0, Given given = Given::kCopied) {
   p.Do([&] {
     TextBox& t = *p.form->area;
-    t.SetText(text);
+    Give(t, text, given);
     t.SetSelStart(selStart);
     t.SetSelLength(selLength);
     t.SetFocus();
@@ -285,51 +319,63 @@ std::vector<std::pair<int, std::string>> SplitLines(const std::string& t) {
 }
 
 TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
-  Program p;
-  p.Do([&] { p.form->area->SetFocus(); });
-  std::mt19937 rng(11);
-  const char alphabet[] = {'a', 'b', '\r', '\n'};
-  std::string model;
-  for (int step = 0; step < 300; ++step) {
-    int pos = static_cast<int>(rng() % (model.size() + 1));
-    int len = static_cast<int>(rng() % (model.size() - static_cast<size_t>(pos) + 1) % 4);
-    std::string with;
-    for (int n = static_cast<int>(rng() % 4); n > 0; --n) with += alphabet[rng() % 4];
-    std::string next = model;
-    next.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
-    if (next.size() > 30 || SplitLines(next).size() > static_cast<size_t>(kTextRows)) continue;
-    model = next;
-    SCOPED_TRACE("step " + std::to_string(step) + ": text now \"" + cp437::ToUtf8(model) + "\"");
-    p.Do([&] {
-      TextBox& t = *p.form->area;
-      t.SetSelStart(pos);
-      t.SetSelLength(len);
-      t.SetSelText(with);
-    });
-    auto lines = SplitLines(model);
-    for (int r = 0; r < kTextRows; ++r) {
-      std::string want = r < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(r)].second : "";
-      ASSERT_EQ(TextRow(p, r), Pad(cp437::ToUtf8(want))) << "row " << r;
+  // From an empty text, and from shared lines, which the edits cut up and join at random places.
+  struct Case {
+    Given given;
+    std::string start;
+  };
+  const Case cases[] = {{Given::kCopied, ""}, {Given::kShared, "ab\r\rba\rb\ra\r"}, {Given::kShared, "\r\r\r\r\r\r\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.given)) + " \"" + cp437::ToUtf8(c.start) + "\"");
+    Program p;
+    Start(p, c.start, 0, 0, c.given);
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', 'b', '\r', '\n'};
+    std::string model = c.start;
+    for (int step = 0; step < 300; ++step) {
+      int pos = static_cast<int>(rng() % (model.size() + 1));
+      int len = static_cast<int>(rng() % (model.size() - static_cast<size_t>(pos) + 1) % 4);
+      std::string with;
+      for (int n = static_cast<int>(rng() % 4); n > 0; --n) with += alphabet[rng() % 4];
+      std::string next = model;
+      next.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
+      if (next.size() > 30 || SplitLines(next).size() > static_cast<size_t>(kTextRows)) continue;
+      model = next;
+      SCOPED_TRACE("step " + std::to_string(step) + ": text now \"" + cp437::ToUtf8(model) + "\"");
+      p.Do([&] {
+        TextBox& t = *p.form->area;
+        t.SetSelStart(pos);
+        t.SetSelLength(len);
+        t.SetSelText(with);
+      });
+      auto lines = SplitLines(model);
+      for (int r = 0; r < kTextRows; ++r) {
+        std::string want = r < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(r)].second : "";
+        ASSERT_EQ(TextRow(p, r), Pad(cp437::ToUtf8(want))) << "row " << r;
+      }
+      int caret = pos + static_cast<int>(with.size());
+      int line = 0;
+      while (line + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(line) + 1].first <= caret) ++line;
+      ASSERT_EQ(p.d.Backend().CursorY(), kTextY + line);
+      ASSERT_EQ(p.d.Backend().CursorX(), kTextX + caret - lines[static_cast<size_t>(line)].first);
     }
-    int caret = pos + static_cast<int>(with.size());
-    int line = 0;
-    while (line + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(line) + 1].first <= caret) ++line;
-    ASSERT_EQ(p.d.Backend().CursorY(), kTextY + line);
-    ASSERT_EQ(p.d.Backend().CursorX(), kTextX + caret - lines[static_cast<size_t>(line)].first);
+    EXPECT_EQ(AreaText(p), model);
   }
-  EXPECT_EQ(AreaText(p), model);
 }
 
 // Edits scattered over a text much taller than the box, each far from the one before: after each,
 // the caret's line is on the screen as the text now holds it, and at the end the text is the one
 // edited and the view scrolls sideways exactly as far as the longest line left needs.
-TEST(TextBoxEditing, EditsAllOverATallTextKeepEveryLineAndTheLongestLine) {
+void EditsAllOverATallText(Given given) {
   Program p;
   std::string model;
   for (int i = 0; i < 400; ++i) model += (i ? "\r" : "") + std::string(static_cast<size_t>(i % 7 + 1), 'a');
   model += "\r" + std::string(120, 'w');  // the longest line, cut down below
-  Start(p, model);
-  std::mt19937 rng(5);
+  // Shared lines each end with a CR: the random edits then fall elsewhere, and they are drawn
+  // from another seed that leaves the long line whole.
+  if (given == Given::kShared) model += "\r";
+  Start(p, model, 0, 0, given);
+  std::mt19937 rng(given == Given::kShared ? 6 : 5);
   const char alphabet[] = {'b', 'c', '\r', '\n'};
   for (int step = 0; step < 200; ++step) {
     int pos = static_cast<int>(rng() % (model.size() + 1));
@@ -373,6 +419,103 @@ TEST(TextBoxEditing, EditsAllOverATallTextKeepEveryLineAndTheLongestLine) {
   std::string shown = TextRow(p, row);
   EXPECT_EQ(shown.back(), ' ');
   EXPECT_NE(shown[shown.size() - 2], ' ') << "the view went further right than the longest line: \"" << shown << "\"";
+}
+
+TEST(TextBoxEditing, EditsAllOverATallTextKeepEveryLineAndTheLongestLine) {
+  for (Given given : kBothWays) {
+    SCOPED_TRACE(Name(given));
+    EditsAllOverATallText(given);
+  }
+}
+
+// Every edit of a short shared text, then every line end put in or character taken out after
+// it: the box shows what a box given a copy shows, caret included, and holds the same text. The
+// edits put LFs after CRs at the edges of what they copy, and take out characters between them.
+TEST(TextBoxEditing, EveryEditOfASharedTextShowsWhatTheSameEditOfACopyShows) {
+  const std::string text = "ab\rcd\r\ref\r";
+  const char* const withs[] = {"", "x", "\n", "\r", "\r\n", "\nx", "x\r"};
+  Program copied, shared;
+  auto edit = [](Program& p, int pos, int len, std::string_view with) {
+    p.Do([&] {
+      TextBox& t = *p.form->area;
+      t.SetSelStart(pos);
+      t.SetSelLength(len);
+      t.SetSelText(with);
+    });
+  };
+  auto same = [&] {
+    return shared.d.Text(kTextX, kTextY, kTextCols, kTextRows) == copied.d.Text(kTextX, kTextY, kTextCols, kTextRows) &&
+           shared.d.Backend().CursorX() == copied.d.Backend().CursorX() &&
+           shared.d.Backend().CursorY() == copied.d.Backend().CursorY() && AreaText(shared) == AreaText(copied);
+  };
+  const int size = static_cast<int>(text.size());
+  int cases = 0;
+  for (int pos = 0; pos <= size; ++pos) {
+    for (int len = 0; len <= std::min(3, size - pos); ++len) {
+      for (const char* with : withs) {
+        for (int second = -1; second < 2 * (size + 4); ++second) {
+          Start(copied, text, 0, 0, Given::kCopied);
+          Start(shared, text, 0, 0, Given::kShared);
+          edit(copied, pos, len, with);
+          edit(shared, pos, len, with);
+          // Then none, or a line end put in or a character taken out at each place.
+          const int at = second / 2;
+          if (second >= 0 && at <= static_cast<int>(AreaText(copied).size())) {
+            edit(copied, at, second % 2, second % 2 ? "" : "\n");
+            edit(shared, at, second % 2, second % 2 ? "" : "\n");
+          }
+          ++cases;
+          ASSERT_TRUE(same()) << "edit (" << pos << ", " << len << ", \"" << cp437::ToUtf8(with) << "\"), then "
+                              << second << ": the shared box shows\n"
+                              << shared.d.Text(kTextX, kTextY, kTextCols, kTextRows) << "\nand the copied one\n"
+                              << copied.d.Text(kTextX, kTextY, kTextCols, kTextRows);
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 1000);
+}
+
+// The same keys to a box given its text as shared lines and to one given a copy: after each key
+// both boxes look the same (text, caret, selection, bars) and hold the same text, while edits cut
+// the shared lines up, join edited lines to lines still shared, and select across both.
+TEST(TextBoxEditing, ASharedTextAnswersEveryKeyAsACopiedTextDoes) {
+  std::string text;
+  for (int i = 0; i < 60; ++i)
+    text += std::string(static_cast<size_t>(i * 7 % 45), static_cast<char>('a' + i % 26)) + "\r";
+  Program copied, shared;
+  Start(copied, text, 0, 0, Given::kCopied);
+  Start(shared, text, 0, 0, Given::kShared);
+  struct Press {
+    Key key;
+    std::uint8_t mods;
+    char ch;
+  };
+  const Press presses[] = {{Key::kDown, kModNone, 0},   {Key::kDown, kModNone, 0},     {Key::kUp, kModNone, 0},
+                           {Key::kRight, kModNone, 0},  {Key::kLeft, kModNone, 0},     {Key::kEnd, kModNone, 0},
+                           {Key::kHome, kModNone, 0},   {Key::kPageDown, kModNone, 0}, {Key::kPageUp, kModNone, 0},
+                           {Key::kChar, kModNone, 'x'}, {Key::kChar, kModNone, 'y'},   {Key::kBackspace, kModNone, 0},
+                           {Key::kDelete, kModNone, 0}, {Key::kEnter, kCtrl, 0},       {Key::kDown, kShift, 0},
+                           {Key::kRight, kShift, 0},    {Key::kUp, kShift, 0},         {Key::kEnd, kCtrl | kShift, 0},
+                           {Key::kHome, kCtrl, 0},      {Key::kRight, kCtrl, 0},       {Key::kPageDown, kShift, 0}};
+  std::mt19937 rng(3);
+  const int rows = kTextRows + 2, cols = kTextCols + 2;  // the frame with the bars on it
+  for (int step = 0; step < 1500; ++step) {
+    const Press& k = step == 1400 ? Press{Key::kChar, kCtrl, 'a'} : presses[rng() % std::size(presses)];
+    for (Program* p : {&copied, &shared}) {
+      if (k.key == Key::kChar)
+        p->d.Char(k.ch, k.mods);
+      else
+        p->d.PressKey(k.key, k.mods);
+    }
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(shared.d.Text(kTextX - 1, kTextY - 1, cols, rows), copied.d.Text(kTextX - 1, kTextY - 1, cols, rows));
+    ASSERT_EQ(Sel(shared), Sel(copied));
+    ASSERT_EQ(shared.d.Backend().CursorX(), copied.d.Backend().CursorX());
+    ASSERT_EQ(shared.d.Backend().CursorY(), copied.d.Backend().CursorY());
+  }
+  EXPECT_EQ(AreaText(shared), AreaText(copied));
+  EXPECT_NE(AreaText(shared), text) << "the keys edited nothing";
 }
 
 TEST(TextBoxEditing, PlainEnterPressesTheDefaultButton) {
@@ -567,7 +710,7 @@ TEST(TextBoxScrolling, TheCaretPullsTheViewSideways) {
   EXPECT_EQ(p.d.Backend().CursorX(), kTextX + 5);
 }
 
-TEST(TextBoxLargeText, AMillionLinesScrollAndEditAtTheEnd) {
+void AMillionLines(Given given) {
   Program p;
   constexpr int kLines = 1000000;
   std::string text;
@@ -580,7 +723,7 @@ TEST(TextBoxLargeText, AMillionLinesScrollAndEditAtTheEnd) {
   }
   const int size = static_cast<int>(text.size());
   p.Do([&] {
-    p.form->area->SetText(std::move(text));
+    Give(*p.form->area, text, given);
     p.form->area->SetFocus();
   });
   EXPECT_EQ(TextRow(p, 0, 12), "Line 0000000");
@@ -607,6 +750,13 @@ TEST(TextBoxLargeText, AMillionLinesScrollAndEditAtTheEnd) {
     return t.SelText();
   });
   EXPECT_EQ(tail, "t!\r") << "the edit is in the text, at its place";
+}
+
+TEST(TextBoxLargeText, AMillionLinesScrollAndEditAtTheEnd) {
+  for (Given given : kBothWays) {
+    SCOPED_TRACE(Name(given));
+    AMillionLines(given);
+  }
 }
 
 }  // namespace

@@ -95,6 +95,68 @@ TEST_F(DialogTest, CancelLeavesTheClipboardAndEditsAreNotWrittenBack) {
   EXPECT_EQ(text, kContentsText);
 }
 
+// A UTF-8 help file of `lines`, with its byte-order mark.
+std::string Utf8HelpText(const std::vector<std::string>& lines) {
+  std::string out = "\xEF\xBB\xBF\r\n";
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The dialog shows the topic's own lines and copies a line only when it is edited: what Copy
+// gives is the text as edited, the lines not edited as they were, in the file's encoding.
+TEST_F(DialogTest, EditedAndUneditedLinesCopyAsTheDialogShowsThemInEitherEncoding) {
+  const std::vector<std::string> topic = {".TOPIC:", "Contents", "one café", "two Äpfel", "three ñu", "four ½", "five"};
+  struct Case {
+    const char* name;
+    std::string file;
+    bool utf8;
+  };
+  const Case cases[] = {{"cp437", HelpText(topic), false}, {"utf-8", Utf8HelpText(topic), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("ZAVO2.TXT", c.file);
+    Start(2);
+    ASSERT_EQ(Session().Encoding(), c.utf8 ? charset::Encoding::kUtf8 : charset::Encoding::kCp437);
+    auto held = [&](const std::string& utf8) { return c.utf8 ? utf8 : ui::cp437::FromUtf8(utf8); };
+    auto press = [&](Key key, int times = 1, std::uint8_t mods = ui::kModNone) {
+      for (int i = 0; i < times; ++i) d->PressKey(key, mods);
+    };
+    // An edit in the middle, one at the start of the last line, and one joining an unedited
+    // line to the edited one.
+    d->Char('p');
+    press(Key::kDown, 2);
+    press(Key::kEnd);
+    d->Type("!");
+    press(Key::kLeft, 2);
+    press(Key::kBackspace);  // the ñ, one character
+    press(Key::kDown, 2);
+    press(Key::kHome);
+    press(Key::kDelete);  // five becomes ive
+    press(Key::kHome, 1, ui::kCtrl);
+    press(Key::kDown);
+    press(Key::kEnd);
+    press(Key::kDelete);  // two Äpfel takes in the edited line after it
+    EXPECT_TRUE(d->Contains("one café"));
+    EXPECT_TRUE(d->Contains("two Äpfelthree u!"));
+    EXPECT_TRUE(d->Contains("four ½"));
+    press(Key::kEnter);
+    EXPECT_EQ(d->Clipboard(), held("one café\rtwo Äpfelthree u!\rfour ½\rive\r"));
+    // A fresh dialog with one line edited: the selection from an unedited line across it into
+    // the next one, by cells.
+    d->Char('p');
+    press(Key::kDown, 2);
+    press(Key::kEnd);
+    d->Type("!");
+    press(Key::kHome, 1, ui::kCtrl);
+    press(Key::kDown);
+    press(Key::kRight, 5);
+    press(Key::kDown, 2, ui::kShift);
+    press(Key::kEnter);
+    EXPECT_EQ(d->Clipboard(), held("pfel\rthree ñu!\rfour "));
+    Stop();
+  }
+}
+
 TEST_F(DialogTest, ThePrintBarPrintsTheWholeTextBoxEditsIncludedAndTheDialogStays) {
   StartViewer();
   d->Char('p');

@@ -48,6 +48,18 @@ std::string TakeMessage(ViewerSession& v) {
   return text;
 }
 
+// The Copy dialog's caret and the length of its text.
+int CopyCaret(ViewerSession& v) {
+  int caret = 0;
+  v.Call([&] { caret = v.Forms().Utils().txtCopyArea().SelStart(); });
+  return caret;
+}
+int CopyLength(ViewerSession& v) {
+  int length = 0;
+  v.Call([&] { length = v.Forms().Utils().txtCopyArea().TextLength(); });
+  return length;
+}
+
 std::size_t AddressSpaceInUse() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
@@ -84,13 +96,20 @@ std::size_t AddressSpaceInUse() {
       v.Char('i', ui::kAlt);  // the print bar
       report += "print bar: " + TakeMessage(v) + "\n";
       v.Key(ui::Key::kEscape);
-      // Closing the dialog freed its copy of the text: the limit is drawn again above what is in
-      // use now, so that the copy it needs still does not fit.
+      // The limit is drawn again above what is in use now. The Copy dialog opens without a copy
+      // of the topic (it shows the topic's own lines), but an edit copies the line it changes,
+      // and the 64 MiB line does not fit.
       limit.rlim_cur = AddressSpaceInUse() + (16u << 20);
       setrlimit(RLIMIT_AS, &limit);
-      v.Char('p');  // the Copy dialog again: its text no longer fits
+      v.Char('p');
       report += "copy dialog: " + TakeMessage(v) + "\n";
       report += std::string("copy dialog open: ") + (v.CopyDialogActive() ? "yes" : "no") + "\n";
+      v.Char('x');  // at the start of the long line
+      report += "typing: " + TakeMessage(v) + "\n";
+      report += std::string("copy dialog open: ") + (v.CopyDialogActive() ? "yes" : "no") + "\n";
+      v.Key(ui::Key::kEnd);  // the dialog still answers: the caret at the line's end, the text whole
+      report += "then: " + std::to_string(CopyCaret(v)) + " of " + std::to_string(CopyLength(v)) + "\n";
+      v.Key(ui::Key::kEscape);
       report += "after: " + Caption(v) + (v.Running() ? ", running" : ", ended") + "\n";
       v.Char('c');
       report += "then: " + Caption(v) + "\n";
@@ -120,8 +139,11 @@ TEST(MemoryEdges, CopyAndPrintWithoutTheMemoryForTheirTextSayITAndTheViewerGoesO
             "copy: Copy: Insufficient memory to copy the text.\n"
             "dialog stays: yes\n"
             "print bar: Print: Insufficient memory to print the text.\n"
-            "copy dialog: Copy: Insufficient memory to copy the text.\n"
-            "copy dialog open: no\n"
+            "copy dialog: (no message)\n"
+            "copy dialog open: yes\n"
+            "typing: Copy: Insufficient memory to edit the text.\n"
+            "copy dialog open: yes\n"
+            "then: 67108864 of 67108869\n"
             "after: Help: Big, running\n"
             "then: Help: Contents\n");
 #endif

@@ -115,6 +115,8 @@ class HelpSession {
   TopicLines Lines() const { return TopicLines(*shown_.text); }
   // The same lines in one block, each followed by a CR: what Copy hands on.
   const helpfile::TopicText& Text() const { return *shown_.text; }
+  // The same, to share: it stays as it is while held, whatever the session shows next.
+  std::shared_ptr<const helpfile::TopicText> SharedText() const { return shown_.text; }
   std::int32_t LineCount() const { return static_cast<std::int32_t>(shown_.text->LineCount()); }
   // The longest line's length in cells (the page's columns).
   std::int32_t MaxLineLen() const { return shown_.text->MaxLineLen(); }

@@ -29,8 +29,11 @@ class TopicText {
   std::string_view Line(std::size_t k) const {
     return {bytes_.data() + starts_[k], static_cast<std::size_t>(starts_[k + 1] - starts_[k] - 1)};
   }
-  // Every line, each followed by one CR (character 13).
+  // Every line, each followed by one CR (character 13). No line holds a CR or an LF: the line
+  // splitter ends a line at either.
   std::string_view Joined() const { return {bytes_.data(), bytes_.size()}; }
+  // LineCount() + 1 offsets into Joined(): where each line starts, then its size.
+  const std::uint64_t* LineStarts() const { return starts_.data(); }
   // The length of the longest line, in cells as the page shows it (for code page 437 text its
   // bytes); at most 2^31 - 1.
   std::int32_t MaxLineLen() const { return maxLineLen_; }

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "ui/control.h"
-#include "ui/text_lines.h"
+#include "ui/piece_text.h"
+#include "ui/shared_lines.h"
 
 namespace ui {
 
@@ -27,6 +28,11 @@ class TextBox : public Control {
   int TextLength();  // Text().size() without building the text
   // Replaces the text; the selection becomes empty at 0 and the view goes to the top.
   void SetText(std::string_view text);
+  // The same with `lines` as the text (joined by CR, a CR after the last), shown where they lie
+  // rather than copied: opening a box on a text of millions of lines costs a pass over their
+  // starts, and an edit copies only the lines it touches. May throw std::bad_alloc, leaving the
+  // text as it was.
+  void ShareText(SharedLines lines);
   // Character offset of the selection's start (0 .. length).
   int SelStart();
   void SetSelStart(int start);  // clamps; the selection length becomes 0
@@ -67,6 +73,11 @@ class TextBox : public Control {
   // Replaces [pos, pos + len) with `with`, leaves the caret after the new text with no selection,
   // raises Change.
   void Replace(int pos, int len, std::string_view with);
+  // The same for an edit from the keyboard: one short of memory leaves the text as it was and
+  // says so in a message box, and the program goes on.
+  void Edit(int pos, int len, std::string_view with);
+  // After a new text: the selection empty at 0, the view at the top, Change raised if `changed`.
+  void NewText(bool changed);
   void MoveCaret(int pos, bool extend);
   void MoveLines(int delta, bool extend);
   void EnsureCaretVisible();
@@ -85,7 +96,7 @@ class TextBox : public Control {
   void SelectWordAt(int pos);
   void SizeChanged() override;
 
-  TextLines text_{design_.multiLine};  // the characters and where each displayed line starts
+  PieceText text_{design_.multiLine};  // the characters and where each displayed line starts
   int anchor_ = 0;                     // selection anchor (the end that stays when extending)
   int caret_ = 0;                      // the moving end; SelStart = min, SelLength = |caret - anchor|
   int topLine_ = 0, leftCol_ = 0;

@@ -6,17 +6,18 @@
 // The characters sit in a gap buffer: an edit moves the gap to where it happens (a memmove of the
 // characters between) and fills it. Line starts live in one vector; the starts from one index on
 // carry a shift not yet written into them, so an edit that adds or removes characters moves only
-// that index, by as many lines as lie between it and the edit. A count of lines per length gives
-// the longest line without a pass over all of them.
+// that index, by as many lines as lie between it and the edit. A count of lines per length
+// (LineLengths) gives the longest line without a pass over all of them.
 //
 // In a multi-line text CR LF, a bare CR and a bare LF each end a line; a single-line text is one
 // line whatever it holds.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/line_lengths.h"
 
 namespace ui {
 
@@ -30,6 +31,11 @@ class TextLines {
   char At(int pos) const { return buf_[static_cast<size_t>(pos < gapStart_ ? pos : pos + GapLength())]; }
   std::string Substr(int pos, int len) const;
   bool Equals(std::string_view text) const;
+  // The characters before the gap and those after it: the text is the one, then the other.
+  std::string_view Head() const { return {buf_.get(), static_cast<size_t>(gapStart_)}; }
+  std::string_view Tail() const {
+    return {buf_.get() + gapStart_ + GapLength(), static_cast<size_t>(size_ - gapStart_)};
+  }
   // Replaces [pos, pos + len) with `with` and brings the line starts and lengths up to date.
   void Replace(int pos, int len, std::string_view with);
 
@@ -40,7 +46,7 @@ class TextLines {
   }
   int LineOf(int pos) const;    // the line holding `pos` (a separator belongs to its line)
   int LineEnd(int line) const;  // offset just past the line's characters, before its separator
-  int Longest() const { return longest_; }
+  int Longest() const { return lengths_.Longest(); }
 
  private:
   int GapLength() const { return capacity_ - size_; }
@@ -54,7 +60,6 @@ class TextLines {
   // on, so that the shift applies from `line`.
   void SettleShiftAt(int line);
   void CountLine(int line, int add);
-  void ShrinkLongest();
 
   bool multiLine_;
   std::unique_ptr<char[]> buf_;
@@ -62,11 +67,7 @@ class TextLines {
   int gapStart_ = 0;         // the gap is [gapStart_, gapStart_ + GapLength()) in buf_
   std::vector<int> starts_;  // the starts from shiftFrom_ on lack shift_
   int shiftFrom_ = 0, shift_ = 0;
-  // How many lines have each length: short lengths by index, long ones (rare, and a vector of
-  // them would be as large as the longest line) in a map.
-  std::vector<int> shortCount_;
-  std::map<int, int> longCount_;
-  int longest_ = 0;
+  LineLengths lengths_;  // of every line
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "charset/cp437.h"
 #include "scroll_track.h"
@@ -12,6 +13,8 @@
 
 namespace ui {
 namespace {
+
+constexpr const char* kNoMemoryToEdit = "Insufficient memory to edit the text.";
 
 // Character classes for word moves and double clicks: a word is a run of one class.
 enum CharClass { kSpace, kBreak, kWord, kPunct };
@@ -56,6 +59,15 @@ void TextBox::Replace(int pos, int len, std::string_view with) {
   if (OnChange) OnChange();
 }
 
+void TextBox::Edit(int pos, int len, std::string_view with) {
+  try {
+    Replace(pos, len, with);
+  } catch (const std::bad_alloc&) {
+    // A shared text copies the lines an edit touches: a line of many megabytes may not fit.
+    App().MsgBox(kNoMemoryToEdit, Parent().Caption());
+  }
+}
+
 // ---- Properties ----
 
 std::string TextBox::Text() {
@@ -72,6 +84,17 @@ void TextBox::SetText(std::string_view text) {
   Load();
   bool changed = !text_.Equals(text);
   text_.Assign(text);
+  NewText(changed);
+}
+
+void TextBox::ShareText(SharedLines lines) {
+  Load();
+  bool changed = !text_.Equals(lines.bytes);
+  text_.Share(std::move(lines));
+  NewText(changed);
+}
+
+void TextBox::NewText(bool changed) {
   anchor_ = caret_ = 0;
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
@@ -384,27 +407,27 @@ bool TextBox::HandleKey(const KeyEvent& k) {
       if (k.ch < 0x20) return false;
       // A key gives the code page's byte for its character; a UTF-8 text holds the character.
       if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
-        Replace(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
+        Edit(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
       } else {
-        Replace(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+        Edit(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
       }
       return true;
     case Key::kEnter:
       // Plain Enter belongs to the form (the default button).
       if (!ctrl || !MultiLine()) return false;
-      Replace(selStart, selEnd - selStart, "\r");
+      Edit(selStart, selEnd - selStart, "\r");
       return true;
     case Key::kBackspace:
       if (hasSel)
-        Replace(selStart, selEnd - selStart, "");
+        Edit(selStart, selEnd - selStart, "");
       else if (caret_ > 0)
-        Replace(StepLeft(caret_), caret_ - StepLeft(caret_), "");
+        Edit(StepLeft(caret_), caret_ - StepLeft(caret_), "");
       return true;
     case Key::kDelete:
       if (hasSel)
-        Replace(selStart, selEnd - selStart, "");
+        Edit(selStart, selEnd - selStart, "");
       else if (caret_ < Size())
-        Replace(caret_, StepRight(caret_) - caret_, "");
+        Edit(caret_, StepRight(caret_) - caret_, "");
       return true;
     case Key::kLeft:
       if (hasSel && !shift && !ctrl)

@@ -11,8 +11,6 @@ namespace {
 // moved again, and a large text gets a gap in proportion so growth stays amortized.
 int SpareGap(int size) { return 4096 + size / 16; }
 
-constexpr int kShortLine = 4096;  // lengths below it are counted in the vector
-
 }  // namespace
 
 void TextLines::Assign(std::string_view text) {
@@ -34,17 +32,13 @@ void TextLines::Assign(std::string_view text) {
     starts_.assign(1, 0);
     shiftFrom_ = 1;
     shift_ = 0;
-    shortCount_.assign(kShortLine, 0);
-    shortCount_[0] = 1;
-    longCount_.clear();
-    longest_ = 0;
+    lengths_.Clear();
+    lengths_.Add(0);
     throw;
   }
   shiftFrom_ = LineCount();
   shift_ = 0;
-  shortCount_.assign(kShortLine, 0);
-  longCount_.clear();
-  longest_ = 0;
+  lengths_.Clear();
   // The whole text lies after the gap: the lengths come straight from it, one pass.
   const char* t = buf_.get() + gap;
   auto lines = static_cast<size_t>(LineCount());
@@ -54,12 +48,7 @@ void TextLines::Assign(std::string_view text) {
       end = starts_[i + 1] - 1;
       if (t[end] == '\n' && end - 1 >= start && t[end - 1] == '\r') --end;
     }
-    int length = end - start;
-    if (length < kShortLine)
-      ++shortCount_[static_cast<size_t>(length)];
-    else
-      ++longCount_[length];
-    longest_ = std::max(longest_, length);
+    lengths_.Add(end - start);
   }
 }
 
@@ -166,21 +155,10 @@ void TextLines::SettleShiftAt(int line) {
 
 void TextLines::CountLine(int line, int add) {
   int length = LineEnd(line) - Start(line);
-  if (length < kShortLine) {
-    shortCount_[static_cast<size_t>(length)] += add;
-  } else if ((longCount_[length] += add) == 0) {
-    longCount_.erase(length);
-  }
-  if (add > 0) longest_ = std::max(longest_, length);
-}
-
-void TextLines::ShrinkLongest() {
-  if (!longCount_.empty()) {
-    longest_ = longCount_.rbegin()->first;
-    return;
-  }
-  longest_ = std::min(longest_, kShortLine - 1);
-  while (longest_ > 0 && shortCount_[static_cast<size_t>(longest_)] == 0) --longest_;
+  if (add > 0)
+    lengths_.Add(length);
+  else
+    lengths_.Remove(length);
 }
 
 void TextLines::Replace(int pos, int len, std::string_view with) {
@@ -197,9 +175,9 @@ void TextLines::Replace(int pos, int len, std::string_view with) {
   bool tail = kept < lines;
   int from = Start(first);
   int to = tail ? Start(kept) : oldSize;
+  Reserve(added);  // first: a text short of memory for the edit stays as it was
   for (int i = first; i < kept; ++i) CountLine(i, -1);
 
-  Reserve(added);
   MoveGap(pos);
   if (!with.empty()) std::memcpy(buf_.get() + pos, with.data(), with.size());
   gapStart_ = pos + added;
@@ -219,7 +197,6 @@ void TextLines::Replace(int pos, int len, std::string_view with) {
     shiftFrom_ += static_cast<int>(fresh.size()) - static_cast<int>(replaced);
   }
   for (int i = first; i <= first + static_cast<int>(fresh.size()); ++i) CountLine(i, 1);
-  ShrinkLongest();
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include "help_checker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "chunk_runner.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
@@ -48,6 +50,14 @@ class Teller {
       f.Utf8 = true;
     }
     report_(f);
+  }
+  // Past the findings told: counts one of `kind`, and true. Asked before a message is made
+  // for findings a file can have millions of.
+  bool OnlyCounted(Severity kind) {
+    if (options_.MaxTold == 0 || told_ < options_.MaxTold) return false;
+    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
+    ++result_.Untold;
+    return true;
   }
   // Findings past a part's own cap: past the whole file's too.
   void CountUntold(std::int64_t errors, std::int64_t warnings) {
@@ -92,32 +102,68 @@ class LinkGraph {
   }
   void Close() { RecordUpTo(topicCount_ + 1); }
 
-  // Marks kReached in `flags` for every topic reached from `starts`.
-  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags) const {
-    std::vector<std::int32_t> queue;
-    queue.reserve(static_cast<std::size_t>(topicCount_));
-    auto reach = [&](std::int32_t t) {
-      if (flags[t] & kReached) return;
-      flags[t] |= kReached;
-      queue.push_back(t);
-    };
-    for (std::int32_t t : starts) reach(t);
-    // A few topics at a time, their lists fetched from memory together before they are walked.
-    constexpr std::size_t kChunk = 16;
-    for (std::size_t i = 0; i < queue.size();) {
-      std::size_t end = std::min(queue.size(), i + kChunk);
-      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(queue[q])]);
-      for (std::size_t q = i; q < end; ++q) {
-        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(queue[q])]);
+  // Marks kReached in `flags` for every topic reached from `starts`, a level of the walk at a
+  // time: the topics one link further than the last level. A wide level is cut into chunks
+  // walked by `threads` threads, each topic marked by the one that marks it first.
+  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags, unsigned threads) const {
+    std::vector<std::int32_t> level;
+    for (std::int32_t t : starts) {
+      if (flags[static_cast<std::size_t>(t)] & kReached) continue;
+      flags[static_cast<std::size_t>(t)] |= kReached;
+      level.push_back(t);
+    }
+    constexpr std::size_t kChunk = 4096;
+    std::vector<std::int32_t> next;
+    std::vector<std::vector<std::int32_t>> found;
+    while (!level.empty()) {
+      next.clear();
+      if (threads <= 1 || level.size() < 2 * kChunk) {
+        Walk(level.data(), level.size(), flags, next, false);
+      } else {
+        std::size_t chunks = (level.size() + kChunk - 1) / kChunk;
+        found.resize(chunks);
+        RunChunks(threads, chunks, [&](std::size_t c) {
+          found[c].clear();
+          std::size_t begin = c * kChunk;
+          Walk(level.data() + begin, std::min(kChunk, level.size() - begin), flags, found[c], true);
+        });
+        for (std::size_t c = 0; c < chunks; ++c) next.insert(next.end(), found[c].begin(), found[c].end());
       }
-      for (; i < end; ++i) {
-        auto k = static_cast<std::size_t>(queue[i]);
-        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) reach(targets_[j]);
-      }
+      level.swap(next);
     }
   }
 
  private:
+  // Marks the targets of topics from[0..count) not marked yet and adds them to `marked`; with
+  // `shared`, while other threads mark too.
+  void Walk(const std::int32_t* from, std::size_t count, HugeArray<std::uint8_t>& flags,
+            std::vector<std::int32_t>& marked, bool shared) const {
+    // A few topics at a time, their lists fetched from memory together before they are walked.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count;) {
+      std::size_t end = std::min(count, i + kAhead);
+      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(from[q])]);
+      for (std::size_t q = i; q < end; ++q) {
+        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(from[q])]);
+      }
+      for (; i < end; ++i) {
+        auto k = static_cast<std::size_t>(from[i]);
+        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
+          auto t = static_cast<std::size_t>(targets_[j]);
+          if (shared) {
+            std::atomic_ref<std::uint8_t> flag(flags[t]);
+            if (flag.load(std::memory_order_relaxed) & kReached) continue;
+            if (flag.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
+          } else {
+            if (flags[t] & kReached) continue;
+            flags[t] |= kReached;
+          }
+          marked.push_back(targets_[j]);
+        }
+      }
+    }
+  }
+
   // Closes the target lists of the topics before `k`: links come in topic order.
   void RecordUpTo(std::int64_t k) {
     while (recorded_ < k) {
@@ -312,6 +358,9 @@ class TailLook {
   std::string bytes_;
 };
 
+// Fewer names than this are put in the name table by one thread.
+constexpr std::size_t kManyNames = std::size_t{1} << 17;
+
 unsigned ThreadCount() {
   unsigned n = std::thread::hardware_concurrency();
   return std::clamp(n, 1U, 16U);
@@ -400,7 +449,8 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8);
+      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8,
+                    index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
@@ -468,11 +518,12 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     }
 
     LinkGraph graph(topicCount, fileSize);
+    const unsigned workers = parts.size() > 1 ? AffordableThreads(threads) : 0;
     bool changed = false;
     PartResult last;
     TailLook tail;
     {
-      PartRunner runner(context, parts, parts.size() > 1 ? AffordableThreads(threads) : 0);
+      PartRunner runner(context, parts, workers);
       for (std::size_t i = 0; i < parts.size(); ++i) {
         PartResult& part = runner.Take(i);
         if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
@@ -503,11 +554,12 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     if (topicCount == 0) return result;
     std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
     starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags);
+    graph.Reach(starts, flags, workers);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    for (std::int32_t k = 1; k <= topicCount; ++k) {
+    for (std::int32_t k = 1; k <= topicCount && teller.Wanted(FindingKind::kUnreached); ++k) {
       if (flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)) continue;
+      if (teller.OnlyCounted(Severity::kWarning)) continue;
       teller.Warning(FindingKind::kUnreached, topicLine[static_cast<std::size_t>(k)] + 1, 1,
                      "topic " + Quote(names->Name(k)) + " is not reached by any link from " + from +
                          ": only the Search list finds it");

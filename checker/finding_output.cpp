@@ -11,6 +11,34 @@
 
 namespace checker {
 
+namespace {
+
+bool PlainAscii(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
+
+}  // namespace
+
+FindingOutput::FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {
+  std::string glyph;
+  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
+    auto byte = static_cast<char>(b);
+    glyph = charset::cp437::ToUtf8(std::string_view(&byte, 1));
+    glyphs_[b][0] = static_cast<char>(glyph.size());
+    for (std::size_t i = 0; i < glyph.size() && i < 3; ++i) glyphs_[b][i + 1] = glyph[i];
+  }
+}
+
+void FindingOutput::AppendGlyphs(std::string_view bytes, std::string& out) const {
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t run = i;
+    while (run < bytes.size() && PlainAscii(bytes[run])) ++run;
+    out.append(bytes.data() + i, run - i);
+    if (run == bytes.size()) break;
+    const std::array<char, 4>& glyph = glyphs_[static_cast<unsigned char>(bytes[run])];
+    out.append(glyph.data() + 1, static_cast<std::size_t>(glyph[0]));
+    i = run + 1;
+  }
+}
+
 void FindingOutput::Number(std::int64_t n) {
   char digits[24];
   auto r = std::to_chars(digits, digits + sizeof digits, n);
@@ -19,7 +47,17 @@ void FindingOutput::Number(std::int64_t n) {
 
 void FindingOutput::JsonString(std::string_view s) {
   buffer_ += '"';
-  for (char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // Most of a message needs no escape: copied a run at a time.
+    std::size_t run = i;
+    while (run < s.size() && s[run] != '"' && s[run] != '\\' && static_cast<unsigned char>(s[run]) >= 0x20 &&
+           static_cast<unsigned char>(s[run]) != 0x7F) {
+      ++run;
+    }
+    buffer_.append(s.data() + i, run - i);
+    if (run == s.size()) break;
+    i = run;
+    char c = s[i];
     auto b = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       buffer_ += '\\';
@@ -39,12 +77,13 @@ void FindingOutput::JsonString(std::string_view s) {
 std::string Utf8Message(std::string_view message) {
   std::string out;
   out.reserve(message.size() + 8);
-  for (char c : message) {
-    if (static_cast<unsigned char>(c) < 32) {
-      out += charset::cp437::ToUtf8(std::string_view(&c, 1));
-    } else {
-      out += c;
-    }
+  for (std::size_t i = 0; i < message.size();) {
+    std::size_t run = i;
+    while (run < message.size() && static_cast<unsigned char>(message[run]) >= 32) ++run;
+    out.append(message.data() + i, run - i);
+    if (run == message.size()) break;
+    out += charset::cp437::ToUtf8(message.substr(run, 1));
+    i = run + 1;
   }
   return out;
 }
@@ -54,8 +93,11 @@ std::string Utf8Message(std::string_view message) {
 void FindingOutput::Visible(std::string_view text, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7F) {
-      out += text[i++];
+    if (PlainAscii(text[i])) {
+      std::size_t run = i + 1;
+      while (run < text.size() && PlainAscii(text[run])) ++run;
+      out.append(text.data() + i, run - i);
+      i = run;
       continue;
     }
     charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
@@ -72,7 +114,8 @@ void FindingOutput::Add(std::string_view file, const Finding& f) {
   if (f.Utf8) {
     Visible(f.Message, utf8_);
   } else {
-    utf8_ = helpfile::ToUtf8(f.Message);
+    utf8_.clear();
+    AppendGlyphs(f.Message, utf8_);
   }
   if (format_ == OutputFormat::kText) {
     buffer_ += file;
@@ -102,7 +145,7 @@ void FindingOutput::Add(std::string_view file, const Finding& f) {
       if (f.Utf8) {
         Visible(f.Suggestions.front(), shown);
       } else {
-        shown = helpfile::ToUtf8(f.Suggestions.front());
+        AppendGlyphs(f.Suggestions.front(), shown);
       }
       JsonString(shown);
     }

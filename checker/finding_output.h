@@ -4,6 +4,7 @@
 // CI, gathered in a buffer that is written out in large pieces: a file of millions of findings
 // costs its formatting once, not a stream operation per field.
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -17,7 +18,7 @@ enum class OutputFormat { kText, kJson };
 
 class FindingOutput {
  public:
-  FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {}
+  FindingOutput(std::ostream& out, OutputFormat format);
   FindingOutput(const FindingOutput&) = delete;
   FindingOutput& operator=(const FindingOutput&) = delete;
   ~FindingOutput() { Flush(); }
@@ -30,6 +31,9 @@ class FindingOutput {
 
  private:
   static void Visible(std::string_view text, std::string& out);
+  // Appends code page 437 `bytes` as UTF-8, every byte as its glyph: runs of plain ASCII as
+  // they are, the other bytes from glyphs_.
+  void AppendGlyphs(std::string_view bytes, std::string& out) const;
   void Number(std::int64_t n);
   void JsonString(std::string_view s);
   void Spill() {
@@ -41,6 +45,8 @@ class FindingOutput {
   OutputFormat format_;
   std::string buffer_;
   std::string utf8_;
+  // The UTF-8 of every byte's glyph: its length, then up to three bytes.
+  std::array<std::array<char, 4>, 256> glyphs_{};
 };
 
 }  // namespace checker

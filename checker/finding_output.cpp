@@ -39,14 +39,14 @@ void FindingOutput::AppendGlyphs(std::string_view bytes, std::string& out) const
   }
 }
 
-void FindingOutput::Number(std::int64_t n) {
+void FindingOutput::Number(std::int64_t n, std::string& out) {
   char digits[24];
   auto r = std::to_chars(digits, digits + sizeof digits, n);
-  buffer_.append(digits, r.ptr);
+  out.append(digits, r.ptr);
 }
 
-void FindingOutput::JsonString(std::string_view s) {
-  buffer_ += '"';
+void FindingOutput::JsonString(std::string_view s, std::string& out) {
+  out += '"';
   for (std::size_t i = 0; i < s.size(); ++i) {
     // Most of a message needs no escape: copied a run at a time.
     std::size_t run = i;
@@ -54,24 +54,21 @@ void FindingOutput::JsonString(std::string_view s) {
            static_cast<unsigned char>(s[run]) != 0x7F) {
       ++run;
     }
-    buffer_.append(s.data() + i, run - i);
+    out.append(s.data() + i, run - i);
     if (run == s.size()) break;
     i = run;
-    char c = s[i];
-    auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      buffer_ += '\\';
-      buffer_ += c;
-    } else if (b < 0x20 || b == 0x7F) {
-      const char* hex = "0123456789abcdef";
-      buffer_ += "\\u00";
-      buffer_ += hex[b >> 4];
-      buffer_ += hex[b & 15];
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += s[i];
     } else {
-      buffer_ += c;
+      const char* hex = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[b >> 4];
+      out += hex[b & 15];
     }
   }
-  buffer_ += '"';
+  out += '"';
 }
 
 std::string Utf8Message(std::string_view message) {
@@ -88,10 +85,7 @@ std::string Utf8Message(std::string_view message) {
   return out;
 }
 
-// UTF-8 text of a UTF-8 file with every character that must not reach a terminal (controls,
-// bidirectional overrides, invalid bytes) as its visible stand-in.
 void FindingOutput::Visible(std::string_view text, std::string& out) {
-  out.clear();
   for (std::size_t i = 0; i < text.size();) {
     if (PlainAscii(text[i])) {
       std::size_t run = i + 1;
@@ -108,49 +102,57 @@ void FindingOutput::Visible(std::string_view text, std::string& out) {
   }
 }
 
-void FindingOutput::Add(std::string_view file, const Finding& f) {
+void FindingOutput::Format(const Finding& f, std::string& out) const {
   const bool error = f.Kind == Severity::kError;
   // Every byte as its glyph, so no byte of the file acts on the terminal.
-  if (f.Utf8) {
-    Visible(f.Message, utf8_);
-  } else {
-    utf8_.clear();
-    AppendGlyphs(f.Message, utf8_);
-  }
-  if (format_ == OutputFormat::kText) {
-    buffer_ += file;
-    buffer_ += ':';
-    Number(f.Line);
-    buffer_ += ':';
-    Number(f.Column);
-    buffer_ += error ? ": error: " : ": warning: ";
-    buffer_ += utf8_;
-    buffer_ += '\n';
-  } else {
-    buffer_ += "{\"file\":";
-    JsonString(file);
-    buffer_ += ",\"line\":";
-    Number(f.Line);
-    buffer_ += ",\"column\":";
-    Number(f.Column);
-    buffer_ += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
-    JsonString(KindName(f.Check));
-    buffer_ += ",\"message\":";
-    JsonString(utf8_);
-    buffer_ += ",\"suggestion\":";
-    if (f.Suggestions.empty()) {
-      buffer_ += "null";
+  auto shown = [&](std::string_view text, std::string& into) {
+    if (f.Utf8) {
+      Visible(text, into);
     } else {
-      std::string shown;
-      if (f.Utf8) {
-        Visible(f.Suggestions.front(), shown);
-      } else {
-        AppendGlyphs(f.Suggestions.front(), shown);
-      }
-      JsonString(shown);
+      AppendGlyphs(text, into);
     }
-    buffer_ += "}\n";
+  };
+  if (format_ == OutputFormat::kText) {
+    out += file_;
+    out += ':';
+    Number(f.Line, out);
+    out += ':';
+    Number(f.Column, out);
+    out += error ? ": error: " : ": warning: ";
+    shown(f.Message, out);
+    out += '\n';
+    return;
   }
+  out += "{\"file\":";
+  JsonString(file_, out);
+  out += ",\"line\":";
+  Number(f.Line, out);
+  out += ",\"column\":";
+  Number(f.Column, out);
+  out += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
+  JsonString(KindName(f.Check), out);
+  out += ",\"message\":";
+  std::string text;
+  shown(f.Message, text);
+  JsonString(text, out);
+  out += ",\"suggestion\":";
+  if (f.Suggestions.empty()) {
+    out += "null";
+  } else {
+    text.clear();
+    shown(f.Suggestions.front(), text);
+    JsonString(text, out);
+  }
+  out += "}\n";
+}
+
+void FindingOutput::Write(std::string_view text) {
+  if (text.size() >= kSpill) {
+    Flush();
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  buffer_ += text;
   Spill();
 }
 

@@ -32,8 +32,10 @@ using helpfile::HelpFile;
 // only counted.
 class Teller {
  public:
-  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>& report, bool utf8)
-      : options_(options), result_(result), report_(report), utf8_(utf8) {}
+  // To `report`, or with `sink` (not null) as text.
+  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>* report,
+         FindingSink* sink, bool utf8)
+      : options_(options), result_(result), report_(report), sink_(sink), utf8_(utf8) {}
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
 
@@ -49,8 +51,31 @@ class Teller {
       f.Message = Utf8Message(f.Message);
       f.Utf8 = true;
     }
-    report_(f);
+    if (sink_ != nullptr) {
+      text_.clear();
+      sink_->Format(f, text_);
+      sink_->Write(text_);
+    } else {
+      (*report_)(f);
+    }
   }
+  // The findings of a part as text: those up to the cap written, the rest counted.
+  void TellText(const PartResult& part) {
+    std::size_t told = 0;  // the end of the text of those told
+    for (const PartResult::TextFinding& t : part.TextFindings) {
+      ++(t.Kind == Severity::kError ? result_.Errors : result_.Warnings);
+      if (options_.MaxTold != 0 && told_ >= options_.MaxTold) {
+        ++result_.Untold;
+      } else {
+        ++told_;
+        told = t.End;
+      }
+    }
+    if (told > 0) sink_->Write(std::string_view(part.Text).substr(0, told));
+  }
+  // How many more findings are told; -1: all.
+  std::int64_t Room() const { return options_.MaxTold == 0 ? -1 : std::max<std::int64_t>(options_.MaxTold - told_, 0); }
+  FindingSink* Sink() const { return sink_; }
   // Past the findings told: counts one of `kind`, and true. Asked before a message is made
   // for findings a file can have millions of.
   bool OnlyCounted(Severity kind) {
@@ -75,9 +100,11 @@ class Teller {
  private:
   const CheckOptions& options_;
   CheckResult& result_;
-  const std::function<void(const Finding&)>& report_;
+  const std::function<void(const Finding&)>* report_;
+  FindingSink* sink_;
   bool utf8_;
   std::int64_t told_ = 0;
+  std::string text_;
 };
 
 // Which topics the links lead to, a list a topic, gathered in file order.
@@ -408,10 +435,72 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
   }
 }
 
-}  // namespace
+// Every unreached topic a finding: those of many topics formatted by several threads, a
+// round of chunks at a time, and told in order.
+void TellUnreached(const NameTable& names, const HugeArray<std::int64_t>& topicLine,
+                   const HugeArray<std::uint8_t>& flags, const std::string& from, bool utf8, unsigned threads,
+                   Teller& teller) {
+  if (!teller.Wanted(FindingKind::kUnreached)) return;
+  const std::int32_t topicCount = names.TopicCount();
+  auto finding = [&](std::int32_t k) {
+    Finding f{topicLine[static_cast<std::size_t>(k)] + 1,
+              1,
+              Severity::kWarning,
+              "topic " + Quote(names.Name(k)) + " is not reached by any link from " + from +
+                  ": only the Search list finds it",
+              FindingKind::kUnreached,
+              {}};
+    return f;
+  };
+  auto unreached = [&](std::int32_t k) { return !(flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)); };
+  FindingSink* sink = teller.Sink();
+  if (sink == nullptr || threads <= 1 || static_cast<std::size_t>(topicCount) < kManyNames) {
+    for (std::int32_t k = 1; k <= topicCount; ++k) {
+      if (!unreached(k) || teller.OnlyCounted(Severity::kWarning)) continue;
+      teller.Tell(finding(k));
+    }
+    return;
+  }
+  constexpr std::int32_t kChunk = 1 << 12;
+  const std::size_t chunks = (static_cast<std::size_t>(topicCount) + kChunk - 1) / kChunk;
+  // Enough chunks to keep the threads busy, few enough that their text stays small.
+  const std::size_t round = std::size_t{threads} * 4;
+  std::vector<PartResult> texts(round);
+  for (std::size_t first = 0; first < chunks; first += round) {
+    const std::size_t count = std::min(round, chunks - first);
+    // A chunk tells at most what is left to tell: past that, so are the later chunks.
+    const std::int64_t room = teller.Room();
+    RunChunks(threads, count, [&](std::size_t i) {
+      PartResult& t = texts[i];
+      t.Text.clear();
+      t.TextFindings.clear();
+      t.UntoldWarnings = 0;
+      auto begin = static_cast<std::int32_t>((first + i) * kChunk + 1);
+      std::int32_t end = std::min(topicCount, begin + kChunk - 1);
+      for (std::int32_t k = begin; k <= end; ++k) {
+        if (!unreached(k)) continue;
+        if (room >= 0 && static_cast<std::int64_t>(t.TextFindings.size()) >= room) {
+          ++t.UntoldWarnings;
+          continue;
+        }
+        Finding f = finding(k);
+        if (utf8) {
+          f.Message = Utf8Message(f.Message);
+          f.Utf8 = true;
+        }
+        sink->Format(f, t.Text);
+        t.TextFindings.push_back({t.Text.size(), Severity::kWarning});
+      }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      teller.TellText(texts[i]);
+      teller.CountUntold(0, texts[i].UntoldWarnings);
+    }
+  }
+}
 
-CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
-                          const std::function<void(const Finding&)>& report) {
+CheckResult CheckFile(const std::string& path, const CheckOptions& options,
+                      const std::function<void(const Finding&)>* report, FindingSink* sink) {
   CheckResult result;
   result.SearchOnlyFound.assign(options.SearchOnly.size(), false);
   auto unreadable = [&](std::string reason) {
@@ -460,7 +549,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     const std::int32_t topicCount = names->TopicCount();
     result.Topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
-    Teller teller(options, result, report, utf8);
+    Teller teller(options, result, report, sink, utf8);
     std::int32_t contents = names->Find("Contents");
     std::vector<std::int32_t> searchOnly;
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
@@ -510,6 +599,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     context.TopicLine = &topicLine;
     context.Flags = &flags;
     context.Contents = contents;
+    context.Sink = sink;
     if (utf8 && options.Encoding == charset::Encoding::kUtf8) {
       std::string head(charset::kEncodingSniffBytes, '\0');
       std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
@@ -529,6 +619,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
         if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
         if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
         for (Finding& f : part.Told) teller.Tell(std::move(f));
+        if (!part.TextFindings.empty()) teller.TellText(part);
         teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
         result.Links += part.Links;
         for (auto [from, to] : part.Targets) graph.Record(from, to);
@@ -557,17 +648,22 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     graph.Reach(starts, flags, workers);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    for (std::int32_t k = 1; k <= topicCount && teller.Wanted(FindingKind::kUnreached); ++k) {
-      if (flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)) continue;
-      if (teller.OnlyCounted(Severity::kWarning)) continue;
-      teller.Warning(FindingKind::kUnreached, topicLine[static_cast<std::size_t>(k)] + 1, 1,
-                     "topic " + Quote(names->Name(k)) + " is not reached by any link from " + from +
-                         ": only the Search list finds it");
-    }
+    TellUnreached(*names, topicLine, flags, from, utf8, workers, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }
   return result;
+}
+
+}  // namespace
+
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
+                          const std::function<void(const Finding&)>& report) {
+  return CheckFile(path, options, &report, nullptr);
+}
+
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options, FindingSink& sink) {
+  return CheckFile(path, options, nullptr, &sink);
 }
 
 }  // namespace checker

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "helpfile/topic_index.h"
 #include "name_table.h"
+#include "zavocheck_cli.h"
 
 namespace {
 
@@ -128,6 +130,49 @@ TEST(NameTableOnThreads, IsTheSameForAnyNumberOfThreads) {
     EXPECT_EQ(differ, 0);
   }
   EXPECT_GT(one.Duplicates().size(), 1000u) << "names alike enough to test the first of a name";
+}
+
+// Hundreds of thousands of topics that no link reaches, told last by zavocheck as it prints
+// them: all of them in file order, or the first --max-errors of them and how many more.
+TEST(CheckerManyTopics, UnreachedTopicsAsPrintedWithAndWithoutACap) {
+  constexpr int kTopics = 300000;
+  checker_test::TempDir dir;
+  const std::string path = (dir.path() / "HELP.TXT").string();
+  std::string file = ".TOPIC:\r\nContents\r\nthe only page that is reached\r\n";
+  std::vector<std::string> unreached;
+  int line = 3;
+  for (int k = 1; k <= kTopics; ++k) {
+    file += ".TOPIC:\r\nPage " + std::to_string(k) + "\r\ntext of the page\r\n";
+    unreached.push_back(path + ":" + std::to_string(line + 2) + ":1: warning: topic 'Page " + std::to_string(k) +
+                        "' is not reached by any link from Contents: only the Search list finds it");
+    line += 3;
+  }
+  dir.Write("HELP.TXT", file);
+  const std::string summary = path + ": " + std::to_string(kTopics + 1) + " topics, 0 links, 0 errors, " +
+                              std::to_string(kTopics) + " warnings";
+  for (int cap : {0, 1, 100, 250000, kTopics - 1, kTopics}) {
+    SCOPED_TRACE("--max-errors=" + std::to_string(cap));
+    std::ostringstream out, err;
+    EXPECT_EQ(checker::ZavocheckMain({"--max-errors=" + std::to_string(cap), path}, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string l; std::getline(printed, l);) lines.push_back(l);
+    std::size_t told = cap == 0 ? unreached.size() : std::min<std::size_t>(cap, unreached.size());
+    std::vector<std::string> expected(unreached.begin(), unreached.begin() + static_cast<std::ptrdiff_t>(told));
+    if (told < unreached.size()) {
+      std::size_t more = unreached.size() - told;
+      expected.push_back(path + ": " + std::to_string(more) + " more finding" + (more == 1 ? "" : "s") +
+                         " not shown (--max-errors=" + std::to_string(cap) + ")");
+    }
+    expected.push_back(summary);
+    ASSERT_EQ(lines.size(), expected.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] != expected[i] && differ++ < 3) ADD_FAILURE() << "line " << i << ": " << lines[i];
+    }
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 }  // namespace

@@ -151,10 +151,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     // (A folded piece may begin a line a second time: the one before held only a cut character.)
     if (raw.Column == 1) StartLine(piece);
     if (utf8_ && (Wanted(FindingKind::kInvalidUtf8) || hintCp437_)) InvalidSequences(piece);
-    if (tailSniffing_ && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    // The shape reads every byte first and tells which other readers the piece concerns; it
+    // only counts, so the findings come in the same order. (A piece it does not read concerns
+    // them all.)
+    LineShape::Seen seen;
+    if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.Text, piece.Column, *this);
+    if (tailSniffing_ && seen.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
-    if (checkShape_ && kind_ != Kind::kPreamble) shape_.Feed(piece.Text, piece.Column, *this);
+    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
     if (sniffing_) Sniff(piece);
     if (!raw.Text.empty()) {
       endOffset_ = raw.Offset + static_cast<std::int64_t>(raw.Text.size());

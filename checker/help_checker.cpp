@@ -518,6 +518,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     const unsigned threads = ThreadCount();
     std::vector<PartPlan> parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
+    std::jthread release;  // lets go of the index
     {
       HelpFile file(options.BlockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
@@ -544,6 +545,15 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
       parts = PlanParts(index, fileSize, threads, options);
+      if (index.Topics.size() > kManyNames) {
+        // Giving back the pages of a large index takes tens of milliseconds: on a thread of
+        // its own, while the lines are read.
+        try {
+          release = std::jthread([gone = std::move(index)] { (void)gone; });
+        } catch (const std::system_error&) {
+          // let go here
+        }
+      }
     }
 
     const std::int32_t topicCount = names->TopicCount();

@@ -80,7 +80,7 @@ std::size_t Units(std::size_t length) { return (kHeader + length + kUnit - 1) / 
 // Topics are copied and hashed this many at a time, a chunk a thread.
 constexpr std::size_t kChunkTopics = std::size_t{1} << 16;
 // Slot ranges: as many as give each at least this many slots, at most kMostRanges. A range
-// whose names would fill more than three quarters of it (names chosen to hash alike) makes the
+// whose names would fill more than seven eighths of it (names chosen to hash alike) makes the
 // whole table one range, filled by one thread.
 constexpr std::size_t kLeastRangeSlots = 4096;
 constexpr std::size_t kMostRanges = 256;
@@ -108,7 +108,9 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   entryAt_.Assign(n + 1);
 
   std::size_t size = 16;
-  while (size < 2 * n) size <<= 1;
+  // At most two thirds full: ten million names fill 128 MiB of slots, not 256, and every page
+  // of them is zeroed by the kernel before it is used.
+  while (size < n + n / 2) size <<= 1;
   slots_.Assign(size);
   mask_ = size - 1;
   std::size_t ranges = 1;
@@ -155,7 +157,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
       inRange[c * ranges + r] = static_cast<std::uint32_t>(placed);
       placed += here;
     }
-    if (placed - rangeFirst[r] > size / ranges / 4 * 3) even = false;
+    if (placed - rangeFirst[r] > size / ranges / 8 * 7) even = false;
   }
   rangeFirst[ranges] = placed;
   if (!even || ranges == 1) {

@@ -94,7 +94,7 @@ class NameTable {
   std::size_t longest_ = 0;
   HugeArray<char> entries_;
   HugeArray<std::uint32_t> entryAt_;  // per topic
-  HugeArray<Slot> slots_;             // open addressing, at most half full
+  HugeArray<Slot> slots_;             // open addressing, at most two thirds full
   std::size_t mask_ = 0;
   std::size_t rangeMask_ = 0;  // of a slot's number within its range
   std::vector<Duplicate> duplicates_;

@@ -131,32 +131,34 @@ class LinkGraph {
 
   // Marks kReached in `flags` for every topic reached from `starts`, a level of the walk at a
   // time: the topics one link further than the last level. A wide level is cut into chunks
-  // walked by `threads` threads, each topic marked by the one that marks it first.
+  // walked by `threads` threads, each topic marked by the one that marks it first. The levels
+  // follow each other in one queue that holds each topic at most once, room for all reserved:
+  // a level is read from it while the next is added.
   void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags, unsigned threads) const {
-    std::vector<std::int32_t> level;
+    std::vector<std::int32_t> queue;
+    queue.reserve(static_cast<std::size_t>(topicCount_) + 1);
     for (std::int32_t t : starts) {
       if (flags[static_cast<std::size_t>(t)] & kReached) continue;
       flags[static_cast<std::size_t>(t)] |= kReached;
-      level.push_back(t);
+      queue.push_back(t);
     }
     constexpr std::size_t kChunk = 4096;
-    std::vector<std::int32_t> next;
     std::vector<std::vector<std::int32_t>> found;
-    while (!level.empty()) {
-      next.clear();
-      if (threads <= 1 || level.size() < 2 * kChunk) {
-        Walk(level.data(), level.size(), flags, next, false);
+    for (std::size_t begin = 0; begin < queue.size();) {
+      const std::size_t end = queue.size();
+      if (threads <= 1 || end - begin < 2 * kChunk) {
+        Walk(queue.data() + begin, end - begin, flags, queue, false);
       } else {
-        std::size_t chunks = (level.size() + kChunk - 1) / kChunk;
+        std::size_t chunks = (end - begin + kChunk - 1) / kChunk;
         found.resize(chunks);
         RunChunks(threads, chunks, [&](std::size_t c) {
           found[c].clear();
-          std::size_t begin = c * kChunk;
-          Walk(level.data() + begin, std::min(kChunk, level.size() - begin), flags, found[c], true);
+          std::size_t first = begin + c * kChunk;
+          Walk(queue.data() + first, std::min(kChunk, end - first), flags, found[c], true);
         });
-        for (std::size_t c = 0; c < chunks; ++c) next.insert(next.end(), found[c].begin(), found[c].end());
+        for (std::size_t c = 0; c < chunks; ++c) queue.insert(queue.end(), found[c].begin(), found[c].end());
       }
-      level.swap(next);
+      begin = end;
     }
   }
 
@@ -539,13 +541,13 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8,
-                    index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1);
+      const unsigned nameThreads = index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1;
+      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
       parts = PlanParts(index, fileSize, threads, options);
-      if (index.Topics.size() > kManyNames) {
+      if (index.Topics.size() > kManyNames && nameThreads > 1) {
         // Giving back the pages of a large index takes tens of milliseconds: on a thread of
         // its own, while the lines are read.
         try {

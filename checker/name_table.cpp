@@ -113,14 +113,15 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   while (size < n + n / 2) size <<= 1;
   slots_.Assign(size);
   mask_ = size - 1;
+  // One thread fills the slots in one range, and keeps no hashes: the least memory.
   std::size_t ranges = 1;
-  while (ranges < kMostRanges && size / (ranges * 2) >= kLeastRangeSlots) ranges *= 2;
+  while (threads > 1 && ranges < kMostRanges && size / (ranges * 2) >= kLeastRangeSlots) ranges *= 2;
   int rangeShift = 0;
   while ((std::size_t{1} << rangeShift) < size / ranges) ++rangeShift;
 
   // The entries, each name's hash, and how many names of each chunk fall in each range.
   HugeArray<std::uint64_t> hashes;
-  hashes.Assign(n + 1);
+  if (ranges > 1) hashes.Assign(n + 1);
   std::vector<std::uint32_t> inRange(chunks * ranges, 0);
   std::vector<std::size_t> longest(chunks, 0);
   RunChunks(threads, chunks, [&](std::size_t c) {
@@ -138,8 +139,10 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
       entryAt_[k] = static_cast<std::uint32_t>(unit);
       unit += Units(name.size());
       most = std::max(most, name.size());
-      hashes[k] = Hash(name);
-      ++counts[Home(hashes[k]) >> rangeShift];
+      if (ranges > 1) {
+        hashes[k] = Hash(name);
+        ++counts[Home(hashes[k]) >> rangeShift];
+      }
     }
     longest[c] = most;
   });
@@ -162,7 +165,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   rangeFirst[ranges] = placed;
   if (!even || ranges == 1) {
     rangeMask_ = mask_;
-    Insert(nullptr, 1, n, hashes, duplicates_);
+    Insert(nullptr, 1, n, ranges > 1 ? &hashes : nullptr, duplicates_);
     return;
   }
   rangeMask_ = (size / ranges) - 1;
@@ -176,7 +179,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   });
   std::vector<std::vector<Duplicate>> rangeDuplicates(ranges);
   RunChunks(threads, ranges, [&](std::size_t r) {
-    Insert(order.data() + rangeFirst[r], 0, rangeFirst[r + 1] - rangeFirst[r], hashes, rangeDuplicates[r]);
+    Insert(order.data() + rangeFirst[r], 0, rangeFirst[r + 1] - rangeFirst[r], &hashes, rangeDuplicates[r]);
   });
   for (const std::vector<Duplicate>& d : rangeDuplicates) duplicates_.insert(duplicates_.end(), d.begin(), d.end());
   std::sort(duplicates_.begin(), duplicates_.end(),
@@ -184,18 +187,25 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
 }
 
 void NameTable::Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
-                       const HugeArray<std::uint64_t>& hashes, std::vector<Duplicate>& duplicates) {
+                       const HugeArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates) {
   auto topicAt = [&](std::size_t i) { return topics != nullptr ? std::size_t{topics[i]} : first + i; };
+  std::uint64_t batchHashes[kBatch];
   for (std::size_t begin = 0; begin < count; begin += kBatch) {
     std::size_t batch = std::min(kBatch, count - begin);
     // The hashes first, then the home slots, fetched from memory a batch at a time.
-    if (topics != nullptr) {
-      for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&hashes[topicAt(begin + i)]);
+    if (hashes == nullptr) {
+      for (std::size_t i = 0; i < batch; ++i)
+        batchHashes[i] = Hash(Name(static_cast<std::int64_t>(topicAt(begin + i))));
+    } else {
+      if (topics != nullptr) {
+        for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&(*hashes)[topicAt(begin + i)]);
+      }
+      for (std::size_t i = 0; i < batch; ++i) batchHashes[i] = (*hashes)[topicAt(begin + i)];
     }
-    for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&slots_[Home(hashes[topicAt(begin + i)])]);
+    for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&slots_[Home(batchHashes[i])]);
     for (std::size_t i = 0; i < batch; ++i) {
       std::size_t k = topicAt(begin + i);
-      std::uint64_t hash = hashes[k];
+      std::uint64_t hash = batchHashes[i];
       std::string_view name = Name(static_cast<std::int64_t>(k));
       std::size_t s = Home(hash);
       std::int32_t taken = 0;  // by an earlier topic of the same name, which links find

@@ -29,7 +29,7 @@ class NameTable {
 
   // Throws std::bad_alloc, also when the names take more than 16 GiB. `utf8`: the names are
   // UTF-8 and compare by simple case folding (charset/unicode.h), not by code page 850.
-  // `threads`: how many may build it (the table is the same for any number).
+  // `threads`: how many may build it (its answers are the same for any number).
   explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false, unsigned threads = 1);
 
   // Topics 1..TopicCount(); name 0 is "".
@@ -83,8 +83,9 @@ class NameTable {
   // The slot after `s` in its chain: the next one of its range, from the range's last to its first.
   std::size_t Next(std::size_t s) const { return (s & ~rangeMask_) | ((s + 1) & rangeMask_); }
   // Puts topics topics[0..count) (null: count topics from `first` on) into the slots, in that
-  // order; a topic whose name an earlier one has goes to `duplicates` instead.
-  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const HugeArray<std::uint64_t>& hashes,
+  // order; a topic whose name an earlier one has goes to `duplicates` instead. `hashes`: the
+  // names' hashes by topic (null: hashed here).
+  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const HugeArray<std::uint64_t>* hashes,
               std::vector<Duplicate>& duplicates);
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;

@@ -3,6 +3,10 @@
 
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
@@ -11,51 +15,104 @@
 
 namespace checker {
 
-void FindingOutput::Number(std::int64_t n) {
-  char digits[24];
-  auto r = std::to_chars(digits, digits + sizeof digits, n);
-  buffer_.append(digits, r.ptr);
+namespace {
+
+bool PlainAscii(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
+
+// The end of the run of plain ASCII from `i` on: sixteen bytes at a time, a message being
+// mostly such a run.
+std::size_t PlainRunEnd(std::string_view bytes, std::size_t i) {
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x20);
+  const __m128i above = _mm_set1_epi8(0x7E);
+  for (; i + 16 <= bytes.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    // Signed: a byte above 127 is below 0x20 too.
+    auto other =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above))));
+    if (other != 0) return i + static_cast<std::size_t>(__builtin_ctz(other));
+  }
+#endif
+  while (i < bytes.size() && PlainAscii(bytes[i])) ++i;
+  return i;
 }
 
-void FindingOutput::JsonString(std::string_view s) {
-  buffer_ += '"';
-  for (char c : s) {
-    auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      buffer_ += '\\';
-      buffer_ += c;
-    } else if (b < 0x20 || b == 0x7F) {
-      const char* hex = "0123456789abcdef";
-      buffer_ += "\\u00";
-      buffer_ += hex[b >> 4];
-      buffer_ += hex[b & 15];
+}  // namespace
+
+FindingOutput::FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {
+  std::string glyph;
+  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
+    auto byte = static_cast<char>(b);
+    glyph = charset::cp437::ToUtf8(std::string_view(&byte, 1));
+    glyphs_[b][0] = static_cast<char>(glyph.size());
+    for (std::size_t i = 0; i < glyph.size() && i < 3; ++i) glyphs_[b][i + 1] = glyph[i];
+  }
+}
+
+void FindingOutput::AppendGlyphs(std::string_view bytes, std::string& out) const {
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t run = PlainRunEnd(bytes, i);
+    out.append(bytes.data() + i, run - i);
+    if (run == bytes.size()) break;
+    const std::array<char, 4>& glyph = glyphs_[static_cast<unsigned char>(bytes[run])];
+    out.append(glyph.data() + 1, static_cast<std::size_t>(glyph[0]));
+    i = run + 1;
+  }
+}
+
+void FindingOutput::Number(std::int64_t n, std::string& out) {
+  char digits[24];
+  auto r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, r.ptr);
+}
+
+void FindingOutput::JsonString(std::string_view s, std::string& out) {
+  out += '"';
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // Most of a message needs no escape: copied a run at a time.
+    std::size_t run = i;
+    while (run < s.size() && s[run] != '"' && s[run] != '\\' && static_cast<unsigned char>(s[run]) >= 0x20 &&
+           static_cast<unsigned char>(s[run]) != 0x7F) {
+      ++run;
+    }
+    out.append(s.data() + i, run - i);
+    if (run == s.size()) break;
+    i = run;
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += s[i];
     } else {
-      buffer_ += c;
+      const char* hex = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[b >> 4];
+      out += hex[b & 15];
     }
   }
-  buffer_ += '"';
+  out += '"';
 }
 
 std::string Utf8Message(std::string_view message) {
   std::string out;
   out.reserve(message.size() + 8);
-  for (char c : message) {
-    if (static_cast<unsigned char>(c) < 32) {
-      out += charset::cp437::ToUtf8(std::string_view(&c, 1));
-    } else {
-      out += c;
-    }
+  for (std::size_t i = 0; i < message.size();) {
+    std::size_t run = i;
+    while (run < message.size() && static_cast<unsigned char>(message[run]) >= 32) ++run;
+    out.append(message.data() + i, run - i);
+    if (run == message.size()) break;
+    out += charset::cp437::ToUtf8(message.substr(run, 1));
+    i = run + 1;
   }
   return out;
 }
 
-// UTF-8 text of a UTF-8 file with every character that must not reach a terminal (controls,
-// bidirectional overrides, invalid bytes) as its visible stand-in.
 void FindingOutput::Visible(std::string_view text, std::string& out) {
-  out.clear();
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7F) {
-      out += text[i++];
+    if (PlainAscii(text[i])) {
+      std::size_t run = i + 1;
+      while (run < text.size() && PlainAscii(text[run])) ++run;
+      out.append(text.data() + i, run - i);
+      i = run;
       continue;
     }
     charset::utf8::Decoded d = charset::utf8::DecodeAt(text, i);
@@ -66,48 +123,57 @@ void FindingOutput::Visible(std::string_view text, std::string& out) {
   }
 }
 
-void FindingOutput::Add(std::string_view file, const Finding& f) {
+void FindingOutput::Format(const Finding& f, std::string& out) const {
   const bool error = f.Kind == Severity::kError;
   // Every byte as its glyph, so no byte of the file acts on the terminal.
-  if (f.Utf8) {
-    Visible(f.Message, utf8_);
-  } else {
-    utf8_ = helpfile::ToUtf8(f.Message);
-  }
-  if (format_ == OutputFormat::kText) {
-    buffer_ += file;
-    buffer_ += ':';
-    Number(f.Line);
-    buffer_ += ':';
-    Number(f.Column);
-    buffer_ += error ? ": error: " : ": warning: ";
-    buffer_ += utf8_;
-    buffer_ += '\n';
-  } else {
-    buffer_ += "{\"file\":";
-    JsonString(file);
-    buffer_ += ",\"line\":";
-    Number(f.Line);
-    buffer_ += ",\"column\":";
-    Number(f.Column);
-    buffer_ += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
-    JsonString(KindName(f.Check));
-    buffer_ += ",\"message\":";
-    JsonString(utf8_);
-    buffer_ += ",\"suggestion\":";
-    if (f.Suggestions.empty()) {
-      buffer_ += "null";
+  auto shown = [&](std::string_view text, std::string& into) {
+    if (f.Utf8) {
+      Visible(text, into);
     } else {
-      std::string shown;
-      if (f.Utf8) {
-        Visible(f.Suggestions.front(), shown);
-      } else {
-        shown = helpfile::ToUtf8(f.Suggestions.front());
-      }
-      JsonString(shown);
+      AppendGlyphs(text, into);
     }
-    buffer_ += "}\n";
+  };
+  if (format_ == OutputFormat::kText) {
+    out += file_;
+    out += ':';
+    Number(f.Line, out);
+    out += ':';
+    Number(f.Column, out);
+    out += error ? ": error: " : ": warning: ";
+    shown(f.Message, out);
+    out += '\n';
+    return;
   }
+  out += "{\"file\":";
+  JsonString(file_, out);
+  out += ",\"line\":";
+  Number(f.Line, out);
+  out += ",\"column\":";
+  Number(f.Column, out);
+  out += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
+  JsonString(KindName(f.Check), out);
+  out += ",\"message\":";
+  std::string text;
+  shown(f.Message, text);
+  JsonString(text, out);
+  out += ",\"suggestion\":";
+  if (f.Suggestions.empty()) {
+    out += "null";
+  } else {
+    text.clear();
+    shown(f.Suggestions.front(), text);
+    JsonString(text, out);
+  }
+  out += "}\n";
+}
+
+void FindingOutput::Write(std::string_view text) {
+  if (text.size() >= kSpill) {
+    Flush();
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  buffer_ += text;
   Spill();
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The lines zavocheck prints for its findings, as text for people or as JSON for editors and
-// CI, gathered in a buffer that is written out in large pieces: a file of millions of findings
-// costs its formatting once, not a stream operation per field.
+// CI. Findings are formatted where they are found, on the threads that check the parts of a
+// file, and written in order in large pieces: a file of millions of findings costs its
+// formatting once, spread over the threads, not a stream operation per field.
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -15,23 +17,32 @@ namespace checker {
 
 enum class OutputFormat { kText, kJson };
 
-class FindingOutput {
+class FindingOutput final : public FindingSink {
  public:
-  FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {}
+  FindingOutput(std::ostream& out, OutputFormat format);
   FindingOutput(const FindingOutput&) = delete;
   FindingOutput& operator=(const FindingOutput&) = delete;
   ~FindingOutput() { Flush(); }
 
-  // `file`: the name as shown (its control bytes visible).
-  void Add(std::string_view file, const Finding& f);
+  // The file whose findings come next; `file` is the name as shown (its control bytes visible).
+  void SetFile(std::string_view file) { file_ = file; }
+  // The line of `f`, appended to `out`. Safe on several threads at once.
+  void Format(const Finding& f, std::string& out) const override;
+  // Lines Format made.
+  void Write(std::string_view text) override;
   // Any other line, as it is.
   void Line(std::string_view text);
   void Flush();
 
  private:
+  // Appends UTF-8 text of a UTF-8 file with every character that must not reach a terminal
+  // as its visible stand-in.
   static void Visible(std::string_view text, std::string& out);
-  void Number(std::int64_t n);
-  void JsonString(std::string_view s);
+  // Appends code page 437 `bytes` as UTF-8, every byte as its glyph: runs of plain ASCII as
+  // they are, the other bytes from glyphs_.
+  void AppendGlyphs(std::string_view bytes, std::string& out) const;
+  static void Number(std::int64_t n, std::string& out);
+  static void JsonString(std::string_view s, std::string& out);
   void Spill() {
     if (buffer_.size() >= kSpill) Flush();
   }
@@ -39,8 +50,10 @@ class FindingOutput {
   static constexpr std::size_t kSpill = 1 << 16;
   std::ostream& out_;
   OutputFormat format_;
+  std::string file_;
   std::string buffer_;
-  std::string utf8_;
+  // The UTF-8 of every byte's glyph: its length, then up to three bytes.
+  std::array<std::array<char, 4>, 256> glyphs_{};
 };
 
 }  // namespace checker

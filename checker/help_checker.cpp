@@ -2,6 +2,7 @@
 #include "help_checker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "chunk_runner.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
@@ -30,8 +32,10 @@ using helpfile::HelpFile;
 // only counted.
 class Teller {
  public:
-  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>& report, bool utf8)
-      : options_(options), result_(result), report_(report), utf8_(utf8) {}
+  // To `report`, or with `sink` (not null) as text.
+  Teller(const CheckOptions& options, CheckResult& result, const std::function<void(const Finding&)>* report,
+         FindingSink* sink, bool utf8)
+      : options_(options), result_(result), report_(report), sink_(sink), utf8_(utf8) {}
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
 
@@ -47,7 +51,38 @@ class Teller {
       f.Message = Utf8Message(f.Message);
       f.Utf8 = true;
     }
-    report_(f);
+    if (sink_ != nullptr) {
+      text_.clear();
+      sink_->Format(f, text_);
+      sink_->Write(text_);
+    } else {
+      (*report_)(f);
+    }
+  }
+  // The findings of a part as text: those up to the cap written, the rest counted.
+  void TellText(const PartResult& part) {
+    std::size_t told = 0;  // the end of the text of those told
+    for (const PartResult::TextFinding& t : part.TextFindings) {
+      ++(t.Kind == Severity::kError ? result_.Errors : result_.Warnings);
+      if (options_.MaxTold != 0 && told_ >= options_.MaxTold) {
+        ++result_.Untold;
+      } else {
+        ++told_;
+        told = t.End;
+      }
+    }
+    if (told > 0) sink_->Write(std::string_view(part.Text).substr(0, told));
+  }
+  // How many more findings are told; -1: all.
+  std::int64_t Room() const { return options_.MaxTold == 0 ? -1 : std::max<std::int64_t>(options_.MaxTold - told_, 0); }
+  FindingSink* Sink() const { return sink_; }
+  // Past the findings told: counts one of `kind`, and true. Asked before a message is made
+  // for findings a file can have millions of.
+  bool OnlyCounted(Severity kind) {
+    if (options_.MaxTold == 0 || told_ < options_.MaxTold) return false;
+    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
+    ++result_.Untold;
+    return true;
   }
   // Findings past a part's own cap: past the whole file's too.
   void CountUntold(std::int64_t errors, std::int64_t warnings) {
@@ -65,9 +100,11 @@ class Teller {
  private:
   const CheckOptions& options_;
   CheckResult& result_;
-  const std::function<void(const Finding&)>& report_;
+  const std::function<void(const Finding&)>* report_;
+  FindingSink* sink_;
   bool utf8_;
   std::int64_t told_ = 0;
+  std::string text_;
 };
 
 // Which topics the links lead to, a list a topic, gathered in file order.
@@ -92,32 +129,70 @@ class LinkGraph {
   }
   void Close() { RecordUpTo(topicCount_ + 1); }
 
-  // Marks kReached in `flags` for every topic reached from `starts`.
-  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags) const {
+  // Marks kReached in `flags` for every topic reached from `starts`, a level of the walk at a
+  // time: the topics one link further than the last level. A wide level is cut into chunks
+  // walked by `threads` threads, each topic marked by the one that marks it first. The levels
+  // follow each other in one queue that holds each topic at most once, room for all reserved:
+  // a level is read from it while the next is added.
+  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags, unsigned threads) const {
     std::vector<std::int32_t> queue;
-    queue.reserve(static_cast<std::size_t>(topicCount_));
-    auto reach = [&](std::int32_t t) {
-      if (flags[t] & kReached) return;
-      flags[t] |= kReached;
+    queue.reserve(static_cast<std::size_t>(topicCount_) + 1);
+    for (std::int32_t t : starts) {
+      if (flags[static_cast<std::size_t>(t)] & kReached) continue;
+      flags[static_cast<std::size_t>(t)] |= kReached;
       queue.push_back(t);
-    };
-    for (std::int32_t t : starts) reach(t);
-    // A few topics at a time, their lists fetched from memory together before they are walked.
-    constexpr std::size_t kChunk = 16;
-    for (std::size_t i = 0; i < queue.size();) {
-      std::size_t end = std::min(queue.size(), i + kChunk);
-      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(queue[q])]);
-      for (std::size_t q = i; q < end; ++q) {
-        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(queue[q])]);
+    }
+    constexpr std::size_t kChunk = 4096;
+    std::vector<std::vector<std::int32_t>> found;
+    for (std::size_t begin = 0; begin < queue.size();) {
+      const std::size_t end = queue.size();
+      if (threads <= 1 || end - begin < 2 * kChunk) {
+        Walk(queue.data() + begin, end - begin, flags, queue, false);
+      } else {
+        std::size_t chunks = (end - begin + kChunk - 1) / kChunk;
+        found.resize(chunks);
+        RunChunks(threads, chunks, [&](std::size_t c) {
+          found[c].clear();
+          std::size_t first = begin + c * kChunk;
+          Walk(queue.data() + first, std::min(kChunk, end - first), flags, found[c], true);
+        });
+        for (std::size_t c = 0; c < chunks; ++c) queue.insert(queue.end(), found[c].begin(), found[c].end());
       }
-      for (; i < end; ++i) {
-        auto k = static_cast<std::size_t>(queue[i]);
-        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) reach(targets_[j]);
-      }
+      begin = end;
     }
   }
 
  private:
+  // Marks the targets of topics from[0..count) not marked yet and adds them to `marked`; with
+  // `shared`, while other threads mark too.
+  void Walk(const std::int32_t* from, std::size_t count, HugeArray<std::uint8_t>& flags,
+            std::vector<std::int32_t>& marked, bool shared) const {
+    // A few topics at a time, their lists fetched from memory together before they are walked.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count;) {
+      std::size_t end = std::min(count, i + kAhead);
+      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(from[q])]);
+      for (std::size_t q = i; q < end; ++q) {
+        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(from[q])]);
+      }
+      for (; i < end; ++i) {
+        auto k = static_cast<std::size_t>(from[i]);
+        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
+          auto t = static_cast<std::size_t>(targets_[j]);
+          if (shared) {
+            std::atomic_ref<std::uint8_t> flag(flags[t]);
+            if (flag.load(std::memory_order_relaxed) & kReached) continue;
+            if (flag.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
+          } else {
+            if (flags[t] & kReached) continue;
+            flags[t] |= kReached;
+          }
+          marked.push_back(targets_[j]);
+        }
+      }
+    }
+  }
+
   // Closes the target lists of the topics before `k`: links come in topic order.
   void RecordUpTo(std::int64_t k) {
     while (recorded_ < k) {
@@ -312,6 +387,9 @@ class TailLook {
   std::string bytes_;
 };
 
+// Fewer names than this are put in the name table by one thread.
+constexpr std::size_t kManyNames = std::size_t{1} << 17;
+
 unsigned ThreadCount() {
   unsigned n = std::thread::hardware_concurrency();
   return std::clamp(n, 1U, 16U);
@@ -359,10 +437,72 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
   }
 }
 
-}  // namespace
+// Every unreached topic a finding: those of many topics formatted by several threads, a
+// round of chunks at a time, and told in order.
+void TellUnreached(const NameTable& names, const HugeArray<std::int64_t>& topicLine,
+                   const HugeArray<std::uint8_t>& flags, const std::string& from, bool utf8, unsigned threads,
+                   Teller& teller) {
+  if (!teller.Wanted(FindingKind::kUnreached)) return;
+  const std::int32_t topicCount = names.TopicCount();
+  auto finding = [&](std::int32_t k) {
+    Finding f{topicLine[static_cast<std::size_t>(k)] + 1,
+              1,
+              Severity::kWarning,
+              "topic " + Quote(names.Name(k)) + " is not reached by any link from " + from +
+                  ": only the Search list finds it",
+              FindingKind::kUnreached,
+              {}};
+    return f;
+  };
+  auto unreached = [&](std::int32_t k) { return !(flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)); };
+  FindingSink* sink = teller.Sink();
+  if (sink == nullptr || threads <= 1 || static_cast<std::size_t>(topicCount) < kManyNames) {
+    for (std::int32_t k = 1; k <= topicCount; ++k) {
+      if (!unreached(k) || teller.OnlyCounted(Severity::kWarning)) continue;
+      teller.Tell(finding(k));
+    }
+    return;
+  }
+  constexpr std::int32_t kChunk = 1 << 12;
+  const std::size_t chunks = (static_cast<std::size_t>(topicCount) + kChunk - 1) / kChunk;
+  // Enough chunks to keep the threads busy, few enough that their text stays small.
+  const std::size_t round = std::size_t{threads} * 4;
+  std::vector<PartResult> texts(round);
+  for (std::size_t first = 0; first < chunks; first += round) {
+    const std::size_t count = std::min(round, chunks - first);
+    // A chunk tells at most what is left to tell: past that, so are the later chunks.
+    const std::int64_t room = teller.Room();
+    RunChunks(threads, count, [&](std::size_t i) {
+      PartResult& t = texts[i];
+      t.Text.clear();
+      t.TextFindings.clear();
+      t.UntoldWarnings = 0;
+      auto begin = static_cast<std::int32_t>((first + i) * kChunk + 1);
+      std::int32_t end = std::min(topicCount, begin + kChunk - 1);
+      for (std::int32_t k = begin; k <= end; ++k) {
+        if (!unreached(k)) continue;
+        if (room >= 0 && static_cast<std::int64_t>(t.TextFindings.size()) >= room) {
+          ++t.UntoldWarnings;
+          continue;
+        }
+        Finding f = finding(k);
+        if (utf8) {
+          f.Message = Utf8Message(f.Message);
+          f.Utf8 = true;
+        }
+        sink->Format(f, t.Text);
+        t.TextFindings.push_back({t.Text.size(), Severity::kWarning});
+      }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      teller.TellText(texts[i]);
+      teller.CountUntold(0, texts[i].UntoldWarnings);
+    }
+  }
+}
 
-CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
-                          const std::function<void(const Finding&)>& report) {
+CheckResult CheckFile(const std::string& path, const CheckOptions& options,
+                      const std::function<void(const Finding&)>* report, FindingSink* sink) {
   CheckResult result;
   result.SearchOnlyFound.assign(options.SearchOnly.size(), false);
   auto unreadable = [&](std::string reason) {
@@ -380,6 +520,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     const unsigned threads = ThreadCount();
     std::vector<PartPlan> parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
+    std::jthread release;  // lets go of the index
     {
       HelpFile file(options.BlockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
@@ -400,17 +541,27 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8);
+      const unsigned nameThreads = index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1;
+      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
       lineCounts.Assign(index.Topics.size() + 1);
       for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
       fileSize = std::max<std::int64_t>(file.Size(), 0);
       parts = PlanParts(index, fileSize, threads, options);
+      if (index.Topics.size() > kManyNames && nameThreads > 1) {
+        // Giving back the pages of a large index takes tens of milliseconds: on a thread of
+        // its own, while the lines are read.
+        try {
+          release = std::jthread([gone = std::move(index)] { (void)gone; });
+        } catch (const std::system_error&) {
+          // let go here
+        }
+      }
     }
 
     const std::int32_t topicCount = names->TopicCount();
     result.Topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
-    Teller teller(options, result, report, utf8);
+    Teller teller(options, result, report, sink, utf8);
     std::int32_t contents = names->Find("Contents");
     std::vector<std::int32_t> searchOnly;
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
@@ -460,6 +611,7 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     context.TopicLine = &topicLine;
     context.Flags = &flags;
     context.Contents = contents;
+    context.Sink = sink;
     if (utf8 && options.Encoding == charset::Encoding::kUtf8) {
       std::string head(charset::kEncodingSniffBytes, '\0');
       std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
@@ -468,16 +620,18 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     }
 
     LinkGraph graph(topicCount, fileSize);
+    const unsigned workers = parts.size() > 1 ? AffordableThreads(threads) : 0;
     bool changed = false;
     PartResult last;
     TailLook tail;
     {
-      PartRunner runner(context, parts, parts.size() > 1 ? AffordableThreads(threads) : 0);
+      PartRunner runner(context, parts, workers);
       for (std::size_t i = 0; i < parts.size(); ++i) {
         PartResult& part = runner.Take(i);
         if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
         if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
         for (Finding& f : part.Told) teller.Tell(std::move(f));
+        if (!part.TextFindings.empty()) teller.TellText(part);
         teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
         result.Links += part.Links;
         for (auto [from, to] : part.Targets) graph.Record(from, to);
@@ -503,19 +657,25 @@ CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
     if (topicCount == 0) return result;
     std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
     starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags);
+    graph.Reach(starts, flags, workers);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    for (std::int32_t k = 1; k <= topicCount; ++k) {
-      if (flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)) continue;
-      teller.Warning(FindingKind::kUnreached, topicLine[static_cast<std::size_t>(k)] + 1, 1,
-                     "topic " + Quote(names->Name(k)) + " is not reached by any link from " + from +
-                         ": only the Search list finds it");
-    }
+    TellUnreached(*names, topicLine, flags, from, utf8, workers, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }
   return result;
+}
+
+}  // namespace
+
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
+                          const std::function<void(const Finding&)>& report) {
+  return CheckFile(path, options, &report, nullptr);
+}
+
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options, FindingSink& sink) {
+  return CheckFile(path, options, nullptr, &sink);
 }
 
 }  // namespace checker

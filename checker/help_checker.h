@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/encoding.h"
@@ -78,5 +79,21 @@ struct CheckResult {
 // file order, then the topics that no link reaches, in file order.
 CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options,
                           const std::function<void(const Finding&)>& report);
+
+// Where the findings of a check go as text: each is formatted where it is found, on the
+// threads that check parts of the file at once, and the text written in the order above.
+class FindingSink {
+ public:
+  // Appends the text of `f` to `out`. Called from several threads at once.
+  virtual void Format(const Finding& f, std::string& out) const = 0;
+  // The text of one or more findings, as Format made it. Called on the checking thread.
+  virtual void Write(std::string_view text) = 0;
+
+ protected:
+  ~FindingSink() = default;
+};
+
+// The same check, every finding told to `sink`.
+CheckResult CheckHelpFile(const std::string& path, const CheckOptions& options, FindingSink& sink);
 
 }  // namespace checker

@@ -126,7 +126,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
                context.Encoding == charset::Encoding::kUtf8),
         utf8_(context.Encoding == charset::Encoding::kUtf8),
         hintCp437_(context.HintCp437 && plan.Topic == 0),
-        utf8Text_(*context.File) {
+        utf8Text_(*context.File),
+        sink_(context.Sink) {
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
     sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
@@ -150,10 +151,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     // (A folded piece may begin a line a second time: the one before held only a cut character.)
     if (raw.Column == 1) StartLine(piece);
     if (utf8_ && (Wanted(FindingKind::kInvalidUtf8) || hintCp437_)) InvalidSequences(piece);
-    if (tailSniffing_ && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    // The shape reads every byte first and tells which other readers the piece concerns; it
+    // only counts, so the findings come in the same order. (A piece it does not read concerns
+    // them all.)
+    LineShape::Seen seen;
+    if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.Text, piece.Column, *this);
+    if (tailSniffing_ && seen.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody) links_.Feed(piece.Text, piece.Column, *this);
-    if (checkShape_ && kind_ != Kind::kPreamble) shape_.Feed(piece.Text, piece.Column, *this);
+    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
     if (sniffing_) Sniff(piece);
     if (!raw.Text.empty()) {
       endOffset_ = raw.Offset + static_cast<std::int64_t>(raw.Text.size());
@@ -487,7 +492,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
   bool Untold(Severity kind) {
-    if (options_.MaxTold == 0 || static_cast<std::int64_t>(result_.Told.size()) < options_.MaxTold) return false;
+    if (options_.MaxTold == 0 || static_cast<std::int64_t>(result_.ToldCount()) < options_.MaxTold) return false;
     ++(kind == Severity::kError ? result_.UntoldErrors : result_.UntoldWarnings);
     return true;
   }
@@ -496,7 +501,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
             std::vector<std::string> suggestions = {}) {
     if (Untold(kind)) return;
     if (utf8_) message = Utf8Message(message);
-    result_.Told.push_back(Finding{line, column, kind, std::move(message), what, std::move(suggestions), utf8_});
+    Finding f{line, column, kind, std::move(message), what, std::move(suggestions), utf8_};
+    if (sink_ != nullptr) {
+      sink_->Format(f, result_.Text);
+      result_.TextFindings.push_back({result_.Text.size(), kind});
+    } else {
+      result_.Told.push_back(std::move(f));
+    }
   }
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
@@ -674,6 +685,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   const bool utf8_;
   bool hintCp437_;  // the file is read as UTF-8 because the user said so, but looks like code page 437
   Utf8Line utf8Text_;
+  const FindingSink* sink_;
   struct Invalid {
     std::int64_t Column;  // in characters
     unsigned char Byte;

@@ -36,6 +36,8 @@ struct FileContext {
   std::int32_t Contents = 0;                 // the topic named Contents, or 0
   // Read as UTF-8 because the user said so, though its first 64 KiB are not UTF-8.
   bool HintCp437 = false;
+  // Findings are formatted by it into PartResult::Text; none: kept in PartResult::Told.
+  const FindingSink* Sink = nullptr;
 };
 
 // TopicFlag bits
@@ -56,7 +58,16 @@ struct PartPlan {
 };
 
 struct PartResult {
-  std::vector<Finding> Told;  // at most CheckOptions::MaxTold of them (all when it is 0)
+  // At most CheckOptions::MaxTold of them (all when it is 0): as findings, or, with a sink,
+  // as their text one after another, each with where its text ends and what it is.
+  std::vector<Finding> Told;
+  struct TextFinding {
+    std::size_t End;
+    Severity Kind;
+  };
+  std::string Text;
+  std::vector<TextFinding> TextFindings;
+  std::size_t ToldCount() const { return Told.size() + TextFindings.size(); }
   std::int64_t UntoldErrors = 0;
   std::int64_t UntoldWarnings = 0;
   std::int64_t Links = 0;

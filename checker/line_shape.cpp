@@ -53,15 +53,18 @@ void LineShape::FeedUtf8(std::string_view text, std::int64_t column, ControlByte
   Plain(0, column + static_cast<std::int64_t>(text.size()));
 }
 
-void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEvents& events) {
+LineShape::Seen LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEvents& events) {
   if (utf8_) {
     for (char c : text) {
       if (static_cast<unsigned char>(c) >= 0x80) {
         FeedUtf8(text, column, events);
-        return;
+        return Seen{};
       }
     }
   }
+  constexpr auto kStart = static_cast<unsigned char>(helpfile::kLinkStart);
+  constexpr auto kEnd = static_cast<unsigned char>(helpfile::kLinkEnd);
+  Seen seen{false, false};
   const char* base = text.data();
   const char* end = base + text.size();
   const char* plain = base;  // the first byte not yet counted
@@ -70,6 +73,7 @@ void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEven
     Plain(q - plain, column + (plain - base));
     auto byte = static_cast<unsigned char>(*q);
     std::int64_t at = column + (q - base);
+    if (byte == kStart || byte == kEnd) seen.Markers = true;
     if (byte == '\t') {
       // The TAB at 1-based position width + 1 fills up to the next multiple of the tab stop; blank
       // columns past the page hide nothing, so only a byte after them makes the line wide.
@@ -77,10 +81,7 @@ void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEven
       width_ += stop - (width_ + 1) % stop;
     } else {
       Plain(1, at);
-      if (controls_ && byte != static_cast<unsigned char>(helpfile::kLinkStart) &&
-          byte != static_cast<unsigned char>(helpfile::kLinkEnd)) {
-        events.OnControlByte(at, byte);
-      }
+      if (controls_ && byte != kStart && byte != kEnd) events.OnControlByte(at, byte);
     }
     plain = q + 1;
   };
@@ -89,17 +90,23 @@ void LineShape::Feed(std::string_view text, std::int64_t column, ControlByteEven
   // Sixteen bytes at a time, every low byte of a block taken from one mask: lines hold TABs and
   // link markers often enough that starting the search again after each costs.
   const __m128i top = _mm_set1_epi8(0x1F);
+  __m128i high = _mm_setzero_si128();
   for (; end - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    high = _mm_or_si128(high, v);
     // v <= 31 unsigned: the larger of v and 31 is 31.
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top)));
     for (; mask != 0; mask &= mask - 1) low(p + __builtin_ctz(mask));
   }
+  seen.High = _mm_movemask_epi8(high) != 0;
 #endif
   for (; p < end; ++p) {
-    if (static_cast<unsigned char>(*p) < 32) low(p);
+    auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80) seen.High = true;
+    if (byte < 32) low(p);
   }
   Plain(end - plain, column + (plain - base));
+  return seen;
 }
 
 }  // namespace checker

@@ -30,8 +30,13 @@ class LineShape {
     width_ = 0;
     wideAt_ = 0;
   }
+  // What a piece holds, seen on the way: the line's other readers skip a piece without their bytes.
+  struct Seen {
+    bool Markers = true;  // a link marker
+    bool High = true;     // a byte above 127
+  };
   // The next bytes of the line, the first at the 1-based byte `column`.
-  void Feed(std::string_view text, std::int64_t column, ControlByteEvents& events);
+  Seen Feed(std::string_view text, std::int64_t column, ControlByteEvents& events);
 
   // The line's width so far, in page columns.
   std::int64_t Width() const { return width_; }

@@ -39,6 +39,8 @@ class LinkScanner {
   void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
   // The line ends: the links still open have no ►.
   void EndLine(LinkEvents& events);
+  // No link is open: a piece without markers leaves the scanner as it is.
+  bool Idle() const { return open_.empty(); }
 
  private:
   struct Open {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "charset/unicode.h"
+#include "chunk_runner.h"
 #include "helpfile/code_page.h"
 #include "helpfile/topic_index.h"
 
@@ -70,65 +71,162 @@ bool NameTable::Equal(std::string_view a, std::string_view b) const {
   return std::memcmp(a.data(), b.data(), a.size()) == 0 || helpfile::TopicNamesEqual(a, b);
 }
 
-NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8) : utf8_(utf8) {
+namespace {
+
+constexpr std::size_t kUnit = 4;    // entries start on 4-byte units
+constexpr std::size_t kHeader = 8;  // topic, length
+std::size_t Units(std::size_t length) { return (kHeader + length + kUnit - 1) / kUnit; }
+
+// Topics are copied and hashed this many at a time, a chunk a thread.
+constexpr std::size_t kChunkTopics = std::size_t{1} << 16;
+// Slot ranges: as many as give each at least this many slots, at most kMostRanges. A range
+// whose names would fill more than seven eighths of it (names chosen to hash alike) makes the
+// whole table one range, filled by one thread.
+constexpr std::size_t kLeastRangeSlots = 4096;
+constexpr std::size_t kMostRanges = 256;
+
+}  // namespace
+
+NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned threads) : utf8_(utf8) {
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
-  constexpr std::size_t kUnit = 4;
-  constexpr std::size_t kHeader = 8;
-  auto units = [](std::size_t length) { return (kHeader + length + kUnit - 1) / kUnit; };
-  std::size_t total = units(0);
-  for (std::size_t k = 1; k <= n; ++k) total += units(names[k].size());
-  if (total > std::size_t{0xFFFFFFFF}) throw std::bad_alloc();
-  entries_.Assign(total * kUnit);
+  const std::size_t chunks = (n + kChunkTopics - 1) / kChunkTopics;
+  auto chunkBegin = [](std::size_t c) { return 1 + c * kChunkTopics; };
+  auto chunkEnd = [n](std::size_t c) { return std::min(n + 1, 1 + (c + 1) * kChunkTopics); };
+
+  // Where each chunk's entries begin: entry 0 (topic 0, "") first.
+  std::vector<std::size_t> firstUnit(chunks + 1, 0);
+  RunChunks(threads, chunks, [&](std::size_t c) {
+    std::size_t units = 0;
+    for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) units += Units(names[k].size());
+    firstUnit[c + 1] = units;
+  });
+  firstUnit[0] = Units(0);
+  for (std::size_t c = 0; c < chunks; ++c) firstUnit[c + 1] += firstUnit[c];
+  if (firstUnit[chunks] > std::size_t{0xFFFFFFFF}) throw std::bad_alloc();
+  entries_.Assign(firstUnit[chunks] * kUnit);
   entryAt_.Assign(n + 1);
-  std::size_t unit = units(0);  // entry 0: topic 0, ""
-  for (std::size_t k = 1; k <= n; ++k) {
-    std::string_view name = names[k];
-    char* at = entries_.data() + unit * kUnit;
-    auto topic = static_cast<std::int32_t>(k);
-    auto length = static_cast<std::uint32_t>(name.size());
-    std::memcpy(at, &topic, 4);
-    std::memcpy(at + 4, &length, 4);
-    if (!name.empty()) std::memcpy(at + kHeader, name.data(), name.size());  // an empty name may have no data
-    entryAt_[k] = static_cast<std::uint32_t>(unit);
-    unit += units(name.size());
-    longest_ = std::max(longest_, name.size());
-  }
 
   std::size_t size = 16;
-  while (size < 2 * n) size <<= 1;
+  // At most two thirds full: ten million names fill 128 MiB of slots, not 256, and every page
+  // of them is zeroed by the kernel before it is used.
+  while (size < n + n / 2) size <<= 1;
   slots_.Assign(size);
   mask_ = size - 1;
-  std::uint64_t hashes[kBatch];
-  for (std::size_t first = 1; first <= n; first += kBatch) {
-    std::size_t count = std::min(kBatch, n + 1 - first);
-    for (std::size_t i = 0; i < count; ++i) {
-      hashes[i] = Hash(Name(static_cast<std::int64_t>(first + i)));
-      __builtin_prefetch(&slots_[Home(hashes[i])]);
+  // One thread fills the slots in one range, and keeps no hashes: the least memory.
+  std::size_t ranges = 1;
+  while (threads > 1 && ranges < kMostRanges && size / (ranges * 2) >= kLeastRangeSlots) ranges *= 2;
+  int rangeShift = 0;
+  while ((std::size_t{1} << rangeShift) < size / ranges) ++rangeShift;
+
+  // The entries, each name's hash, and how many names of each chunk fall in each range.
+  HugeArray<std::uint64_t> hashes;
+  if (ranges > 1) hashes.Assign(n + 1);
+  std::vector<std::uint32_t> inRange(chunks * ranges, 0);
+  std::vector<std::size_t> longest(chunks, 0);
+  RunChunks(threads, chunks, [&](std::size_t c) {
+    std::size_t unit = firstUnit[c];
+    std::size_t most = 0;  // kept here: the chunks' longest lie side by side, in one cache line
+    std::uint32_t* counts = inRange.data() + c * ranges;
+    for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) {
+      std::string_view name = names[k];
+      char* at = entries_.data() + unit * kUnit;
+      auto topic = static_cast<std::int32_t>(k);
+      auto length = static_cast<std::uint32_t>(name.size());
+      std::memcpy(at, &topic, 4);
+      std::memcpy(at + 4, &length, 4);
+      if (!name.empty()) std::memcpy(at + kHeader, name.data(), name.size());  // an empty name may have no data
+      entryAt_[k] = static_cast<std::uint32_t>(unit);
+      unit += Units(name.size());
+      most = std::max(most, name.size());
+      if (ranges > 1) {
+        hashes[k] = Hash(name);
+        ++counts[Home(hashes[k]) >> rangeShift];
+      }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      auto k = static_cast<std::int32_t>(first + i);
-      std::string_view name = Name(k);
-      std::size_t s = Home(hashes[i]);
+    longest[c] = most;
+  });
+  for (std::size_t most : longest) longest_ = std::max(longest_, most);
+
+  // Each range's topics in file order, one after the other: counts become where each chunk's
+  // topics of a range go.
+  std::vector<std::size_t> rangeFirst(ranges + 1, 0);
+  bool even = true;
+  std::size_t placed = 0;
+  for (std::size_t r = 0; r < ranges; ++r) {
+    rangeFirst[r] = placed;
+    for (std::size_t c = 0; c < chunks; ++c) {
+      std::uint32_t here = inRange[c * ranges + r];
+      inRange[c * ranges + r] = static_cast<std::uint32_t>(placed);
+      placed += here;
+    }
+    if (placed - rangeFirst[r] > size / ranges / 8 * 7) even = false;
+  }
+  rangeFirst[ranges] = placed;
+  if (!even || ranges == 1) {
+    rangeMask_ = mask_;
+    Insert(nullptr, 1, n, ranges > 1 ? &hashes : nullptr, duplicates_);
+    return;
+  }
+  rangeMask_ = (size / ranges) - 1;
+  HugeArray<std::uint32_t> order;
+  order.Assign(n);
+  RunChunks(threads, chunks, [&](std::size_t c) {
+    std::uint32_t* next = inRange.data() + c * ranges;
+    for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) {
+      order[next[Home(hashes[k]) >> rangeShift]++] = static_cast<std::uint32_t>(k);
+    }
+  });
+  std::vector<std::vector<Duplicate>> rangeDuplicates(ranges);
+  RunChunks(threads, ranges, [&](std::size_t r) {
+    Insert(order.data() + rangeFirst[r], 0, rangeFirst[r + 1] - rangeFirst[r], &hashes, rangeDuplicates[r]);
+  });
+  for (const std::vector<Duplicate>& d : rangeDuplicates) duplicates_.insert(duplicates_.end(), d.begin(), d.end());
+  std::sort(duplicates_.begin(), duplicates_.end(),
+            [](const Duplicate& a, const Duplicate& b) { return a.Topic < b.Topic; });
+}
+
+void NameTable::Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
+                       const HugeArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates) {
+  auto topicAt = [&](std::size_t i) { return topics != nullptr ? std::size_t{topics[i]} : first + i; };
+  std::uint64_t batchHashes[kBatch];
+  for (std::size_t begin = 0; begin < count; begin += kBatch) {
+    std::size_t batch = std::min(kBatch, count - begin);
+    // The hashes first, then the home slots, fetched from memory a batch at a time.
+    if (hashes == nullptr) {
+      for (std::size_t i = 0; i < batch; ++i)
+        batchHashes[i] = Hash(Name(static_cast<std::int64_t>(topicAt(begin + i))));
+    } else {
+      if (topics != nullptr) {
+        for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&(*hashes)[topicAt(begin + i)]);
+      }
+      for (std::size_t i = 0; i < batch; ++i) batchHashes[i] = (*hashes)[topicAt(begin + i)];
+    }
+    for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&slots_[Home(batchHashes[i])]);
+    for (std::size_t i = 0; i < batch; ++i) {
+      std::size_t k = topicAt(begin + i);
+      std::uint64_t hash = batchHashes[i];
+      std::string_view name = Name(static_cast<std::int64_t>(k));
+      std::size_t s = Home(hash);
       std::int32_t taken = 0;  // by an earlier topic of the same name, which links find
-      for (; slots_[s].Entry != 0; s = (s + 1) & mask_) {
+      for (; slots_[s].Entry != 0; s = Next(s)) {
         const Slot& slot = slots_[s];
-        if (slot.Check == CheckOf(hashes[i]) && Equal(EntryName(slot.Entry), name)) {
+        if (slot.Check == CheckOf(hash) && Equal(EntryName(slot.Entry), name)) {
           taken = EntryTopic(slot.Entry);
           break;
         }
       }
       if (taken != 0) {
-        duplicates_.push_back({k, taken});
+        duplicates.push_back({static_cast<std::int32_t>(k), taken});
       } else {
-        slots_[s] = Slot{CheckOf(hashes[i]), entryAt_[static_cast<std::size_t>(k)]};
+        slots_[s] = Slot{CheckOf(hash), entryAt_[k]};
       }
     }
   }
 }
 
 std::int32_t NameTable::Probe(std::string_view name, std::uint64_t hash, std::size_t s) const {
-  for (;; s = (s + 1) & mask_) {
+  for (;; s = Next(s)) {
     const Slot& slot = slots_[s];
     if (slot.Entry == 0) return 0;
     if (slot.Check == CheckOf(hash) && Equal(EntryName(slot.Entry), name)) return EntryTopic(slot.Entry);
@@ -155,7 +253,7 @@ void NameTable::FindMany(const std::string_view* names, std::size_t count, std::
   }
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t s = at[i];
-    while (slots_[s].Entry != 0 && slots_[s].Check != CheckOf(hashes[i])) s = (s + 1) & mask_;
+    while (slots_[s].Entry != 0 && slots_[s].Check != CheckOf(hashes[i])) s = Next(s);
     at[i] = s;
     entries[i] = slots_[s].Entry;
     if (entries[i] != 0) __builtin_prefetch(EntryAt(entries[i]));
@@ -166,7 +264,7 @@ void NameTable::FindMany(const std::string_view* names, std::size_t count, std::
     } else if (Equal(EntryName(entries[i]), names[i])) {
       out[i] = EntryTopic(entries[i]);
     } else {
-      out[i] = Probe(names[i], hashes[i], (at[i] + 1) & mask_);
+      out[i] = Probe(names[i], hashes[i], Next(at[i]));
     }
   }
 }

@@ -7,6 +7,9 @@
 // eight bytes at a time, and a lookup costs two of those trips: the table's slot, then the name
 // itself, stored with its topic number and length. Everything lies in huge pages
 // (huge_array.h). The table copies the names, so that the index they came from can be let go.
+// A table of many names is built by several threads: its slots are cut into ranges, a name's
+// range is that of its home slot, a chain never leaves its range, and each range is filled by
+// one thread with its names in file order.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +29,8 @@ class NameTable {
 
   // Throws std::bad_alloc, also when the names take more than 16 GiB. `utf8`: the names are
   // UTF-8 and compare by simple case folding (charset/unicode.h), not by code page 850.
-  explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false);
+  // `threads`: how many may build it (its answers are the same for any number).
+  explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false, unsigned threads = 1);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
@@ -76,6 +80,13 @@ class NameTable {
   }
 
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & mask_; }
+  // The slot after `s` in its chain: the next one of its range, from the range's last to its first.
+  std::size_t Next(std::size_t s) const { return (s & ~rangeMask_) | ((s + 1) & rangeMask_); }
+  // Puts topics topics[0..count) (null: count topics from `first` on) into the slots, in that
+  // order; a topic whose name an earlier one has goes to `duplicates` instead. `hashes`: the
+  // names' hashes by topic (null: hashed here).
+  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const HugeArray<std::uint64_t>* hashes,
+              std::vector<Duplicate>& duplicates);
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;
 
@@ -84,8 +95,9 @@ class NameTable {
   std::size_t longest_ = 0;
   HugeArray<char> entries_;
   HugeArray<std::uint32_t> entryAt_;  // per topic
-  HugeArray<Slot> slots_;             // open addressing, at most half full
+  HugeArray<Slot> slots_;             // open addressing, at most two thirds full
   std::size_t mask_ = 0;
+  std::size_t rangeMask_ = 0;  // of a slot's number within its range
   std::vector<Duplicate> duplicates_;
 };
 

@@ -241,7 +241,8 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
       }
       path = *spooled;
     }
-    CheckResult r = CheckHelpFile(path, o.Check, [&](const Finding& f) { findings.Add(shownFile, f); });
+    findings.SetFile(shownFile);
+    CheckResult r = CheckHelpFile(path, o.Check, findings);
     const std::int64_t hidden = r.Untold;
     if (r.Status != CheckResult::Outcome::kChecked) {
       findings.Flush();

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// Files of tens of thousands of topics, large enough that the checker reads them in parts on
+// several threads, builds its name table on several threads and walks wide levels of links on
+// several threads: the findings are those of the file, in file order, as for a small one.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "helpfile/topic_index.h"
+#include "name_table.h"
+#include "zavocheck_cli.h"
+
+namespace {
+
+using checker_test::CheckBytes;
+using checker_test::Lines;
+
+// Topics "Topic 1".."Topic N" after Contents, each with a line of text long enough that the
+// whole file is some megabytes. Contents links to the first half; topic k of the first half
+// links to topic k + N/2, but for the last few: their partners are reached by no link. The
+// topic in the middle of the second half holds a broken link; the last topic repeats a name.
+struct ManyTopics {
+  int Count = 40000;
+  int Unlinked = 7;  // partners of the last topics of the first half that link nowhere
+  std::string File;
+  std::vector<std::string> Expected;  // "LINE:COL: ..." in file order
+
+  ManyTopics() {
+    const std::string filler(70, 'x');
+    int line = 0;
+    auto add = [&](const std::string& text) {
+      File += text + "\r\n";
+      ++line;
+    };
+    add(".TOPIC:");
+    add("Contents");
+    for (int k = 1; k <= Count / 2; ++k) add("\x11Topic " + std::to_string(k) + "\x10");
+    std::vector<int> markerLine(Count + 2, 0);
+    std::vector<std::string> late;
+    for (int k = 1; k <= Count; ++k) {
+      add(".TOPIC:");
+      markerLine[k] = line;
+      add(k == Count ? "Topic 5" : "Topic " + std::to_string(k));
+      if (k <= Count / 2 && k <= Count / 2 - Unlinked) add("see \x11Topic " + std::to_string(k + Count / 2) + "\x10");
+      if (k == Count / 2 + Count / 4) {
+        add("\x11Nowhere at all\x10");
+        Expected.push_back(std::to_string(line) +
+                           ":1: error: link to 'Nowhere at all', which is not a topic of this file");
+      }
+      if (k == Count) {
+        Expected.push_back(std::to_string(line) +
+                           ":1: warning: a second topic named 'Topic 5': links and the Search list always show the "
+                           "first one, on line " +
+                           std::to_string(markerLine[5] + 1));
+      }
+      add(filler);
+      if (k > Count - Unlinked && k < Count) {
+        late.push_back(std::to_string(markerLine[k] + 1) + ":1: warning: topic 'Topic " + std::to_string(k) +
+                       "' is not reached by any link from Contents: only the Search list finds it");
+      }
+    }
+    Expected.insert(Expected.end(), late.begin(), late.end());
+  }
+};
+
+TEST(CheckerManyTopics, FindingsOfAFileReadInPartsAreInFileOrder) {
+  ManyTopics many;
+  ASSERT_GT(many.File.size(), std::size_t{3} << 20) << "large enough to be read in parts";
+  checker_test::Report r = CheckBytes(many.File);
+  ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+  EXPECT_EQ(r.Findings, many.Expected);
+  EXPECT_EQ(r.Result.Topics, many.Count + 1);
+  EXPECT_EQ(r.Result.Links, many.Count / 2 + (many.Count / 2 - many.Unlinked) + 1);
+  EXPECT_EQ(r.Result.Errors, 1);
+  EXPECT_EQ(r.Result.Warnings, static_cast<std::int64_t>(many.Expected.size()) - 1);
+}
+
+// Past --max-errors the findings are counted, not told; the unreached topics, told last, too.
+TEST(CheckerManyTopics, FindingsPastTheCapAreCounted) {
+  ManyTopics many;
+  for (std::int64_t cap : {1, 2, 4}) {
+    SCOPED_TRACE("cap " + std::to_string(cap));
+    checker::CheckOptions options;
+    options.MaxTold = cap;
+    checker_test::Report r = CheckBytes(many.File, options);
+    ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+    std::vector<std::string> told(many.Expected.begin(), many.Expected.begin() + cap);
+    EXPECT_EQ(r.Findings, told);
+    EXPECT_EQ(r.Result.Untold, static_cast<std::int64_t>(many.Expected.size()) - cap);
+    EXPECT_EQ(r.Result.Errors + r.Result.Warnings, static_cast<std::int64_t>(many.Expected.size()));
+  }
+}
+
+// The name table of many names is the same whether one thread builds it or several: every
+// lookup, the first topic of each name, the second topics of a name.
+TEST(NameTableOnThreads, IsTheSameForAnyNumberOfThreads) {
+  // Few letters, so that very many names are alike but for letter case (é É, Σ σ).
+  const std::string letters = "aA\x82\x90\xe4\xe5 z";
+  helpfile::TopicIndex index;
+  index.TopicNames.push_back("");
+  std::vector<std::string> queries;
+  unsigned state = 7;
+  for (int k = 1; k <= 60000; ++k) {
+    std::string name;
+    for (int i = 0; i < 1 + k % 6; ++i) {
+      state = state * 1103515245U + 12345U;
+      name += letters[(state >> 16) % letters.size()];
+    }
+    index.TopicNames.push_back(name);
+    if (k % 7 == 0) queries.push_back(name + "a");
+  }
+  for (std::size_t k = 1; k < index.TopicNames.size(); k += 3) queries.emplace_back(index.TopicNames[k]);
+  checker::NameTable one(index.TopicNames, false, 1);
+  for (unsigned threads : {2U, 5U, 16U}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    checker::NameTable many(index.TopicNames, false, threads);
+    ASSERT_EQ(many.TopicCount(), one.TopicCount());
+    EXPECT_EQ(many.LongestName(), one.LongestName());
+    ASSERT_EQ(many.Duplicates().size(), one.Duplicates().size());
+    for (std::size_t i = 0; i < one.Duplicates().size(); ++i) {
+      EXPECT_EQ(many.Duplicates()[i].Topic, one.Duplicates()[i].Topic);
+      EXPECT_EQ(many.Duplicates()[i].First, one.Duplicates()[i].First);
+    }
+    int differ = 0;
+    for (const std::string& q : queries) differ += many.Find(q) != one.Find(q) || one.Find(q) != index.Find(q);
+    EXPECT_EQ(differ, 0);
+  }
+  EXPECT_GT(one.Duplicates().size(), 1000u) << "names alike enough to test the first of a name";
+}
+
+// Hundreds of thousands of topics that no link reaches, told last by zavocheck as it prints
+// them: all of them in file order, or the first --max-errors of them and how many more.
+TEST(CheckerManyTopics, UnreachedTopicsAsPrintedWithAndWithoutACap) {
+  constexpr int kTopics = 300000;
+  checker_test::TempDir dir;
+  const std::string path = (dir.path() / "HELP.TXT").string();
+  std::string file = ".TOPIC:\r\nContents\r\nthe only page that is reached\r\n";
+  std::vector<std::string> unreached;
+  int line = 3;
+  for (int k = 1; k <= kTopics; ++k) {
+    file += ".TOPIC:\r\nPage " + std::to_string(k) + "\r\ntext of the page\r\n";
+    unreached.push_back(path + ":" + std::to_string(line + 2) + ":1: warning: topic 'Page " + std::to_string(k) +
+                        "' is not reached by any link from Contents: only the Search list finds it");
+    line += 3;
+  }
+  dir.Write("HELP.TXT", file);
+  const std::string summary = path + ": " + std::to_string(kTopics + 1) + " topics, 0 links, 0 errors, " +
+                              std::to_string(kTopics) + " warnings";
+  for (int cap : {0, 1, 100, 250000, kTopics - 1, kTopics}) {
+    SCOPED_TRACE("--max-errors=" + std::to_string(cap));
+    std::ostringstream out, err;
+    EXPECT_EQ(checker::ZavocheckMain({"--max-errors=" + std::to_string(cap), path}, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string l; std::getline(printed, l);) lines.push_back(l);
+    std::size_t told = cap == 0 ? unreached.size() : std::min<std::size_t>(cap, unreached.size());
+    std::vector<std::string> expected(unreached.begin(), unreached.begin() + static_cast<std::ptrdiff_t>(told));
+    if (told < unreached.size()) {
+      std::size_t more = unreached.size() - told;
+      expected.push_back(path + ": " + std::to_string(more) + " more finding" + (more == 1 ? "" : "s") +
+                         " not shown (--max-errors=" + std::to_string(cap) + ")");
+    }
+    expected.push_back(summary);
+    ASSERT_EQ(lines.size(), expected.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] != expected[i] && differ++ < 3) ADD_FAILURE() << "line " << i << ": " << lines[i];
+    }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+}  // namespace

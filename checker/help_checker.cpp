@@ -16,12 +16,13 @@
 #include "chunk_runner.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
+#include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
-#include "huge_array.h"
 #include "line_checker.h"
 #include "message_text.h"
 #include "name_table.h"
 #include "platform/read_only_file.h"
+#include "platform/thread_budget.h"
 
 namespace checker {
 namespace {
@@ -134,7 +135,8 @@ class LinkGraph {
   // walked by `threads` threads, each topic marked by the one that marks it first. The levels
   // follow each other in one queue that holds each topic at most once, room for all reserved:
   // a level is read from it while the next is added.
-  void Reach(const std::vector<std::int32_t>& starts, HugeArray<std::uint8_t>& flags, unsigned threads) const {
+  void Reach(const std::vector<std::int32_t>& starts, helpfile::MappedArray<std::uint8_t>& flags,
+             unsigned threads) const {
     std::vector<std::int32_t> queue;
     queue.reserve(static_cast<std::size_t>(topicCount_) + 1);
     for (std::int32_t t : starts) {
@@ -165,7 +167,7 @@ class LinkGraph {
  private:
   // Marks the targets of topics from[0..count) not marked yet and adds them to `marked`; with
   // `shared`, while other threads mark too.
-  void Walk(const std::int32_t* from, std::size_t count, HugeArray<std::uint8_t>& flags,
+  void Walk(const std::int32_t* from, std::size_t count, helpfile::MappedArray<std::uint8_t>& flags,
             std::vector<std::int32_t>& marked, bool shared) const {
     // A few topics at a time, their lists fetched from memory together before they are walked.
     constexpr std::size_t kAhead = 16;
@@ -214,16 +216,16 @@ class LinkGraph {
   }
 
   std::int32_t topicCount_;
-  std::int64_t recorded_ = 0;             // firstTarget_ is set for the topics up to this one
-  std::size_t dedupedSize_ = 0;           // of its list, when it was last deduplicated
-  HugeArray<std::uint64_t> firstTarget_;  // topic k's targets are targets_[first..next first)
-  HugeArray<std::int32_t> targets_;
+  std::int64_t recorded_ = 0;                         // firstTarget_ is set for the topics up to this one
+  std::size_t dedupedSize_ = 0;                       // of its list, when it was last deduplicated
+  helpfile::MappedArray<std::uint64_t> firstTarget_;  // topic k's targets are targets_[first..next first)
+  helpfile::MappedArray<std::int32_t> targets_;
 };
 
 // The index's lines of every topic's marker, while they can be told from its line counts
 // (a topic of 2^31 lines or more has its count cut short).
-bool TopicLinesFromIndex(const HugeArray<std::int32_t>& lineCounts, HugeArray<std::int64_t>& topicLine,
-                         std::int32_t topics) {
+bool TopicLinesFromIndex(const helpfile::MappedArray<std::int32_t>& lineCounts,
+                         helpfile::MappedArray<std::int64_t>& topicLine, std::int32_t topics) {
   if (topics == 0) return true;
   std::int64_t line = std::int64_t{lineCounts[0]} + 1;
   for (std::int32_t k = 1; k <= topics; ++k) {
@@ -395,21 +397,9 @@ unsigned ThreadCount() {
   return std::clamp(n, 1U, 16U);
 }
 
-// Threads cost address space: a stack (8 MiB by default) and a malloc arena (64 MiB reserved)
-// each. Under a limit on address space (ulimit -v) as many start as leave room for the rest of
-// the check, perhaps none; the caller then checks the parts itself, in the memory of one.
-unsigned AffordableThreads(unsigned wanted) {
-  constexpr std::size_t kPerThread = std::size_t{80} << 20;
-  constexpr std::size_t kRest = std::size_t{64} << 20;
-  for (unsigned n = wanted; n > 0; n /= 2) {
-    // Reserved, never touched: only the address space is asked for.
-    if (void* p = std::malloc(n * kPerThread + kRest)) {
-      std::free(p);
-      return n;
-    }
-  }
-  return 0;
-}
+// Under a limit on address space (ulimit -v) as many threads start as leave room for the rest
+// of the check, perhaps none; the caller then checks the parts itself, in the memory of one.
+unsigned AffordableThreads(unsigned wanted) { return platform::AffordableThreads(wanted, std::size_t{64} << 20); }
 
 // A byte 26 ends the file for the viewers: read from where the lines ended.
 void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, Teller& teller) {
@@ -439,9 +429,9 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
 
 // Every unreached topic a finding: those of many topics formatted by several threads, a
 // round of chunks at a time, and told in order.
-void TellUnreached(const NameTable& names, const HugeArray<std::int64_t>& topicLine,
-                   const HugeArray<std::uint8_t>& flags, const std::string& from, bool utf8, unsigned threads,
-                   Teller& teller) {
+void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
+                   const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
+                   unsigned threads, Teller& teller) {
   if (!teller.Wanted(FindingKind::kUnreached)) return;
   const std::int32_t topicCount = names.TopicCount();
   auto finding = [&](std::int32_t k) {
@@ -514,7 +504,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     // The first reading, by the viewer's index. Of it the checker keeps the line counts, where
     // the parts of the second reading begin, and its own copy of the names; the rest
     // (positions, the index's lookup table) is let go before the second reading.
-    HugeArray<std::int32_t> lineCounts;
+    helpfile::MappedArray<std::int32_t> lineCounts;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
@@ -581,8 +571,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     }
 
     auto slots = static_cast<std::size_t>(topicCount) + 2;
-    HugeArray<std::int64_t> topicLine;
-    HugeArray<std::uint8_t> flags;
+    helpfile::MappedArray<std::int64_t> topicLine;
+    helpfile::MappedArray<std::uint8_t> flags;
     topicLine.Assign(slots);
     flags.Assign(slots);
     // Without the lines from the index one part reads the whole file and sets them itself.

@@ -17,9 +17,9 @@
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_file_lines.h"
+#include "helpfile/mapped_array.h"
 #include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
-#include "huge_array.h"
 #include "line_shape.h"
 #include "link_scanner.h"
 #include "message_text.h"
@@ -665,7 +665,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     utf8Bytes_.clear();
   }
 
-  const HugeArray<std::int32_t>& lineCounts_;
+  const helpfile::MappedArray<std::int32_t>& lineCounts_;
   const NameTable& names_;
   const CheckOptions& options_;
   const PartPlan& plan_;
@@ -675,8 +675,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   std::size_t nextDuplicate_ = 0;  // in names_.Duplicates()
   std::vector<PendingLink> pending_, resolving_;
   std::string pendingText_, resolvingText_;
-  HugeArray<std::int64_t>& topicLine_;  // per topic 1..N: line of its marker
-  HugeArray<std::uint8_t>& flags_;
+  helpfile::MappedArray<std::int64_t>& topicLine_;  // per topic 1..N: line of its marker
+  helpfile::MappedArray<std::uint8_t>& flags_;
   LinkScanner links_;
   LineShape shape_;
   bool checkShape_ = false;

@@ -14,7 +14,7 @@
 
 #include "charset/encoding.h"
 #include "help_checker.h"
-#include "huge_array.h"
+#include "helpfile/mapped_array.h"
 #include "name_table.h"
 #include "platform/read_only_file.h"
 
@@ -29,11 +29,11 @@ struct FileContext {
   // Whether the encoding was named by the user rather than told from the file.
   bool EncodingForced = false;
   // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
-  const HugeArray<std::int32_t>* LineCounts = nullptr;
+  const helpfile::MappedArray<std::int32_t>* LineCounts = nullptr;
   // Per topic 1..N: the line of its marker (from the index's line counts, see `OwnsTopicLines`).
-  HugeArray<std::int64_t>* TopicLine = nullptr;
-  HugeArray<std::uint8_t>* Flags = nullptr;  // TopicFlag bits per topic
-  std::int32_t Contents = 0;                 // the topic named Contents, or 0
+  helpfile::MappedArray<std::int64_t>* TopicLine = nullptr;
+  helpfile::MappedArray<std::uint8_t>* Flags = nullptr;  // TopicFlag bits per topic
+  std::int32_t Contents = 0;                             // the topic named Contents, or 0
   // Read as UTF-8 because the user said so, though its first 64 KiB are not UTF-8.
   bool HintCp437 = false;
   // Findings are formatted by it into PartResult::Text; none: kept in PartResult::Told.

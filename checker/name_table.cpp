@@ -120,7 +120,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   while ((std::size_t{1} << rangeShift) < size / ranges) ++rangeShift;
 
   // The entries, each name's hash, and how many names of each chunk fall in each range.
-  HugeArray<std::uint64_t> hashes;
+  helpfile::MappedArray<std::uint64_t> hashes;
   if (ranges > 1) hashes.Assign(n + 1);
   std::vector<std::uint32_t> inRange(chunks * ranges, 0);
   std::vector<std::size_t> longest(chunks, 0);
@@ -169,7 +169,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
     return;
   }
   rangeMask_ = (size / ranges) - 1;
-  HugeArray<std::uint32_t> order;
+  helpfile::MappedArray<std::uint32_t> order;
   order.Assign(n);
   RunChunks(threads, chunks, [&](std::size_t c) {
     std::uint32_t* next = inRange.data() + c * ranges;
@@ -187,7 +187,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
 }
 
 void NameTable::Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
-                       const HugeArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates) {
+                       const helpfile::MappedArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates) {
   auto topicAt = [&](std::size_t i) { return topics != nullptr ? std::size_t{topics[i]} : first + i; };
   std::uint64_t batchHashes[kBatch];
   for (std::size_t begin = 0; begin < count; begin += kBatch) {

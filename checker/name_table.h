@@ -6,7 +6,8 @@
 // are looked up many at a time so that their trips to memory overlap, by a hash that takes
 // eight bytes at a time, and a lookup costs two of those trips: the table's slot, then the name
 // itself, stored with its topic number and length. Everything lies in huge pages
-// (huge_array.h). The table copies the names, so that the index they came from can be let go.
+// (helpfile/mapped_array.h). The table copies the names, so that the index they came from can
+// be let go.
 // A table of many names is built by several threads: its slots are cut into ranges, a name's
 // range is that of its home slot, a chain never leaves its range, and each range is filled by
 // one thread with its names in file order.
@@ -18,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
-#include "huge_array.h"
 
 namespace checker {
 
@@ -85,17 +86,17 @@ class NameTable {
   // Puts topics topics[0..count) (null: count topics from `first` on) into the slots, in that
   // order; a topic whose name an earlier one has goes to `duplicates` instead. `hashes`: the
   // names' hashes by topic (null: hashed here).
-  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const HugeArray<std::uint64_t>* hashes,
-              std::vector<Duplicate>& duplicates);
+  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
+              const helpfile::MappedArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates);
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;
 
   bool utf8_ = false;
   std::int32_t count_ = 0;
   std::size_t longest_ = 0;
-  HugeArray<char> entries_;
-  HugeArray<std::uint32_t> entryAt_;  // per topic
-  HugeArray<Slot> slots_;             // open addressing, at most two thirds full
+  helpfile::MappedArray<char> entries_;
+  helpfile::MappedArray<std::uint32_t> entryAt_;  // per topic
+  helpfile::MappedArray<Slot> slots_;             // open addressing, at most two thirds full
   std::size_t mask_ = 0;
   std::size_t rangeMask_ = 0;  // of a slot's number within its range
   std::vector<Duplicate> duplicates_;

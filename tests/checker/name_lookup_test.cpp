@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
-#include "huge_array.h"
 #include "name_table.h"
 
 namespace {
@@ -92,8 +92,8 @@ TEST(NameTable, AnEmptyIndexFindsNothing) {
 }
 
 // The link lists of a file grow past the room reserved for them when links nest.
-TEST(HugeArray, KeepsItsValuesAsItGrowsPastItsRoom) {
-  checker::HugeArray<std::int32_t> values;
+TEST(MappedArray, KeepsItsValuesAsItGrowsPastItsRoom) {
+  helpfile::MappedArray<std::int32_t> values;
   values.Reserve(3);
   for (std::int32_t i = 0; i < 300000; ++i) values.push_back(i * 7);
   ASSERT_EQ(values.size(), 300000u);
@@ -104,7 +104,7 @@ TEST(HugeArray, KeepsItsValuesAsItGrowsPastItsRoom) {
   EXPECT_EQ(values.size(), 10u);
   EXPECT_EQ(values[9], 63);
 
-  checker::HugeArray<std::uint64_t> zeroed;
+  helpfile::MappedArray<std::uint64_t> zeroed;
   zeroed.Assign(1 << 20);
   EXPECT_EQ(zeroed[0] | zeroed[(1 << 20) - 1], 0u);
 }

@@ -25,6 +25,26 @@ std::uint64_t Mix(std::uint64_t h) {
 
 }  // namespace
 
+std::uint64_t NameTable::ByteMark(std::string_view upperCased) {
+  std::uint64_t mark = 0;
+  for (char c : upperCased) mark |= std::uint64_t{1} << (static_cast<std::uint8_t>(c) & 63);
+  return mark;
+}
+
+const std::vector<std::uint64_t>& NameTable::ByteMarks() const {
+  std::call_once(marks_->Built, [&] {
+    const auto& upper = UpperTable();
+    std::vector<std::uint64_t> marks(static_cast<std::size_t>(count_) + 1);
+    for (std::int32_t k = 1; k <= count_; ++k) {
+      std::uint64_t mark = 0;
+      for (char c : Name(k)) mark |= std::uint64_t{1} << (upper[static_cast<std::uint8_t>(c)] & 63);
+      marks[static_cast<std::size_t>(k)] = mark;
+    }
+    marks_->Of = std::move(marks);
+  });
+  return marks_->Of;
+}
+
 std::string NameTable::Folded(std::string_view name) const {
   if (utf8_) return charset::unicode::FoldUtf8(name);
   const std::array<std::uint8_t, 256>& upper = UpperTable();

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,13 @@ class NameTable {
     std::int32_t First;
   };
   const std::vector<Duplicate>& Duplicates() const { return duplicates_; }
+
+  // Per topic 0..TopicCount(), a mark of the bytes its name holds, upper-cased by code page 850:
+  // bit b % 64 for each byte b. Built by the first call, from any thread: "did you mean" measures
+  // a link against every name, and two names whose marks differ in more than 2d bits are more
+  // than d edits apart (an edit takes one byte away and brings one in).
+  const std::vector<std::uint64_t>& ByteMarks() const;
+  static std::uint64_t ByteMark(std::string_view upperCased);
 
  private:
   // A name in entries_: its topic (4 bytes), its length (4 bytes), its bytes; entries start on
@@ -100,6 +109,11 @@ class NameTable {
   std::size_t mask_ = 0;
   std::size_t rangeMask_ = 0;  // of a slot's number within its range
   std::vector<Duplicate> duplicates_;
+  struct Marks {
+    std::once_flag Built;
+    std::vector<std::uint64_t> Of;
+  };
+  std::unique_ptr<Marks> marks_ = std::make_unique<Marks>();
 };
 
 }  // namespace checker

@@ -2,7 +2,10 @@
 #include "near_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "charset/cp437.h"
 #include "charset/encoding.h"
@@ -17,8 +20,12 @@ template <typename Char>
 std::size_t Distance(std::basic_string_view<Char> a, std::basic_string_view<Char> b, std::size_t limit) {
   std::size_t la = a.size(), lb = b.size();
   if ((la > lb ? la - lb : lb - la) > limit) return limit + 1;
-  // Three rows of the table: two back for a swap, the one before, the one being filled.
-  std::vector<std::size_t> back2(lb + 1), back1(lb + 1), row(lb + 1);
+  // Three rows of the table: two back for a swap, the one before, the one being filled. Kept by
+  // the thread from call to call: a link is measured against every name of the file.
+  thread_local std::vector<std::size_t> back2, back1, row;
+  back2.assign(lb + 1, 0);
+  back1.resize(lb + 1);
+  row.resize(lb + 1);
   for (std::size_t j = 0; j <= lb; ++j) back1[j] = j;
   for (std::size_t i = 1; i <= la; ++i) {
     row[0] = i;
@@ -59,7 +66,7 @@ std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size
 
 namespace {
 
-// The first topic of each of the `count` names nearest by distanceOf(name, bound), nearest
+// The first topic of each of the `count` names nearest by distanceOf(topic, name, bound), nearest
 // first, with none farther than `limit`: distanceOf answers more than `bound` for a name that
 // cannot be as near (it may skip the work then). A second topic of an equal name is never shown
 // by a link, so only the first is suggested.
@@ -76,7 +83,7 @@ std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std:
     if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
     // Once `count` are found, only a nearer name takes a place.
     std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
-    std::size_t d = distanceOf(name, bound);
+    std::size_t d = distanceOf(k, name, bound);
     if (d > bound) continue;
     if (names.Find(name) != k) continue;
     auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
@@ -93,12 +100,43 @@ std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std:
 // The same in characters of the simply folded names, for UTF-8 files.
 std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
   const std::u32string wanted = Characters(names.Folded(text));
-  return Nearest(names, count, NearDistanceLimit(wanted.size()), [&](std::string_view name, std::size_t bound) {
-    // A character takes at most four bytes.
-    if (name.size() + bound < wanted.size()) return bound + 1;
-    return NameDistance(wanted, Characters(names.Folded(name)), bound);
-  });
+  return Nearest(names, count, NearDistanceLimit(wanted.size()),
+                 [&](std::int32_t, std::string_view name, std::size_t bound) {
+                   // A character takes at most four bytes.
+                   if (name.size() + bound < wanted.size()) return bound + 1;
+                   return NameDistance(wanted, Characters(names.Folded(name)), bound);
+                 });
 }
+
+// How many of each byte a folded link text holds: a bound on its distance from a name that takes
+// a fraction of the table's work. Each step of an alignment (an insertion, a deletion, a
+// substitution, a swap) leaves at most one more byte of either side without its like on the
+// other, so the distance is at least the larger count of bytes left so.
+class CharacterCounts {
+ public:
+  explicit CharacterCounts(std::string_view text) : size_(text.size()) {
+    for (char c : text) ++counts_[static_cast<std::uint8_t>(c)];
+  }
+
+  std::size_t LeastDistance(std::string_view name) {
+    taken_.clear();
+    for (char c : name) {
+      std::uint32_t& n = counts_[static_cast<std::uint8_t>(c)];
+      if (n > 0) {
+        --n;
+        taken_.push_back(c);
+      }
+    }
+    for (char c : taken_) ++counts_[static_cast<std::uint8_t>(c)];  // put back what the name took
+    const std::size_t matched = taken_.size();
+    return std::max(size_ - matched, name.size() - matched);
+  }
+
+ private:
+  std::size_t size_;
+  std::uint32_t counts_[256] = {};
+  std::string taken_;
+};
 
 }  // namespace
 
@@ -111,12 +149,21 @@ std::vector<std::string> NearNames(const NameTable& names, std::string_view text
   };
   std::string wanted, candidate;
   fold(text, wanted);
-  return Nearest(names, count, NearDistanceLimit(wanted.size()), [&](std::string_view name, std::size_t bound) {
-    std::size_t ln = name.size();
-    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) return bound + 1;
-    fold(name, candidate);
-    return NameDistance(wanted, candidate, bound);
-  });
+  CharacterCounts counts(wanted);
+  const std::vector<std::uint64_t>& marks = names.ByteMarks();
+  const std::uint64_t mark = NameTable::ByteMark(wanted);
+  return Nearest(names, count, NearDistanceLimit(wanted.size()),
+                 [&](std::int32_t k, std::string_view name, std::size_t bound) {
+                   std::size_t ln = name.size();
+                   if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) return bound + 1;
+                   // The cheap bounds first: which bytes each holds, then how many of each.
+                   if (static_cast<std::size_t>(std::popcount(mark ^ marks[static_cast<std::size_t>(k)])) > 2 * bound) {
+                     return bound + 1;
+                   }
+                   fold(name, candidate);
+                   if (counts.LeastDistance(candidate) > bound) return bound + 1;
+                   return NameDistance(wanted, candidate, bound);
+                 });
 }
 
 }  // namespace checker

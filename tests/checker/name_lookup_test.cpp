@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 #include "name_table.h"
+#include "near_names.h"
 
 namespace {
 
@@ -107,6 +109,46 @@ TEST(MappedArray, KeepsItsValuesAsItGrowsPastItsRoom) {
   helpfile::MappedArray<std::uint64_t> zeroed;
   zeroed.Assign(1 << 20);
   EXPECT_EQ(zeroed[0] | zeroed[(1 << 20) - 1], 0u);
+}
+
+// "Did you mean" passes over names by cheap bounds before it measures them: what it suggests is
+// what measuring every name gives, the three nearest (of equally near ones the first in the
+// file), each name once.
+TEST(NearNames, AreTheNearestByMeasuringEveryName) {
+  std::mt19937 random(11);
+  static const std::string letters = "abcdeABCDE \x82\x90";
+  auto randomName = [&] {
+    std::string name;
+    int length = static_cast<int>(random() % 10);
+    for (int i = 0; i < length; ++i) name += letters[random() % letters.size()];
+    return name;
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::string> names;
+    int topics = static_cast<int>(random() % 200) + 1;
+    for (int k = 0; k < topics; ++k) names.push_back(randomName());
+    helpfile::TopicIndex index = IndexOf(names);
+    checker::NameTable table(index.TopicNames);
+    for (int q = 0; q < 100; ++q) {
+      const std::string query = randomName();
+      const std::string wanted = charset::cp437::UpperCp850(query);
+      const std::size_t limit = checker::NearDistanceLimit(wanted.size());
+      std::vector<std::pair<std::size_t, std::int32_t>> measured;
+      for (std::int32_t k = 1; k <= topics; ++k) {
+        const std::string& name = names[static_cast<std::size_t>(k - 1)];
+        if (name.empty() || index.Find(name) != k) continue;
+        std::size_t d = checker::NameDistance(wanted, charset::cp437::UpperCp850(name), limit);
+        if (d <= limit) measured.emplace_back(d, k);
+      }
+      std::stable_sort(measured.begin(), measured.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::vector<std::string> expected;
+      for (std::size_t i = 0; i < measured.size() && i < 3; ++i) {
+        expected.push_back(names[static_cast<std::size_t>(measured[i].second - 1)]);
+      }
+      EXPECT_EQ(checker::NearNames(table, query), expected) << "query " << Shown(query);
+    }
+  }
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ void CheckEngine(std::string_view bytes, const Model& model) {
   helpfile::ScanOptions inParts;
   inParts.Threads = 2;
   inParts.PartSize = std::max<std::size_t>(1, bytes.size() / 7);
-  for (auto [block, options] : {std::pair{helpfile::HelpFile::kDefaultBlockSize, helpfile::ScanOptions{}},
-                                std::pair{small, helpfile::ScanOptions{}},
-                                std::pair{helpfile::HelpFile::kDefaultBlockSize, inParts}}) {
+  for (auto [block, options] :
+       {std::pair{helpfile::HelpFile::kDefaultBlockSize, helpfile::ScanOptions{}},
+        std::pair{small, helpfile::ScanOptions{}}, std::pair{helpfile::HelpFile::kDefaultBlockSize, inParts}}) {
     helpfile::HelpFile file(block);
     Expect(file.Open(path) == helpfile::HelpFile::Status::kOk, "open failed");
     helpfile::TopicIndex index;

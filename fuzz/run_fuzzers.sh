@@ -31,9 +31,11 @@ for entry in help_file:16384 viewer_input:4096 input_decoder:4096 export_html:16
   max_len=${entry#*:}
   work="$BUILD/corpus/$target"
   mkdir -p "$work" "$BUILD/findings"
+  # Absolute: a target may change its working directory (the viewer's runs in a scratch one).
+  findings=$(cd "$BUILD/findings" && pwd)
   echo "fuzz: $target for ${SECONDS_EACH}s"
   if ! "$BUILD/bin/${target}_fuzzer" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -timeout=30 \
-      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-" \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
       "$work" "fuzz/corpus/$target" >"$BUILD/$target.log" 2>&1; then
     echo "fuzz: $target FAILED; the input is in $BUILD/findings/, the log in $BUILD/$target.log:" >&2
     grep -E "ERROR|fuzzer:|runtime error|SUMMARY" "$BUILD/$target.log" | head -20 >&2

@@ -10,9 +10,12 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/help.h"
 #include "helpfile/format.h"
+#include "helpfile/text_pattern.h"
 #include "ui/application.h"
 #include "ui/label.h"
 #include "ui/picture_box.h"
@@ -235,8 +238,43 @@ std::string ViewerSession::CheckPage() {
           n <= L ? std::optional(s.Lines()[static_cast<std::size_t>(n)]) : std::nullopt;
       int runEnd = -1;  // one past the last link-coloured cell seen in this row
       if (cells) ui::LayOutUtf8(line.value_or(std::string_view()), s.LeftCol() - 1, W, layout, fore, back, laidOut);
+      // The find bar's matches in this row, painted in their own colours: page columns from, to.
+      std::vector<std::pair<std::int64_t, std::int64_t>> matched;
+      if (s.FindPattern() != nullptr && line) {
+        std::vector<helpfile::TextSpan> spans;
+        s.MatchesInLine(static_cast<std::int32_t>(n), spans);
+        for (const helpfile::TextSpan& span : spans) {
+          std::int64_t from = static_cast<std::int64_t>(span.pos) + 1;
+          std::int64_t to = static_cast<std::int64_t>(span.pos + span.len) + 1;
+          if (cells) {
+            from = s.CellColumn(static_cast<std::int32_t>(n), from);
+            to = s.CellColumn(static_cast<std::int32_t>(n), to);
+          }
+          matched.emplace_back(from - s.LeftCol(), to - s.LeftCol());
+        }
+      }
+      auto inMatch = [&](int x) {
+        for (const auto& [from, to] : matched)
+          if (x >= from && x < to) return true;
+        return false;
+      };
+      const engine::DisplayOptions& colours = state_->Options();
       for (int x = 0; x < W; ++x) {
         const ui::Cell& c = g.At(x, y);
+        if (inMatch(x) && (c.bg == colours.MatchBack || c.bg == colours.CurrentMatchBack)) {
+          // A match's colours replace the page's and the link's; its characters are the line's.
+          std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
+          std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
+          if (cells) want = laidOut[static_cast<std::size_t>(x)].ch;
+          if (c.ch != want) {
+            why << "page cell (" << x << "," << y << ") in a find match shows byte " << int{c.ch} << ", not "
+                << int{want};
+            break;
+          }
+          if (c.fg == colours.CurrentMatchFore || c.fg == colours.MatchFore || c.fg == linkColor) continue;
+          why << "page cell (" << x << "," << y << ") in a find match has colour " << int{c.fg};
+          break;
+        }
         std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
         std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
         if (cells) {

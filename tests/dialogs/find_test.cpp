@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/viewer_session.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -234,6 +235,26 @@ TEST_F(FindTest, InvalidExpressionShowsItsError) {
   EXPECT_TRUE(Results().empty());
   drv->PressKey(ui::Key::kEscape);
   EXPECT_FALSE(FindAllShown());
+}
+
+// The page with the find bar's matches marked, in both encodings, is what the session's own
+// checks (which the fuzz targets run after every action) take for a right page.
+TEST(FindMatchesOnThePage, PassTheSessionChecks) {
+  for (const char* file : {".TOPIC:\r\nContents\r\nA needle on the page, another needle.\r\n\x11Other\x10\r\n"
+                           ".TOPIC:\r\nOther\r\nno match\r\n",
+                           ".TOPIC:\r\nContents\r\nÉtoile: a needle \xe2\x97\x84Other\xe2\x96\xba needle\r\n"
+                           ".TOPIC:\r\nOther\r\nno match\r\n"}) {
+    SCOPED_TRACE(file);
+    testutil::ViewerSession v(2, file);
+    v.Key(ui::Key::kTab);  // a link selected too
+    v.Char('/');
+    for (char c : std::string("needle")) v.Char(c);
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kEnter);  // the marks stay for n and N
+    EXPECT_EQ(v.Check(), "");
+    v.Char('n');
+    EXPECT_EQ(v.Check(), "");
+  }
 }
 
 }  // namespace

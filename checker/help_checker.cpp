@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -505,6 +506,9 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     // the parts of the second reading begin, and its own copy of the names; the rest
     // (positions, the index's lookup table) is let go before the second reading.
     helpfile::MappedArray<std::int32_t> lineCounts;
+    helpfile::MappedArray<std::int64_t> topicLine;  // per topic 1..N: the line of its marker
+    helpfile::MappedArray<std::uint8_t> flags;
+    bool linesFromIndex = false;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
@@ -532,11 +536,45 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
         default: return unreadable("read error");
       }
       const unsigned nameThreads = index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1;
-      names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
-      lineCounts.Assign(index.Topics.size() + 1);
-      for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
-      fileSize = std::max<std::int64_t>(file.Size(), 0);
-      parts = PlanParts(index, fileSize, threads, options);
+      // The line counts, the parts and the line of every topic need no names: for a large index
+      // they are made on a thread of their own while the names go into their table.
+      auto fromCounts = [&] {
+        lineCounts.Assign(index.Topics.size() + 1);
+        for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
+        fileSize = std::max<std::int64_t>(file.Size(), 0);
+        parts = PlanParts(index, fileSize, threads, options);
+        const auto topics = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
+        topicLine.Assign(static_cast<std::size_t>(topics) + 2);
+        flags.Assign(static_cast<std::size_t>(topics) + 2);
+        linesFromIndex = TopicLinesFromIndex(lineCounts, topicLine, topics);
+      };
+      std::exception_ptr countsFailed;
+      std::thread counts;
+      if (nameThreads > 1) {
+        try {
+          counts = std::thread([&] {
+            try {
+              fromCounts();
+            } catch (...) {
+              countsFailed = std::current_exception();
+            }
+          });
+        } catch (const std::system_error&) {
+          // made after the names, here
+        }
+      }
+      try {
+        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
+      } catch (...) {
+        if (counts.joinable()) counts.join();
+        throw;
+      }
+      if (counts.joinable()) {
+        counts.join();
+        if (countsFailed) std::rethrow_exception(countsFailed);
+      } else {
+        fromCounts();
+      }
       if (index.Topics.size() > kManyNames && nameThreads > 1) {
         // Giving back the pages of a large index takes tens of milliseconds: on a thread of
         // its own, while the lines are read.
@@ -570,13 +608,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
                          " to no topic: never shown");
     }
 
-    auto slots = static_cast<std::size_t>(topicCount) + 2;
-    helpfile::MappedArray<std::int64_t> topicLine;
-    helpfile::MappedArray<std::uint8_t> flags;
-    topicLine.Assign(slots);
-    flags.Assign(slots);
     // Without the lines from the index one part reads the whole file and sets them itself.
-    if (!TopicLinesFromIndex(lineCounts, topicLine, topicCount)) {
+    if (!linesFromIndex) {
       parts.resize(1);
       parts[0].End = -1;
       parts[0].OwnsTopicLines = true;

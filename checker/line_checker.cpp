@@ -25,7 +25,6 @@
 #include "message_text.h"
 #include "name_table.h"
 #include "near_names.h"
-#include "part_lines.h"
 #include "platform/read_only_file.h"
 #include "utf8_line.h"
 
@@ -722,7 +721,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result) {
   try {
     LineChecker checker(context, plan, result);
-    switch (ReadPartLines(*context.File, plan.Begin, plan.End, plan.Line, context.Options->BlockSize, checker)) {
+    switch (
+        helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, context.Options->BlockSize, checker)) {
       case helpfile::HelpFile::Status::kOk: break;
       case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
       default: result.Failed = PartResult::Failure::kReadError; return;

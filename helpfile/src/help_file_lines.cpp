@@ -25,24 +25,27 @@ HelpFile::Status HelpFileLines::Open(const std::string& path) {
   return file_.Open(path) ? HelpFile::Status::kOk : HelpFile::Status::kNotFound;
 }
 
-HelpFile::Status HelpFileLines::ReadLines(LineSink& sink, std::int64_t* lineCount) {
+HelpFile::Status ReadLinePieces(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end,
+                                std::int64_t firstLine, std::size_t blockSize, LineSink& sink,
+                                std::int64_t* lineCount) {
   if (lineCount != nullptr) *lineCount = 0;
-  if (!file_.IsOpen()) return HelpFile::Status::kReadError;
+  blockSize = std::max<std::size_t>(blockSize, 1);
   Block block;
   try {
-    block = Block(static_cast<char*>(::operator new[](blockSize_, kBlockAlignment)));
+    block = Block(static_cast<char*>(::operator new[](blockSize, kBlockAlignment)));
   } catch (const std::bad_alloc&) {
     return HelpFile::Status::kNoMemory;
   }
-
   LinePiece piece;
-  std::int64_t line = 1;
+  std::int64_t line = firstLine;
   std::int64_t column = 1;  // of the next byte of the current line
   bool lineOpen = false;    // bytes of the current line were given, its end not yet
   LineSplitter splitter;
-  std::int64_t offset = 0;
-  for (bool endOfFile = false; !endOfFile;) {
-    std::int64_t got = file_.ReadAt(block.get(), blockSize_, offset);
+  std::int64_t offset = begin;
+  for (bool endOfText = false; !endOfText && (end < 0 || offset < end);) {
+    auto want = static_cast<std::int64_t>(blockSize) - offset % static_cast<std::int64_t>(blockSize);
+    if (end >= 0) want = std::min(want, end - offset);
+    std::int64_t got = file.ReadAt(block.get(), static_cast<std::size_t>(want), offset);
     if (got < 0) return HelpFile::Status::kReadError;
     if (got == 0) break;
     const char* base = block.get();
@@ -66,10 +69,10 @@ HelpFile::Status HelpFileLines::ReadLines(LineSink& sink, std::int64_t* lineCoun
       column += static_cast<std::int64_t>(tail.Open.size());
       lineOpen = true;
     }
-    endOfFile = tail.TextEnds;
-    offset += endOfFile ? tail.Open.data() + tail.Open.size() - base : got;
+    endOfText = tail.TextEnds;
+    offset += endOfText ? tail.Open.data() + tail.Open.size() - base : got;
   }
-  // The end of the file ends the last line.
+  // The end of the file (or of a part cut short by a change) ends the last line.
   if (lineOpen) {
     piece.Text = {};
     piece.Line = line;
@@ -79,8 +82,14 @@ HelpFile::Status HelpFileLines::ReadLines(LineSink& sink, std::int64_t* lineCoun
     sink.OnPiece(piece);
     ++line;
   }
-  if (lineCount != nullptr) *lineCount = line - 1;
+  if (lineCount != nullptr) *lineCount = line - firstLine;
   return HelpFile::Status::kOk;
+}
+
+HelpFile::Status HelpFileLines::ReadLines(LineSink& sink, std::int64_t* lineCount) {
+  if (lineCount != nullptr) *lineCount = 0;
+  if (!file_.IsOpen()) return HelpFile::Status::kReadError;
+  return ReadLinePieces(file_, 0, -1, 1, blockSize_, sink, lineCount);
 }
 
 }  // namespace helpfile

@@ -34,6 +34,15 @@ class LineSink {
   ~LineSink() = default;
 };
 
+// Gives `sink` the lines of `file` from byte `begin` (the start of line number `firstLine`) to
+// byte `end` (the start of a line; -1: the end of the file, or its byte 26), in order, each
+// ending with a piece whose LineEnds is set. Reads go up to each next multiple of `blockSize`,
+// so a part of the file is split into pieces where a reading of the whole file splits it.
+// `lineCount` (when given) receives the number of lines given. kOk, kReadError or kNoMemory.
+HelpFile::Status ReadLinePieces(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end,
+                                std::int64_t firstLine, std::size_t blockSize, LineSink& sink,
+                                std::int64_t* lineCount = nullptr);
+
 class HelpFileLines {
  public:
   explicit HelpFileLines(std::size_t blockSize = HelpFile::kDefaultBlockSize);

@@ -11,7 +11,6 @@
 #include "topic_file_names.h"
 #include "topic_html.h"
 #include "topic_lines.h"
-#include "topic_lookup.h"
 #include "topic_parts.h"
 
 namespace exporter {
@@ -24,7 +23,8 @@ struct SiteParts {
   const helpfile::TopicNameTable& Names;
   Encoding TextEncoding;
   std::vector<std::string> Stems;
-  TopicLookup Lookup;
+  // The viewer's own lookup and order of the names, built before the threads share it.
+  const helpfile::TopicIndex& Index;
   std::string ShownNameHtml;  // the help file's name, escaped
   std::string Navigation;     // the bar at the top of every page
   std::int32_t Contents = 0;  // the topic "Contents" leads to, if any
@@ -68,7 +68,7 @@ class PageWriter : public TopicPartWriter {
       : site_(site), out_(out), dir_(dir), layout_(site.TextEncoding) {
     resolve_ = [this](std::string_view text) -> std::string_view {
       // A link leads where the viewer's lookup takes it: the first topic of that name.
-      const std::int32_t k = site_.Lookup.Find(text);
+      const std::int32_t k = site_.Index.Find(text);
       return k > 0 ? std::string_view(site_.Stems[static_cast<std::size_t>(k)]) : std::string_view();
     };
   }
@@ -131,10 +131,11 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   if (!OpenOutputDirectory(dir, out, result.Error)) return fail(result.Error);
 
   const helpfile::TopicNameTable& names = source.Index.TopicNames;
-  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), TopicLookup(names, source.Index.Encoding), {}, {},
-                 0};
+  source.Index.BuildLookup();
+  if (!source.Index.HasLookup()) return fail("not enough memory for the topic names' lookup");
+  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), source.Index, {}, {}, 0};
   AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
-  site.Contents = site.Lookup.Find("Contents");
+  site.Contents = site.Index.Find("Contents");
   site.Navigation = Navigation(site);
 
   if (!WriteOutputFile(out, dir, "style.css", SiteStylesheet(), result.Error) ||
@@ -174,7 +175,7 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
     page += "<p class=\"start\">Start with <a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] +
             ".html\">Contents</a>.</p>\n";
   page += "<ul class=\"topics\">\n";
-  for (std::size_t k : TopicsByName(names, site.TextEncoding)) {
+  for (std::size_t k : source.Index.SortedOrder()) {
     page += "<li><a href=\"";
     page += site.Stems[k];
     page += ".html\">";

@@ -22,7 +22,7 @@
 namespace helpfile {
 namespace {
 
-using OneScanner = IndexScanner<PodArray<HelpTopicEntry>, TopicNameTable>;
+using OneScanner = IndexScanner<TopicTable, TopicNameTable>;
 
 constexpr std::size_t kFirstTopicBlock = std::size_t{64} << 10;
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();

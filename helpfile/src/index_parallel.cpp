@@ -15,6 +15,8 @@
 
 #include "helpfile/format.h"
 #include "helpfile/mapped_array.h"
+#include "helpfile/name_block.h"
+#include "helpfile/topic_table.h"
 #include "index_scanner.h"
 #include "platform/thread_budget.h"
 
@@ -27,26 +29,14 @@ constexpr unsigned kMaxThreads = 16;
 // Each thread reads its part in blocks of this: a read buffer that stays in the cache.
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
-// A part's names: the same shape as TopicNameTable, without its version, which is the index's.
-// A part's memory is mapped, so that what a worker made is given back when the part is copied,
-// not kept by the worker's heap until the index is built.
-struct PartNames {
-  MappedArray<char> Bytes;
-  MappedArray<std::uint32_t> Ends;
-
-  void push_back(std::string_view name) {
-    if (name.size() > 0xFFFFFFFFu - Bytes.size()) throw std::bad_alloc();
-    Bytes.append(name.data(), name.size());
-    Ends.push_back(static_cast<std::uint32_t>(Bytes.size()));
-  }
-};
-
 // [Begin, End) of the file: whole lines, the first of them body text (or the file's first line).
 struct Part {
   std::int64_t Begin = 0, End = 0;
-  MappedArray<HelpTopicEntry> Topics;  // 0: the lines before the part's first marker; then its topics
-  PartNames Names;                     // 0: ""
-  std::int64_t TextEnd = -1;           // a byte 26 ended the text there
+  // A part's memory is mapped, so that what a worker made is given back when the part is
+  // copied, not kept by the worker's heap until the index is built.
+  BasicTopicTable<MappedArray> Topics;  // 0: the lines before the part's first marker; then its topics
+  BasicNameBlock<MappedArray> Names;    // 0: ""
+  std::int64_t TextEnd = -1;            // a byte 26 ended the text there
   HelpFile::Status Status = HelpFile::Status::kOk;
   bool NoMemory = false;
 };
@@ -182,11 +172,11 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
     if (buffer.empty()) buffer.resize(kReadBlock);
     if (last.Topics > 0) {
       const std::size_t topics = last.Topics + last.Topics / 4 + 16;
-      part.Topics.Reserve(topics);
-      part.Names.Ends.Reserve(topics);
-      part.Names.Bytes.Reserve(last.NameBytes + last.NameBytes / 4 + 256);
+      part.Topics.reserve(topics);
+      part.Names.reserve(topics, last.NameBytes + last.NameBytes / 4 + 256);
     }
-    IndexScanner<MappedArray<HelpTopicEntry>, PartNames> scanner(part.Topics, part.Names, skipByteOrderMark);
+    IndexScanner<BasicTopicTable<MappedArray>, BasicNameBlock<MappedArray>> scanner(part.Topics, part.Names,
+                                                                                    skipByteOrderMark);
     std::int64_t pos = part.Begin;
     while (pos < part.End) {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
@@ -210,7 +200,7 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
     }
     // Within the file a part ends after a line end in body text, where Finish adds no line.
     scanner.Finish(part.End);
-    last = {part.Topics.size(), part.Names.Bytes.size()};
+    last = {part.Topics.size(), part.Names.ByteSize()};
   } catch (const std::bad_alloc&) {
     part.NoMemory = true;
   }
@@ -219,23 +209,23 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
 // Where a part's topics and names go in the index: all of part 0's (its entry 0 is the index's),
 // and the others' from their entry 1.
 struct Place {
-  std::size_t Topic = 0;     // the index's topic number of the part's first topic placed
-  std::size_t NameByte = 0;  // the index's name byte of its first name byte
+  std::size_t Topic = 0;      // the index's topic number of the part's first topic placed
+  std::size_t NameByte = 0;   // the index's name byte of its first name byte
+  std::size_t LongCount = 0;  // the index's first line count kept beside the bytes, of the part's
+  std::size_t LongName = 0;   // ... and its first long name
 };
 
-// Copies part k's topics and names to their place and gives back the part's memory; its
-// leading line count stays, for the topic before it.
-void CopyPart(Part& part, bool first, const Place& place, TopicIndex& index, TopicNameTable::Fill names) {
+// Where the index's topics and names are written.
+struct Fills {
+  TopicTable::Fill Topics{};
+  TopicNameTable::Fill Names{};
+};
+
+// Copies part k's topics and names to their place and gives back the part's memory.
+void CopyPart(Part& part, bool first, const Place& place, const Fills& fills) {
   const std::size_t from = first ? 0 : 1;
-  const std::size_t count = part.Topics.size() - from;
-  if (count > 0) {
-    std::memcpy(index.Topics.data() + place.Topic, part.Topics.data() + from, count * sizeof(HelpTopicEntry));
-    const std::uint32_t bytes = part.Names.Ends.back();
-    if (bytes > 0) std::memcpy(names.Bytes + place.NameByte, part.Names.Bytes.data(), bytes);
-    std::uint32_t* out = names.Ends + place.Topic;
-    const auto base = static_cast<std::uint32_t>(place.NameByte);
-    for (std::size_t i = from; i < part.Names.Ends.size(); ++i) *out++ = base + part.Names.Ends[i];
-  }
+  part.Topics.CopyInto(fills.Topics, from, place.Topic, place.LongCount);
+  part.Names.CopyInto(fills.Names, from, place.Topic, place.NameByte, place.LongName);
   part.Topics = {};
   part.Names = {};
 }
@@ -287,11 +277,10 @@ class PartScan {
   }
 
   // Copies parts 0..last to their places, by the workers, and waits for them.
-  void Copy(const std::vector<Place>& places, TopicIndex& index, TopicNameTable::Fill names) {
+  void Copy(const std::vector<Place>& places, const Fills& fills) {
     std::unique_lock<std::mutex> lock(mutex_);
     places_ = &places;
-    index_ = &index;
-    names_ = names;
+    fills_ = fills;
     copying_ = threads_.size();
     copyReady_ = true;
     changed_.notify_all();
@@ -325,7 +314,7 @@ class PartScan {
     for (;;) {
       std::size_t k = nextCopy_.fetch_add(1);
       if (k > lastPart_.load()) break;
-      CopyPart(parts_[k], k == 0, (*places_)[k], *index_, names_);
+      CopyPart(parts_[k], k == 0, (*places_)[k], fills_);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     --copying_;
@@ -345,8 +334,7 @@ class PartScan {
   bool copyReady_ = false;
   bool stop_ = false;
   const std::vector<Place>* places_ = nullptr;
-  TopicIndex* index_ = nullptr;
-  TopicNameTable::Fill names_{};
+  Fills fills_;
 };
 
 }  // namespace
@@ -389,34 +377,44 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   if (scan.Start(threads) == 0) return std::nullopt;
   const std::size_t last = scan.WaitScanned();
 
+  for (std::size_t k = 0; k <= last; ++k) {
+    if (parts[k].NoMemory) throw std::bad_alloc();
+    if (parts[k].Status != HelpFile::Status::kOk) return parts[k].Status;
+  }
+  // A part's first lines are the last topic's before it: that of the last part before it that
+  // has a topic (part 0 has at least entry 0).
+  for (std::size_t k = 1, owner = 0; k <= last; ++k) {
+    BasicTopicTable<MappedArray>& before = parts[owner].Topics;
+    const std::size_t topic = before.size() - 1;
+    before.SetLineCount(topic,
+                        static_cast<std::int32_t>(std::min<std::int64_t>(
+                            std::int64_t{before.LineCountOf(topic)} + parts[k].Topics.LineCountOf(0), kMaxTopicLines)));
+    if (parts[k].Topics.size() > 1) owner = k;
+  }
+
   // Each part's place, from the sizes of those before it.
   std::vector<Place> places(last + 1);
-  std::size_t topics = 0, nameBytes = 0;
+  Place next;
   for (std::size_t k = 0; k <= last; ++k) {
     const Part& part = parts[k];
-    if (part.NoMemory) throw std::bad_alloc();
-    if (part.Status != HelpFile::Status::kOk) return part.Status;
-    places[k] = {topics, nameBytes};
-    topics += part.Topics.size() - (k == 0 ? 0 : 1);
-    nameBytes += part.Names.Ends.back();
+    const std::size_t from = k == 0 ? 0 : 1;
+    places[k] = next;
+    next.Topic += part.Topics.size() - from;
+    next.NameByte += part.Names.ByteSize();
+    next.LongCount += part.Topics.LongCountsFrom(from);
+    next.LongName += part.Names.LongNamesFrom(from);
   }
-  if (topics > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
+  if (next.Topic > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
   // A file that grew (or was rewritten to another size) during the scan is scanned again by one
   // thread, which reads on to its end.
   const bool textEnded = parts[last].TextEnd >= 0;
   if (!textEnded && file.Size() != size) return std::nullopt;
 
-  std::vector<std::int32_t> leadingLines(last + 1);
-  for (std::size_t k = 0; k <= last; ++k) leadingLines[k] = parts[k].Topics[0].LineCount;
-  index.Topics.resize_for_overwrite(topics);
-  TopicNameTable::Fill names = index.TopicNames.ResizeForFill(nameBytes, topics);
-  scan.Copy(places, index, names);
-  // A part's first lines are the last topic's before it.
-  for (std::size_t k = 1; k <= last; ++k) {
-    HelpTopicEntry& before = index.Topics[places[k].Topic - 1];
-    before.LineCount = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{before.LineCount} + leadingLines[k], kMaxTopicLines));
-  }
+  Fills fills;
+  fills.Topics = index.Topics.ResizeForFill(next.Topic, next.LongCount);
+  fills.Names = index.TopicNames.ResizeForFill(next.NameByte, next.Topic, next.LongName);
+  for (std::size_t k = 0; k <= last; ++k) index.Topics.AppendHighsOf(parts[k].Topics, k == 0 ? 0 : 1, places[k].Topic);
+  scan.Copy(places, fills);
   return HelpFile::Status::kOk;
 }
 

@@ -26,8 +26,9 @@ constexpr std::int64_t kMaxTopicLines = std::numeric_limits<std::int32_t>::max()
 // The index scan as a state machine over blocks, so that no line, marker or name has to fit in
 // one block. Body text goes through scan::ScanBody; only lines that begin with '.' and the name
 // lines are looked at more closely.
-// `Topics` takes the topics (HelpTopicEntry, with push_back, back and size) and `Names` their
-// names (push_back(std::string_view)): the index's own arrays, or a part's.
+// `Topics` takes the topics (push_back(HelpTopicEntry) and size), each once its lines are
+// counted, and `Names` their names (push_back(std::string_view)): the index's own tables, or a
+// part's.
 template <typename Topics, typename Names>
 class IndexScanner {
  public:
@@ -35,7 +36,6 @@ class IndexScanner {
   // line, so that a marker line can follow it.
   IndexScanner(Topics& topics, Names& names, bool skipByteOrderMark)
       : topics_(topics), names_(names), bomLeft_(skipByteOrderMark ? kBom.size() : 0) {
-    topics_.push_back({});
     names_.push_back("");
   }
 
@@ -54,7 +54,7 @@ class IndexScanner {
     if (p < end) {
       const char* start = lines_.Begin(p, end);
       // A name line's CR LF split by the block: its topic starts after the LF.
-      if (start != p && nameEndedAtCr_) ++topics_.back().FilePos;
+      if (start != p && nameEndedAtCr_) ++open_.FilePos;
       nameEndedAtCr_ = false;
       p = start;
     }
@@ -183,26 +183,32 @@ class IndexScanner {
   }
 
   void StartTopic() {
+    // The open topic and this one: at most kMaxTopicLines topics after entry 0.
+    if (topics_.size() + 1 > static_cast<std::size_t>(kMaxTopicLines)) throw std::bad_alloc();
     EndLines();
-    if (topics_.size() > static_cast<std::size_t>(kMaxTopicLines)) throw std::bad_alloc();
-    topics_.push_back({});
+    open_ = {};
     count_ = 0;
     mode_ = Mode::kName;
   }
 
   void EndName(std::string_view name, std::int64_t filePos) {
     names_.push_back(name);
-    topics_.back().FilePos = filePos;
+    open_.FilePos = filePos;
     name_.clear();
     count_ = 0;
     mode_ = Mode::kBody;
   }
 
-  // A topic of more lines than a 32-bit count holds shows its first 2^31 - 1.
-  void EndLines() { topics_.back().LineCount = static_cast<std::int32_t>(std::min(count_, kMaxTopicLines)); }
+  // Closes the open topic. A topic of more lines than a 32-bit count holds shows its first
+  // 2^31 - 1.
+  void EndLines() {
+    open_.LineCount = static_cast<std::int32_t>(std::min(count_, kMaxTopicLines));
+    topics_.push_back(open_);
+  }
 
   Topics& topics_;
   Names& names_;
+  HelpTopicEntry open_;         // the topic whose lines are being counted (entry 0 at first)
   const char* base_ = nullptr;  // the block being fed and its file offset
   std::int64_t baseOffset_ = 0;
   Mode mode_ = Mode::kBody;

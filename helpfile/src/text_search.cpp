@@ -148,11 +148,18 @@ class RangeScanner {
   void CountTo(std::int64_t bufOff, std::int64_t off) {
     const auto& topics = index_.Topics;
     if (topic_ + 1 < range_.endTopic && topics[topic_ + 1].FilePos <= off) {
-      const auto* first = topics.begin() + topic_ + 1;
-      const auto* last = topics.begin() + range_.endTopic;
-      const auto* it =
-          std::upper_bound(first, last, off, [](std::int64_t o, const HelpTopicEntry& e) { return o < e.FilePos; });
-      topic_ = static_cast<std::int32_t>(it - topics.begin()) - 1;
+      // The last topic that starts at or before `off`: positions grow in file order.
+      auto lo = static_cast<std::size_t>(topic_ + 1);
+      auto hi = static_cast<std::size_t>(range_.endTopic);
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (topics.FilePosOf(mid) <= off) {
+          lo = mid + 1;
+        } else {
+          hi = mid;
+        }
+      }
+      topic_ = static_cast<std::int32_t>(lo) - 1;
       countedTo_ = topics[topic_].FilePos;
       lineNo_ = 1;
     }

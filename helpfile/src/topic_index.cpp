@@ -38,32 +38,6 @@ std::uint32_t FoldedUtf8Hash(std::string_view name) {
 
 }  // namespace
 
-void TopicNameTable::reserve(std::size_t names) { ends_.reserve(names); }
-
-TopicNameTable::Fill TopicNameTable::ResizeForFill(std::size_t bytes, std::size_t names) {
-  clear();
-  if (bytes > kMaxBytes) throw std::bad_alloc();
-  bytes_.reserve(bytes);
-  ends_.reserve(names);
-  bytes_.resize_for_overwrite(bytes);
-  ends_.resize_for_overwrite(names);
-  version_ = NextVersion();
-  return {bytes_.data(), ends_.data()};
-}
-
-void TopicNameTable::clear() {
-  bytes_.clear();
-  ends_.clear();
-  version_ = 0;
-}
-
-void TopicNameTable::shrink_to_fit() {
-  bytes_.shrink_to_fit();
-  ends_.shrink_to_fit();
-}
-
-std::size_t TopicNameTable::MemoryBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
-
 std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding) {
   return encoding == charset::Encoding::kUtf8 ? FoldedUtf8Hash(name) : NameHash(name, UpperTable());
 }
@@ -148,8 +122,7 @@ std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
 }
 
 std::size_t TopicIndex::MemoryBytes() const {
-  return Topics.capacity() * sizeof(HelpTopicEntry) + TopicNames.MemoryBytes() +
-         order_.capacity() * sizeof(std::uint32_t);
+  return Topics.MemoryBytes() + TopicNames.MemoryBytes() + order_.capacity() * sizeof(std::uint32_t);
 }
 
 void TopicIndex::clear() {

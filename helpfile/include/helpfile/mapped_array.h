@@ -46,6 +46,10 @@ class MappedArray {
     Release();
     Map(n, true);
   }
+  // Room for `n` elements, keeping the contents. Throws std::bad_alloc.
+  void reserve(std::size_t n) {
+    if (n > capacity_) Grow(n);
+  }
   // Past the room reserved, the array moves to twice its size. Throws std::bad_alloc.
   void push_back(const T& value) {
     if (size_ == capacity_) Grow(size_ + 1);

@@ -149,7 +149,7 @@ class RangeScanner {
     const auto& topics = index_.Topics;
     if (topic_ + 1 < range_.endTopic && topics[topic_ + 1].FilePos <= off) {
       // The last topic that starts at or before `off`: positions grow in file order.
-      auto lo = static_cast<std::size_t>(topic_ + 1);
+      auto lo = static_cast<std::size_t>(topic_) + 1;
       auto hi = static_cast<std::size_t>(range_.endTopic);
       while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;

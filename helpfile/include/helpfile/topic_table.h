@@ -108,22 +108,20 @@ class BasicTopicTable : public TopicTableTypes {
   // May throw std::bad_alloc when a count that fitted its byte no longer does; the table is
   // unchanged then.
   void SetLineCount(std::size_t k, std::int32_t count) {
-    LongCount* longs = longCounts_.data();
-    LongCount* at = std::lower_bound(longs, longs + longCounts_.size(), k,
-                                     [](const LongCount& c, std::size_t topic) { return c.Topic < topic; });
+    const std::size_t place = LongCountsBefore(k);  // where topic k's count is or would go beside
     const bool wasLong = counts_[k] == kLongCount;
     if (FitsByte(count)) {
       if (wasLong) {
-        std::rotate(at, at + 1, longs + longCounts_.size());
+        LongCount* longs = longCounts_.data();
+        std::rotate(longs + place, longs + place + 1, longs + longCounts_.size());
         longCounts_.truncate(longCounts_.size() - 1);
       }
       counts_[k] = static_cast<std::uint8_t>(count);
     } else if (wasLong) {
-      at->LineCount = count;
+      longCounts_[place].LineCount = count;
     } else {
-      const auto place = static_cast<std::size_t>(at - longs);
       longCounts_.push_back({static_cast<std::uint32_t>(k), count});
-      longs = longCounts_.data();
+      LongCount* longs = longCounts_.data();
       std::rotate(longs + place, longs + longCounts_.size() - 1, longs + longCounts_.size());
       counts_[k] = kLongCount;
     }
@@ -215,12 +213,7 @@ class BasicTopicTable : public TopicTableTypes {
                                             [](std::size_t topic, const HighRun& r) { return topic < r.FirstTopic; });
     return after == runs ? 0 : after[-1].High;
   }
-  std::int32_t LongCountOf(std::size_t k) const {
-    const LongCount* longs = longCounts_.data();
-    const LongCount* at = std::lower_bound(longs, longs + longCounts_.size(), k,
-                                           [](const LongCount& c, std::size_t topic) { return c.Topic < topic; });
-    return at->LineCount;
-  }
+  std::int32_t LongCountOf(std::size_t k) const { return longCounts_[LongCountsBefore(k)].LineCount; }
 
   struct Sizes {
     std::size_t Low, Counts, Longs, Highs;

@@ -27,7 +27,7 @@ namespace {
 constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
 constexpr unsigned kMaxThreads = 16;
 // Each thread reads its part in blocks of this: a read buffer that stays in the cache.
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 
 // [Begin, End) of the file: whole lines, the first of them body text (or the file's first line).
 struct Part {

@@ -8,6 +8,7 @@
 #include "charset/cells.h"
 #include "helpfile/format.h"
 #include "helpfile/text_rules.h"
+#include "platform/huge_pages.h"
 
 namespace helpfile {
 namespace {
@@ -74,6 +75,9 @@ TopicText::Fill TopicText::ResizeForFill(std::size_t bytes, std::size_t lines) {
   Clear();  // the encoding stays
   bytes_.resize_for_overwrite(bytes);
   starts_.resize_for_overwrite(lines + 1);
+  // The fill writes every byte once, from several threads: a fault per 2 MiB, not per 4 KiB.
+  platform::huge_pages::Advise(bytes_.data(), bytes);
+  platform::huge_pages::Advise(starts_.data(), (lines + 1) * sizeof(std::uint64_t));
   starts_[0] = 0;
   return {bytes_.data(), starts_.data()};
 }

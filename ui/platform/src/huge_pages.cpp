@@ -49,6 +49,16 @@ void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes) {
   return q == MAP_FAILED ? nullptr : q;
 }
 
+void Advise(void* p, std::size_t bytes) {
+  if (p == nullptr || bytes < kHugePage) return;
+  auto* start = static_cast<char*>(p);
+  // Aligning an address needs it as a number.
+  const auto at = reinterpret_cast<std::uintptr_t>(start);
+  const std::size_t lead = RoundUp(at, kHugePage) - at;
+  const std::size_t whole = bytes > lead ? (bytes - lead) / kHugePage * kHugePage : 0;
+  if (whole > 0) ::madvise(start + lead, whole, MADV_HUGEPAGE);
+}
+
 void Unmap(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
 
 }  // namespace platform::huge_pages

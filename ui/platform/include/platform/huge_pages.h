@@ -15,6 +15,10 @@ void* Map(std::size_t bytes, bool reserveOnly);
 // Moves a mapping to a larger size, keeping its contents; nullptr when the kernel refuses.
 void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes);
 void Unmap(void* p, std::size_t bytes);
+// Asks for 2 MiB pages for the whole 2 MiB pages within [p, p + bytes) of memory not yet touched
+// (a large block from malloc): a block written once from end to end then takes a fault per 2 MiB,
+// not per 4 KiB. Only a hint; blocks under 2 MiB are left alone.
+void Advise(void* p, std::size_t bytes);
 // The bytes a mapping of `bytes` takes: whole pages of the size Map uses for it.
 std::size_t MappedSize(std::size_t bytes);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "helpfile/format.h"
+#include "helpfile/line_splitter.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/name_block.h"
 #include "helpfile/topic_table.h"
@@ -65,6 +66,15 @@ class ByteWindow {
     c = bytes_[static_cast<std::size_t>(pos - start_)];
     return true;
   }
+  // The bytes of the window from `pos` (< the size) on, at least one; false when they cannot be
+  // read.
+  bool From(std::int64_t pos, const char*& begin, const char*& end) {
+    char c = 0;
+    if (!At(pos, c)) return false;
+    begin = bytes_.data() + (pos - start_);
+    end = bytes_.data() + have_;
+    return true;
+  }
 
  private:
   static constexpr std::int64_t kSize = 64 << 10;
@@ -105,16 +115,24 @@ class Boundaries {
   // The start of the first line that begins after byte `p`'s line end (p is any byte of a line,
   // or its line end): the size when the file ends first.
   bool LineStartFrom(std::int64_t p, std::int64_t& out) {
-    char c = 0;
-    for (; p < size_; ++p) {
-      if (!window_.At(p, c)) return false;
-      if (c == kLineFeed) break;
-      if (c == kCarriageReturn) {
+    // A line of hundreds of megabytes is passed a window at a time, not a byte at a time.
+    while (p < size_) {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      if (!window_.From(p, begin, end)) return false;
+      const char* q = FindLineEnd(begin, end);
+      p += q - begin;
+      if (q == end) continue;
+      if (*q == kEndOfFile) {  // no line end here
+        ++p;
+        continue;
+      }
+      if (*q == kCarriageReturn) {
         char next = 0;
         if (p + 1 < size_ && !window_.At(p + 1, next)) return false;
         if (p + 1 < size_ && next == kLineFeed) ++p;
-        break;
       }
+      break;
     }
     out = p + 1;
     return true;

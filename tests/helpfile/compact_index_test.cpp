@@ -205,5 +205,38 @@ TEST(IndexFromFile, LongNamesAndLongTopicsAcrossParts) {
   }
 }
 
+// Lines longer than the window the part boundaries are looked for through, their line ends on
+// and around its edges: the parts' index is still that of one scan.
+TEST(IndexFromFile, PartsCutAfterLinesLongerThanTheirWindow) {
+  const std::vector<std::size_t> lengths = {65535, 65536, 65537, 65280, 65279, 131072, 200000, 10};
+  const std::vector<std::string> ends = {"\r\n", "\r", "\n"};
+  std::string bytes;
+  for (std::size_t i = 0; i < lengths.size() * ends.size(); ++i) {
+    if (i % 4 == 0) bytes += ".TOPIC:\r\nTopic " + std::to_string(i) + "\r\n";
+    bytes += std::string(lengths[i % lengths.size()], static_cast<char>('a' + i % 26));
+    bytes += ends[i % ends.size()];
+  }
+  TempDir dir;
+  HelpFile file;
+  ASSERT_EQ(file.Open(dir.Write("WIDE.TXT", bytes)), HelpFile::Status::kOk);
+  helpfile::ScanOptions one;
+  one.Threads = 1;
+  TopicIndex want;
+  ASSERT_EQ(file.BuildIndex(want, one), HelpFile::Status::kOk);
+  std::vector<HelpTopicEntry> wantTopics;
+  for (std::size_t k = 0; k < want.Topics.size(); ++k) wantTopics.push_back(want.Topics[k]);
+  for (std::size_t partSize : {std::size_t{1000}, std::size_t{65536}, std::size_t{70000}}) {
+    SCOPED_TRACE("parts of " + std::to_string(partSize));
+    helpfile::ScanOptions options;
+    options.Threads = 3;
+    options.PartSize = partSize;
+    TopicIndex index;
+    ASSERT_EQ(file.BuildIndex(index, options), HelpFile::Status::kOk);
+    ExpectTopics(index.Topics, wantTopics);
+    ASSERT_EQ(index.TopicNames.size(), want.TopicNames.size());
+    for (std::size_t k = 0; k < want.TopicNames.size(); ++k) EXPECT_EQ(index.TopicNames[k], want.TopicNames[k]);
+  }
+}
+
 }  // namespace
 }  // namespace helpfile_test

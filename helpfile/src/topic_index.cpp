@@ -54,11 +54,10 @@ bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding e
 }
 
 std::int32_t TopicIndex::FindInOrder(std::string_view name) const {
-  std::size_t n = TopicNames.size();
-  for (std::size_t k = 1; k < n; ++k) {
-    if (TopicNamesEqual(TopicNames[k], name, Encoding)) return static_cast<std::int32_t>(k);
-  }
-  return 0;
+  const std::size_t n = TopicNames.size();
+  const std::size_t k =
+      TopicNames.FindIf(1, n, [&](std::string_view candidate) { return TopicNamesEqual(candidate, name, Encoding); });
+  return k < n ? static_cast<std::int32_t>(k) : 0;
 }
 
 std::int32_t TopicIndex::Find(std::string_view name) const {

@@ -46,6 +46,21 @@ class BasicNameBlock : public NameBlockTypes {
   std::string_view back() const { return (*this)[size() - 1]; }
   // Bytes of all names together.
   std::size_t ByteSize() const { return bytes_.size(); }
+  // The first name k in [from, to) for which `wanted(name)` holds, or `to`: the names read in
+  // order, each from the end of the one before.
+  template <typename Wanted>
+  std::size_t FindIf(std::size_t from, std::size_t to, Wanted wanted) const {
+    if (from >= to) return to;
+    std::size_t begin = BeginOf(from);
+    const LongName* longName = FirstLongFrom(from);
+    for (std::size_t k = from; k < to; ++k) {
+      std::size_t length = lengths_[k];
+      if (length == kLong) length = (longName++)->Length;
+      if (wanted(std::string_view(bytes_.data() + begin, length))) return k;
+      begin += length;
+    }
+    return to;
+  }
 
   // May throw std::bad_alloc; the block is unchanged then.
   void push_back(std::string_view name) {

@@ -30,6 +30,12 @@ class TopicNameTable {
   bool empty() const { return names_.empty(); }
   std::string_view operator[](std::size_t k) const { return names_[k]; }
   std::string_view back() const { return names_.back(); }
+  // The first name k in [from, to) for which `wanted(name)` holds, or `to`; faster than reading
+  // each name by its number.
+  template <typename Wanted>
+  std::size_t FindIf(std::size_t from, std::size_t to, Wanted wanted) const {
+    return names_.FindIf(from, to, wanted);
+  }
 
   // May throw std::bad_alloc; the table is unchanged then.
   void push_back(std::string_view name) {

@@ -90,15 +90,27 @@ LineShape::Seen LineShape::Feed(std::string_view text, std::int64_t column, Cont
   // Sixteen bytes at a time, every low byte of a block taken from one mask: lines hold TABs and
   // link markers often enough that starting the search again after each costs.
   const __m128i top = _mm_set1_epi8(0x1F);
-  __m128i high = _mm_setzero_si128();
+  // v <= 31 unsigned: the larger of v and 31 is 31.
+  auto lowMask = [&](__m128i v) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top)));
+  };
+  unsigned high = 0;
   for (; end - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    high = _mm_or_si128(high, v);
-    // v <= 31 unsigned: the larger of v and 31 is 31.
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top)));
-    for (; mask != 0; mask &= mask - 1) low(p + __builtin_ctz(mask));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+    for (unsigned mask = lowMask(v); mask != 0; mask &= mask - 1) low(p + __builtin_ctz(mask));
   }
-  seen.High = _mm_movemask_epi8(high) != 0;
+  if (p < end && p > base) {
+    // The last bytes of a piece of sixteen or more: its last sixteen, the bytes already read
+    // masked off, rather than a byte at a time.
+    const char* last = end - 16;
+    const unsigned fresh = ~((1U << (p - last)) - 1) & 0xFFFFU;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & fresh;
+    for (unsigned mask = lowMask(v) & fresh; mask != 0; mask &= mask - 1) low(last + __builtin_ctz(mask));
+    p = end;
+  }
+  seen.High = high != 0;
 #endif
   for (; p < end; ++p) {
     auto byte = static_cast<unsigned char>(*p);

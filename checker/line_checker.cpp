@@ -308,7 +308,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     nextIsName_ = false;
     head_.clear();
     restNonSpace_ = 0;
-    shape_.StartLine();
+    // Past the findings told, a line in one piece is only measured for whether it is wide.
+    shape_.StartLine(!(piece.LineEnds && Saturated()));
     controlCount_ = 0;
     sawNonBlank_ = false;
     // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
@@ -487,6 +488,10 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // A byte column of the line being read, in characters of a UTF-8 file.
   std::int64_t Col(std::int64_t line, std::int64_t column) const {
     return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
+  }
+  // Whether every finding from here on is only counted.
+  bool Saturated() const {
+    return options_.MaxTold != 0 && static_cast<std::int64_t>(result_.ToldCount()) >= options_.MaxTold;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.

@@ -2,6 +2,7 @@
 #include "line_shape.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,6 +63,79 @@ LineShape::Seen LineShape::Feed(std::string_view text, std::int64_t column, Cont
       }
     }
   }
+  return exact_ ? FeedExact(text, column, &events) : FeedWhole(text, column, events);
+}
+
+LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column, ControlByteEvents& events) {
+  constexpr auto kStart = static_cast<unsigned char>(helpfile::kLinkStart);
+  constexpr auto kEnd = static_cast<unsigned char>(helpfile::kLinkEnd);
+  static_assert((kStart & ~1) == kEnd, "one compare finds both markers");
+  // Every byte takes at least one column, a TAB at most a tab stop: only a line between the two
+  // bounds is measured.
+  std::int64_t tabs = 0;
+  Seen seen{false, false};
+  auto other = [&](const char* q) {
+    auto byte = static_cast<unsigned char>(*q);
+    if (byte == kStart || byte == kEnd) {
+      seen.Markers = true;
+    } else if (byte == '\t') {
+      ++tabs;
+    } else if (controls_) {
+      events.OnControlByte(column + (q - text.data()), byte);
+    }
+  };
+  const char* p = text.data();
+  const char* end = p + text.size();
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    const __m128i top = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lowBitOff = _mm_set1_epi8(static_cast<char>(0xFE));
+    const __m128i marker = _mm_set1_epi8(static_cast<char>(kEnd));
+    unsigned high = 0;
+    unsigned markers = 0;
+    auto block = [&](const char* at, unsigned fresh) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & fresh;
+      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top))) & fresh;
+      auto tabBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab))) & fresh;
+      auto markerBits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, lowBitOff), marker))) & fresh;
+      tabs += std::popcount(tabBits);
+      markers |= markerBits;
+      // Control bytes are rare: told one by one.
+      for (unsigned rest = low & ~tabBits & ~markerBits; rest != 0; rest &= rest - 1) {
+        if (controls_) events.OnControlByte(column + (at + __builtin_ctz(rest) - text.data()), at[__builtin_ctz(rest)]);
+      }
+    };
+    for (; end - p >= 16; p += 16) block(p, 0xFFFFU);
+    if (p < end) {
+      const char* last = end - 16;
+      block(last, ~((1U << (p - last)) - 1) & 0xFFFFU);
+      p = end;
+    }
+    seen.High = high != 0;
+    seen.Markers = markers != 0;
+  }
+#endif
+  for (; p < end; ++p) {
+    auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80) seen.High = true;
+    if (byte < 32) other(p);
+  }
+  const auto bytes = static_cast<std::int64_t>(text.size());
+  if (bytes > page_) {
+    wideAt_ = 1;
+    width_ = bytes;
+  } else if (bytes + tabs * (static_cast<std::int64_t>(helpfile::kTabStop) - 1) > page_) {
+    FeedExact(text, column, nullptr);
+  } else {
+    width_ = bytes;
+  }
+  return seen;
+}
+
+LineShape::Seen LineShape::FeedExact(std::string_view text, std::int64_t column, ControlByteEvents* events) {
   constexpr auto kStart = static_cast<unsigned char>(helpfile::kLinkStart);
   constexpr auto kEnd = static_cast<unsigned char>(helpfile::kLinkEnd);
   Seen seen{false, false};
@@ -81,7 +155,7 @@ LineShape::Seen LineShape::Feed(std::string_view text, std::int64_t column, Cont
       width_ += stop - (width_ + 1) % stop;
     } else {
       Plain(1, at);
-      if (controls_ && byte != kStart && byte != kEnd) events.OnControlByte(at, byte);
+      if (controls_ && events != nullptr && byte != kStart && byte != kEnd) events->OnControlByte(at, byte);
     }
     plain = q + 1;
   };

@@ -3,6 +3,7 @@
 // Which topics the links of a help file lead to, a list a topic, and the walk that finds the
 // topics reached from where the reader starts.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -350,6 +350,13 @@ void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int6
     const std::size_t count = std::min(round, chunks - first);
     // A chunk tells at most what is left to tell: past that, so are the later chunks.
     const std::int64_t room = teller.Room();
+    if (room == 0) {
+      // Nothing more is told: the rest only counted, in one pass.
+      std::int64_t rest = 0;
+      for (auto k = static_cast<std::int32_t>(first * kChunk + 1); k <= topicCount; ++k) rest += unreached(k) ? 1 : 0;
+      teller.CountUntold(0, rest);
+      return;
+    }
     RunChunks(threads, count, [&](std::size_t i) {
       PartResult& t = texts[i];
       t.Text.clear();
@@ -408,8 +415,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       helpfile::TopicIndex index;
       helpfile::ScanOptions scan;
       scan.ForcedEncoding = options.Encoding;
-      auto bi = file.BuildIndex(index, scan);
-      switch (bi) {
+      switch (file.BuildIndex(index, scan)) {
         case HelpFile::Status::kOk: encoding = index.Encoding; break;
         case HelpFile::Status::kNoTopics: {
           // No index, so no encoding from it: told here by the same rule.

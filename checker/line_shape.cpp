@@ -2,7 +2,6 @@
 #include "line_shape.h"
 
 #include <algorithm>
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,26 +93,46 @@ LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column,
     const __m128i marker = _mm_set1_epi8(static_cast<char>(kEnd));
     unsigned high = 0;
     unsigned markers = 0;
-    auto block = [&](const char* at, unsigned fresh) {
+    // TABs counted by their lanes: each block subtracts its matches (all ones) from a byte
+    // counter, summed before a lane could pass 255.
+    __m128i tabLanes = _mm_setzero_si128();
+    int blocks = 0;
+    auto sumLanes = [&] {
+      __m128i sums = _mm_sad_epu8(tabLanes, _mm_setzero_si128());
+      tabs += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+      tabLanes = _mm_setzero_si128();
+      blocks = 0;
+    };
+    // The block at `at`, its first `skip` bytes read already.
+    auto block = [&](const char* at, int skip) {
+      const unsigned fresh = ~((1U << skip) - 1) & 0xFFFFU;
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & fresh;
       auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top))) & fresh;
-      auto tabBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab))) & fresh;
+      __m128i tabsHere = _mm_cmpeq_epi8(v, tab);
+      auto tabBits = static_cast<unsigned>(_mm_movemask_epi8(tabsHere)) & fresh;
+      if (skip > 0) {
+        // Only the lanes not counted yet.
+        const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        tabsHere = _mm_and_si128(tabsHere, _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(skip - 1))));
+      }
+      tabLanes = _mm_sub_epi8(tabLanes, tabsHere);
+      if (++blocks == 255) sumLanes();
       auto markerBits =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, lowBitOff), marker))) & fresh;
-      tabs += std::popcount(tabBits);
       markers |= markerBits;
       // Control bytes are rare: told one by one.
       for (unsigned rest = low & ~tabBits & ~markerBits; rest != 0; rest &= rest - 1) {
         if (controls_) events.OnControlByte(column + (at + __builtin_ctz(rest) - text.data()), at[__builtin_ctz(rest)]);
       }
     };
-    for (; end - p >= 16; p += 16) block(p, 0xFFFFU);
+    for (; end - p >= 16; p += 16) block(p, 0);
     if (p < end) {
       const char* last = end - 16;
-      block(last, ~((1U << (p - last)) - 1) & 0xFFFFU);
+      block(last, static_cast<int>(p - last));
       p = end;
     }
+    sumLanes();
     seen.High = high != 0;
     seen.Markers = markers != 0;
   }

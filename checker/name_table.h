@@ -94,9 +94,9 @@ class NameTable {
   std::size_t Next(std::size_t s) const { return (s & ~rangeMask_) | ((s + 1) & rangeMask_); }
   // Puts topics topics[0..count) (null: count topics from `first` on) into the slots, in that
   // order; a topic whose name an earlier one has goes to `duplicates` instead. `hashes`: the
-  // names' hashes by topic (null: hashed here).
-  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
-              const helpfile::MappedArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates);
+  // names' hashes, hashes[i] that of the i-th topic put (null: hashed here).
+  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const std::uint64_t* hashes,
+              std::vector<Duplicate>& duplicates);
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;
 

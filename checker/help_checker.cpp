@@ -135,7 +135,7 @@ std::vector<PartPlan> PlanParts(const helpfile::TopicIndex& index, std::int64_t 
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
   const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
-  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 4), kLeast, most);
+  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
   if (threads <= 1 || fileSize < 2 * step || topics < 3) return parts;
   std::int64_t marker = std::int64_t{index.Topics[0].LineCount} + 1;  // line of topic k's marker
   for (std::int64_t k = 1; k < topics; ++k) {

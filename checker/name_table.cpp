@@ -81,6 +81,24 @@ std::uint64_t NameTable::HashBytes(std::string_view name, const std::uint8_t* up
   return Mix((h ^ w) * 0x94d049bb133111ebULL);
 }
 
+namespace {
+
+// Whether n bytes at a and b are the same: a name of 8 to 16 bytes (most are) by two words
+// each, which may overlap, rather than by a call.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a0, b0, a1, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + n - 8, 8);
+    std::memcpy(&b1, b + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
+}  // namespace
+
 // Most links spell the name as the name line does.
 bool NameTable::Equal(std::string_view a, std::string_view b) const {
   if (utf8_) {
@@ -88,7 +106,7 @@ bool NameTable::Equal(std::string_view a, std::string_view b) const {
     return a == b || charset::unicode::FoldUtf8(a) == charset::unicode::FoldUtf8(b);
   }
   if (a.size() != b.size()) return false;
-  return std::memcmp(a.data(), b.data(), a.size()) == 0 || helpfile::TopicNamesEqual(a, b);
+  return SameBytes(a.data(), b.data(), a.size()) || helpfile::TopicNamesEqual(a, b);
 }
 
 namespace {

@@ -69,7 +69,8 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
     if (now <= last && now * kFewFollowed < static_cast<std::int64_t>(topics)) break;
     last = now;
   }
-  if (followed == reached) return;
+  // The counts of the sweeps are only a guide (a topic may be counted twice): whatever is
+  // reached and not followed is looked for.
   queue.clear();
   for (std::size_t k = 1; k <= topics; ++k) {
     if ((flags[k] & (kReached | kWalked)) == kReached) queue.push_back(static_cast<std::int32_t>(k));
@@ -79,15 +80,20 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
 
 void LinkGraph::Sweep(std::size_t first, std::size_t last, helpfile::MappedArray<std::uint8_t>& flags,
                       std::int64_t& followed, std::int64_t& marked) const {
+  // Plain stores, not read-modify-writes that lock their cache line: other threads only ever
+  // add kReached to a topic's flags, so a store of its flags as read plus kReached loses at
+  // most a kWalked another thread set at the same moment, and that topic is followed again.
   for (std::size_t k = first; k < last; ++k) {
     std::atomic_ref<std::uint8_t> flag(flags[k]);
-    if ((flag.load(std::memory_order_relaxed) & (kReached | kWalked)) != kReached) continue;
-    flag.fetch_or(kWalked, std::memory_order_relaxed);
+    const std::uint8_t f = flag.load(std::memory_order_relaxed);
+    if ((f & (kReached | kWalked)) != kReached) continue;
+    flag.store(f | kWalked, std::memory_order_relaxed);
     ++followed;
     for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
       std::atomic_ref<std::uint8_t> to(flags[static_cast<std::size_t>(targets_[j])]);
-      if (to.load(std::memory_order_relaxed) & kReached) continue;
-      if (to.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
+      const std::uint8_t t = to.load(std::memory_order_relaxed);
+      if (t & kReached) continue;
+      to.store(t | kReached, std::memory_order_relaxed);
       ++marked;
     }
   }

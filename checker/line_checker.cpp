@@ -723,11 +723,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 };
 }  // namespace
 
+// A part is read in blocks that stay in a core's second-level cache while the line splitter,
+// the shape and the link scanner read them after the copy (a block of 1 MiB went out to the
+// shared cache between them: a tenth more time for the 700 MB bench file).
+constexpr std::size_t kPartBlock = std::size_t{256} << 10;
+
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result) {
   try {
     LineChecker checker(context, plan, result);
-    switch (
-        helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, context.Options->BlockSize, checker)) {
+    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line,
+                                     std::min(context.Options->BlockSize, kPartBlock), checker)) {
       case helpfile::HelpFile::Status::kOk: break;
       case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
       default: result.Failed = PartResult::Failure::kReadError; return;

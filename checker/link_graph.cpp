@@ -16,8 +16,8 @@ constexpr std::size_t kSweepChunk = std::size_t{1} << 14;
 // queue: a chain of links that leads backwards through the file would take a sweep a link.
 constexpr std::int64_t kFewFollowed = 256;
 // A level of the walk this wide (or as wide as a share of the topics) is followed by sweeps.
-constexpr std::size_t kWideLevel = std::size_t{1} << 15;
-constexpr std::size_t kWideShare = 32;
+constexpr std::size_t kWideLevel = std::size_t{1} << 12;
+constexpr std::size_t kWideShare = 256;
 
 }  // namespace
 
@@ -72,9 +72,18 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
   // The counts of the sweeps are only a guide (a topic may be counted twice): whatever is
   // reached and not followed is looked for.
   queue.clear();
-  for (std::size_t k = 1; k <= topics; ++k) {
-    if ((flags[k] & (kReached | kWalked)) == kReached) queue.push_back(static_cast<std::int32_t>(k));
+  std::vector<std::vector<std::int32_t>> left(chunks);
+  auto collect = [&](std::size_t c) {
+    for (std::size_t k = 1 + c * kSweepChunk; k <= std::min(topics, (c + 1) * kSweepChunk); ++k) {
+      if ((flags[k] & (kReached | kWalked)) == kReached) left[c].push_back(static_cast<std::int32_t>(k));
+    }
+  };
+  if (threads <= 1 || chunks < 2) {
+    for (std::size_t c = 0; c < chunks; ++c) collect(c);
+  } else {
+    RunChunks(threads, chunks, collect);
   }
+  for (const std::vector<std::int32_t>& l : left) queue.insert(queue.end(), l.begin(), l.end());
   Levels(queue, 0, flags, threads, topics + 1);
 }
 

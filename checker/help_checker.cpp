@@ -319,7 +319,8 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
 // round of chunks at a time, and told in order.
 void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
                    const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
-                   unsigned threads, Teller& teller) {
+                   ChunkPool& pool, Teller& teller) {
+  const unsigned threads = pool.Threads();
   if (!teller.Wanted(FindingKind::kUnreached)) return;
   const std::int32_t topicCount = names.TopicCount();
   auto finding = [&](std::int32_t k) {
@@ -357,7 +358,7 @@ void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int6
       teller.CountUntold(0, rest);
       return;
     }
-    RunChunks(threads, count, [&](std::size_t i) {
+    pool.Run(count, [&](std::size_t i) {
       PartResult& t = texts[i];
       t.Text.clear();
       t.TextFindings.clear();
@@ -403,6 +404,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     helpfile::MappedArray<std::int64_t> topicLine;  // per topic 1..N: the line of its marker
     helpfile::MappedArray<std::uint8_t> flags;
     bool linesFromIndex = false;
+    // The threads of the name table, and later of the walk and the unreached topics.
+    std::optional<ChunkPool> pool;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
@@ -458,7 +461,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
         }
       }
       try {
-        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
+        pool.emplace(nameThreads);
+        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, *pool);
       } catch (...) {
         if (counts.joinable()) counts.join();
         throw;
@@ -574,10 +578,10 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     if (topicCount == 0) return result;
     std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
     starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags, workers);
+    graph.Reach(starts, flags, *pool);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    TellUnreached(*names, topicLine, flags, from, utf8, workers, teller);
+    TellUnreached(*names, topicLine, flags, from, utf8, *pool, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

@@ -32,7 +32,8 @@ LinkGraph::LinkGraph(std::int32_t topics, std::int64_t fileSize) : topicCount_(t
 }
 
 void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedArray<std::uint8_t>& flags,
-                      unsigned threads) const {
+                      ChunkPool& pool) const {
+  const unsigned threads = pool.Threads();
   const auto topics = static_cast<std::size_t>(topicCount_);
   std::vector<std::int32_t> queue;
   queue.reserve(topics + 1);
@@ -42,7 +43,7 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
     queue.push_back(t);
   }
   // From the start a level at a time, while the levels are narrow.
-  std::size_t begin = Levels(queue, 0, flags, threads, std::max(kWideLevel, topics / kWideShare));
+  std::size_t begin = Levels(queue, 0, flags, pool, std::max(kWideLevel, topics / kWideShare));
   if (begin == queue.size()) return;
   std::int64_t reached = static_cast<std::int64_t>(queue.size());
   std::int64_t followed = static_cast<std::int64_t>(begin);
@@ -61,7 +62,7 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
     if (threads <= 1 || chunks < 2) {
       for (std::size_t c = 0; c < chunks; ++c) sweep(c);
     } else {
-      RunChunks(threads, chunks, sweep);
+      pool.Run(chunks, sweep);
     }
     followed += sweepFollowed.load();
     reached += sweepMarked.load();
@@ -81,10 +82,10 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
   if (threads <= 1 || chunks < 2) {
     for (std::size_t c = 0; c < chunks; ++c) collect(c);
   } else {
-    RunChunks(threads, chunks, collect);
+    pool.Run(chunks, collect);
   }
   for (const std::vector<std::int32_t>& l : left) queue.insert(queue.end(), l.begin(), l.end());
-  Levels(queue, 0, flags, threads, topics + 1);
+  Levels(queue, 0, flags, pool, topics + 1);
 }
 
 void LinkGraph::Sweep(std::size_t first, std::size_t last, helpfile::MappedArray<std::uint8_t>& flags,
@@ -110,9 +111,10 @@ void LinkGraph::Sweep(std::size_t first, std::size_t last, helpfile::MappedArray
 
 // The levels follow each other in one queue that holds each topic at most once, room for all
 // reserved: a level is read from it while the next is added. A wide level is cut into chunks
-// walked by `threads` threads, each topic marked by the one that marks it first.
+// walked by the threads of `pool`, each topic marked by the one that marks it first.
 std::size_t LinkGraph::Levels(std::vector<std::int32_t>& queue, std::size_t begin,
-                              helpfile::MappedArray<std::uint8_t>& flags, unsigned threads, std::size_t widest) const {
+                              helpfile::MappedArray<std::uint8_t>& flags, ChunkPool& pool, std::size_t widest) const {
+  const unsigned threads = pool.Threads();
   constexpr std::size_t kChunk = 4096;
   std::vector<std::vector<std::int32_t>> found;
   while (begin < queue.size()) {
@@ -123,7 +125,7 @@ std::size_t LinkGraph::Levels(std::vector<std::int32_t>& queue, std::size_t begi
     } else {
       std::size_t chunks = (end - begin + kChunk - 1) / kChunk;
       found.resize(chunks);
-      RunChunks(threads, chunks, [&](std::size_t c) {
+      pool.Run(chunks, [&](std::size_t c) {
         found[c].clear();
         std::size_t first = begin + c * kChunk;
         Walk(queue.data() + first, std::min(kChunk, end - first), flags, found[c], true);

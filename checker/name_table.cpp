@@ -126,6 +126,16 @@ constexpr std::size_t kMostRanges = 256;
 }  // namespace
 
 NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned threads) : utf8_(utf8) {
+  ChunkPool pool(threads);
+  Build(names, pool);
+}
+
+NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, ChunkPool& pool) : utf8_(utf8) {
+  Build(names, pool);
+}
+
+void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
+  const unsigned threads = pool.Threads();
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
   const std::size_t chunks = (n + kChunkTopics - 1) / kChunkTopics;
@@ -134,7 +144,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
 
   // Where each chunk's entries begin: entry 0 (topic 0, "") first.
   std::vector<std::size_t> firstUnit(chunks + 1, 0);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  pool.Run(chunks, [&](std::size_t c) {
     std::size_t units = 0;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) units += Units(names[k].size());
     firstUnit[c + 1] = units;
@@ -162,7 +172,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   if (ranges > 1) hashes.Assign(n + 1);
   std::vector<std::uint32_t> inRange(chunks * ranges, 0);
   std::vector<std::size_t> longest(chunks, 0);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  pool.Run(chunks, [&](std::size_t c) {
     std::size_t unit = firstUnit[c];
     std::size_t most = 0;  // kept here: the chunks' longest lie side by side, in one cache line
     std::uint32_t* counts = inRange.data() + c * ranges;
@@ -212,7 +222,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   helpfile::MappedArray<std::uint64_t> orderHashes;
   order.Assign(n);
   orderHashes.Assign(n);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  pool.Run(chunks, [&](std::size_t c) {
     std::uint32_t* next = inRange.data() + c * ranges;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) {
       std::uint32_t at = next[Home(hashes[k]) >> rangeShift]++;
@@ -223,7 +233,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   hashes = {};
   std::vector<std::vector<Duplicate>> rangeDuplicates(ranges);
   const std::size_t rangeSlots = size / ranges;
-  RunChunks(threads, ranges, [&](std::size_t r) {
+  pool.Run(ranges, [&](std::size_t r) {
     // The range's topics by home slot, those of one home in file order, so that the slots are
     // filled front to back rather than in random order: the same table, as a name's chain
     // still passes every earlier topic of its name.

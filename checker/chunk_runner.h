@@ -16,13 +16,7 @@
 
 namespace checker {
 
-// Runs job(i) once for every i in [0, count), on up to `threads` threads, the caller's among
-// them; which thread runs which chunk is not fixed. Threads that cannot start leave their
-// chunks to the others (at worst the caller runs them all). The first exception a job throws is
-// thrown again here, after every thread has stopped; the chunks not yet begun are not run.
-void RunChunks(unsigned threads, std::size_t count, const std::function<void(std::size_t)>& job);
-
-// The same, for many rounds of chunks one after the other, by threads started once: a check
+// Threads started once for the check, which run rounds of chunks one after the other: a check
 // runs a dozen rounds of a millisecond or two, and starting fifteen threads for each cost as
 // much as the round.
 class ChunkPool {
@@ -34,7 +28,10 @@ class ChunkPool {
   ~ChunkPool();
 
   unsigned Threads() const { return static_cast<unsigned>(helpers_.size()) + 1; }
-  // As RunChunks, on the caller's thread and the helpers. Not called from a job.
+  // Runs job(i) once for every i in [0, count), on the caller's thread and the helpers; which
+  // thread runs which chunk is not fixed. The first exception a job throws is thrown again
+  // here, after every thread has left the round; the chunks not yet begun are not run. Not
+  // called from a job.
   void Run(std::size_t count, const std::function<void(std::size_t)>& job);
 
  private:

@@ -20,6 +20,7 @@
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 #include "line_checker.h"
+#include "link_graph.h"
 #include "message_text.h"
 #include "name_table.h"
 #include "platform/read_only_file.h"
@@ -109,120 +110,6 @@ class Teller {
   std::string text_;
 };
 
-// Which topics the links lead to, a list a topic, gathered in file order.
-class LinkGraph {
- public:
-  LinkGraph(std::int32_t topics, std::int64_t fileSize) : topicCount_(topics) {
-    firstTarget_.Assign(static_cast<std::size_t>(topics) + 2);
-    // A link of its own takes at least three bytes of the file: ◄, a letter, ►, which bounds
-    // the list; but real files hold far fewer links than that, and address space reserved for
-    // the bound (930 MB for a 700 MB file) makes the checker fail under a memory limit the
-    // viewer runs in. So the list starts at a step of the bound and doubles as it fills.
-    constexpr std::size_t kFirstTargets = std::size_t{1} << 20;
-    targets_.Reserve(std::min(static_cast<std::size_t>(fileSize / 3) + 1, kFirstTargets));
-  }
-
-  // Topic `from` links to topic `to`; `from` never goes down from call to call.
-  void Record(std::int64_t from, std::int32_t to) {
-    RecordUpTo(from);
-    targets_.push_back(to);
-    // A topic of very many links to few topics keeps its list short as it goes.
-    if (targets_.size() - firstTarget_[recorded_] > 2 * std::max<std::size_t>(dedupedSize_, 1024)) DedupeTargets();
-  }
-  void Close() { RecordUpTo(topicCount_ + 1); }
-
-  // Marks kReached in `flags` for every topic reached from `starts`, a level of the walk at a
-  // time: the topics one link further than the last level. A wide level is cut into chunks
-  // walked by `threads` threads, each topic marked by the one that marks it first. The levels
-  // follow each other in one queue that holds each topic at most once, room for all reserved:
-  // a level is read from it while the next is added.
-  void Reach(const std::vector<std::int32_t>& starts, helpfile::MappedArray<std::uint8_t>& flags,
-             unsigned threads) const {
-    std::vector<std::int32_t> queue;
-    queue.reserve(static_cast<std::size_t>(topicCount_) + 1);
-    for (std::int32_t t : starts) {
-      if (flags[static_cast<std::size_t>(t)] & kReached) continue;
-      flags[static_cast<std::size_t>(t)] |= kReached;
-      queue.push_back(t);
-    }
-    constexpr std::size_t kChunk = 4096;
-    std::vector<std::vector<std::int32_t>> found;
-    for (std::size_t begin = 0; begin < queue.size();) {
-      const std::size_t end = queue.size();
-      if (threads <= 1 || end - begin < 2 * kChunk) {
-        Walk(queue.data() + begin, end - begin, flags, queue, false);
-      } else {
-        std::size_t chunks = (end - begin + kChunk - 1) / kChunk;
-        found.resize(chunks);
-        RunChunks(threads, chunks, [&](std::size_t c) {
-          found[c].clear();
-          std::size_t first = begin + c * kChunk;
-          Walk(queue.data() + first, std::min(kChunk, end - first), flags, found[c], true);
-        });
-        for (std::size_t c = 0; c < chunks; ++c) queue.insert(queue.end(), found[c].begin(), found[c].end());
-      }
-      begin = end;
-    }
-  }
-
- private:
-  // Marks the targets of topics from[0..count) not marked yet and adds them to `marked`; with
-  // `shared`, while other threads mark too.
-  void Walk(const std::int32_t* from, std::size_t count, helpfile::MappedArray<std::uint8_t>& flags,
-            std::vector<std::int32_t>& marked, bool shared) const {
-    // A few topics at a time, their lists fetched from memory together before they are walked.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < count;) {
-      std::size_t end = std::min(count, i + kAhead);
-      for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(from[q])]);
-      for (std::size_t q = i; q < end; ++q) {
-        __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(from[q])]);
-      }
-      for (; i < end; ++i) {
-        auto k = static_cast<std::size_t>(from[i]);
-        for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
-          auto t = static_cast<std::size_t>(targets_[j]);
-          if (shared) {
-            std::atomic_ref<std::uint8_t> flag(flags[t]);
-            if (flag.load(std::memory_order_relaxed) & kReached) continue;
-            if (flag.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
-          } else {
-            if (flags[t] & kReached) continue;
-            flags[t] |= kReached;
-          }
-          marked.push_back(targets_[j]);
-        }
-      }
-    }
-  }
-
-  // Closes the target lists of the topics before `k`: links come in topic order.
-  void RecordUpTo(std::int64_t k) {
-    while (recorded_ < k) {
-      // A repeat among a topic's few links costs less to keep than to find.
-      if (recorded_ > 0 && targets_.size() - firstTarget_[static_cast<std::size_t>(recorded_)] > 64) DedupeTargets();
-      firstTarget_[static_cast<std::size_t>(++recorded_)] = targets_.size();
-      dedupedSize_ = 0;
-    }
-  }
-
-  // Each target once in the list of the topic being recorded.
-  void DedupeTargets() {
-    std::int32_t* first = targets_.data() + firstTarget_[static_cast<std::size_t>(recorded_)];
-    std::int32_t* last = targets_.data() + targets_.size();
-    std::sort(first, last);
-    std::int32_t* kept = std::unique(first, last);
-    targets_.truncate(static_cast<std::size_t>(kept - targets_.data()));
-    dedupedSize_ = static_cast<std::size_t>(kept - first);
-  }
-
-  std::int32_t topicCount_;
-  std::int64_t recorded_ = 0;                         // firstTarget_ is set for the topics up to this one
-  std::size_t dedupedSize_ = 0;                       // of its list, when it was last deduplicated
-  helpfile::MappedArray<std::uint64_t> firstTarget_;  // topic k's targets are targets_[first..next first)
-  helpfile::MappedArray<std::int32_t> targets_;
-};
-
 // The index's lines of every topic's marker, while they can be told from its line counts
 // (a topic of 2^31 lines or more has its count cut short).
 bool TopicLinesFromIndex(const helpfile::MappedArray<std::int32_t>& lineCounts,
@@ -248,7 +135,7 @@ std::vector<PartPlan> PlanParts(const helpfile::TopicIndex& index, std::int64_t 
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
   const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
-  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 4), kLeast, most);
+  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
   if (threads <= 1 || fileSize < 2 * step || topics < 3) return parts;
   std::int64_t marker = std::int64_t{index.Topics[0].LineCount} + 1;  // line of topic k's marker
   for (std::int64_t k = 1; k < topics; ++k) {
@@ -432,7 +319,8 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
 // round of chunks at a time, and told in order.
 void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
                    const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
-                   unsigned threads, Teller& teller) {
+                   ChunkPool& pool, Teller& teller) {
+  const unsigned threads = pool.Threads();
   if (!teller.Wanted(FindingKind::kUnreached)) return;
   const std::int32_t topicCount = names.TopicCount();
   auto finding = [&](std::int32_t k) {
@@ -463,7 +351,14 @@ void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int6
     const std::size_t count = std::min(round, chunks - first);
     // A chunk tells at most what is left to tell: past that, so are the later chunks.
     const std::int64_t room = teller.Room();
-    RunChunks(threads, count, [&](std::size_t i) {
+    if (room == 0) {
+      // Nothing more is told: the rest only counted, in one pass.
+      std::int64_t rest = 0;
+      for (auto k = static_cast<std::int32_t>(first * kChunk + 1); k <= topicCount; ++k) rest += unreached(k) ? 1 : 0;
+      teller.CountUntold(0, rest);
+      return;
+    }
+    pool.Run(count, [&](std::size_t i) {
       PartResult& t = texts[i];
       t.Text.clear();
       t.TextFindings.clear();
@@ -509,6 +404,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     helpfile::MappedArray<std::int64_t> topicLine;  // per topic 1..N: the line of its marker
     helpfile::MappedArray<std::uint8_t> flags;
     bool linesFromIndex = false;
+    // The threads of the name table, and later of the walk and the unreached topics.
+    std::optional<ChunkPool> pool;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
@@ -564,7 +461,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
         }
       }
       try {
-        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, nameThreads);
+        pool.emplace(nameThreads);
+        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, *pool);
       } catch (...) {
         if (counts.joinable()) counts.join();
         throw;
@@ -680,10 +578,10 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     if (topicCount == 0) return result;
     std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
     starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags, workers);
+    graph.Reach(starts, flags, *pool);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    TellUnreached(*names, topicLine, flags, from, utf8, workers, teller);
+    TellUnreached(*names, topicLine, flags, from, utf8, *pool, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

@@ -308,7 +308,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     nextIsName_ = false;
     head_.clear();
     restNonSpace_ = 0;
-    shape_.StartLine();
+    // Past the findings told, a line in one piece is only measured for whether it is wide.
+    shape_.StartLine(!(piece.LineEnds && Saturated()));
     controlCount_ = 0;
     sawNonBlank_ = false;
     // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
@@ -487,6 +488,10 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // A byte column of the line being read, in characters of a UTF-8 file.
   std::int64_t Col(std::int64_t line, std::int64_t column) const {
     return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
+  }
+  // Whether every finding from here on is only counted.
+  bool Saturated() const {
+    return options_.MaxTold != 0 && static_cast<std::int64_t>(result_.ToldCount()) >= options_.MaxTold;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
@@ -718,11 +723,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 };
 }  // namespace
 
+// A part is read in blocks that stay in a core's second-level cache while the line splitter,
+// the shape and the link scanner read them after the copy (a block of 1 MiB went out to the
+// shared cache between them: a tenth more time for the 700 MB bench file).
+constexpr std::size_t kPartBlock = std::size_t{256} << 10;
+
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result) {
   try {
     LineChecker checker(context, plan, result);
-    switch (
-        helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, context.Options->BlockSize, checker)) {
+    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line,
+                                     std::min(context.Options->BlockSize, kPartBlock), checker)) {
       case helpfile::HelpFile::Status::kOk: break;
       case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
       default: result.Failed = PartResult::Failure::kReadError; return;

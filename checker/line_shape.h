@@ -26,9 +26,13 @@ class LineShape {
   LineShape(std::int64_t pageWidth, bool controls, bool utf8 = false)
       : page_(pageWidth), controls_(controls), utf8_(utf8) {}
 
-  void StartLine() {
+  // `exact`: the width and the column past the page are wanted; otherwise only whether the
+  // line is wider than the page (WideAt() is then 1 or 0, Width() a bound), for a line that
+  // comes in one piece.
+  void StartLine(bool exact = true) {
     width_ = 0;
     wideAt_ = 0;
+    exact_ = exact || utf8_;
   }
   // What a piece holds, seen on the way: the line's other readers skip a piece without their bytes.
   struct Seen {
@@ -51,11 +55,16 @@ class LineShape {
   }
 
   void FeedUtf8(std::string_view text, std::int64_t column, ControlByteEvents& events);
+  // The width of a whole line without its columns; the control bytes told to `events`.
+  Seen FeedWhole(std::string_view text, std::int64_t column, ControlByteEvents& events);
+  // `events` null: the control bytes are not told (they were).
+  Seen FeedExact(std::string_view text, std::int64_t column, ControlByteEvents* events);
   void Low(unsigned char byte, std::int64_t at, ControlByteEvents& events);
 
   std::int64_t page_;
   bool controls_;
   bool utf8_;
+  bool exact_ = true;
   std::int64_t width_ = 0;
   std::int64_t wideAt_ = 0;
 };

@@ -80,7 +80,7 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
   }
 }
 
-void LinkScanner::EndLine(LinkEvents& events) {
+void LinkScanner::EndOpenLinks(LinkEvents& events) {
   for (const Open& o : open_) events.OnUnclosed(o.Column);
   open_.clear();
   firstKept_ = 0;

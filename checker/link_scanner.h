@@ -37,8 +37,10 @@ class LinkScanner {
 
   // The next bytes of the line, the first of them at the 1-based `column`.
   void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
-  // The line ends: the links still open have no ►.
-  void EndLine(LinkEvents& events);
+  // The line ends: the links still open have no ►. Most lines have none open.
+  void EndLine(LinkEvents& events) {
+    if (!open_.empty()) EndOpenLinks(events);
+  }
   // No link is open: a piece without markers leaves the scanner as it is.
   bool Idle() const { return open_.empty(); }
 
@@ -49,6 +51,7 @@ class LinkScanner {
     std::string Prefix;  // the text's first bytes, once it is too long
   };
 
+  void EndOpenLinks(LinkEvents& events);
   void Append(const char* from, const char* to);
   void Close(std::int64_t column, LinkEvents& events);
 

@@ -81,6 +81,24 @@ std::uint64_t NameTable::HashBytes(std::string_view name, const std::uint8_t* up
   return Mix((h ^ w) * 0x94d049bb133111ebULL);
 }
 
+namespace {
+
+// Whether n bytes at a and b are the same: a name of 8 to 16 bytes (most are) by two words
+// each, which may overlap, rather than by a call.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a0, b0, a1, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + n - 8, 8);
+    std::memcpy(&b1, b + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
+}  // namespace
+
 // Most links spell the name as the name line does.
 bool NameTable::Equal(std::string_view a, std::string_view b) const {
   if (utf8_) {
@@ -88,7 +106,7 @@ bool NameTable::Equal(std::string_view a, std::string_view b) const {
     return a == b || charset::unicode::FoldUtf8(a) == charset::unicode::FoldUtf8(b);
   }
   if (a.size() != b.size()) return false;
-  return std::memcmp(a.data(), b.data(), a.size()) == 0 || helpfile::TopicNamesEqual(a, b);
+  return SameBytes(a.data(), b.data(), a.size()) || helpfile::TopicNamesEqual(a, b);
 }
 
 namespace {
@@ -108,6 +126,16 @@ constexpr std::size_t kMostRanges = 256;
 }  // namespace
 
 NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned threads) : utf8_(utf8) {
+  ChunkPool pool(threads);
+  Build(names, pool);
+}
+
+NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, ChunkPool& pool) : utf8_(utf8) {
+  Build(names, pool);
+}
+
+void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
+  const unsigned threads = pool.Threads();
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
   const std::size_t chunks = (n + kChunkTopics - 1) / kChunkTopics;
@@ -116,7 +144,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
 
   // Where each chunk's entries begin: entry 0 (topic 0, "") first.
   std::vector<std::size_t> firstUnit(chunks + 1, 0);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  pool.Run(chunks, [&](std::size_t c) {
     std::size_t units = 0;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) units += Units(names[k].size());
     firstUnit[c + 1] = units;
@@ -144,7 +172,7 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   if (ranges > 1) hashes.Assign(n + 1);
   std::vector<std::uint32_t> inRange(chunks * ranges, 0);
   std::vector<std::size_t> longest(chunks, 0);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  pool.Run(chunks, [&](std::size_t c) {
     std::size_t unit = firstUnit[c];
     std::size_t most = 0;  // kept here: the chunks' longest lie side by side, in one cache line
     std::uint32_t* counts = inRange.data() + c * ranges;
@@ -185,53 +213,74 @@ NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned 
   rangeFirst[ranges] = placed;
   if (!even || ranges == 1) {
     rangeMask_ = mask_;
-    Insert(nullptr, 1, n, ranges > 1 ? &hashes : nullptr, duplicates_);
+    Insert(nullptr, 1, n, ranges > 1 ? hashes.data() + 1 : nullptr, duplicates_);
     return;
   }
   rangeMask_ = (size / ranges) - 1;
+  // The topics and their hashes in range order.
   helpfile::MappedArray<std::uint32_t> order;
+  helpfile::MappedArray<std::uint64_t> orderHashes;
   order.Assign(n);
-  RunChunks(threads, chunks, [&](std::size_t c) {
+  orderHashes.Assign(n);
+  pool.Run(chunks, [&](std::size_t c) {
     std::uint32_t* next = inRange.data() + c * ranges;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) {
-      order[next[Home(hashes[k]) >> rangeShift]++] = static_cast<std::uint32_t>(k);
+      std::uint32_t at = next[Home(hashes[k]) >> rangeShift]++;
+      order[at] = static_cast<std::uint32_t>(k);
+      orderHashes[at] = hashes[k];
     }
   });
+  hashes = {};
   std::vector<std::vector<Duplicate>> rangeDuplicates(ranges);
-  RunChunks(threads, ranges, [&](std::size_t r) {
-    Insert(order.data() + rangeFirst[r], 0, rangeFirst[r + 1] - rangeFirst[r], &hashes, rangeDuplicates[r]);
+  const std::size_t rangeSlots = size / ranges;
+  pool.Run(ranges, [&](std::size_t r) {
+    // The range's topics by home slot, those of one home in file order, so that the slots are
+    // filled front to back rather than in random order: the same table, as a name's chain
+    // still passes every earlier topic of its name.
+    const std::uint32_t* topics = order.data() + rangeFirst[r];
+    const std::uint64_t* topicHashes = orderHashes.data() + rangeFirst[r];
+    const std::size_t count = rangeFirst[r + 1] - rangeFirst[r];
+    std::vector<std::uint32_t> atHome(rangeSlots + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) ++atHome[(Home(topicHashes[i]) & rangeMask_) + 1];
+    for (std::size_t h = 0; h < rangeSlots; ++h) atHome[h + 1] += atHome[h];
+    std::vector<std::uint32_t> sorted(count);
+    std::vector<std::uint64_t> sortedHashes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint32_t at = atHome[Home(topicHashes[i]) & rangeMask_]++;
+      sorted[at] = topics[i];
+      sortedHashes[at] = topicHashes[i];
+    }
+    Insert(sorted.data(), 0, count, sortedHashes.data(), rangeDuplicates[r]);
   });
   for (const std::vector<Duplicate>& d : rangeDuplicates) duplicates_.insert(duplicates_.end(), d.begin(), d.end());
   std::sort(duplicates_.begin(), duplicates_.end(),
             [](const Duplicate& a, const Duplicate& b) { return a.Topic < b.Topic; });
 }
 
-void NameTable::Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
-                       const helpfile::MappedArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates) {
+void NameTable::Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const std::uint64_t* hashes,
+                       std::vector<Duplicate>& duplicates) {
   auto topicAt = [&](std::size_t i) { return topics != nullptr ? std::size_t{topics[i]} : first + i; };
   std::uint64_t batchHashes[kBatch];
   for (std::size_t begin = 0; begin < count; begin += kBatch) {
     std::size_t batch = std::min(kBatch, count - begin);
-    // The hashes first, then the home slots, fetched from memory a batch at a time.
-    if (hashes == nullptr) {
-      for (std::size_t i = 0; i < batch; ++i)
-        batchHashes[i] = Hash(Name(static_cast<std::int64_t>(topicAt(begin + i))));
-    } else {
-      if (topics != nullptr) {
-        for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&(*hashes)[topicAt(begin + i)]);
-      }
-      for (std::size_t i = 0; i < batch; ++i) batchHashes[i] = (*hashes)[topicAt(begin + i)];
+    // The hashes first, then the home slots and the entries, fetched from memory a batch at a time.
+    for (std::size_t i = 0; i < batch; ++i) {
+      batchHashes[i] =
+          hashes != nullptr ? hashes[begin + i] : Hash(Name(static_cast<std::int64_t>(topicAt(begin + i))));
     }
-    for (std::size_t i = 0; i < batch; ++i) __builtin_prefetch(&slots_[Home(batchHashes[i])]);
+    for (std::size_t i = 0; i < batch; ++i) {
+      __builtin_prefetch(&slots_[Home(batchHashes[i])]);
+      if (topics != nullptr) __builtin_prefetch(&entryAt_[topicAt(begin + i)]);
+    }
     for (std::size_t i = 0; i < batch; ++i) {
       std::size_t k = topicAt(begin + i);
       std::uint64_t hash = batchHashes[i];
-      std::string_view name = Name(static_cast<std::int64_t>(k));
       std::size_t s = Home(hash);
       std::int32_t taken = 0;  // by an earlier topic of the same name, which links find
       for (; slots_[s].Entry != 0; s = Next(s)) {
         const Slot& slot = slots_[s];
-        if (slot.Check == CheckOf(hash) && Equal(EntryName(slot.Entry), name)) {
+        // The name is read only for a slot of its check: most names meet none.
+        if (slot.Check == CheckOf(hash) && Equal(EntryName(slot.Entry), Name(static_cast<std::int64_t>(k)))) {
           taken = EntryTopic(slot.Entry);
           break;
         }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chunk_runner.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 
@@ -34,6 +35,8 @@ class NameTable {
   // UTF-8 and compare by simple case folding (charset/unicode.h), not by code page 850.
   // `threads`: how many may build it (its answers are the same for any number).
   explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false, unsigned threads = 1);
+  // Built by the threads of `pool`.
+  NameTable(const helpfile::TopicNameTable& names, bool utf8, ChunkPool& pool);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
@@ -72,6 +75,7 @@ class NameTable {
 
   // Names equal by TopicNamesEqual hash alike: the hash is of the upper-cased bytes, eight at a
   // time (the index's own hash takes a byte at a time).
+  void Build(const helpfile::TopicNameTable& names, ChunkPool& pool);
   std::uint64_t Hash(std::string_view name) const;
   bool Equal(std::string_view a, std::string_view b) const;
   static std::uint64_t HashBytes(std::string_view name, const std::uint8_t* upper);
@@ -94,9 +98,9 @@ class NameTable {
   std::size_t Next(std::size_t s) const { return (s & ~rangeMask_) | ((s + 1) & rangeMask_); }
   // Puts topics topics[0..count) (null: count topics from `first` on) into the slots, in that
   // order; a topic whose name an earlier one has goes to `duplicates` instead. `hashes`: the
-  // names' hashes by topic (null: hashed here).
-  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count,
-              const helpfile::MappedArray<std::uint64_t>* hashes, std::vector<Duplicate>& duplicates);
+  // names' hashes, hashes[i] that of the i-th topic put (null: hashed here).
+  void Insert(const std::uint32_t* topics, std::size_t first, std::size_t count, const std::uint64_t* hashes,
+              std::vector<Duplicate>& duplicates);
   // From slot `s` to the end of the chain.
   std::int32_t Probe(std::string_view name, std::uint64_t hash, std::size_t s) const;
 

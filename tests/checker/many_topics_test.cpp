@@ -175,4 +175,74 @@ TEST(CheckerManyTopics, UnreachedTopicsAsPrintedWithAndWithoutACap) {
   }
 }
 
+// Contents links to tens of thousands of topics at once, and the first of them starts a chain
+// of links that runs backwards through the file, a topic to the one before it: every topic of
+// the chain is reached, and only the topics before its end are told as not reached.
+TEST(CheckerManyTopics, AWideLevelAndAChainOfLinksBackwardsAreAllReached) {
+  constexpr int kTopics = 60000;
+  constexpr int kFromContents = 40000;  // the last this many topics
+  constexpr int kChainEnd = 11;         // the chain runs from the first of them down to here
+  const int firstLinked = kTopics - kFromContents + 1;
+  std::string file = ".TOPIC:\r\nContents\r\n";
+  for (int k = firstLinked; k <= kTopics; ++k) file += "\x11Topic " + std::to_string(k) + "\x10\r\n";
+  int line = 2 + kFromContents;
+  std::vector<std::string> expected;
+  for (int k = 1; k <= kTopics; ++k) {
+    file += ".TOPIC:\r\nTopic " + std::to_string(k) + "\r\n";
+    line += 2;
+    if (k < kChainEnd) {
+      expected.push_back(std::to_string(line) + ":1: warning: topic 'Topic " + std::to_string(k) +
+                         "' is not reached by any link from Contents: only the Search list finds it");
+    }
+    if (k > kChainEnd && k <= firstLinked) {
+      file += "back to \x11Topic " + std::to_string(k - 1) + "\x10\r\n";
+    } else {
+      file += "no link here\r\n";
+    }
+    ++line;
+  }
+  checker_test::Report r = CheckBytes(file);
+  ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+  EXPECT_EQ(r.Findings, expected);
+  EXPECT_EQ(r.Result.Links, kFromContents + (firstLinked - kChainEnd));
+}
+
+// Past the findings told, wide lines are only counted: the count is that of the wide lines
+// told when all are, for lines with TABs in every place around the page's edge, and with
+// control bytes among them.
+TEST(CheckerManyTopics, WideLinesPastTheCapCountAsWhenAllAreTold) {
+  std::string file = ".TOPIC:\r\nContents\r\n";
+  unsigned state = 11;
+  auto next = [&](unsigned n) {
+    state = state * 1103515245U + 12345U;
+    return (state >> 16) % n;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const unsigned length = 8 + next(30);
+    for (unsigned j = 0; j < length; ++j) {
+      unsigned pick = next(16);
+      text += pick < 4 ? '\t' : pick == 4 && i % 50 == 0 ? '\x07' : static_cast<char>('a' + pick);
+    }
+    file += text + "\r\n";
+  }
+  checker::CheckOptions all;
+  all.PageWidth = 24;
+  checker_test::Report told = CheckBytes(file, all);
+  ASSERT_EQ(told.Result.Status, checker::CheckResult::Outcome::kChecked) << told.Result.Reason;
+  const auto findings = static_cast<std::int64_t>(told.Findings.size());
+  ASSERT_GT(findings, 2000) << "many lines are wide";
+  ASSERT_LT(findings, 18000) << "many lines are not";
+  for (std::int64_t cap : {1, 50}) {
+    SCOPED_TRACE("cap " + std::to_string(cap));
+    checker::CheckOptions capped = all;
+    capped.MaxTold = cap;
+    checker_test::Report r = CheckBytes(file, capped);
+    ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+    EXPECT_EQ(r.Findings, std::vector<std::string>(told.Findings.begin(), told.Findings.begin() + cap));
+    EXPECT_EQ(r.Result.Warnings, told.Result.Warnings);
+    EXPECT_EQ(r.Result.Untold, findings - cap);
+  }
+}
+
 }  // namespace

@@ -27,6 +27,8 @@ namespace {
 // Below this one thread scans a file about as fast as starting others would.
 constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
 constexpr unsigned kMaxThreads = 16;
+constexpr std::size_t kLeastPartSize = std::size_t{4} << 20;
+constexpr std::size_t kMostPartSize = std::size_t{8} << 20;
 // Each thread reads its part in blocks of this: a read buffer that stays in the cache.
 constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 
@@ -35,9 +37,9 @@ struct Part {
   std::int64_t Begin = 0, End = 0;
   // A part's memory is mapped, so that what a worker made is given back when the part is
   // copied, not kept by the worker's heap until the index is built.
-  BasicTopicTable<MappedArray> Topics;  // 0: the lines before the part's first marker; then its topics
-  BasicNameBlock<MappedArray> Names;    // 0: ""
-  std::int64_t TextEnd = -1;            // a byte 26 ended the text there
+  BasicTopicTable<SmallPageArray> Topics;  // 0: the lines before the part's first marker; then its topics
+  BasicNameBlock<SmallPageArray> Names;    // 0: ""
+  std::int64_t TextEnd = -1;               // a byte 26 ended the text there
   HelpFile::Status Status = HelpFile::Status::kOk;
   bool NoMemory = false;
 };
@@ -193,8 +195,8 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
       part.Topics.reserve(topics);
       part.Names.reserve(topics, last.NameBytes + last.NameBytes / 4 + 256);
     }
-    IndexScanner<BasicTopicTable<MappedArray>, BasicNameBlock<MappedArray>> scanner(part.Topics, part.Names,
-                                                                                    skipByteOrderMark);
+    IndexScanner<BasicTopicTable<SmallPageArray>, BasicNameBlock<SmallPageArray>> scanner(part.Topics, part.Names,
+                                                                                          skipByteOrderMark);
     std::int64_t pos = part.Begin;
     while (pos < part.End) {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
@@ -361,12 +363,19 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
                                                      TopicIndex& index) {
   const std::int64_t size = file.Size();
   if (size <= 0) return std::nullopt;
-  const std::size_t partSize = std::max<std::size_t>(options.PartSize, 1);
   unsigned threads = static_cast<unsigned>(std::min<std::size_t>(options.Threads, kMaxThreads));
   if (options.Threads == 0) {
     const unsigned processors = std::thread::hardware_concurrency();
     if (size < kParallelFrom || processors < 2) return std::nullopt;
     threads = std::min(processors, kMaxThreads);
+  }
+  // Each part costs its own mappings, whose making and unmapping every thread of the process
+  // waits for: parts as large as keep two a thread, between 4 and 8 MiB (larger ones keep more
+  // memory in flight while they are copied).
+  std::size_t partSize = options.PartSize;
+  if (partSize == 0) {
+    partSize = std::clamp<std::size_t>(static_cast<std::size_t>(size) / (std::size_t{2} * std::max(threads, 1U)),
+                                       kLeastPartSize, kMostPartSize);
   }
   const auto partCount =
       static_cast<std::size_t>((size + static_cast<std::int64_t>(partSize) - 1) / static_cast<std::int64_t>(partSize));
@@ -402,7 +411,7 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   // A part's first lines are the last topic's before it: that of the last part before it that
   // has a topic (part 0 has at least entry 0).
   for (std::size_t k = 1, owner = 0; k <= last; ++k) {
-    BasicTopicTable<MappedArray>& before = parts[owner].Topics;
+    BasicTopicTable<SmallPageArray>& before = parts[owner].Topics;
     const std::size_t topic = before.size() - 1;
     before.SetLineCount(topic,
                         static_cast<std::int32_t>(std::min<std::int64_t>(

@@ -35,11 +35,11 @@ struct ScanOptions {
   // The file's encoding as the user named it; otherwise told from its first 64 KiB.
   std::optional<charset::Encoding> ForcedEncoding;
   // A large file is indexed by several threads, each scanning parts of it of about PartSize
-  // bytes. Threads: 0 lets the scan choose (one thread below 16 MiB, on one processor, or with
-  // the hooks below); 1 is one thread; more is that many whatever the file's size.
-  static constexpr std::size_t kDefaultPartSize = std::size_t{4} << 20;
+  // bytes (0: chosen by the file's size, 4 to 8 MiB). Threads: 0 lets the scan choose (one
+  // thread below 16 MiB, on one processor, or with the hooks below); 1 is one thread; more is
+  // that many whatever the file's size.
   std::size_t Threads = 0;
-  std::size_t PartSize = kDefaultPartSize;
+  std::size_t PartSize = 0;
   // Called after a window is mapped, before it is scanned; and after it is scanned (one thread).
   std::function<void(std::int64_t offset, std::size_t size)> AfterMap;
   std::function<void(std::int64_t offset, std::size_t size)> AfterScan;

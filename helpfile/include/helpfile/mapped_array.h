@@ -16,7 +16,7 @@
 
 namespace helpfile {
 
-template <typename T>
+template <typename T, platform::huge_pages::Pages kPages = platform::huge_pages::Pages::kHugeWhenLarge>
 class MappedArray {
   static_assert(std::is_trivially_copyable_v<T>);
 
@@ -80,7 +80,7 @@ class MappedArray {
   void Map(std::size_t n, bool reserveOnly) {
     if (n > kMaxElements) throw std::bad_alloc();
     std::size_t bytes = (n == 0 ? 1 : n) * sizeof(T);
-    void* p = platform::huge_pages::Map(bytes, reserveOnly);
+    void* p = platform::huge_pages::Map(bytes, reserveOnly, kPages);
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
     bytes_ = bytes;
@@ -90,14 +90,14 @@ class MappedArray {
     std::size_t n = capacity_ < 1024 ? 1024 : 2 * capacity_;
     if (n < atLeast) n = atLeast;
     if (n > kMaxElements) throw std::bad_alloc();
-    void* p = platform::huge_pages::Remap(data_, bytes_, n * sizeof(T));
+    void* p = platform::huge_pages::Remap(data_, bytes_, n * sizeof(T), kPages);
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
     bytes_ = n * sizeof(T);
     capacity_ = n;
   }
   void Release() {
-    if (data_ != nullptr) platform::huge_pages::Unmap(data_, bytes_);
+    if (data_ != nullptr) platform::huge_pages::Unmap(data_, bytes_, kPages);
     data_ = nullptr;
     size_ = capacity_ = bytes_ = 0;
   }
@@ -113,5 +113,9 @@ class MappedArray {
   std::size_t capacity_ = 0;
   std::size_t bytes_ = 0;
 };
+
+// For memory written once from front to back and soon given back: 4 KiB pages however large.
+template <typename T>
+using SmallPageArray = MappedArray<T, platform::huge_pages::Pages::kSmall>;
 
 }  // namespace helpfile

@@ -15,14 +15,14 @@ std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / u
 
 }  // namespace
 
-std::size_t MappedSize(std::size_t bytes) {
-  return bytes >= kHugePage ? RoundUp(bytes, kHugePage) : RoundUp(bytes, kSmallPage);
+std::size_t MappedSize(std::size_t bytes, Pages pages) {
+  return bytes >= kHugePage && pages == Pages::kHugeWhenLarge ? RoundUp(bytes, kHugePage) : RoundUp(bytes, kSmallPage);
 }
 
-void* Map(std::size_t bytes, bool reserveOnly) {
-  std::size_t length = MappedSize(bytes);
+void* Map(std::size_t bytes, bool reserveOnly, Pages pages) {
+  std::size_t length = MappedSize(bytes, pages);
   int flags = MAP_PRIVATE | MAP_ANONYMOUS | (reserveOnly ? MAP_NORESERVE : 0);
-  if (length < kHugePage) {
+  if (length < kHugePage || pages == Pages::kSmall) {
     void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
   }
@@ -43,9 +43,9 @@ void* Map(std::size_t bytes, bool reserveOnly) {
   return start;
 }
 
-void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes) {
-  if (p == nullptr) return Map(newBytes, true);
-  void* q = ::mremap(p, MappedSize(oldBytes), MappedSize(newBytes), MREMAP_MAYMOVE);
+void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes, Pages pages) {
+  if (p == nullptr) return Map(newBytes, true, pages);
+  void* q = ::mremap(p, MappedSize(oldBytes, pages), MappedSize(newBytes, pages), MREMAP_MAYMOVE);
   return q == MAP_FAILED ? nullptr : q;
 }
 
@@ -59,6 +59,6 @@ void Advise(void* p, std::size_t bytes) {
   if (whole > 0) ::madvise(start + lead, whole, MADV_HUGEPAGE);
 }
 
-void Unmap(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
+void Unmap(void* p, std::size_t bytes, Pages pages) { ::munmap(p, MappedSize(bytes, pages)); }
 
 }  // namespace platform::huge_pages

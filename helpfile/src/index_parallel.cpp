@@ -246,8 +246,9 @@ void CopyPart(Part& part, bool first, const Place& place, const Fills& fills) {
   const std::size_t from = first ? 0 : 1;
   part.Topics.CopyInto(fills.Topics, from, place.Topic, place.LongCount);
   part.Names.CopyInto(fills.Names, from, place.Topic, place.NameByte, place.LongName);
-  part.Topics = {};
-  part.Names = {};
+  // Unmapping here would hold up every thread's page faults on the index being written.
+  part.Topics.Discard();
+  part.Names.Discard();
 }
 
 // The workers: first each scans parts in turn; then, once the thread that runs the scan has

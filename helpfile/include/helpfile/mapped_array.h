@@ -64,6 +64,11 @@ class MappedArray {
   void truncate(std::size_t n) {
     if (n < size_) size_ = n;
   }
+  // Empties the array and gives its memory back, keeping its address space until it goes.
+  void Discard() {
+    if (data_ != nullptr) platform::huge_pages::Discard(data_, bytes_, kPages);
+    size_ = 0;
+  }
 
   T* data() { return data_; }
   const T* data() const { return data_; }

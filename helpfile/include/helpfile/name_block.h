@@ -139,6 +139,13 @@ class BasicNameBlock : public NameBlockTypes {
     groupBegins_.truncate(0);
     longNames_.truncate(0);
   }
+  // Empties the table and gives its memory back (MappedArray storage): see MappedArray::Discard.
+  void Discard() {
+    bytes_.Discard();
+    lengths_.Discard();
+    groupBegins_.Discard();
+    longNames_.Discard();
+  }
   void shrink_to_fit() {
     bytes_.shrink_to_fit();
     lengths_.shrink_to_fit();

@@ -183,6 +183,13 @@ class BasicTopicTable : public TopicTableTypes {
     longCounts_.truncate(0);
     highs_.truncate(0);
   }
+  // Empties the table and gives its memory back (MappedArray storage): see MappedArray::Discard.
+  void Discard() {
+    low_.Discard();
+    counts_.Discard();
+    longCounts_.Discard();
+    highs_.Discard();
+  }
   void shrink_to_fit() {
     low_.shrink_to_fit();
     counts_.shrink_to_fit();

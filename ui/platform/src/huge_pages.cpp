@@ -61,4 +61,6 @@ void Advise(void* p, std::size_t bytes) {
 
 void Unmap(void* p, std::size_t bytes, Pages pages) { ::munmap(p, MappedSize(bytes, pages)); }
 
+void Discard(void* p, std::size_t bytes, Pages pages) { ::madvise(p, MappedSize(bytes, pages), MADV_DONTNEED); }
+
 }  // namespace platform::huge_pages

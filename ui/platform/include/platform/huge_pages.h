@@ -20,6 +20,9 @@ void* Map(std::size_t bytes, bool reserveOnly, Pages pages = Pages::kHugeWhenLar
 // Moves a mapping to a larger size, keeping its contents; nullptr when the kernel refuses.
 void* Remap(void* p, std::size_t oldBytes, std::size_t newBytes, Pages pages = Pages::kHugeWhenLarge);
 void Unmap(void* p, std::size_t bytes, Pages pages = Pages::kHugeWhenLarge);
+// Gives a mapping's pages back to the system but keeps the mapping (reading it then gives zeros):
+// unlike unmapping, the page faults of other threads need not wait for it.
+void Discard(void* p, std::size_t bytes, Pages pages = Pages::kHugeWhenLarge);
 // Asks for 2 MiB pages for the whole 2 MiB pages within [p, p + bytes) of memory not yet touched
 // (a large block from malloc): a block written once from end to end then takes a fault per 2 MiB,
 // not per 4 KiB. Only a hint; blocks under 2 MiB are left alone.

@@ -33,7 +33,7 @@ struct NameBlockTypes {
 // Names 0..size()-1, kept as their bytes, each name's length in a byte (a length of 255 or more
 // beside it, by name), and where every eighth name begins: a name is found from the beginning of
 // its group of eight and the lengths before it in the group. All names together hold at most
-// 4 GiB. `Array` is the storage (PodArray for an index, MappedArray for a worker's part).
+// 4 GiB. `Array` is the storage (PodArray for an index, SmallPageArray for a worker's part).
 template <template <typename> class Array>
 class BasicNameBlock : public NameBlockTypes {
  public:
@@ -50,16 +50,9 @@ class BasicNameBlock : public NameBlockTypes {
   // order, each from the end of the one before.
   template <typename Wanted>
   std::size_t FindIf(std::size_t from, std::size_t to, Wanted wanted) const {
-    if (from >= to) return to;
-    std::size_t begin = BeginOf(from);
-    const LongName* longName = FirstLongFrom(from);
-    for (std::size_t k = from; k < to; ++k) {
-      std::size_t length = lengths_[k];
-      if (length == kLong) length = (longName++)->Length;
-      if (wanted(std::string_view(bytes_.data() + begin, length))) return k;
-      begin += length;
-    }
-    return to;
+    return Walk(from, to, [&](std::size_t, std::size_t begin, std::size_t length) {
+      return wanted(std::string_view(bytes_.data() + begin, length));
+    });
   }
 
   // May throw std::bad_alloc; the block is unchanged then.
@@ -112,19 +105,15 @@ class BasicNameBlock : public NameBlockTypes {
     if (bytes_.size() > firstByte)
       std::memcpy(fill.Bytes + byteAt, bytes_.data() + firstByte, bytes_.size() - firstByte);
     std::memcpy(fill.Lengths + at, lengths_.data() + from, n);
-    const LongName* longName = FirstLongFrom(from);
-    std::size_t begin = byteAt;
-    for (std::size_t k = from; k < size(); ++k) {
+    Walk(from, size(), [&](std::size_t k, std::size_t begin, std::size_t length) {
       const std::size_t target = k - from + at;
-      if (target % kGroup == 0) fill.GroupBegins[target / kGroup] = static_cast<std::uint32_t>(begin);
-      std::size_t length = lengths_[k];
-      if (length == kLong) {
-        length = longName->Length;
-        fill.LongNames[longAt++] = {static_cast<std::uint32_t>(target), longName->Length};
-        ++longName;
+      if (target % kGroup == 0) {
+        fill.GroupBegins[target / kGroup] = static_cast<std::uint32_t>(begin - firstByte + byteAt);
       }
-      begin += length;
-    }
+      if (length >= kLong)
+        fill.LongNames[longAt++] = {static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(length)};
+      return false;
+    });
   }
 
   void reserve(std::size_t names, std::size_t bytes = 0) {
@@ -132,7 +121,6 @@ class BasicNameBlock : public NameBlockTypes {
     lengths_.reserve(names);
     groupBegins_.reserve((names + kGroup - 1) / kGroup);
   }
-  // For an index's names (PodArray storage).
   void clear() {
     bytes_.truncate(0);
     lengths_.truncate(0);
@@ -146,6 +134,7 @@ class BasicNameBlock : public NameBlockTypes {
     groupBegins_.Discard();
     longNames_.Discard();
   }
+  // For an index's names (PodArray storage).
   void shrink_to_fit() {
     bytes_.shrink_to_fit();
     lengths_.shrink_to_fit();
@@ -170,6 +159,21 @@ class BasicNameBlock : public NameBlockTypes {
   std::size_t LengthOf(std::size_t k) const {
     const std::uint8_t length = lengths_[k];
     return length != kLong ? length : FirstLongFrom(k)->Length;
+  }
+  // Calls visit(k, begin, length) for names k in [from, to) in order, each read from the end of
+  // the one before, until it returns true; the k it stopped at, or `to`.
+  template <typename Visit>
+  std::size_t Walk(std::size_t from, std::size_t to, Visit visit) const {
+    if (from >= to) return to;
+    std::size_t begin = BeginOf(from);
+    const LongName* longName = FirstLongFrom(from);
+    for (std::size_t k = from; k < to; ++k) {
+      std::size_t length = lengths_[k];
+      if (length == kLong) length = (longName++)->Length;
+      if (visit(k, begin, length)) return k;
+      begin += length;
+    }
+    return to;
   }
   std::size_t BeginOf(std::size_t k) const {
     const std::size_t first = k - k % kGroup;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "helpfile/pod_array.h"
@@ -39,19 +40,13 @@ struct TopicTableTypes {
     std::uint8_t* Counts;
     LongCount* LongCounts;
   };
-  struct Runs {
-    const HighRun* First;
-    const HighRun* Last;
-    const HighRun* begin() const { return First; }
-    const HighRun* end() const { return Last; }
-  };
 };
 
 // Topics 0..size()-1, kept as:
 // - the low 32 bits of each position, and the high 32 bits in runs, one where they change: as
 //   positions grow in file order, a file under 4 GiB has no run and a larger one one per 4 GiB;
 // - each line count in a byte, and a count of 255 or more (or below 0) beside it, by topic.
-// `Array` is the storage of each part (PodArray for an index, MappedArray for a worker's part).
+// `Array` is the storage of each part (PodArray for an index, SmallPageArray for a worker's part).
 template <template <typename> class Array>
 class BasicTopicTable : public TopicTableTypes {
  public:
@@ -170,13 +165,12 @@ class BasicTopicTable : public TopicTableTypes {
       if (run.FirstTopic > from) add(run.FirstTopic - from + at, run.High);
     }
   }
-  Runs HighRuns() const { return {highs_.data(), highs_.data() + highs_.size()}; }
+  std::span<const HighRun> HighRuns() const { return {highs_.data(), highs_.size()}; }
 
   void reserve(std::size_t topics) {
     low_.reserve(topics);
     counts_.reserve(topics);
   }
-  // For an index's table (PodArray storage).
   void clear() {
     low_.truncate(0);
     counts_.truncate(0);
@@ -190,6 +184,7 @@ class BasicTopicTable : public TopicTableTypes {
     longCounts_.Discard();
     highs_.Discard();
   }
+  // For an index's table (PodArray storage).
   void shrink_to_fit() {
     low_.shrink_to_fit();
     counts_.shrink_to_fit();

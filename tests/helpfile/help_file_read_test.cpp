@@ -221,10 +221,12 @@ void ExitWithStatusUnderMemoryCap(Body body) {
 TEST(HelpFileMemory, IndexTooBigForMemoryIsNoMemory) {
   if (!kAddressSpaceCapWorks) GTEST_SKIP() << "built with AddressSanitizer";
   TempDir dir;
-  // Two million topics need far more than 24 MiB of index.
+  // Two million topics of 25-byte names need far more than 24 MiB of index (the index keeps
+  // about 6.5 bytes a topic beside its names), whatever memory earlier tests left free.
+  const std::string padding(17, 'n');
   std::string bytes;
-  bytes.reserve(2'000'000 * 16);
-  for (int k = 0; k < 2'000'000; ++k) bytes += ".TOPIC:\nT" + std::to_string(k) + "\n";
+  bytes.reserve(2'000'000 * 35);
+  for (int k = 0; k < 2'000'000; ++k) bytes += ".TOPIC:\nT" + padding + std::to_string(k) + "\n";
   std::string path = dir.Write("HELP.TXT", bytes);
   bytes.clear();
   bytes.shrink_to_fit();

@@ -109,13 +109,7 @@ namespace {
 // cannot be read, as the scan that follows will say.
 charset::Encoding SniffEncoding(const platform::ReadOnlyFile& file) {
   std::string head(charset::kEncodingSniffBytes, '\0');
-  std::size_t got = 0;
-  while (got < head.size()) {
-    std::int64_t n = file.ReadAt(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  head.resize(got);
+  head.resize(file.ReadFull(head.data(), head.size(), 0));
   return charset::DetectEncoding(head);
 }
 

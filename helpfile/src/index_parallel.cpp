@@ -56,13 +56,8 @@ class ByteWindow {
       // Forward from a boundary is the common way, with a short look back; a long look back (a
       // line of spaces) takes the window before.
       start_ = std::max<std::int64_t>(0, pos < start_ ? pos + kBack - kSize : pos - kBack);
-      have_ = 0;
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kSize, size_ - start_));
-      while (static_cast<std::size_t>(have_) < want) {
-        std::int64_t got = file_.ReadAt(bytes_.data() + have_, want - static_cast<std::size_t>(have_), start_ + have_);
-        if (got <= 0) break;
-        have_ += got;
-      }
+      have_ = static_cast<std::int64_t>(file_.ReadFull(bytes_.data(), want, start_));
       if (pos >= start_ + have_) return false;
     }
     c = bytes_[static_cast<std::size_t>(pos - start_)];
@@ -178,7 +173,6 @@ class Boundaries {
   std::int64_t size_;
 };
 
-// Scans one part into its own topics and names.
 // What a worker's last part held, a guess at the next one's size: parts of one file tend to be
 // alike, and room reserved at once saves the growing of mapped memory, which every thread of
 // the process waits for.
@@ -186,6 +180,7 @@ struct PartSizes {
   std::size_t Topics = 0, NameBytes = 0;
 };
 
+// Scans one part into its own topics and names.
 void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::vector<char>& buffer, PartSizes& last,
               Part& part) {
   try {
@@ -200,15 +195,11 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
     std::int64_t pos = part.Begin;
     while (pos < part.End) {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
-      std::size_t got = 0;
-      while (got < want) {
-        std::int64_t n = file.ReadAt(buffer.data() + got, want - got, pos + static_cast<std::int64_t>(got));
-        if (n <= 0) {
-          // An error, or a file cut short since its size was taken.
-          part.Status = HelpFile::Status::kReadError;
-          return;
-        }
-        got += static_cast<std::size_t>(n);
+      const std::size_t got = file.ReadFull(buffer.data(), want, pos);
+      if (got < want) {
+        // An error, or a file cut short since its size was taken.
+        part.Status = HelpFile::Status::kReadError;
+        return;
       }
       std::int64_t textEnd = 0;
       if (!scanner.Feed(buffer.data(), buffer.data() + got, pos, textEnd)) {

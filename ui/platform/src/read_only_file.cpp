@@ -55,6 +55,16 @@ std::int64_t ReadOnlyFile::ReadAt(char* buffer, std::size_t size, std::int64_t o
   }
 }
 
+std::size_t ReadOnlyFile::ReadFull(char* buffer, std::size_t size, std::int64_t offset) const {
+  std::size_t got = 0;
+  while (got < size) {
+    std::int64_t n = ReadAt(buffer + got, size - got, offset + static_cast<std::int64_t>(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 std::string OpenFailureReason(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);

@@ -29,6 +29,9 @@ class ReadOnlyFile {
   // Up to `size` bytes from `offset` (interrupted calls are made again): the count read, 0 at
   // the end of the file, -1 on a read error.
   std::int64_t ReadAt(char* buffer, std::size_t size, std::int64_t offset) const;
+  // `size` bytes from `offset`, read on over short reads: the count read, less than `size` when
+  // the file ends first or a read fails (a caller that must tell those apart uses ReadAt).
+  std::size_t ReadFull(char* buffer, std::size_t size, std::int64_t offset) const;
 
  private:
   int fd_ = -1;

@@ -20,6 +20,7 @@
 #include "helpfile/mapped_array.h"
 #include "helpfile/text_rules.h"
 #include "helpfile/topic_index.h"
+#include "line_facts.h"
 #include "line_shape.h"
 #include "link_scanner.h"
 #include "message_text.h"
@@ -138,11 +139,47 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void OnPiece(const helpfile::LinePiece& raw) override {
-    if (!utf8_) {
+    if (utf8_) {
+      Piece(utf8Text_.Fold(raw), raw);
+    } else if (raw.Column == 1 && raw.LineEnds && checkShape_ && !sniffing_ && topic_ != 0 && !nextIsName_ &&
+               PlainStart(raw.Text)) {
+      BodyLine(raw);
+    } else {
       Piece(raw, raw);
-      return;
     }
-    Piece(utf8Text_.Fold(raw), raw);
+  }
+
+  // A line that can be no marker and looks like none: it does not begin with '.', nor with
+  // blanks before a '.' or before nothing else.
+  static bool PlainStart(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i < text.size() ? text[i] != '.' : i == 0;
+  }
+
+  // The usual line: a whole body line of a code page 437 file, with a plain start. One pass over
+  // its bytes tells all that Piece and EndLine would find out, and the same findings follow, in
+  // the same order.
+  void BodyLine(const helpfile::LinePiece& raw) {
+    line_ = raw.Line;
+    kind_ = Kind::kBody;
+    watch_ = false;
+    ReadLineFacts(raw.Text, facts_);
+    controlCount_ = 0;
+    if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
+      controlCount_ = facts_.Controls;
+      controlColumn_ = static_cast<std::int64_t>(facts_.FirstControl) + 1;
+      controlByte_ = static_cast<unsigned char>(raw.Text[facts_.FirstControl]);
+    }
+    // Past the findings told, only whether the line is wide.
+    shape_.Measure(raw.Text, facts_.Tabs, !Saturated());
+    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    if (facts_.Markers > 0) {
+      links_.FeedMarked(raw.Text, facts_.MarkerAt, facts_.Markers, LineFacts::kMostMarkers, *this);
+    }
+    NoteEnd(raw, raw.Line);
+    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
+    EndBodyLine();
   }
 
   // `piece`: as the checks read it (folded in a UTF-8 file); `raw`: as the file holds it.
@@ -159,15 +196,20 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (watch_) Watch(piece);
     if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
     if (sniffing_) Sniff(piece);
+    NoteEnd(raw, piece.Line);
+    if (piece.LineEnds) EndLine();
+  }
+
+  // Where the lines read so far end, after the piece `raw` of line `line`.
+  void NoteEnd(const helpfile::LinePiece& raw, std::int64_t line) {
     if (!raw.Text.empty()) {
       endOffset_ = raw.Offset + static_cast<std::int64_t>(raw.Text.size());
       endColumn_ = utf8_ ? utf8Text_.Characters() + 1 : raw.Column + static_cast<std::int64_t>(raw.Text.size());
-      endLine_ = piece.Line;
-    } else if (piece.Line != endLine_) {
+      endLine_ = line;
+    } else if (line != endLine_) {
       endColumn_ = 1;
-      endLine_ = piece.Line;
+      endLine_ = line;
     }
-    if (piece.LineEnds) EndLine();
   }
 
   void OnControlByte(std::int64_t column, unsigned char byte) override {
@@ -356,17 +398,22 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       return;
     }
     if (kind_ == Kind::kBody) {
-      links_.EndLine(*this);
-      ++bodyLines_;
-      if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
-        Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
-                "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
-                    std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
-      }
+      EndBodyLine();
     } else {
       ++preambleLines_;
     }
     if (watch_) LookAlike();
+  }
+
+  // The end of a body line: the links it left open, and whether it is wide.
+  void EndBodyLine() {
+    links_.EndLine(*this);
+    ++bodyLines_;
+    if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
+      Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
+              "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
+                  std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
+    }
   }
 
   void StartTopic() {
@@ -683,6 +730,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   helpfile::MappedArray<std::uint8_t>& flags_;
   LinkScanner links_;
   LineShape shape_;
+  LineFacts facts_;  // of the line BodyLine reads
   bool checkShape_ = false;
   bool sniffing_ = false;
   bool tailSniffing_ = false;  // past the first 64 KiB, while every high byte is UTF-8

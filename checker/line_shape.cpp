@@ -169,6 +169,26 @@ LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column,
   return seen;
 }
 
+void LineShape::Measure(std::string_view text, std::int64_t tabs, bool exact) {
+  width_ = 0;
+  wideAt_ = 0;
+  exact_ = exact;
+  if (exact) {
+    FeedExact(text, 1, nullptr);
+    return;
+  }
+  // As FeedWhole bounds it.
+  const auto bytes = static_cast<std::int64_t>(text.size());
+  if (bytes > page_) {
+    wideAt_ = 1;
+    width_ = bytes;
+  } else if (bytes + tabs * (static_cast<std::int64_t>(helpfile::kTabStop) - 1) > page_) {
+    FeedExact(text, 1, nullptr);
+  } else {
+    width_ = bytes;
+  }
+}
+
 LineShape::Seen LineShape::FeedExact(std::string_view text, std::int64_t column, ControlByteEvents* events) {
   constexpr auto kStart = static_cast<unsigned char>(helpfile::kLinkStart);
   constexpr auto kEnd = static_cast<unsigned char>(helpfile::kLinkEnd);

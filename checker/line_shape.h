@@ -42,6 +42,10 @@ class LineShape {
   // The next bytes of the line, the first at the 1-based byte `column`.
   Seen Feed(std::string_view text, std::int64_t column, ControlByteEvents& events);
 
+  // A whole line of code page 437 text, measured as StartLine(exact) and Feed measure it, from
+  // its TABs counted by the caller, who also tells its control bytes.
+  void Measure(std::string_view text, std::int64_t tabs, bool exact);
+
   // The line's width so far, in page columns.
   std::int64_t Width() const { return width_; }
   // The byte column of the first byte (in UTF-8: of the first character) that lands past the

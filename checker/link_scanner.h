@@ -37,6 +37,11 @@ class LinkScanner {
 
   // The next bytes of the line, the first of them at the 1-based `column`.
   void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
+  // A whole line, fed while no link is open, with where its first markers are (`count` of them,
+  // all of its markers when `count` <= `kept`): a line whose markers take turns, ◄ first and ►
+  // last, is read from them alone; any other by Feed.
+  void FeedMarked(std::string_view line, const std::size_t* markerAt, std::size_t count, std::size_t kept,
+                  LinkEvents& events);
   // The line ends: the links still open have no ►. Most lines have none open.
   void EndLine(LinkEvents& events) {
     if (!open_.empty()) EndOpenLinks(events);

@@ -58,26 +58,70 @@ std::uint64_t NameTable::Hash(std::string_view name) const {
   return HashBytes(name, UpperTable().data());
 }
 
-// The hash of `name` with every byte mapped by `upper` (none: as it is).
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Eight ASCII bytes with a to z made capitals, side by side in a word: a byte of a letter gets
+// its top bit from adding 128 - 'a' and loses it again from adding 128 - ('z' + 1); no sum of
+// a byte below 128 carries into the next.
+std::uint64_t AsciiUpper(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t fromA = w + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = w + kOnes * (0x80 - ('z' + 1));
+  return w - ((fromA & ~pastZ & kHighBits) >> 2);
+}
+
+// Whether `upper` upper-cases ASCII as AsciiUpper does.
+bool UpperIsAsciiUpper(const std::uint8_t* upper) {
+  for (unsigned c = 0; c < 0x80; ++c) {
+    auto want = static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (upper[c] != want || static_cast<std::uint8_t>(AsciiUpper(c)) != want) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The hash of `name` with every byte mapped by `upper` (none: as it is). A word of ASCII is
+// upper-cased in one step when `upper` does to ASCII what AsciiUpper does.
 std::uint64_t NameTable::HashBytes(std::string_view name, const std::uint8_t* upper) {
   static constexpr std::array<std::uint8_t, 256> kSame = [] {
     std::array<std::uint8_t, 256> t{};
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>(i);
     return t;
   }();
-  if (upper == nullptr) upper = kSame.data();
+  static const bool kCp850Ascii = UpperIsAsciiUpper(UpperTable().data());
+  const bool same = upper == nullptr;
+  if (same) upper = kSame.data();
+  const bool ascii = same || (upper == UpperTable().data() && kCp850Ascii);
   const auto* p = reinterpret_cast<const std::uint8_t*>(name.data());
   std::size_t n = name.size();
+  auto word = [&](std::uint64_t w, std::size_t at, std::size_t bytes) {
+    if (ascii && (w & kHighBits) == 0) return same ? w : AsciiUpper(w);
+    std::uint64_t mapped = 0;
+    for (std::size_t j = 0; j < bytes; ++j) mapped |= std::uint64_t{upper[p[at + j]]} << (8 * j);
+    return mapped;
+  };
   std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    std::uint64_t w = 0;
-    for (int j = 0; j < 8; ++j) w |= std::uint64_t{upper[p[i + j]]} << (8 * j);
-    h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ word(w, i, 8)) * 0xbf58476d1ce4e5b9ULL;
     h ^= h >> 29;
   }
   std::uint64_t w = 0;
-  for (int j = 0; i < n; ++i, ++j) w |= std::uint64_t{upper[p[i]]} << (8 * j);
+  if (const std::size_t rest = n - i; rest > 0) {
+    if (n >= 8) {
+      // The last eight bytes, those hashed already shifted out.
+      std::memcpy(&w, p + n - 8, 8);
+      w >>= 8 * (8 - rest);
+    } else {
+      for (std::size_t j = 0; j < rest; ++j) w |= std::uint64_t{p[i + j]} << (8 * j);
+    }
+    w = word(w, i, rest);
+  }
   return Mix((h ^ w) * 0x94d049bb133111ebULL);
 }
 
@@ -330,7 +374,9 @@ void NameTable::FindMany(const std::string_view* names, std::size_t count, std::
   for (std::size_t i = 0; i < count; ++i) {
     if (entries[i] == 0) {
       out[i] = 0;
-    } else if (Equal(EntryName(entries[i]), names[i])) {
+    } else if (const std::string_view name = EntryName(entries[i]);
+               (!utf8_ && name.size() == names[i].size() && SameBytes(name.data(), names[i].data(), name.size())) ||
+               Equal(name, names[i])) {
       out[i] = EntryTopic(entries[i]);
     } else {
       out[i] = Probe(names[i], hashes[i], Next(at[i]));

@@ -110,52 +110,59 @@ class Teller {
   std::string text_;
 };
 
-// The index's lines of every topic's marker, while they can be told from its line counts
-// (a topic of 2^31 lines or more has its count cut short).
-bool TopicLinesFromIndex(const helpfile::MappedArray<std::int32_t>& lineCounts,
-                         helpfile::MappedArray<std::int64_t>& topicLine, std::int32_t topics) {
-  if (topics == 0) return true;
-  std::int64_t line = std::int64_t{lineCounts[0]} + 1;
-  for (std::int32_t k = 1; k <= topics; ++k) {
-    if (lineCounts[static_cast<std::size_t>(k - 1)] == std::numeric_limits<std::int32_t>::max()) return false;
-    if (k > 1) line += 2 + lineCounts[static_cast<std::size_t>(k - 1)];
-    topicLine[static_cast<std::size_t>(k)] = line;
-  }
-  return true;
-}
+// What the second reading takes from the first: the index's line counts (lineCounts[k] those of
+// topic k, [0] those before the first marker), the line of every topic's marker while the line
+// counts tell it (a topic of 2^31 lines or more has its count cut short), and where the parts
+// begin: at the body of a topic, some megabytes apart, the first part reaching past the first
+// 64 KiB, whose look at the encoding ends at the first line after them. One pass over the
+// index makes them all: it lies in memory the other threads have just written, and its large
+// arrays are read once.
+struct FromIndex {
+  helpfile::MappedArray<std::int32_t> LineCounts;
+  helpfile::MappedArray<std::int64_t> TopicLine;  // per topic 1..N: the line of its marker
+  bool LinesFromIndex = false;
+  std::vector<PartPlan> Parts;
+};
 
-// Where the parts begin: at the body of a topic, some megabytes apart; the first part reaches
-// past the first 64 KiB, whose look at the encoding ends at the first line after them. The line
-// a part begins with is told by the index's line counts, as long as none of them is cut short.
-std::vector<PartPlan> PlanParts(const helpfile::TopicIndex& index, std::int64_t fileSize, unsigned threads,
-                                const CheckOptions& options) {
-  std::vector<PartPlan> parts(1);
-  auto topics = static_cast<std::int64_t>(index.Topics.size()) - 1;
-  constexpr std::int64_t kLeast = std::int64_t{1} << 20;
+void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int64_t fileSize, unsigned threads,
+               const CheckOptions& options, FromIndex& out) {
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
+  const helpfile::TopicTable& table = index.Topics;
+  out.LineCounts.Assign(table.size() + 1);
+  out.TopicLine.Assign(static_cast<std::size_t>(topics) + 2);
+  out.Parts.assign(1, PartPlan{});
+  constexpr std::int64_t kLeast = std::int64_t{1} << 20;
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
   const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
-  std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
-  if (threads <= 1 || fileSize < 2 * step || topics < 3) return parts;
-  std::int64_t marker = std::int64_t{index.Topics[0].LineCount} + 1;  // line of topic k's marker
-  for (std::int64_t k = 1; k < topics; ++k) {
-    auto at = static_cast<std::size_t>(k);
-    if (k > 1) marker += 2 + index.Topics[at - 1].LineCount;
-    if (index.Topics[at - 1].LineCount == kCut) return std::vector<PartPlan>(1);
-    std::int64_t begin = index.Topics[at].FilePos;
-    if (k < 2 || begin - parts.back().Begin < step || index.Topics[at - 1].FilePos < 65536 || begin >= fileSize) {
-      continue;
-    }
+  const std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
+  const auto planned = static_cast<std::int64_t>(table.size()) - 1;  // the topics the index has
+  const bool cutting = threads > 1 && fileSize >= 2 * step && planned >= 3;
+  bool cut = false;
+  std::int64_t line = 0;    // of topic k's marker
+  std::int64_t before = 0;  // the position of topic k - 1
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    out.LineCounts[k] = table.LineCountOf(k);
+    const std::int64_t begin = table.FilePosOf(k);
+    const std::int64_t last = before;
+    before = begin;
+    if (k == 0 || static_cast<std::int64_t>(k) > topics) continue;
+    const std::int32_t previous = out.LineCounts[k - 1];
+    if (previous == kCut) cut = true;
+    line = k == 1 ? std::int64_t{previous} + 1 : line + 2 + previous;
+    out.TopicLine[k] = line;
+    if (!cutting || cut || k < 2 || static_cast<std::int64_t>(k) >= planned) continue;
+    if (begin - out.Parts.back().Begin < step || last < 65536 || begin >= fileSize) continue;
     PartPlan next;
     next.Begin = begin;
-    next.Line = marker + 2;
-    next.Topic = k;
-    parts.back().End = begin;
-    parts.back().NextLine = next.Line;
-    parts.back().NextTopic = k;
-    parts.push_back(next);
+    next.Line = line + 2;
+    next.Topic = static_cast<std::int64_t>(k);
+    out.Parts.back().End = begin;
+    out.Parts.back().NextLine = next.Line;
+    out.Parts.back().NextTopic = next.Topic;
+    out.Parts.push_back(next);
   }
-  return parts;
+  out.LinesFromIndex = !cut;
+  if (cut) out.Parts.assign(1, PartPlan{});
 }
 
 // The parts checked by a few threads, at most `window` of them ahead of the one being told;
@@ -400,16 +407,17 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     // The first reading, by the viewer's index. Of it the checker keeps the line counts, where
     // the parts of the second reading begin, and its own copy of the names; the rest
     // (positions, the index's lookup table) is let go before the second reading.
-    helpfile::MappedArray<std::int32_t> lineCounts;
-    helpfile::MappedArray<std::int64_t> topicLine;  // per topic 1..N: the line of its marker
+    FromIndex fromIndex;
+    helpfile::MappedArray<std::int32_t>& lineCounts = fromIndex.LineCounts;
+    helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.TopicLine;  // per topic 1..N: the line of its marker
     helpfile::MappedArray<std::uint8_t> flags;
-    bool linesFromIndex = false;
+    bool& linesFromIndex = fromIndex.LinesFromIndex;
     // The threads of the name table, and later of the walk and the unreached topics.
     std::optional<ChunkPool> pool;
     std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
-    std::vector<PartPlan> parts;
+    std::vector<PartPlan>& parts = fromIndex.Parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
     std::jthread release;  // lets go of the index
     {
@@ -436,14 +444,10 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       // The line counts, the parts and the line of every topic need no names: for a large index
       // they are made on a thread of their own while the names go into their table.
       auto fromCounts = [&] {
-        lineCounts.Assign(index.Topics.size() + 1);
-        for (std::size_t k = 0; k < index.Topics.size(); ++k) lineCounts[k] = index.Topics[k].LineCount;
         fileSize = std::max<std::int64_t>(file.Size(), 0);
-        parts = PlanParts(index, fileSize, threads, options);
         const auto topics = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
-        topicLine.Assign(static_cast<std::size_t>(topics) + 2);
+        ReadIndex(index, topics, fileSize, threads, options, fromIndex);
         flags.Assign(static_cast<std::size_t>(topics) + 2);
-        linesFromIndex = TopicLinesFromIndex(lineCounts, topicLine, topics);
       };
       std::exception_ptr countsFailed;
       std::thread counts;

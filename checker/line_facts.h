@@ -20,7 +20,7 @@ struct LineFacts {
   std::int64_t Controls = 0;
   std::size_t FirstControl = 0;  // the 0-based offset of the first, when there are any
   bool High = false;
-  std::size_t Markers = 0;  // how many; of more than kMostMarkers only the first are kept
+  std::size_t Markers = 0;                  // how many; of more than kMostMarkers only the first are kept
   std::size_t MarkerAt[kMostMarkers] = {};  // 0-based offsets, in order
 };
 

@@ -80,8 +80,8 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
   }
 }
 
-void LinkScanner::FeedMarked(std::string_view line, const std::size_t* markerAt, std::size_t count,
-                             std::size_t kept, LinkEvents& events) {
+void LinkScanner::FeedMarked(std::string_view line, const std::size_t* markerAt, std::size_t count, std::size_t kept,
+                             LinkEvents& events) {
   bool paired = count <= kept && count % 2 == 0;
   for (std::size_t i = 0; paired && i < count; i += 2) {
     paired = line[markerAt[i]] == kLinkStart && line[markerAt[i + 1]] == kLinkEnd;

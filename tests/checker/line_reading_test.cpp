@@ -189,7 +189,7 @@ std::string RandomHelpFile(std::mt19937& random, const std::vector<std::string>&
   return file;
 }
 
-// Reads `file` in blocks of each size and expects the findings of the largest in all.
+// Reads `file` in blocks of each size and expects the findings (and the counts) of the largest in all.
 void ExpectSameInEveryBlockSize(const std::string& file, checker::CheckOptions options) {
   SCOPED_TRACE("\"" + Escaped(file) + "\"");
   TempDir dir;
@@ -204,6 +204,9 @@ void ExpectSameInEveryBlockSize(const std::string& file, checker::CheckOptions o
     // The engine's index and the line reader agree on every topic, or the checker says the
     // file changed under it.
     ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;
+    // Those past a cap count too.
+    findings += "links " + std::to_string(r.Links) + ", errors " + std::to_string(r.Errors) + ", warnings " +
+                std::to_string(r.Warnings) + ", untold " + std::to_string(r.Untold) + "\n";
     if (block == std::size_t{1} << 20) {
       first = findings;
     } else {
@@ -229,3 +232,36 @@ TEST(CheckerReading, Utf8FindingsDoNotDependOnTheBlockSize) {
 }
 
 }  // namespace
+
+// Lines of more than sixteen bytes, read a whole line at a time in large blocks and in pieces in
+// small ones: links and control bytes in any of their sixteen-byte steps, more links than a line
+// keeps the places of, TABs that make a line wide or not, on a narrow page; and past a cap on
+// the findings told, where a whole line is only measured for whether it is wide.
+TEST(CheckerReading, LongLineFindingsDoNotDependOnTheBlockSize) {
+  std::string manyLinks;
+  for (int i = 0; i < 40; ++i)
+    manyLinks += i % 3 == 0 ? "\x11\x10"
+                            : "\x11"
+                              "A\x10";
+  const std::vector<std::string> longer = {"0123456789abcdef",
+                                           "a long run of words",
+                                           "\t\t\t",
+                                           "\x01",
+                                           "\x1b[2J",
+                                           "\x7f",
+                                           "\x11"
+                                           "Contents\x10"
+                                           " and \x11"
+                                           "Nowhere\x10",
+                                           manyLinks,
+                                           "\x11" + std::string(70, 'n') + "\x10",
+                                           "\xe9\xe9"};
+  std::mt19937 random(13);
+  checker::CheckOptions options;
+  options.PageWidth = 20;
+  for (int round = 0; round < 300; ++round) {
+    std::string file = RandomHelpFile(random, longer);
+    options.MaxTold = round % 2 == 0 ? 0 : 3;
+    ExpectSameInEveryBlockSize(file, options);
+  }
+}

@@ -141,12 +141,17 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void OnPiece(const helpfile::LinePiece& raw) override {
     if (utf8_) {
       Piece(utf8Text_.Fold(raw), raw);
-    } else if (raw.Column == 1 && raw.LineEnds && checkShape_ && !sniffing_ && topic_ != 0 && !nextIsName_ &&
-               PlainStart(raw.Text)) {
+    } else if (raw.Column == 1 && raw.LineEnds && FactsOf(raw.Text) && checkShape_ && !sniffing_ && topic_ != 0 &&
+               !nextIsName_ && PlainStart(raw.Text)) {
       BodyLine(raw);
     } else {
       Piece(raw, raw);
     }
+  }
+
+  // Whether the finder gathered the facts of `text` while it looked for its end.
+  bool FactsOf(std::string_view text) const {
+    return facts_.Of.data() == text.data() && facts_.Of.size() == text.size();
   }
 
   // A line that can be no marker and looks like none: it does not begin with '.', nor with
@@ -157,14 +162,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     return i < text.size() ? text[i] != '.' : i == 0;
   }
 
-  // The usual line: a whole body line of a code page 437 file, with a plain start. One pass over
-  // its bytes tells all that Piece and EndLine would find out, and the same findings follow, in
-  // the same order.
+  // The usual line: a whole body line of a code page 437 file, with a plain start, whose facts
+  // the finder gathered. They tell all that Piece and EndLine would find out in the line's bytes,
+  // and the same findings follow, in the same order.
   void BodyLine(const helpfile::LinePiece& raw) {
     line_ = raw.Line;
     kind_ = Kind::kBody;
     watch_ = false;
-    ReadLineFacts(raw.Text, facts_);
     controlCount_ = 0;
     if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
       controlCount_ = facts_.Controls;
@@ -211,6 +215,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       endLine_ = line;
     }
   }
+
+  // Finds the line ends for helpfile::ReadLinePiecesWith, and the lines' facts on the way.
+  const LineFactsFinder& Finder() const { return finder_; }
 
   void OnControlByte(std::int64_t column, unsigned char byte) override {
     if (controlCount_++ == 0) {
@@ -731,6 +738,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   LinkScanner links_;
   LineShape shape_;
   LineFacts facts_;  // of the line BodyLine reads
+  LineFactsFinder finder_{facts_};
   bool checkShape_ = false;
   bool sniffing_ = false;
   bool tailSniffing_ = false;  // past the first 64 KiB, while every high byte is UTF-8
@@ -779,8 +787,13 @@ constexpr std::size_t kPartBlock = std::size_t{256} << 10;
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result) {
   try {
     LineChecker checker(context, plan, result);
-    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line,
-                                     std::min(context.Options->BlockSize, kPartBlock), checker)) {
+    const std::size_t block = std::min(context.Options->BlockSize, kPartBlock);
+    // A code page 437 line's facts are gathered in the same pass that finds its end.
+    auto status = context.Encoding == charset::Encoding::kUtf8
+                      ? helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, block, checker)
+                      : helpfile::ReadLinePiecesWith(*context.File, plan.Begin, plan.End, plan.Line, block, checker,
+                                                     nullptr, checker.Finder());
+    switch (status) {
       case helpfile::HelpFile::Status::kOk: break;
       case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
       default: result.Failed = PartResult::Failure::kReadError; return;

@@ -2,8 +2,11 @@
 #include "line_facts.h"
 
 #include <bit>
+#include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -30,85 +33,159 @@ static_assert((kStart & ~1U) == kEnd, "one compare with the lowest bit cleared f
   }
 }
 
-#if defined(__SSE2__)
-// What the blocks read so far hold: TABs counted by lanes (each block subtracts its matches, all
-// ones, from a byte counter, summed before a lane could pass 255), the top bits or-ed.
-struct Lanes {
-  __m128i Tabs = _mm_setzero_si128();
-  unsigned High = 0;
-};
-
-// The sixteen bytes at `p`, the lanes of `fresh` only (`keep`: all ones in those lanes).
-[[gnu::always_inline]] inline void TakeBlock(const char* base, const char* p, unsigned fresh, __m128i keep,
-                                             Lanes& lanes, LineFacts& facts) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i top = _mm_set1_epi8(0x1F);
-  // v <= 31 unsigned: the larger of v and 31 is 31.
-  const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, top), top);
-  const __m128i tabs = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), keep);
-  const __m128i markers = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(kEnd));
-  lanes.Tabs = _mm_sub_epi8(lanes.Tabs, tabs);
-  lanes.High |= static_cast<unsigned>(_mm_movemask_epi8(v)) & fresh;
-  // Most blocks hold neither control bytes nor markers: one test for both.
-  const auto rare = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(tabs, low))) & fresh;
-  if (rare == 0) return;
-  const auto markerBits = static_cast<unsigned>(_mm_movemask_epi8(markers)) & fresh;
-  TakeRare(static_cast<std::size_t>(p - base), rare & ~markerBits, markerBits, facts);
-}
-
-std::int64_t SumLanes(__m128i lanes) {
-  __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-  return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-}
-#endif
-
-}  // namespace
-
-void ReadLineFacts(std::string_view line, LineFacts& facts) {
+void Clear(LineFacts& facts) {
   facts.Tabs = 0;
   facts.Controls = 0;
   facts.High = false;
   facts.Markers = 0;
-  const char* base = line.data();
-  const char* end = base + line.size();
-  const char* p = base;
-#if defined(__SSE2__)
-  if (end - p >= 16) {
-    Lanes lanes;
-    const __m128i all = _mm_set1_epi8(static_cast<char>(0xFF));
-    int blocks = 0;
-    for (; end - p >= 16; p += 16) {
-      TakeBlock(base, p, 0xFFFFU, all, lanes, facts);
-      if (++blocks == 255) {
-        facts.Tabs += SumLanes(lanes.Tabs);
-        lanes.Tabs = _mm_setzero_si128();
-        blocks = 0;
-      }
-    }
-    if (p < end) {
-      // The last bytes: the line's last sixteen, those read already masked off.
-      const char* last = end - 16;
-      const int skip = static_cast<int>(p - last);
-      const __m128i order = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-      TakeBlock(base, last, ~((1U << skip) - 1) & 0xFFFFU,
-                _mm_cmpgt_epi8(order, _mm_set1_epi8(static_cast<char>(skip - 1))), lanes, facts);
-    }
-    facts.Tabs += SumLanes(lanes.Tabs);
-    facts.High = lanes.High != 0;
-    return;
-  }
-#endif
-  for (; p < end; ++p) {
+}
+
+// Without a popcount instruction in the baseline, a table-free bit count beats the library call.
+int PopCount(std::uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555U);
+  x = (x & 0x33333333U) + ((x >> 2) & 0x33333333U);
+  x = (x + (x >> 4)) & 0x0F0F0F0FU;
+  return static_cast<int>((x * 0x01010101U) >> 24);
+}
+
+bool IsLineEnd(char c) {
+  return c == helpfile::kCarriageReturn || c == helpfile::kLineFeed || c == helpfile::kEndOfFile;
+}
+
+// The bytes from `p` on that a block search left, one at a time, up to the line end or `end`.
+const char* FindBytes(const char* base, const char* p, const char* end, bool high, LineFacts& facts) {
+  for (; p < end && !IsLineEnd(*p); ++p) {
     auto byte = static_cast<unsigned char>(*p);
+    const auto at = static_cast<std::size_t>(p - base);
     if (byte >= 0x80) {
-      facts.High = true;
+      high = true;
     } else if (byte == '\t') {
       ++facts.Tabs;
     } else if (byte < 32) {
       const bool marker = (byte & ~1U) == kEnd;
-      TakeRare(static_cast<std::size_t>(p - base), marker ? 0U : 1U, marker ? 1U : 0U, facts);
+      TakeRare(at, marker ? 0U : 1U, marker ? 1U : 0U, facts);
     }
   }
+  facts.High = high;
+  facts.Of = std::string_view(base, static_cast<std::size_t>(p - base));
+  return p;
+}
+
+#if defined(__SSE2__)
+// The masks of the sixteen bytes at `p`, those before the first line end among them: whether
+// there is one (it is then at `q`).
+[[gnu::always_inline]] inline bool FindIn16(const char* base, const char* p, const char*& q, std::uint32_t& high,
+                                            LineFacts& facts) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i top = _mm_set1_epi8(0x1F);
+  const auto ends = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(helpfile::kLineFeed)),
+                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(helpfile::kCarriageReturn))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(helpfile::kEndOfFile)))));
+  const std::uint32_t fresh = ends != 0 ? (ends & (~ends + 1)) - 1 : 0xFFFFU;
+  const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, top), top))) & fresh;
+  high |= static_cast<std::uint32_t>(_mm_movemask_epi8(v)) & fresh;
+  if (low != 0) {
+    const auto tabs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))) & fresh;
+    facts.Tabs += PopCount(tabs);
+    if (const std::uint32_t rare = low & ~tabs; rare != 0) {
+      const auto markers = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                               _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(kEnd)))) &
+                           fresh;
+      TakeRare(static_cast<std::size_t>(p - base), rare & ~markers, markers, facts);
+    }
+  }
+  if (ends == 0) return false;
+  q = p + std::countr_zero(ends);
+  return true;
+}
+
+const char* FindSse2(const char* p, const char* end, LineFacts& facts) {
+  Clear(facts);
+  const char* base = p;
+  std::uint32_t high = 0;
+  for (const char* q = nullptr; end - p >= 16; p += 16) {
+    if (FindIn16(base, p, q, high, facts)) {
+      facts.High = high != 0;
+      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
+      return q;
+    }
+  }
+  return FindBytes(base, p, end, high != 0, facts);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZAVO_FACTS_AVX2 1
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt,bmi")
+const char* FindAvx2(const char* p, const char* end, LineFacts& facts) {
+  Clear(facts);
+  const char* base = p;
+  std::uint32_t high = 0;
+  const __m256i lf = _mm256_set1_epi8(helpfile::kLineFeed);
+  const __m256i cr = _mm256_set1_epi8(helpfile::kCarriageReturn);
+  const __m256i eof = _mm256_set1_epi8(helpfile::kEndOfFile);
+  const __m256i tab = _mm256_set1_epi8('\t');
+  const __m256i top = _mm256_set1_epi8(0x1F);
+  for (; end - p >= 32; p += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const auto ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)), _mm256_cmpeq_epi8(v, eof))));
+    const std::uint32_t fresh = ends != 0 ? _blsmsk_u32(ends) >> 1 : 0xFFFFFFFFU;
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, top), top))) & fresh;
+    high |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v)) & fresh;
+    if (low != 0) {
+      const auto tabs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, tab))) & fresh;
+      facts.Tabs += std::popcount(tabs);
+      if (const std::uint32_t rare = low & ~tabs; rare != 0) {
+        const auto markers =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                _mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(0xFE))), _mm256_set1_epi8(kEnd)))) &
+            fresh;
+        TakeRare(static_cast<std::size_t>(p - base), rare & ~markers, markers, facts);
+      }
+    }
+    if (ends != 0) {
+      const char* q = p + std::countr_zero(ends);
+      facts.High = high != 0;
+      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
+      return q;
+    }
+  }
+  for (const char* q = nullptr; end - p >= 16; p += 16) {
+    if (FindIn16(base, p, q, high, facts)) {
+      facts.High = high != 0;
+      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
+      return q;
+    }
+  }
+  return FindBytes(base, p, end, high != 0, facts);
+}
+#pragma GCC pop_options
+#endif
+
+}  // namespace
+
+LineFactsFinder::LineFactsFinder(LineFacts& facts) : facts_(facts) {
+  static const char* (*const chosen)(const char*, const char*, LineFacts&) = [] {
+#if defined(ZAVO_FACTS_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) {
+      return &FindAvx2;
+    }
+#endif
+#if defined(__SSE2__)
+    return &FindSse2;
+#else
+    return [](const char* p, const char* end, LineFacts& facts) {
+      Clear(facts);
+      return FindBytes(p, p, end, false, facts);
+    };
+#endif
+  }();
+  find_ = chosen;
 }
 
 }  // namespace checker

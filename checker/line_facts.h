@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What one pass over a whole line of a code page 437 file tells, sixteen bytes at a time: how
-// many TABs it holds, its control bytes (every byte below 32 but TAB and the two link markers),
-// where its link markers are and whether a byte is above 127. Most lines of a help file need
-// nothing more to be checked, and this one pass takes the place of the shape's and the link
-// scanner's own.
+// What the pass that finds a line's end in a code page 437 file can tell of the line on the way:
+// how many TABs it holds, its control bytes (every byte below 32 but TAB and the two link
+// markers), where its link markers are and whether a byte is above 127. Most lines of a help
+// file need nothing more to be checked, and this pass takes the place of the line splitter's, the
+// shape's and the link scanner's own.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,22 @@ struct LineFacts {
   bool High = false;
   std::size_t Markers = 0;                  // how many; of more than kMostMarkers only the first are kept
   std::size_t MarkerAt[kMostMarkers] = {};  // 0-based offsets, in order
+  // The bytes these are the facts of.
+  std::string_view Of;
 };
 
-void ReadLineFacts(std::string_view line, LineFacts& facts);
+// The line ends of a block found as helpfile::FindLineEnd finds them (for
+// helpfile::ReadLinePiecesWith), each line's facts gathered in the same pass, thirty-two bytes at
+// a time where the processor can.
+class LineFactsFinder {
+ public:
+  explicit LineFactsFinder(LineFacts& facts);
+  // The first CR, LF or byte 26 in [p, end), or end; the facts of the bytes before it.
+  const char* operator()(const char* p, const char* end) const { return find_(p, end, facts_); }
+
+ private:
+  LineFacts& facts_;
+  const char* (*find_)(const char* p, const char* end, LineFacts& facts);
+};
 
 }  // namespace checker

@@ -81,9 +81,15 @@ class LineSplitter {
   // as their part in this block; joining them is the caller's.
   template <typename OnLine>
   LineTail Feed(const char* p, const char* end, OnLine&& onLine) {
+    return FeedWith(p, end, onLine, [](const char* from, const char* to) { return FindLineEnd(from, to); });
+  }
+  // As Feed, with each line's end found by findEnd(p, end), which does what FindLineEnd does (and
+  // may learn more of the line on the way).
+  template <typename OnLine, typename FindEnd>
+  LineTail FeedWith(const char* p, const char* end, OnLine&& onLine, FindEnd&& findEnd) {
     p = Begin(p, end);
     while (p < end) {
-      const char* q = FindLineEnd(p, end);
+      const char* q = findEnd(p, end);
       if (q == end || *q == kEndOfFile) return {std::string_view(p, static_cast<std::size_t>(q - p)), q != end};
       if (!onLine(std::string_view(p, static_cast<std::size_t>(q - p)))) return {};
       p = PassLineEnd(q, end);

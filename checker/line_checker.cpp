@@ -141,11 +141,57 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void OnPiece(const helpfile::LinePiece& raw) override {
     if (utf8_) {
       Piece(utf8Text_.Fold(raw), raw);
-    } else if (raw.Column == 1 && raw.LineEnds && FactsOf(raw.Text) && checkShape_ && !sniffing_ && topic_ != 0 &&
-               !nextIsName_ && PlainStart(raw.Text)) {
-      BodyLine(raw);
-    } else {
-      Piece(raw, raw);
+      return;
+    }
+    // The usual lines of a code page 437 file, whole, by what the finder saw of them.
+    if (raw.Column == 1 && raw.LineEnds && FactsOf(raw.Text) && checkShape_ && !sniffing_) {
+      if (nextIsName_) {
+        NameLineWhole(raw);
+        return;
+      }
+      if (raw.Text == kMarker) {
+        MarkerLine(raw);
+        return;
+      }
+      if (topic_ != 0 && PlainStart(raw.Text)) {
+        BodyLine(raw);
+        return;
+      }
+    }
+    Piece(raw, raw);
+  }
+
+  // A marker line as it is written, ".TOPIC:" and nothing else: as Piece and EndLine read it, it
+  // starts the next topic and has nothing to tell.
+  void MarkerLine(const helpfile::LinePiece& raw) {
+    line_ = raw.Line;
+    kind_ = topic_ == 0 ? Kind::kPreamble : Kind::kBody;
+    watch_ = false;
+    controlCount_ = 0;
+    NoteEnd(raw, raw.Line);
+    StartTopic();
+  }
+
+  // A whole name line: the name is told by the names table, the line only for its control bytes.
+  void NameLineWhole(const helpfile::LinePiece& raw) {
+    line_ = raw.Line;
+    kind_ = Kind::kName;
+    nextIsName_ = false;
+    watch_ = false;
+    TakeControls(raw);
+    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    NoteEnd(raw, raw.Line);
+    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
+    NameLine();
+  }
+
+  // The control bytes of a whole line, from its facts.
+  void TakeControls(const helpfile::LinePiece& raw) {
+    controlCount_ = 0;
+    if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
+      controlCount_ = facts_.Controls;
+      controlColumn_ = static_cast<std::int64_t>(facts_.FirstControl) + 1;
+      controlByte_ = static_cast<unsigned char>(raw.Text[facts_.FirstControl]);
     }
   }
 
@@ -169,12 +215,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     line_ = raw.Line;
     kind_ = Kind::kBody;
     watch_ = false;
-    controlCount_ = 0;
-    if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
-      controlCount_ = facts_.Controls;
-      controlColumn_ = static_cast<std::int64_t>(facts_.FirstControl) + 1;
-      controlByte_ = static_cast<unsigned char>(raw.Text[facts_.FirstControl]);
-    }
+    TakeControls(raw);
     // Past the findings told, only whether the line is wide.
     shape_.Measure(raw.Text, facts_.Tabs, !Saturated());
     if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);

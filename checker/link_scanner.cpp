@@ -80,29 +80,6 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
   }
 }
 
-void LinkScanner::FeedMarked(std::string_view line, const std::size_t* markerAt, std::size_t count, std::size_t kept,
-                             LinkEvents& events) {
-  bool paired = count <= kept && count % 2 == 0;
-  for (std::size_t i = 0; paired && i < count; i += 2) {
-    paired = line[markerAt[i]] == kLinkStart && line[markerAt[i + 1]] == kLinkEnd;
-  }
-  if (!paired) {
-    Feed(line, 1, events);
-    return;
-  }
-  // Each ◄ closed by the ► after it, as Feed reads the usual link.
-  for (std::size_t i = 0; i < count; i += 2) {
-    std::size_t q = markerAt[i];
-    std::size_t length = markerAt[i + 1] - q - 1;
-    auto column = static_cast<std::int64_t>(q) + 1;
-    if (length == 0) {
-      events.OnEmptyLink(column);
-    } else {
-      events.OnLink(column, line.substr(q + 1, length > limit_ ? shown_ : length), length);
-    }
-  }
-}
-
 void LinkScanner::EndOpenLinks(LinkEvents& events) {
   for (const Open& o : open_) events.OnUnclosed(o.Column);
   open_.clear();

@@ -129,7 +129,7 @@ namespace {
 
 // Whether n bytes at a and b are the same: a name of 8 to 16 bytes (most are) by two words
 // each, which may overlap, rather than by a call.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   if (n >= 8 && n <= 16) {
     std::uint64_t a0, b0, a1, b1;
     std::memcpy(&a0, a, 8);

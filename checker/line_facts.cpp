@@ -166,26 +166,40 @@ const char* FindAvx2(const char* p, const char* end, LineFacts& facts) {
 #pragma GCC pop_options
 #endif
 
+const char* FindBaseline(const char* p, const char* end, LineFacts& facts) {
+#if defined(__SSE2__)
+  return FindSse2(p, end, facts);
+#else
+  Clear(facts);
+  return FindBytes(p, p, end, false, facts);
+#endif
+}
+
 }  // namespace
 
-LineFactsFinder::LineFactsFinder(LineFacts& facts) : facts_(facts) {
-  static const char* (*const chosen)(const char*, const char*, LineFacts&) = [] {
+bool LineFactsFinder::Runs(Isa isa) {
+  if (isa == Isa::kBaseline) return true;
 #if defined(ZAVO_FACTS_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) {
-      return &FindAvx2;
-    }
-#endif
-#if defined(__SSE2__)
-    return &FindSse2;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
 #else
-    return [](const char* p, const char* end, LineFacts& facts) {
-      Clear(facts);
-      return FindBytes(p, p, end, false, facts);
-    };
+  return false;
 #endif
-  }();
-  find_ = chosen;
 }
+
+LineFactsFinder::LineFactsFinder(LineFacts& facts, Isa isa) : facts_(facts), find_(FindBaseline) {
+#if defined(ZAVO_FACTS_AVX2)
+  if (isa == Isa::kAvx2) find_ = FindAvx2;
+#else
+  (void)isa;
+#endif
+}
+
+LineFactsFinder::LineFactsFinder(LineFacts& facts)
+    : LineFactsFinder(facts, [] {
+        // Chosen once, by what the processor running us has.
+        static const bool avx2 = Runs(Isa::kAvx2);
+        return avx2 ? Isa::kAvx2 : Isa::kBaseline;
+      }()) {}
 
 }  // namespace checker

@@ -31,7 +31,14 @@ struct LineFacts {
 // a time where the processor can.
 class LineFactsFinder {
  public:
+  // Sixteen bytes a step (on x86; a byte a step elsewhere), or thirty-two.
+  enum class Isa { kBaseline, kAvx2 };
+  static bool Runs(Isa isa);
+
+  // The fastest way this processor runs.
   explicit LineFactsFinder(LineFacts& facts);
+  // `isa`, which Runs.
+  LineFactsFinder(LineFacts& facts, Isa isa);
   // The first CR, LF or byte 26 in [p, end), or end; the facts of the bytes before it.
   const char* operator()(const char* p, const char* end) const { return find_(p, end, facts_); }
 

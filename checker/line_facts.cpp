@@ -52,6 +52,13 @@ bool IsLineEnd(char c) {
   return c == helpfile::kCarriageReturn || c == helpfile::kLineFeed || c == helpfile::kEndOfFile;
 }
 
+// The line from `base` ends at `q`: its facts are complete.
+[[gnu::always_inline]] inline const char* Found(const char* base, const char* q, std::uint32_t high, LineFacts& facts) {
+  facts.High = high != 0;
+  facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
+  return q;
+}
+
 // The bytes from `p` on that a block search left, one at a time, up to the line end or `end`.
 const char* FindBytes(const char* base, const char* p, const char* end, bool high, LineFacts& facts) {
   for (; p < end && !IsLineEnd(*p); ++p) {
@@ -66,9 +73,7 @@ const char* FindBytes(const char* base, const char* p, const char* end, bool hig
       TakeRare(at, marker ? 0U : 1U, marker ? 1U : 0U, facts);
     }
   }
-  facts.High = high;
-  facts.Of = std::string_view(base, static_cast<std::size_t>(p - base));
-  return p;
+  return Found(base, p, high ? 1U : 0U, facts);
 }
 
 #if defined(__SSE2__)
@@ -100,18 +105,18 @@ const char* FindBytes(const char* base, const char* p, const char* end, bool hig
   return true;
 }
 
-const char* FindSse2(const char* p, const char* end, LineFacts& facts) {
-  Clear(facts);
-  const char* base = p;
-  std::uint32_t high = 0;
+// The line from `base` on, from `p` on sixteen bytes a step and the last bytes one at a time.
+[[gnu::always_inline]] inline const char* FindFrom16(const char* base, const char* p, const char* end,
+                                                     std::uint32_t high, LineFacts& facts) {
   for (const char* q = nullptr; end - p >= 16; p += 16) {
-    if (FindIn16(base, p, q, high, facts)) {
-      facts.High = high != 0;
-      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
-      return q;
-    }
+    if (FindIn16(base, p, q, high, facts)) return Found(base, q, high, facts);
   }
   return FindBytes(base, p, end, high != 0, facts);
+}
+
+const char* FindSse2(const char* p, const char* end, LineFacts& facts) {
+  Clear(facts);
+  return FindFrom16(p, p, end, 0, facts);
 }
 #endif
 
@@ -147,21 +152,9 @@ const char* FindAvx2(const char* p, const char* end, LineFacts& facts) {
         TakeRare(static_cast<std::size_t>(p - base), rare & ~markers, markers, facts);
       }
     }
-    if (ends != 0) {
-      const char* q = p + std::countr_zero(ends);
-      facts.High = high != 0;
-      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
-      return q;
-    }
+    if (ends != 0) return Found(base, p + std::countr_zero(ends), high, facts);
   }
-  for (const char* q = nullptr; end - p >= 16; p += 16) {
-    if (FindIn16(base, p, q, high, facts)) {
-      facts.High = high != 0;
-      facts.Of = std::string_view(base, static_cast<std::size_t>(q - base));
-      return q;
-    }
-  }
-  return FindBytes(base, p, end, high != 0, facts);
+  return FindFrom16(base, p, end, high, facts);
 }
 #pragma GCC pop_options
 #endif

@@ -110,6 +110,8 @@ const char* ControlName(unsigned char byte) {
 
 // The lines of one part of the file.
 class LineChecker final : public helpfile::LineSink, public LinkEvents, public ControlByteEvents {
+  enum class Kind { kPreamble, kName, kBody };
+
  public:
   LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result)
       : lineCounts_(*context.LineCounts),
@@ -164,35 +166,39 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // A marker line as it is written, ".TOPIC:" and nothing else: as Piece and EndLine read it, it
   // starts the next topic and has nothing to tell.
   void MarkerLine(const helpfile::LinePiece& raw) {
-    line_ = raw.Line;
-    kind_ = topic_ == 0 ? Kind::kPreamble : Kind::kBody;
-    watch_ = false;
-    controlCount_ = 0;
-    NoteEnd(raw, raw.Line);
+    StartWhole(raw, topic_ == 0 ? Kind::kPreamble : Kind::kBody);
+    EndWhole(raw);
     StartTopic();
   }
 
   // A whole name line: the name is told by the names table, the line only for its control bytes.
   void NameLineWhole(const helpfile::LinePiece& raw) {
-    line_ = raw.Line;
-    kind_ = Kind::kName;
+    StartWhole(raw, Kind::kName);
     nextIsName_ = false;
-    watch_ = false;
-    TakeControls(raw);
-    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
-    NoteEnd(raw, raw.Line);
-    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
+    EndWhole(raw);
     NameLine();
   }
 
-  // The control bytes of a whole line, from its facts.
-  void TakeControls(const helpfile::LinePiece& raw) {
+  // The start of a whole line of `kind`, as StartLine and Piece begin it: its control bytes from
+  // its facts, and the look at its bytes above 127.
+  void StartWhole(const helpfile::LinePiece& raw, Kind kind) {
+    line_ = raw.Line;
+    kind_ = kind;
+    watch_ = false;
     controlCount_ = 0;
     if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
       controlCount_ = facts_.Controls;
       controlColumn_ = static_cast<std::int64_t>(facts_.FirstControl) + 1;
       controlByte_ = static_cast<unsigned char>(raw.Text[facts_.FirstControl]);
     }
+    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
+  }
+
+  // The end of a whole line, as Piece and EndLine end every line: where the lines read end, and
+  // its control bytes told.
+  void EndWhole(const helpfile::LinePiece& raw) {
+    NoteEnd(raw, raw.Line);
+    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
   }
 
   // Whether the finder gathered the facts of `text` while it looked for its end.
@@ -212,18 +218,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // the finder gathered. They tell all that Piece and EndLine would find out in the line's bytes,
   // and the same findings follow, in the same order.
   void BodyLine(const helpfile::LinePiece& raw) {
-    line_ = raw.Line;
-    kind_ = Kind::kBody;
-    watch_ = false;
-    TakeControls(raw);
+    StartWhole(raw, Kind::kBody);
     // Past the findings told, only whether the line is wide.
     shape_.Measure(raw.Text, facts_.Tabs, !Saturated());
-    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (facts_.Markers > 0) {
       links_.FeedMarked(raw.Text, facts_.MarkerAt, facts_.Markers, LineFacts::kMostMarkers, *this);
     }
-    NoteEnd(raw, raw.Line);
-    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
+    EndWhole(raw);
     EndBodyLine();
   }
 
@@ -324,7 +325,6 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
  private:
-  enum class Kind { kPreamble, kName, kBody };
   struct PendingLink {
     std::int64_t Line;
     std::int64_t Column;

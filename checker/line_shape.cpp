@@ -105,9 +105,7 @@ std::int64_t SumLanes(__m128i lanes) {
 LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column, ControlByteEvents& events) {
   constexpr auto kStart = static_cast<unsigned char>(helpfile::kLinkStart);
   constexpr auto kEnd = static_cast<unsigned char>(helpfile::kLinkEnd);
-  // Every byte takes at least one column, a TAB at most a tab stop: only a line between the two
-  // bounds is measured.
-  std::int64_t tabs = 0;
+  std::int64_t tabs = 0;  // for Bound
   Seen seen{false, false};
   const char* p = text.data();
   const char* end = p + text.size();
@@ -157,6 +155,13 @@ LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column,
       events.OnControlByte(column + (p - text.data()), byte);
     }
   }
+  Bound(text, column, tabs);
+  return seen;
+}
+
+// Every byte takes at least one column, a TAB at most a tab stop: only a line between the two
+// bounds is measured.
+void LineShape::Bound(std::string_view text, std::int64_t column, std::int64_t tabs) {
   const auto bytes = static_cast<std::int64_t>(text.size());
   if (bytes > page_) {
     wideAt_ = 1;
@@ -166,7 +171,6 @@ LineShape::Seen LineShape::FeedWhole(std::string_view text, std::int64_t column,
   } else {
     width_ = bytes;
   }
-  return seen;
 }
 
 void LineShape::Measure(std::string_view text, std::int64_t tabs, bool exact) {
@@ -175,17 +179,8 @@ void LineShape::Measure(std::string_view text, std::int64_t tabs, bool exact) {
   exact_ = exact;
   if (exact) {
     FeedExact(text, 1, nullptr);
-    return;
-  }
-  // As FeedWhole bounds it.
-  const auto bytes = static_cast<std::int64_t>(text.size());
-  if (bytes > page_) {
-    wideAt_ = 1;
-    width_ = bytes;
-  } else if (bytes + tabs * (static_cast<std::int64_t>(helpfile::kTabStop) - 1) > page_) {
-    FeedExact(text, 1, nullptr);
   } else {
-    width_ = bytes;
+    Bound(text, 1, tabs);
   }
 }
 

@@ -61,6 +61,9 @@ class LineShape {
   void FeedUtf8(std::string_view text, std::int64_t column, ControlByteEvents& events);
   // The width of a whole line without its columns; the control bytes told to `events`.
   Seen FeedWhole(std::string_view text, std::int64_t column, ControlByteEvents& events);
+  // Whether a whole line of `tabs` TABs is wider than the page, measured only when its bytes
+  // leave it in doubt.
+  void Bound(std::string_view text, std::int64_t column, std::int64_t tabs);
   // `events` null: the control bytes are not told (they were).
   Seen FeedExact(std::string_view text, std::int64_t column, ControlByteEvents* events);
   void Low(unsigned char byte, std::int64_t at, ControlByteEvents& events);

@@ -141,14 +141,17 @@ namespace {
   return n == 0 || std::memcmp(a, b, n) == 0;
 }
 
+// Folding may change a character's length (K and the Kelvin sign): the folded forms compared.
+bool EqualFoldedUtf8(std::string_view a, std::string_view b) {
+  return a == b || charset::unicode::FoldUtf8(a) == charset::unicode::FoldUtf8(b);
+}
+
 }  // namespace
 
-// Most links spell the name as the name line does.
-bool NameTable::Equal(std::string_view a, std::string_view b) const {
-  if (utf8_) {
-    // Folding may change a character's length (K and the Kelvin sign): compare the folded forms.
-    return a == b || charset::unicode::FoldUtf8(a) == charset::unicode::FoldUtf8(b);
-  }
+// Most links spell the name as the name line does: those bytes compared without a call, as
+// every lookup compares at least one name.
+[[gnu::always_inline]] inline bool NameTable::Equal(std::string_view a, std::string_view b) const {
+  if (utf8_) return EqualFoldedUtf8(a, b);
   if (a.size() != b.size()) return false;
   return SameBytes(a.data(), b.data(), a.size()) || helpfile::TopicNamesEqual(a, b);
 }
@@ -374,9 +377,7 @@ void NameTable::FindMany(const std::string_view* names, std::size_t count, std::
   for (std::size_t i = 0; i < count; ++i) {
     if (entries[i] == 0) {
       out[i] = 0;
-    } else if (const std::string_view name = EntryName(entries[i]);
-               (!utf8_ && name.size() == names[i].size() && SameBytes(name.data(), names[i].data(), name.size())) ||
-               Equal(name, names[i])) {
+    } else if (Equal(EntryName(entries[i]), names[i])) {
       out[i] = EntryTopic(entries[i]);
     } else {
       out[i] = Probe(names[i], hashes[i], Next(at[i]));

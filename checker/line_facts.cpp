@@ -11,6 +11,7 @@
 #endif
 
 #include "helpfile/format.h"
+#include "platform/cpu_features.h"
 
 namespace checker {
 namespace {
@@ -173,8 +174,7 @@ const char* FindBaseline(const char* p, const char* end, LineFacts& facts) {
 bool LineFactsFinder::Runs(Isa isa) {
   if (isa == Isa::kBaseline) return true;
 #if defined(ZAVO_FACTS_AVX2)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+  return platform::RunsAvx2();
 #else
   return false;
 #endif

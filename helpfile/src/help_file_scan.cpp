@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZAVO_SCAN_X86 1
@@ -200,8 +202,7 @@ ScanBodyFn LoopsFor(Isa isa) {
 bool Runs(Isa isa) {
   if (isa == Isa::kBaseline) return true;
 #if defined(ZAVO_SCAN_AVX2)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+  return platform::RunsAvx2();
 #else
   return false;
 #endif

@@ -7,25 +7,33 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 40
 
-.PHONY: all deps configure build run run2 test style sanitize fuzz bench clean
+.PHONY: all deps viewer-deps configure viewer-configure build run run2 test style sanitize fuzz bench clean
 
 all: build
 
 deps:
 	@tools/ensure-deps.sh
 
+viewer-deps:
+	@tools/ensure-deps.sh --viewer
+
 configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+# make run needs only the programs' build packages; the tests are configured once GoogleTest is
+# there (make test installs it).
+viewer-configure: viewer-deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Only the programs that run: viewer 1 runs viewer 2 as its sibling.
-run: configure
+run: viewer-configure
 	@cmake --build $(BUILD) -j $(JOBS) --target zavo1 zavo2
 	cd docs && ../$(BUILD)/bin/zavo1
 
-run2: configure
+run2: viewer-configure
 	@cmake --build $(BUILD) -j $(JOBS) --target zavo2
 	cd docs && ../$(BUILD)/bin/zavo2
 

@@ -1,15 +1,23 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, or says how to.
-# Usage: tools/ensure-deps.sh [extra-package...]
+# Usage: tools/ensure-deps.sh [--viewer] [extra-package...]
+#   --viewer  only what building the programs needs (make run), not the test toolchain
 set -eu
+# What the programs' build needs: the compiler, ncursesw, PCRE2 and ICU.
+build_pkgs="cmake g++ make libncurses-dev libpcre2-dev libicu-dev pkgconf"
+if [ "${1:-}" = "--viewer" ]; then
+    shift
+    pkgs="$build_pkgs $*"
+else
 # lintian checks the package; git dates it (the last commit's time, for reproducible builds).
 # chromium runs the exported web site in the browser test (tests/exporter); PCRE2 is the text
 # search's regular expressions.
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
 # queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF); the two
 # monospaced fonts its table for UTF-8 text sets the glyphs in, and fontconfig's fc-list to see them.
-pkgs="cmake g++ make libncurses-dev libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium libpcre2-dev libicu-dev pkgconf cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+    pkgs="$build_pkgs libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+fi
 missing=""
 for p in $pkgs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

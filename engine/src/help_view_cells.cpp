@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-ui::TextLayoutOptions PageLayout() {
-  ui::TextLayoutOptions o;
+charset::TextLayoutOptions PageLayout() {
+  charset::TextLayoutOptions o;
   o.tabStop = static_cast<int>(helpfile::kTabStop);
   o.linkMarkers = true;  // drawn as ◄ and ►, as a code page 437 page shows the marker bytes
   return o;

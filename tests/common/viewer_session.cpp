@@ -228,7 +228,7 @@ std::string ViewerSession::CheckPage() {
         0, (linkShows ? s.CellColumn(s.LinkLine(), s.LinkCol()) : std::int64_t{s.LinkCol()}) - s.LeftCol());
     // A UTF-8 topic's line is laid out into cells: the page's cells are that layout's.
     const bool cells = s.Encoding() == charset::Encoding::kUtf8;
-    ui::TextLayoutOptions layout;
+    charset::TextLayoutOptions layout;
     layout.tabStop = static_cast<int>(helpfile::kTabStop);
     layout.linkMarkers = true;
     std::vector<ui::Cell> laidOut;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The engine's operations: thin entry points over the session (engine/help_session.h) that show
+// The engine's operations: thin entry points over the session (session/help_session.h) that show
 // its failures in message boxes and its results through the view (engine/help_view.h).
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/help_options.h"
-#include "engine/help_session.h"
+#include "session/help_session.h"
 #include "engine/help_view.h"
 
 namespace ui {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/help_options.h"
-#include "engine/help_session.h"
+#include "session/help_session.h"
 
 namespace ui {
 class PictureBox;

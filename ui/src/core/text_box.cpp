@@ -29,8 +29,8 @@ CharClass ClassOf(char ch) {
 
 // The box's UTF-8 text shows the bytes below 32 as code page 437 glyphs, as a CP437 box does
 // (the link markers of a copied topic as ◄ and ►).
-TextLayoutOptions BoxLayout() {
-  TextLayoutOptions o;
+charset::TextLayoutOptions BoxLayout() {
+  charset::TextLayoutOptions o;
   o.linkMarkers = true;
   return o;
 }
@@ -260,8 +260,8 @@ void TextBox::DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selF
   std::vector<Cell> row;
   LayOutUtf8(text, leftCol_, l.textW, BoxLayout(), fg, backColor_, row);
   // The selected characters' cells in the selection's colours.
-  Utf8Glyphs glyphs(text, BoxLayout());
-  TextGlyph g;
+  charset::Utf8Glyphs glyphs(text, BoxLayout());
+  charset::TextGlyph g;
   int cells = 0;
   while (glyphs.Next(g)) {
     cells = g.cell + g.width;
@@ -298,13 +298,14 @@ void TextBox::MoveLines(int delta, bool extend) {
 int TextBox::CellOf(int line, int pos) const {
   const int start = LineStart(line);
   if (!Utf8()) return pos - start;
-  return Utf8CellOfByte(text_.Substr(start, LineEnd(line) - start), static_cast<std::size_t>(pos - start), BoxLayout());
+  return charset::Utf8CellOfByte(text_.Substr(start, LineEnd(line) - start), static_cast<std::size_t>(pos - start),
+                                 BoxLayout());
 }
 
 int TextBox::PosOfCell(int line, int cell) const {
   const int start = LineStart(line), end = LineEnd(line);
   if (!Utf8()) return start + std::clamp(cell, 0, end - start);
-  const std::size_t at = Utf8ByteOfCell(text_.Substr(start, end - start), std::max(cell, 0), BoxLayout());
+  const std::size_t at = charset::Utf8ByteOfCell(text_.Substr(start, end - start), std::max(cell, 0), BoxLayout());
   return start + static_cast<int>(std::min(at, static_cast<std::size_t>(end - start)));
 }
 
@@ -316,8 +317,8 @@ int TextBox::StepLeft(int pos) const {
   // The start of the character before `pos` on its line.
   const int start = LineStart(line);
   const std::string text = text_.Substr(start, LineEnd(line) - start);
-  Utf8Glyphs glyphs(text, BoxLayout());
-  TextGlyph g;
+  charset::Utf8Glyphs glyphs(text, BoxLayout());
+  charset::TextGlyph g;
   int before = start;
   while (glyphs.Next(g) && start + static_cast<int>(g.pos) < pos) before = start + static_cast<int>(g.pos);
   return before;
@@ -331,8 +332,8 @@ int TextBox::StepRight(int pos) const {
   // The end of the character holding `pos`.
   const int start = LineStart(line);
   const std::string text = text_.Substr(start, LineEnd(line) - start);
-  Utf8Glyphs glyphs(text, BoxLayout());
-  TextGlyph g;
+  charset::Utf8Glyphs glyphs(text, BoxLayout());
+  charset::TextGlyph g;
   while (glyphs.Next(g))
     if (pos < start + static_cast<int>(g.pos + g.length)) return start + static_cast<int>(g.pos + g.length);
   return pos + 1;

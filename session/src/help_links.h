@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/help_session.h"
+#include "session/help_session.h"
 #include "helpfile/format.h"
 
 namespace engine {

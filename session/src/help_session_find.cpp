@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/help_session.h"
+#include "session/help_session.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "engine/help_session.h"
+#include "session/help_session.h"
 
 #include <algorithm>
 #include <new>
 
+#include "charset/glyphs.h"
 #include "help_links.h"
-#include "ui/text_layout.h"
 
 namespace engine {
 
@@ -321,8 +321,8 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
 
 namespace {
 
-ui::TextLayoutOptions PageLayout() {
-  ui::TextLayoutOptions o;
+charset::TextLayoutOptions PageLayout() {
+  charset::TextLayoutOptions o;
   o.tabStop = static_cast<int>(helpfile::kTabStop);
   o.linkMarkers = true;
   return o;
@@ -332,14 +332,15 @@ ui::TextLayoutOptions PageLayout() {
 
 std::int64_t HelpSession::CellColumn(std::int32_t n, std::int64_t byteCol) const {
   if (Encoding() != charset::Encoding::kUtf8 || n < 1 || n > LineCount() || byteCol < 1) return byteCol;
-  return ui::Utf8CellOfByte(Lines()[static_cast<std::size_t>(n)], static_cast<std::size_t>(byteCol - 1), PageLayout()) +
+  return charset::Utf8CellOfByte(Lines()[static_cast<std::size_t>(n)], static_cast<std::size_t>(byteCol - 1),
+                                 PageLayout()) +
          1;
 }
 
 std::int64_t HelpSession::ByteColumn(std::int32_t n, std::int64_t col) const {
   if (Encoding() != charset::Encoding::kUtf8 || n < 1 || n > LineCount() || col < 1) return col;
   return static_cast<std::int64_t>(
-             ui::Utf8ByteOfCell(Lines()[static_cast<std::size_t>(n)], static_cast<int>(col - 1), PageLayout())) +
+             charset::Utf8ByteOfCell(Lines()[static_cast<std::size_t>(n)], static_cast<int>(col - 1), PageLayout())) +
          1;
 }
 

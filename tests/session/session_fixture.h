@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "engine/help_session.h"
+#include "session/help_session.h"
 
 namespace sessiontest {
 

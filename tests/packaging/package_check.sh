@@ -87,7 +87,7 @@ done
 (cd "$R/usr/share/zavo" && check_bundled "$R/usr/bin/zavocheck" .) >"$WORK/check" 2>&1 ||
   fail "installed zavocheck on the bundled files: $(cat "$WORK/check")"
 # As the man pages say: zavo1 /usr/share/zavo/ZAVO1.TXT (and cd /usr/share/zavo && zavo1).
-"$SRC/tests/checker/viewer_run_check.sh" "$R/usr/bin" "$R/usr/share/zavo"
+"$SRC/tests/packaging/viewer_run_check.sh" "$R/usr/bin" "$R/usr/share/zavo"
 case $? in
   0) ;;
   77) echo "note: tmux is not installed, so the installed viewers were not run" ;;

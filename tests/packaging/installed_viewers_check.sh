@@ -7,4 +7,4 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zavo-installed.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 cmake --install "$1" --prefix "$WORK/prefix" >"$WORK/log" 2>&1 || { cat "$WORK/log"; echo "FAIL: cmake --install"; exit 1; }
-"$2/tests/checker/viewer_run_check.sh" "$WORK/prefix/bin" "$WORK/prefix/share/zavo"
+"$2/tests/packaging/viewer_run_check.sh" "$WORK/prefix/bin" "$WORK/prefix/share/zavo"

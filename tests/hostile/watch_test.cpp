@@ -155,5 +155,31 @@ TEST(Watch, EachSaveIsShownWhereTheUserWasAndAnInvalidOneLeavesTheLastGoodOne) {
   }
 }
 
+// The topic list of Search reads the index it was opened on: a save under it leaves the list as it
+// was, and a name the new file no longer has is not found there, as any name is.
+TEST(Watch, TheSearchListKeepsItsNamesUnderASaveAndAGoneOneIsNotFound) {
+  ViewerSession v(
+      2,
+      HelpFile({".TOPIC:", "Contents", "c", ".TOPIC:", "Alpha", "a", ".TOPIC:", "Beta", "b", ".TOPIC:", "Zeta", "z"}),
+      80, 25, Watching());
+  v.AllowFileChanges();
+  v.Char('s');
+  ASSERT_TRUE(v.Driver().Contains("Select topic to display:"));
+  Save(v.FilePath(), HelpFile({".TOPIC:", "Contents", "only this now"}));
+  ASSERT_TRUE(WaitFor([&] {
+    std::size_t names = 0;
+    v.Call([&] { names = v.State().Session().Index().TopicNames.size(); });
+    return names == 2;
+  }));
+  v.Key(ui::Key::kEnd);  // to the last name of the list as it was opened
+  EXPECT_TRUE(v.Driver().Contains("Zeta"));
+  v.Key(ui::Key::kEnter);
+  ASSERT_TRUE(v.MessageBoxActive());
+  EXPECT_NE(v.MessageText().find("'Zeta' not found"), std::string::npos) << v.MessageText();
+  v.DismissMessages();
+  EXPECT_EQ(Trimmed(v.PageRow(0)), "only this now");
+  EXPECT_SOUND(v, "the list after the save");
+}
+
 }  // namespace
 }  // namespace hostile

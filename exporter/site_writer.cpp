@@ -143,9 +143,9 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
     return fail(result.Error);
   result.Files += 2;
 
-  platform::OutputFile searchIndex;
+  platform::ReplacedFile searchIndex;
   std::string reason;
-  if (!searchIndex.Create(out, "search-index.js", reason))
+  if (!out.Replace("search-index.js", searchIndex, reason))
     return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
   std::string json = "window.zavoSearchIndex = {\"file\": \"";
   AppendJsonUtf8(json, source.ShownName);
@@ -163,7 +163,7 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
       });
   if (!error.empty()) return fail(error);
   searchIndex.Write("\n]};\n");
-  if (!searchIndex.Close(reason)) return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
+  if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
   ++result.Files;
 
   std::string page;

@@ -190,6 +190,41 @@ TEST_F(Export, LinksLeadWhereTheViewerGoes) {
   EXPECT_EQ(listed, (std::vector<std::string>{"Contents", "Getting  started", "Getting started", "TWICE", "Twice"}));
 }
 
+// A line of links inside links (every ◄ before a ► starts one) or of many links: the page grows
+// with the line, as no broken link's title repeats the rest of the line; a long title is cut.
+TEST_F(Export, APageGrowsWithItsLinesNotTheirSquare) {
+  struct Shape {
+    const char* what;
+    std::string (*line)(std::size_t n);
+  };
+  const Shape shapes[] = {
+      {"nested", [](std::size_t n) { return std::string(n, '\x11') + "x\x10"; }},
+      {"nested pairs", [](std::size_t n) { return std::string(n, '\x11') + std::string(n, '\x10'); }},
+      {"many", [](std::size_t n) {
+         std::string line;
+         for (std::size_t i = 0; i < n; ++i) line += "\x11gone\x10 ";
+         return line;
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    std::vector<std::size_t> sizes;
+    for (std::size_t n : {std::size_t{0}, std::size_t{2000}, std::size_t{4000}}) {
+      ExportSite(".TOPIC:\r\nContents\r\n" + shape.line(n) + "\r\n");
+      sizes.push_back(Page("contents").size());
+    }
+    // Twice the line, about twice the text: 4 times for a page that grows with the square.
+    const double growth = static_cast<double>(sizes[2] - sizes[0]) / static_cast<double>(sizes[1] - sizes[0]);
+    EXPECT_LT(growth, 2.2) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+  }
+  ExportSite(Lines({".TOPIC:", "Contents", "◄" + std::string(100, 'a') + "►"}));
+  EXPECT_NE(PageText(Page("contents"))
+                .find("<span class=\"broken\" title=\"No topic named &quot;" + std::string(80, 'a') +
+                      "…&quot; in this file\">" + std::string(100, 'a') + "</span>"),
+            std::string::npos)
+      << PageText(Page("contents"));
+}
+
 TEST_F(Export, SearchIndexHoldsNamesPagesAndText) {
   ExportSite(Lines({".TOPIC:", "Contents", "Read ◄Intro►\tfirst.", "Back\\slash", ".TOPIC:", "Intro", "Hello"}));
   const std::string search = Read(site_ / "search-index.js");

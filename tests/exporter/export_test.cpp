@@ -467,6 +467,50 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
   }
 }
 
+// An OUTDIR that holds the help file under the name of one of the outputs: refused before
+// anything is written, whatever the path or the name the file is given by.
+TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
+  struct Case {
+    const char* what;
+    const char* link;               // a second name of HELP.TXT in the directory
+    std::vector<std::string> args;  // "D" stands for the directory
+    std::string err;                // what standard error holds
+  };
+  const std::string help = Lines({".TOPIC:", "Contents", "text"});
+  const std::vector<Case> cases = {
+      {"the text file of its topic", "contents.txt", {"--text", "D", "D/contents.txt"},
+       "zavoexport: D/contents.txt: --text D would write over it (as D/contents.txt): nothing written\n"},
+      {"the site's index", "index.html", {"--html", "D", "D/index.html"},
+       "zavoexport: D/index.html: --html D would write over it (as D/index.html): nothing written\n"},
+      {"through another path to the directory", "style.css", {"--html", "D/sub/..", "D/style.css"},
+       "zavoexport: D/style.css: --html D/sub/.. would write over it (as D/sub/../style.css): nothing written\n"},
+      {"under a page's name, the file named otherwise", "site/contents.html", {"--html", "D/site", "D/HELP.TXT"},
+       "zavoexport: D/HELP.TXT: --html D/site would write over it (as D/site/contents.html): nothing written\n"},
+      {"the second output, the first not written", "contents.txt", {"--html", "D/new", "--text", "D", "D/HELP.TXT"},
+       "zavoexport: D/HELP.TXT: --text D would write over it (as D/contents.txt): nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string d = dir.path().string();
+    fs::create_directories(dir.path() / "sub");
+    fs::create_directories(dir.path() / "site");
+    const std::string original = dir.Write("HELP.TXT", help);
+    fs::create_hard_link(original, dir.path() / c.link);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a[0] == 'D' ? d + a.substr(1) : a);
+    std::vector<fs::path> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) before.push_back(e.path());
+    const Outcome r = Zavoexport(args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, std::regex_replace(c.err, std::regex("D"), d));
+    EXPECT_EQ(Read(original), help);
+    std::vector<fs::path> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.push_back(e.path());
+    EXPECT_EQ(after, before);  // nothing made, nothing written
+  }
+}
+
 TEST(ZavoexportCommand, WithoutFileExportsTheViewersFile) {
   TempDir dir;
   dir.Write("zavo2.txt", Lines({".TOPIC:", "Contents", "volume two"}));

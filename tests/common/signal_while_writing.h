@@ -4,6 +4,7 @@
 // preloaded (file_hooks.cpp), it stops at its first write into a temporary file, and is sent
 // the signal there. Header only, shared by the tests of the programs that write files.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ inline SignalledRun SignalWhileWriting(const std::string& program, const std::ve
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {0, 1, 2}) ::dup2(null, fd);
     ::setenv("LD_PRELOAD", hooks.c_str(), 1);
     ::setenv("ZAVO_HOOK_PAUSE_MARK", mark.c_str(), 1);
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);

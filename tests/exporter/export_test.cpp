@@ -3,9 +3,14 @@
 // lookup leads), the search index, the text files, and its exit status.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -16,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
@@ -520,6 +526,78 @@ TEST(ZavoexportCommand, WithoutFileExportsTheViewersFile) {
   fs::current_path(before);
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(Read(dir.path() / "out" / "contents.txt"), "volume two\n");
+}
+
+// Every file under `dir` and what it holds.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = Read(e.path());
+  }
+  return files;
+}
+
+// The names of the files that differ between two trees (what each holds is too long to show).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    if (auto it = b.find(name); it == b.end() || it->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// An export that cannot be written whole (a file-size limit, a signal) leaves the earlier
+// export's files as they were, each whole, and no temporary file.
+class ExportOverAnEarlierOne : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄Big►", ".TOPIC:", "Big", "small for now"}));
+    ASSERT_EQ(Run(""), 0);
+    fs::remove(dir_.path() / "out");
+    fs::remove(dir_.path() / "err");
+    earlier_ = Tree(dir_.path());
+    // The help file grows past what a limit of a few kilobytes lets be written.
+    dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄Big►", ".TOPIC:", "Big", std::string(64 << 10, 'b')}));
+    earlier_["HELP.TXT"] = Read(dir_.path() / "HELP.TXT");
+  }
+
+  // The wait status of zavoexport --html site --text text HELP.TXT run in the directory after the
+  // shell commands `before`, its output and errors in the files out and err there.
+  int Run(const std::string& before) const {
+    const std::string command = "cd '" + dir_.path().string() + "' && " + before + "'" + ZAVOEXPORT_PROGRAM +
+                                "' --html site --text text HELP.TXT >out 2>err";
+    return std::system(command.c_str());
+  }
+
+  TempDir dir_;
+  std::map<std::string, std::string> earlier_;
+};
+
+TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
+  const int raw = Run("ulimit -f 8 && ");
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = Read(dir_.path() / "err");
+  fs::remove(dir_.path() / "out");
+  fs::remove(dir_.path() / "err");
+  EXPECT_NE(err.find("zavoexport: HELP.TXT: cannot write site/big.html: File too large\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("zavoexport: HELP.TXT: cannot write text/big.txt: File too large\n"), std::string::npos) << err;
+  EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
+}
+
+TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const testutil::SignalledRun run = testutil::SignalWhileWriting(
+        ZAVOEXPORT_PROGRAM, {"--html", "site", "HELP.TXT"}, dir_.path(), ZAVO_FILE_HOOKS, sig);
+    ASSERT_TRUE(run.Stopped) << "zavoexport wrote no temporary file";
+    EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
+    EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"

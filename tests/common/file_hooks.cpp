@@ -28,7 +28,8 @@ std::atomic<bool> gShrunk{false};
 std::atomic<bool> gPaused{false};
 
 bool IsFile(int fd, const char* path) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   return ::fstat(fd, &a) == 0 && ::stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 

@@ -58,7 +58,8 @@ class ZavopackRun : public ::testing::Test {
  public:
   // Runs zavopack with `args` in the temporary directory, `input` on its standard input, after
   // the shell commands `before` ("ulimit -f 8 && ", "VAR=value ").
-  Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "", const std::string& before = "") {
+  Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "",
+                   const std::string& before = "") {
     const fs::path in = dir_.path() / ".stdin", out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
     dir_.Write(".stdin", input);
     std::string command = "cd " + Quoted(dir_.path().string()) + " && " + before + Quoted(ZAVOPACK_PROGRAM);
@@ -384,9 +385,8 @@ TEST_F(ZavopackRun, ASignalWhileOutIsWrittenLeavesNoTemporaryFile) {
   Write("OUT.TXT", "the old content\n");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
-    const testutil::SignalledRun run =
-        testutil::SignalWhileWriting(ZAVOPACK_PROGRAM, {"--to-utf8", "in.txt", "OUT.TXT"}, dir_.path(),
-                                     ZAVO_FILE_HOOKS, sig);
+    const testutil::SignalledRun run = testutil::SignalWhileWriting(
+        ZAVOPACK_PROGRAM, {"--to-utf8", "in.txt", "OUT.TXT"}, dir_.path(), ZAVO_FILE_HOOKS, sig);
     ASSERT_TRUE(run.Stopped) << "zavopack wrote no temporary file";
     EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
     EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\n");

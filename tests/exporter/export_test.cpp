@@ -10,11 +10,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -206,7 +206,8 @@ TEST_F(Export, APageGrowsWithItsLinesNotTheirSquare) {
   const Shape shapes[] = {
       {"nested", [](std::size_t n) { return std::string(n, '\x11') + "x\x10"; }},
       {"nested pairs", [](std::size_t n) { return std::string(n, '\x11') + std::string(n, '\x10'); }},
-      {"many", [](std::size_t n) {
+      {"many",
+       [](std::size_t n) {
          std::string line;
          for (std::size_t i = 0; i < n; ++i) line += "\x11gone\x10 ";
          return line;
@@ -484,15 +485,25 @@ TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
   };
   const std::string help = Lines({".TOPIC:", "Contents", "text"});
   const std::vector<Case> cases = {
-      {"the text file of its topic", "contents.txt", {"--text", "D", "D/contents.txt"},
+      {"the text file of its topic",
+       "contents.txt",
+       {"--text", "D", "D/contents.txt"},
        "zavoexport: D/contents.txt: --text D would write over it (as D/contents.txt): nothing written\n"},
-      {"the site's index", "index.html", {"--html", "D", "D/index.html"},
+      {"the site's index",
+       "index.html",
+       {"--html", "D", "D/index.html"},
        "zavoexport: D/index.html: --html D would write over it (as D/index.html): nothing written\n"},
-      {"through another path to the directory", "style.css", {"--html", "D/sub/..", "D/style.css"},
+      {"through another path to the directory",
+       "style.css",
+       {"--html", "D/sub/..", "D/style.css"},
        "zavoexport: D/style.css: --html D/sub/.. would write over it (as D/sub/../style.css): nothing written\n"},
-      {"under a page's name, the file named otherwise", "site/contents.html", {"--html", "D/site", "D/HELP.TXT"},
+      {"under a page's name, the file named otherwise",
+       "site/contents.html",
+       {"--html", "D/site", "D/HELP.TXT"},
        "zavoexport: D/HELP.TXT: --html D/site would write over it (as D/site/contents.html): nothing written\n"},
-      {"the second output, the first not written", "contents.txt", {"--html", "D/new", "--text", "D", "D/HELP.TXT"},
+      {"the second output, the first not written",
+       "contents.txt",
+       {"--html", "D/new", "--text", "D", "D/HELP.TXT"},
        "zavoexport: D/HELP.TXT: --text D would write over it (as D/contents.txt): nothing written\n"},
   };
   for (const Case& c : cases) {
@@ -592,8 +603,8 @@ TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
 TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
-    const testutil::SignalledRun run = testutil::SignalWhileWriting(
-        ZAVOEXPORT_PROGRAM, {"--html", "site", "HELP.TXT"}, dir_.path(), ZAVO_FILE_HOOKS, sig);
+    const testutil::SignalledRun run = testutil::SignalWhileWriting(ZAVOEXPORT_PROGRAM, {"--html", "site", "HELP.TXT"},
+                                                                    dir_.path(), ZAVO_FILE_HOOKS, sig);
     ASSERT_TRUE(run.Stopped) << "zavoexport wrote no temporary file";
     EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
     EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});

@@ -58,7 +58,8 @@ bool ReplacedFile::Begin(int dirFd, const std::string& path, std::string& reason
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::array<char, 16> tag{};
     std::snprintf(tag.data(), tag.size(), "%08x", static_cast<unsigned>(random()));
-    std::string candidate = directory + "." + name + "." + tag.data() + ".tmp";
+    std::string candidate = directory;
+    candidate.append(".").append(name).append(".").append(tag.data()).append(".tmp");
     // O_EXCL: made here and now, never an existing file (nor one a symbolic link points to).
     const int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

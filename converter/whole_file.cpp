@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/file_identity.h"
 #include "platform/read_only_file.h"
 
 namespace converter {
@@ -14,9 +15,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     error = platform::OpenFailureReason(path);
     return std::nullopt;
   }
+  // The file as it is before the first read and after the last: a file that changed in between
+  // (cut short, grown, rewritten) was read as none of its states, and is refused.
+  const std::optional<platform::FileIdentity> before = platform::IdentityOfOpenFile(file.Descriptor());
   std::string bytes;
-  if (const std::int64_t size = file.Size(); size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  // Read to the end rather than to the size told at the start: a file still growing is read whole.
+  if (before && before->size > 0) bytes.reserve(static_cast<std::size_t>(before->size));
   std::array<char, std::size_t{1} << 16> block{};
   for (std::int64_t offset = 0;;) {
     const std::int64_t n = file.ReadAt(block.data(), block.size(), offset);
@@ -24,10 +27,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
       error = "read error";
       return std::nullopt;
     }
-    if (n == 0) return bytes;
+    if (n == 0) break;
     bytes.append(block.data(), static_cast<std::size_t>(n));
     offset += n;
   }
+  const std::optional<platform::FileIdentity> after = platform::IdentityOfOpenFile(file.Descriptor());
+  if (!before || !after || *before != *after || static_cast<std::int64_t>(bytes.size()) != after->size) {
+    error = "changed while it was read";
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<std::string> ReadWholeStream(std::istream& in, std::string& error) {

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <new>
 #include <string_view>
 
 #include "charset/encoding.h"
+#include "platform/replaced_file.h"
 #include "platform/visible_text.h"
-#include "replaced_file.h"
 #include "whole_file.h"
 
 #ifndef ZAVO_VERSION
@@ -39,8 +40,9 @@ constexpr std::string_view kUsage =
     "\n"
     "TAB, NUL and byte 26 are kept as they are; a byte-order mark at the start of IN is dropped.\n"
     "OUT is written whole or not at all: into a new file beside it, renamed over it at the end.\n"
-    "Exit status: 0 written, 1 not converted (IN cannot be read or holds what OUT cannot, or OUT\n"
-    "cannot be written), 2 the command line is wrong.\n";
+    "An OUT that is a FIFO or a character device (/dev/null, a terminal) is written into instead.\n"
+    "Exit status: 0 written, 1 not converted (IN cannot be read, changed while it was read or holds\n"
+    "what OUT cannot, or OUT cannot be written), 2 the command line is wrong.\n";
 
 constexpr std::string_view kStandardInputName = "(standard input)";
 constexpr std::string_view kStandardOutputName = "(standard output)";
@@ -139,22 +141,10 @@ LineEnd DefaultLineEnd(PackCommand::Action direction) {
   return direction == Action::kToCp437 ? LineEnd::kCrLf : LineEnd::kLf;
 }
 
-int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ParsedPackCommand parsed = ParsePackCommand(args);
-  if (!parsed.Ok) {
-    err << "zavopack: " << parsed.Error << " (see zavopack --help)\n";
-    return 2;
-  }
-  const PackCommand& c = parsed.Command;
-  if (c.Do == Action::kHelp) {
-    out << kUsage;
-    return 0;
-  }
-  if (c.Do == Action::kVersion) {
-    out << "zavopack " ZAVO_VERSION "\n";
-    return 0;
-  }
+namespace {
 
+// Reads IN, converts it and writes OUT.
+int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   const bool fromInput = c.In == "-";
   const bool toOutput = c.Out == "-";
   const std::string inName = fromInput ? std::string(kStandardInputName) : Shown(c.In);
@@ -207,11 +197,39 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
     }
     return 0;
   }
-  if (std::optional<std::string> failure = ReplaceFile(c.Out, converted)) {
+  if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
     err << "zavopack: " << outName << ": " << Shown(*failure) << '\n';
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  const ParsedPackCommand parsed = ParsePackCommand(args);
+  if (!parsed.Ok) {
+    err << "zavopack: " << parsed.Error << " (see zavopack --help)\n";
+    return 2;
+  }
+  const PackCommand& c = parsed.Command;
+  if (c.Do == Action::kHelp) {
+    out << kUsage;
+    return 0;
+  }
+  if (c.Do == Action::kVersion) {
+    out << "zavopack " ZAVO_VERSION "\n";
+    return 0;
+  }
+  try {
+    return Convert(c, in, out, err);
+  } catch (const std::bad_alloc&) {
+    // IN and its conversion are held whole; OUT is only written once both are.
+    const std::string inName = c.In == "-" ? std::string(kStandardInputName) : Shown(c.In);
+    const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : Shown(c.Out);
+    err << "zavopack: " << inName << ": not enough memory to convert it; " << outName << " not written\n";
+    return 1;
+  }
 }
 
 }  // namespace converter

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/temporary_files.h"
 #include "zavoexport_cli.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  platform::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = exporter::ZavoexportMain(args, std::cout, std::cerr);
   std::cout.flush();

@@ -30,6 +30,12 @@ struct SiteParts {
   std::int32_t Contents = 0;  // the topic "Contents" leads to, if any
 };
 
+// The site's files besides the topics' pages.
+constexpr const char* kStylesheetFile = "style.css";
+constexpr const char* kScriptFile = "search.js";
+constexpr const char* kSearchIndexFile = "search-index.js";
+constexpr const char* kIndexFile = "index.html";
+
 constexpr std::string_view kPageEnd = "<script src=\"search.js\"></script>\n</body>\n</html>\n";
 
 void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool titleIsHelpText) {
@@ -138,15 +144,15 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   site.Contents = site.Index.Find("Contents");
   site.Navigation = Navigation(site);
 
-  if (!WriteOutputFile(out, dir, "style.css", SiteStylesheet(), result.Error) ||
-      !WriteOutputFile(out, dir, "search.js", SiteSearchScript(), result.Error))
+  if (!WriteOutputFile(out, dir, kStylesheetFile, SiteStylesheet(), result.Error) ||
+      !WriteOutputFile(out, dir, kScriptFile, SiteSearchScript(), result.Error))
     return fail(result.Error);
   result.Files += 2;
 
-  platform::OutputFile searchIndex;
+  platform::ReplacedFile searchIndex;
   std::string reason;
-  if (!searchIndex.Create(out, "search-index.js", reason))
-    return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
+  if (!out.Replace(kSearchIndexFile, searchIndex, reason))
+    return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   std::string json = "window.zavoSearchIndex = {\"file\": \"";
   AppendJsonUtf8(json, source.ShownName);
   json += "\", \"topics\": [\n";
@@ -163,7 +169,7 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
       });
   if (!error.empty()) return fail(error);
   searchIndex.Write("\n]};\n");
-  if (!searchIndex.Close(reason)) return fail("cannot write " + (dir / "search-index.js").string() + ": " + reason);
+  if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   ++result.Files;
 
   std::string page;
@@ -184,9 +190,17 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   }
   page += "</ul>\n</main>\n";
   page += kPageEnd;
-  if (!WriteOutputFile(out, dir, "index.html", page, result.Error)) return fail(result.Error);
+  if (!WriteOutputFile(out, dir, kIndexFile, page, result.Error)) return fail(result.Error);
   ++result.Files;
   return result;
+}
+
+std::vector<std::string> OutputFileNames(const helpfile::TopicIndex& index, bool html) {
+  std::vector<std::string> names = TopicFileStems(index.TopicNames);
+  names.erase(names.begin());  // topic 0 is no topic
+  for (std::string& name : names) name += html ? ".html" : ".txt";
+  if (html) names.insert(names.end(), {kStylesheetFile, kScriptFile, kSearchIndexFile, kIndexFile});
+  return names;
 }
 
 }  // namespace exporter

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
@@ -38,6 +39,9 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
 // Writes into `dir` (made when missing) STEM.txt for every topic: its lines as the viewer shows
 // them (tabs expanded, link markers kept), in UTF-8, each ended by LF.
 ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir, unsigned threads = 0);
+
+// The names of the files WriteHtmlSite (`html`) or WriteTextFiles writes for `index`.
+std::vector<std::string> OutputFileNames(const helpfile::TopicIndex& index, bool html);
 
 // Both write the topics' files on `threads` threads (topic_parts.h; 0: one a core). The text of
 // a UTF-8 file is itself, with the viewer's stand-ins (html_text.h).

@@ -5,9 +5,27 @@
 #include "html_text.h"
 
 namespace exporter {
+namespace {
 
 using helpfile::kLinkEnd;
 using helpfile::kLinkStart;
+
+// The most of a broken link's text its title repeats. Links nest (every ◄ before a ► starts
+// one), so a line of many ◄ and one ► would otherwise repeat the rest of the line in each title.
+constexpr std::size_t kTitleTextBytes = 80;
+
+// `text` cut to at most kTitleTextBytes, never inside a UTF-8 character; whether it was cut.
+std::string_view TitleText(std::string_view text, charset::Encoding encoding, bool& cut) {
+  cut = text.size() > kTitleTextBytes;
+  if (!cut) return text;
+  std::size_t n = kTitleTextBytes;
+  if (encoding == charset::Encoding::kUtf8) {
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  return text.substr(0, n);
+}
+
+}  // namespace
 
 void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver& resolve, TopicHtmlCounts& counts,
                     charset::Encoding encoding) {
@@ -15,6 +33,7 @@ void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver&
   const std::size_t lastEnd = line.rfind(kLinkEnd);
   const char* closeTag = nullptr;  // the end tag of the open link's element, if one is open
   std::size_t from = 0;
+  std::size_t nextEnd = 0;  // the first ► after the ◄ last looked at: each ► is found once
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (c != kLinkStart && c != kLinkEnd) continue;
@@ -26,8 +45,8 @@ void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver&
     }
     AppendHtmlText(out, line.substr(i, 1), encoding);
     if (c != kLinkStart || lastEnd == std::string_view::npos || lastEnd < i) continue;
-    const std::size_t end = line.find(kLinkEnd, i + 1);
-    const std::string_view text = line.substr(i + 1, end - i - 1);
+    if (nextEnd <= i) nextEnd = line.find(kLinkEnd, i + 1);
+    const std::string_view text = line.substr(i + 1, nextEnd - i - 1);
     ++counts.Links;
     if (const std::string_view stem = resolve(text); !stem.empty()) {
       out += "<a href=\"";
@@ -37,8 +56,9 @@ void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver&
     } else {
       ++counts.BrokenLinks;
       out += "<span class=\"broken\" title=\"No topic named &quot;";
-      AppendHtmlText(out, text, encoding);
-      out += "&quot; in this file\">";
+      bool cut = false;
+      AppendHtmlText(out, TitleText(text, encoding, cut), encoding);
+      out += cut ? "\u2026&quot; in this file\">" : "&quot; in this file\">";
       closeTag = "</span>";
     }
   }

@@ -26,8 +26,9 @@ struct TopicHtmlCounts {
 // such ►, as Tab selects it in the viewer; a ◄ inside a link's text ends that link's clickable
 // part and starts its own link, which is what a click there follows in the viewer. The markers
 // stay visible outside the links. A link to a topic that exists is an <a href>; one to no topic
-// is a <span class="broken"> saying so. A ◄ with no ► after it, and a ► that closes nothing, are
-// text.
+// is a <span class="broken"> whose title says so, naming at most the first 80 bytes of the
+// link's text (so that nested links do not repeat the line: the page grows with the line, not
+// with its square). A ◄ with no ► after it, and a ► that closes nothing, are text.
 void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver& resolve, TopicHtmlCounts& counts,
                     charset::Encoding encoding = charset::Encoding::kCp437);
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "zavoexport_cli.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
+#include "platform/output_directory.h"
 #include "site_writer.h"
 
 #ifndef ZAVO_VERSION
@@ -31,8 +34,10 @@ constexpr std::string_view kUsage =
     "\n"
     "Without FILE, ZAVO1.TXT of the current directory is exported, or else ZAVO2.TXT (found\n"
     "whatever the case of their names, as the viewers find them).\n"
-    "Exit status: 0 written, 1 an output could not be written, 2 the command line is wrong or\n"
-    "the help file cannot be read.\n";
+    "Each file is written whole into a new file beside it, then renamed over the old one. FILE\n"
+    "itself is never written over: an OUTDIR holding it under an output's name is refused.\n"
+    "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
+    "command line is wrong or the help file cannot be read.\n";
 
 const char* OpenFailure(helpfile::HelpFile::Status status) {
   switch (status) {
@@ -48,6 +53,19 @@ std::optional<std::string> DefaultHelpFile() {
     if (std::optional<std::string> found = helpfile::FindFileNoCase("", name)) return found;
   }
   return std::nullopt;
+}
+
+// The output file of `dir` that is the help file itself (by device and inode, so also under
+// another name or through another path), which the export would replace; empty when none is.
+std::string OutputThatIsTheInput(const std::string& dir, bool html, const helpfile::TopicIndex& index,
+                                 const platform::FileIdentity& input) {
+  platform::OutputDirectory out;
+  std::string reason;
+  if (!out.Open(dir, reason)) return {};  // made by the export, so it holds nothing yet
+  for (const std::string& name : OutputFileNames(index, html)) {
+    if (out.Holds(name, input)) return name;
+  }
+  return {};
 }
 
 }  // namespace
@@ -121,6 +139,17 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   if (status != helpfile::HelpFile::Status::kOk) {
     err << "zavoexport: " << *file << ": " << OpenFailure(status) << '\n';
     return 2;
+  }
+  // Refused before anything is written, so that neither output replaces the help file.
+  if (const std::optional<platform::FileIdentity> input = help.Identity()) {
+    for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
+      if (!dir) continue;
+      if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
+        err << "zavoexport: " << *file << ": " << (html ? "--html " : "--text ") << *dir << " would write over it (as "
+            << (std::filesystem::path(*dir) / name).string() << "): nothing written\n";
+        return 1;
+      }
+    }
   }
   const ExportSource source{help, index, *file, *file};
   const std::size_t topics = index.TopicNames.size() - 1;

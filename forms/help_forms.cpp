@@ -36,8 +36,12 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
     started = true;
     if (start.watch) {
       // The change is taken on the program's thread, between two events.
-      watch = std::make_unique<platform::FileWatch>(
-          state.Session().OpenPath(), [&app, &state] { app.Post([&state] { engine::HelpWatchReload(state); }); });
+      watch = std::make_unique<platform::FileWatch>(state.Session().OpenPath(), [&app, &state, &forms] {
+        app.Post([&state, &forms] {
+          engine::HelpWatchReload(state);
+          RefreshFindAll(forms.FindAll(), state);  // its list, when it is up, is of the new file too
+        });
+      });
     }
     if (About* about = forms.AboutWindow()) about->Open();
   });

@@ -2,7 +2,8 @@
 // zavoexport's page writer on arbitrary bytes: the input's lines are the topic names of a file
 // (first half) and the lines of a page (second half). Nothing of them may come out as markup:
 // with the writer's own tags taken out, no '<' or '>' is left; the tags pair up; the text is
-// valid UTF-8; and every topic has a safe file name of its own.
+// valid UTF-8; every topic has a safe file name of its own; and a page grows with its lines, not
+// with their square (nested links do not repeat the line).
 
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string html;
     exporter::AppendLineHtml(html, lines[k], resolve, counts);
     Check(ValidUtf8(html));
+    // At most a link's tags, an 80-byte title of six-byte escapes and a three-byte glyph a byte.
+    Check(html.size() <= 600 * (lines[k].size() + 1));
     const std::string text = WithoutOwnTags(html);
     Check(text.find_first_of("<>\"'") == std::string::npos);
   }

@@ -28,6 +28,7 @@ std::string FileProblem(helpfile::HelpFile::Status st, const HelpSource& source)
   switch (st) {
     case Status::kNoTopics: return source.shownAs + ": not a help file (no .TOPIC: line)";
     case Status::kNoMemory: return source.shownAs + ": not enough memory";
+    case Status::kReadError: return source.shownAs + ": cannot be read, or changed while it was read";
     case Status::kNotFound:
       if (source.ownFile) return source.shownAs + " not found in the current directory";
       return source.shownAs + ": " + platform::OpenFailureReason(source.path);

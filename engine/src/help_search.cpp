@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,17 +15,21 @@ namespace engine {
 namespace {
 
 // The topic list read straight from the index in its sorted order: the list holds no copies of
-// the names, and every later search reuses the order.
+// the names, and every later search reuses the order. It holds the index it lists, so a file
+// registered again while the list is up (--watch) leaves it as it was opened; the name chosen is
+// looked up in the index of then.
 class TopicListSource final : public ui::ListSource {
  public:
-  TopicListSource(const helpfile::TopicNameTable& names, std::span<const std::uint32_t> order)
-      : names_(names), order_(order) {}
+  explicit TopicListSource(std::shared_ptr<const helpfile::TopicIndex> index)
+      : index_(std::move(index)), order_(index_->SortedOrder()) {}
   int Count() const override { return static_cast<int>(order_.size()); }
-  std::string_view Item(int index) const override { return names_[order_[static_cast<std::size_t>(index)]]; }
+  std::string_view Item(int index) const override {
+    return index_->TopicNames[order_[static_cast<std::size_t>(index)]];
+  }
 
  private:
-  const helpfile::TopicNameTable& names_;
-  std::span<const std::uint32_t> order_;
+  std::shared_ptr<const helpfile::TopicIndex> index_;
+  std::span<const std::uint32_t> order_;  // of index_, which never changes
 };
 
 }  // namespace
@@ -42,9 +47,8 @@ void HelpSearch(HelpState& s) {
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
   const helpfile::TopicIndex& index = session.Index();
   list.SetTextEncoding(index.Encoding);  // the names are in the file's encoding
-  std::span<const std::uint32_t> order = index.SortedOrder();
-  TopicListSource source(index.TopicNames, order);
-  if (!order.empty()) {
+  TopicListSource source(session.SharedIndex().Index);
+  if (source.Count() > 0) {
     list.SetSource(&source);  // the dialog is unloaded below, which lets go of the source
   } else {
     // Without memory for the order the list sorts copies of the names itself, as far as it can.

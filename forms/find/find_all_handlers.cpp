@@ -39,7 +39,9 @@ class FindAllScan {
     }
   };
 
-  FindAllScan(ui::Application& app, const std::string& path, const helpfile::TopicIndex& index,
+  // The thread holds `index` (and the pattern) until it ends, whatever the session registers
+  // meanwhile; the hits' topic numbers are of it.
+  FindAllScan(ui::Application& app, const std::string& path, std::shared_ptr<const helpfile::TopicIndex> index,
               std::shared_ptr<const helpfile::TextPattern> pattern, const helpfile::TextScanOptions& options,
               std::function<void(Shared&)> onDrain)
       : shared_(std::make_shared<Shared>()), pattern_(std::move(pattern)) {
@@ -48,8 +50,8 @@ class FindAllScan {
     shared_->drain = [weak, onDrain = std::move(onDrain)] {
       if (auto sh = weak.lock()) onDrain(*sh);
     };
-    thread_ = std::thread([sh = shared_, &index, path, pattern = pattern_, options] {
-      helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, *pattern, *sh, options, &sh->cancel);
+    thread_ = std::thread([sh = shared_, index = std::move(index), path, pattern = pattern_, options] {
+      helpfile::TextScanResult r = helpfile::ScanTopicText(path, *index, *pattern, *sh, options, &sh->cancel);
       std::lock_guard lk(sh->mu);
       sh->finished = true;
       sh->readError = r.Status != helpfile::HelpFile::Status::kOk;
@@ -121,6 +123,8 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
     status += ", the first " + std::to_string(d.run.hits.size()) + " listed";
   if (readError) {
     status = "The help file could not be read to its end; " + status;
+  } else if (d.run.researched && finished && !stopped) {
+    status = "The help file has changed: " + (matched == 0 ? std::string("no line matches.") : status);
   } else if (stopped) {
     status += "; stopped";
   } else if (!finished) {
@@ -132,15 +136,16 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   d.lblStatus().SetCaption(status);
 }
 
-void StartScan(FrmFindAll& d, engine::HelpState& s) {
+// Scans the session's index for `text` compiled with `options`, listing afresh.
+void Scan(FrmFindAll& d, engine::HelpState& s, const std::string& text, const helpfile::PatternOptions& options) {
   StopFindAll(d);
   d.run.hits.clear();
   d.lstResults().Clear();
   d.run.chosen = -1;
-  std::string text = d.txtPattern().Text();
   d.run.scannedText = text;
-  d.run.options.encoding = s.Session().Index().Encoding;  // the pattern is typed in the file's encoding
-  auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, d.run.options));
+  d.run.searched = {};
+  d.run.researched = false;
+  auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
   d.run.pattern = pattern;
   if (!pattern->Valid()) {
     d.lblStatus().SetCaption("Not a valid expression: " + pattern->Error());
@@ -152,9 +157,20 @@ void StartScan(FrmFindAll& d, engine::HelpState& s) {
   }
   const engine::HelpSession& session = s.Session();
   d.lblStatus().SetCaption("Searching...");
-  const helpfile::TopicIndex& index = session.Index();
+  d.run.searched = session.SharedIndex();
+  std::shared_ptr<const helpfile::TopicIndex> index = d.run.searched.Index;
   d.run.scan = std::make_shared<FindAllScan>(d.App(), session.FilePath(), index, pattern, d.ScanOptions(),
-                                             [&d, &index](FindAllScan::Shared& sh) { Drain(d, index, sh); });
+                                             [&d, index](FindAllScan::Shared& sh) { Drain(d, *index, sh); });
+}
+
+void StartScan(FrmFindAll& d, engine::HelpState& s) {
+  d.run.options.encoding = s.Session().Index().Encoding;  // the pattern is typed in the file's encoding
+  Scan(d, s, d.txtPattern().Text(), d.run.options);
+}
+
+// The lines listed are of an index the session no longer has.
+bool ListedOfAnOldIndex(const FrmFindAll& d, const engine::HelpState& s) {
+  return d.run.searched.Index && d.run.searched.Generation != s.Session().IndexGeneration();
 }
 
 bool PatternChanged(FrmFindAll& d) {
@@ -190,6 +206,7 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
       StartScan(d, s);
       return;
     }
+    if (RefreshFindAll(d, s)) return;  // a line of an old version of the file is never shown
     int i = d.lstResults().ListIndex();
     if (i < 0 || i >= static_cast<int>(d.run.hits.size())) return;
     StopFindAll(d);
@@ -225,6 +242,21 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
   };
 }
 
+bool RefreshFindAll(FrmFindAll& d, engine::HelpState& s) {
+  if (!d.Loaded() || !ListedOfAnOldIndex(d, s)) return false;
+  // The same search as the user last asked for, in the new file's encoding, listed afresh.
+  const charset::Encoding encoding = s.Session().Index().Encoding;
+  helpfile::PatternOptions options = d.run.pattern->Options();
+  options.encoding = encoding;
+  d.run.options.encoding = encoding;
+  d.txtPattern().SetTextEncoding(encoding);
+  d.lstResults().SetTextEncoding(encoding);
+  const std::string text = d.run.scannedText;
+  Scan(d, s, text, options);
+  d.run.researched = true;
+  return true;
+}
+
 void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
   if (!s.Session().IsOpen()) return;
   FrmFindAll& d = forms.FindAll();
@@ -237,15 +269,17 @@ void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
   int chosen = d.Loaded() ? d.run.chosen : -1;
   helpfile::TextHit hit;
   std::shared_ptr<const helpfile::TextPattern> pattern;
+  std::string name;
   if (chosen >= 0) {
     hit = d.run.hits[static_cast<std::size_t>(chosen)];
     pattern = d.run.pattern;
+    // By the index the hit was found in; the topic is shown by its name.
+    name = std::string(d.run.searched->TopicNames[static_cast<std::size_t>(hit.Topic)]);
   }
   if (d.Loaded()) d.Unload();
   FrmHelpMain& main = forms.Main();
   if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
   if (chosen < 0) return;
-  std::string name(s.Session().Index().TopicNames[static_cast<std::size_t>(hit.Topic)]);
   engine::HelpShowFound(s, name, pattern, hit.Line, hit.Column);
 }
 

@@ -17,6 +17,10 @@ void BindFindAll(FrmFindAll& dialog, engine::HelpState& s);
 void OpenFindAll(engine::HelpState& s, HelpForms& forms);
 // Ends a scan under way at once (the dialog's closing, Cancel or Escape while it runs).
 void StopFindAll(FrmFindAll& dialog);
+// The help file was registered again (--watch) while the dialog lists lines of the index before:
+// the last search runs again on the new one, listing afresh (a scan under way ends first). True
+// when it did; nothing when the dialog is not loaded or its lines are of the current index.
+bool RefreshFindAll(FrmFindAll& dialog, engine::HelpState& s);
 
 // A toggle's caption: "[x] " or "[ ] " before `label`.
 std::string ToggleCaption(std::string_view label, bool on);

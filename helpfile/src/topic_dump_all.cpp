@@ -10,12 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "all_topics_reader.h"
 #include "helpfile/format.h"
 #include "helpfile/topic_dump.h"
+#include "platform/file_identity.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -158,11 +160,8 @@ void ReadPart(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64
   part.sawMarker = reader.SawMarker();
 }
 
-}  // namespace
-
-HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, const AllTopicsPlan& plan) {
-  platform::ReadOnlyFile file;
-  if (!file.Open(path)) return HelpFile::Status::kNotFound;
+HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicTextWriter& out,
+                                      const AllTopicsPlan& plan) {
   const std::size_t blockSize = std::max<std::size_t>(plan.BlockSize, 1);
   const auto partSize = static_cast<std::int64_t>(std::max<std::size_t>(plan.PartSize, 1));
   const std::int64_t size = std::max<std::int64_t>(file.Size(), 0);
@@ -258,6 +257,20 @@ HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& ou
   for (std::thread& t : pool) t.join();
   if (status != HelpFile::Status::kOk) return status;
   return sawMarker ? HelpFile::Status::kOk : HelpFile::Status::kNoTopics;
+}
+
+}  // namespace
+
+HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, const AllTopicsPlan& plan) {
+  platform::ReadOnlyFile file;
+  if (!file.Open(path)) return HelpFile::Status::kNotFound;
+  // The file as it is before the first read and after the last: text written from a file that
+  // changed in between (cut short, grown, rewritten) is of none of its states.
+  const std::optional<platform::FileIdentity> before = platform::IdentityOfOpenFile(file.Descriptor());
+  const HelpFile::Status status = WriteAllTopicsTextOf(file, out, plan);
+  const std::optional<platform::FileIdentity> after = platform::IdentityOfOpenFile(file.Descriptor());
+  if (!before || !after || *before != *after) return HelpFile::Status::kReadError;
+  return status;
 }
 
 }  // namespace helpfile

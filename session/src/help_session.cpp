@@ -15,21 +15,28 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
                                              std::optional<charset::Encoding> encoding) {
   helpfile::HelpFile file;
   helpfile::HelpFile::Status st = file.Open(openPath);
+  std::shared_ptr<helpfile::TopicIndex> index;
+  if (st == helpfile::HelpFile::Status::kOk) {
+    try {
+      index = std::make_shared<helpfile::TopicIndex>();
+    } catch (const std::bad_alloc&) {
+      st = helpfile::HelpFile::Status::kNoMemory;
+    }
+  }
   if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
     return st;
   }
-  helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
   scan.ForcedEncoding = encoding;
-  st = file.BuildIndex(index, scan);
+  st = file.BuildIndex(*index, scan);
   if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
     return st;
   }
   identity_ = file.Identity();
   file_ = std::move(file);
-  index_ = std::move(index);
+  ShareIndex(std::move(index));
   // Topic numbers and lines kept from the old file mean nothing in the new one.
   recent_.clear();
   shown_.topic = 0;
@@ -42,6 +49,10 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
   return st;
 }
 
+void HelpSession::ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index) {
+  index_ = {std::move(index), index_.Generation + 1};
+}
+
 bool HelpSession::FileChanged() const {
   if (!file_.IsOpen()) return false;
   std::optional<platform::FileIdentity> now = platform::IdentityOfPath(openPath_);
@@ -51,13 +62,20 @@ bool HelpSession::FileChanged() const {
 bool HelpSession::FileGone() const { return file_.IsOpen() && !platform::IdentityOfPath(openPath_).has_value(); }
 
 HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure, helpfile::HelpFile::Status* why) {
-  helpfile::HelpFile file;
-  helpfile::TopicIndex index;
   auto fail = [&](helpfile::HelpFile::Status st) {
     if (why != nullptr) *why = st;
     if (onFailure == OnFailure::kClose) file_.Close();
     return ReloadResult::kUnreadable;
   };
+  helpfile::HelpFile file;
+  // A new index, never the one shared until now: whoever holds that reads it as it was.
+  std::shared_ptr<helpfile::TopicIndex> made;
+  try {
+    made = std::make_shared<helpfile::TopicIndex>();
+  } catch (const std::bad_alloc&) {
+    return fail(helpfile::HelpFile::Status::kNoMemory);
+  }
+  helpfile::TopicIndex& index = *made;
   if (helpfile::HelpFile::Status st = file.Open(openPath_); st != helpfile::HelpFile::Status::kOk) return fail(st);
   helpfile::ScanOptions scan;
   scan.ForcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
@@ -95,15 +113,15 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   // showing point into the old layout, so they go.
   identity_ = file.Identity();
   file_ = std::move(file);
-  index_ = std::move(index);
+  ShareIndex(std::move(made));
   recent_.clear();
   shown_.topic = 0;
 
   // The history keeps the topics the new file still has, by their names there.
   int kept = 0;
   for (int k = 1; k < historyCount_; ++k) {
-    if (std::int32_t at = index_.Find(history_[static_cast<std::size_t>(k)])) {
-      history_[static_cast<std::size_t>(++kept)] = std::string(index_.TopicNames[static_cast<std::size_t>(at)]);
+    if (std::int32_t at = index.Find(history_[static_cast<std::size_t>(k)])) {
+      history_[static_cast<std::size_t>(++kept)] = std::string(index.TopicNames[static_cast<std::size_t>(at)]);
     }
   }
   historyCount_ = kept;
@@ -113,7 +131,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   shownAs_ = topic;
   // The entry on display names what is on display now; a topic put in the place of one that is
   // gone is not written twice in a row.
-  std::string name(index_.TopicNames[static_cast<std::size_t>(i)]);
+  std::string name(index.TopicNames[static_cast<std::size_t>(i)]);
   if (!gone || historyCount_ == 0 || history_[static_cast<std::size_t>(historyCount_)] != name) {
     history_[static_cast<std::size_t>(++historyCount_)] = std::move(name);
   }
@@ -138,6 +156,15 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     linkLine_ = 0;
     linkCol_ = 0;
   }
+  // And so does the current match of the find in the page.
+  bool matchThere = false;
+  if (!gone && findMatcher_ && findMatch_.line >= 1 && findMatch_.line <= LineCount() && findMatch_.col >= 1) {
+    const auto at = static_cast<std::size_t>(findMatch_.col - 1);
+    const std::string_view line = LineText(findMatch_.line);
+    const std::optional<helpfile::TextSpan> m = at <= line.size() ? findMatcher_->FindInLine(line, at) : std::nullopt;
+    matchThere = m && m->pos == at && m->len == static_cast<std::size_t>(findMatch_.len);
+  }
+  if (!matchThere) findMatch_ = {};
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
@@ -161,7 +188,8 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   requested_ = std::string(topic);
   if (topic.empty()) return ShowResult::kEmptyName;
   if (!file_.IsOpen()) return ShowResult::kNotRegistered;
-  std::int32_t i = index_.Find(topic);
+  const helpfile::TopicIndex& index = *index_;
+  std::int32_t i = index.Find(topic);
   if (i == 0) return ShowResult::kNotFound;
 
   RecentTopic topicText = TopicTextOf(i);
@@ -174,7 +202,7 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
     std::rotate(history_.begin() + 1, history_.begin() + 2, history_.end());
     historyCount_ = kHistoryMax;
   }
-  history_[static_cast<std::size_t>(historyCount_)] = std::string(index_.TopicNames[static_cast<std::size_t>(i)]);
+  history_[static_cast<std::size_t>(historyCount_)] = std::string(index.TopicNames[static_cast<std::size_t>(i)]);
 
   linkLine_ = 0;
   linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
@@ -189,7 +217,8 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
   if (shown_.topic == i && shown_.fileSize == size) return shown_;
   for (const RecentTopic& r : recent_)
     if (r.topic == i && r.fileSize == size) return r;
-  const helpfile::HelpTopicEntry& entry = index_.Topics[static_cast<std::size_t>(i)];
+  const helpfile::TopicIndex& index = *index_;
+  const helpfile::HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(i)];
   RecentTopic read{i, size, nullptr};
   // The recent topics are kept for speed only: when their memory is what the new one lacks, they
   // go and the read is tried once more.
@@ -198,10 +227,10 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
     try {
       auto text = std::make_shared<helpfile::TopicText>();
       // The next topic's body start bounds this one's lines (its marker and name lines between).
-      const std::int64_t end = static_cast<std::size_t>(i) + 1 < index_.Topics.size()
-                                   ? index_.Topics[static_cast<std::size_t>(i) + 1].FilePos
+      const std::int64_t end = static_cast<std::size_t>(i) + 1 < index.Topics.size()
+                                   ? index.Topics[static_cast<std::size_t>(i) + 1].FilePos
                                    : file_.Size();
-      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index_.Encoding);
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index.Encoding);
       if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
       noMemory = status == helpfile::HelpFile::Status::kNoMemory;
     } catch (const std::bad_alloc&) {

@@ -1,15 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Usage: cli_test.sh PROGRAM NAME VERSION DOCS — the command line of one viewer without a
+# Usage: cli_test.sh PROGRAM NAME VERSION DOCS HOOKS — the command line of one viewer without a
 # terminal: --help and --version, bad usage (status 2), the text outputs (--list, --sorted,
 # --dump, --dump-all, --raw) of a FILE, of the current directory's file and of standard input,
 # the failures of a file or topic (status 1), each with one line on standard error that begins
-# with the program's name.
+# with the program's name. HOOKS is the library preloaded to cut a file short while it is read
+# (tests/common/file_hooks.cpp).
 set -u
 prog=$1
 name=$2
 version=$3
 docs=$4
+hooks=$5
 file=$(echo "$name" | tr a-z A-Z).TXT
 fail() { echo "FAIL: $*"; exit 1; }
 export LC_ALL=C.UTF-8
@@ -110,6 +112,12 @@ check_fails "not a help file" "not a help file" "$prog" --dump "$work/plain.txt"
 check_fails "not a help file (dump-all)" "not a help file" "$prog" --dump-all "$work/plain.txt"
 check_fails "no such topic" "no topic 'Nothing'" "$prog" --dump=Nothing "$help"
 check_fails "no own file" "$file not found" sh -c "cd '$work' && exec '$prog' --list"
+
+# A file cut short while --dump-all reads it (after its first read of the file's head and one
+# read of the dump, by the preloaded hook): a failure, not a dump of what was left as a success.
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf ".TOPIC:\r\nTopic %d\r\nline of text for topic %d\r\n", i, i }' >"$work/big.txt"
+check_fails "a file cut short while read" "changed while it was read" env ASAN_OPTIONS=verify_asan_link_order=0 \
+  LD_PRELOAD="$hooks" ZAVO_HOOK_SHRINK="$work/big.txt" ZAVO_HOOK_SHRINK_AFTER=2 "$prog" --dump-all "$work/big.txt"
 
 # Without a terminal to draw on: a clear message and status 2, not a hang or a crash.
 err=$(cd "$work/here" && setsid "$prog" </dev/null 2>&1 >/dev/null)

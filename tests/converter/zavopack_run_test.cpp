@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The zavopack program itself, run as a user runs it: its failures (a table: each with its
 // status, its message and OUT left as it was, with no temporary file behind), the line-end
-// options, standard input and output, --help and --version.
+// options, standard input and output, an OUT that is a FIFO or a device, an IN that changes
+// while it is read, a file-size limit, a signal while OUT is written, too little memory,
+// --help and --version.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -45,11 +56,13 @@ std::set<std::string> Names(const fs::path& dir) {
 
 class ZavopackRun : public ::testing::Test {
  public:
-  // Runs zavopack with `args` in the temporary directory, `input` on its standard input.
-  Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "") {
+  // Runs zavopack with `args` in the temporary directory, `input` on its standard input, after
+  // the shell commands `before` ("ulimit -f 8 && ", "VAR=value ").
+  Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "",
+                   const std::string& before = "") {
     const fs::path in = dir_.path() / ".stdin", out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
     dir_.Write(".stdin", input);
-    std::string command = "cd " + Quoted(dir_.path().string()) + " && " + Quoted(ZAVOPACK_PROGRAM);
+    std::string command = "cd " + Quoted(dir_.path().string()) + " && " + before + Quoted(ZAVOPACK_PROGRAM);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " <" + Quoted(in.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());
@@ -286,6 +299,122 @@ TEST_F(ZavopackRun, PrintsItsUsageAndTheProjectsVersion) {
     EXPECT_NE(r.Out.find("--crlf"), std::string::npos);
     EXPECT_EQ(r.Err, "");
   }
+}
+
+// An OUT that is a FIFO or a device is written into, never replaced by a regular file.
+TEST_F(ZavopackRun, WritesIntoAFifoInsteadOfReplacingIt) {
+  Write("in.txt", "\x11x\x10\r\n");
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  // Held open for reading and writing here, so that zavopack's open does not wait for a reader.
+  const int fd = ::open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const Outcome r = Zavopack({"--to-utf8", "in.txt", "pipe"});
+  std::string got(64, '\0');
+  const ssize_t n = ::read(fd, got.data(), got.size());
+  ::close(fd);
+  got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(got, "◄x►\n");
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "pipe"}));
+}
+
+TEST_F(ZavopackRun, WritesIntoACharacterDeviceInsteadOfReplacingIt) {
+  Write("in.txt", "text\r\n");
+  // A node of the null device of our own, so that a fault here cannot touch the system's.
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << "): nothing to test";
+  fs::create_symlink("null", Path("link"));
+  for (const char* out : {"null", "link"}) {
+    SCOPED_TRACE(out);
+    const Outcome r = Zavopack({"--to-utf8", "in.txt", out});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_TRUE(fs::is_character_file(Path("null")));
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
+    EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "link", "null"}));
+  }
+}
+
+TEST_F(ZavopackRun, RefusesAnOutThatIsAnotherKindOfFile) {
+  Write("in.txt", "text\r\n");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("sock");
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const Outcome r = Zavopack({"--to-utf8", "in.txt", "sock"});
+  ::close(fd);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: sock: not a regular file, a FIFO or a character device: not replaced\n");
+  EXPECT_TRUE(fs::is_socket(Path("sock")));
+}
+
+// IN cut short while it is read (by a hook preloaded into zavopack, after its first read):
+// refused, OUT as it was.
+TEST_F(ZavopackRun, AnInputThatChangesWhileItIsReadIsRefused) {
+  Write("in.txt", std::string(200000, 'a') + "\r\n");
+  Write("OUT.TXT", "the old content\n");
+  const Outcome r = Zavopack({"--to-utf8", "in.txt", "OUT.TXT"}, "",
+                             "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + Quoted(ZAVO_FILE_HOOKS) +
+                                 " ZAVO_HOOK_SHRINK=" + Quoted(Path("in.txt")) + " ZAVO_HOOK_SHRINK_AFTER=1 ");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: in.txt: changed while it was read\n");
+  EXPECT_EQ(fs::file_size(Path("in.txt")), 100001U);  // the hook did cut it
+  EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\n");
+  EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "OUT.TXT"}));
+}
+
+// A file-size limit (ulimit -f) is a write error told as one, not a SIGXFSZ that ends the
+// program with OUT's temporary file left.
+TEST_F(ZavopackRun, AFileSizeLimitIsAWriteErrorAndLeavesOutAsItWas) {
+  Write("in.txt", std::string(64 << 10, 'a') + "\r\n");
+  Write("OUT.TXT", "the old content\n");
+  const Outcome r = Zavopack({"--to-utf8", "in.txt", "OUT.TXT"}, "", "ulimit -f 8 && ");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: OUT.TXT: File too large\n");
+  EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\n");
+  EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "OUT.TXT"}));
+}
+
+TEST_F(ZavopackRun, ASignalWhileOutIsWrittenLeavesNoTemporaryFile) {
+  Write("in.txt", "text\r\n");
+  Write("OUT.TXT", "the old content\n");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const testutil::SignalledRun run = testutil::SignalWhileWriting(
+        ZAVOPACK_PROGRAM, {"--to-utf8", "in.txt", "OUT.TXT"}, dir_.path(), ZAVO_FILE_HOOKS, sig);
+    ASSERT_TRUE(run.Stopped) << "zavopack wrote no temporary file";
+    EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
+    EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\n");
+    EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"in.txt", "OUT.TXT"}));
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZAVO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZAVO_SANITIZED 1
+#endif
+#endif
+
+// Too little memory for IN (a gigabyte, sparse, under a limit of 256 MiB): a message and
+// status 1, not an abort.
+TEST_F(ZavopackRun, TooLittleMemoryIsAMessage) {
+#ifdef ZAVO_SANITIZED
+  GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows: nothing to test";
+#endif
+  Write("OUT.TXT", "the old content\n");
+  fs::resize_file(Write("big.txt", ""), std::uintmax_t{1} << 30);
+  const Outcome r = Zavopack({"--to-utf8", "big.txt", "OUT.TXT"}, "", "ulimit -v 262144 && ");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavopack: big.txt: not enough memory to convert it; OUT.TXT not written\n");
+  EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\n");
+  EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"big.txt", "OUT.TXT"}));
 }
 
 }  // namespace

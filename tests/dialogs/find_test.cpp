@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -57,7 +58,7 @@ class FindTest : public viewertest::ViewerTest {
     gate.Allow(static_cast<std::size_t>(-1));
     drv.reset();
   }
-  void StartFind(std::int64_t cap = 10000, std::size_t holdAt = static_cast<std::size_t>(-1)) {
+  void StartFind(std::int64_t cap = 10000, std::size_t holdAt = static_cast<std::size_t>(-1), bool watch = false) {
     config = apps::Viewer2Config();
     config.findAllScan.Threads = 1;
     config.findAllScan.RangeBytes = 1;  // every topic a range of its own
@@ -65,8 +66,10 @@ class FindTest : public viewertest::ViewerTest {
     gate.Allow(holdAt);
     config.findAllScan.BeforeRange = [this](std::size_t r, const std::atomic<bool>* c) { gate.Before(r, c); };
     drv = std::make_unique<ui::HeadlessDriver>(80, 25);
-    drv->Start([this](ui::Application& app) {
-      forms::RunViewer(app, config, [this](engine::HelpState& st, forms::HelpForms& fo) {
+    engine::StartOptions start;
+    start.watch = watch;
+    drv->Start([this, start](ui::Application& app) {
+      forms::RunViewer(app, config, start, [this](engine::HelpState& st, forms::HelpForms& fo) {
         state = &st;
         windows = &fo;
       });
@@ -94,6 +97,32 @@ class FindTest : public viewertest::ViewerTest {
     std::int32_t t = 0;
     drv->Call([&] { t = state->Session().TopLine(); });
     return t;
+  }
+  // Saves a shorter file over the help file as an editor does (its time a moment later, so the
+  // watch tells it), and waits until the viewer has registered it: two topics where there were four.
+  void SaveShorterFile() {
+    std::filesystem::path path = std::filesystem::current_path() / "ZAVO2.TXT";
+    Write("ZAVO2.TXT", HelpText({".TOPIC:", "Contents", "no hay, a needle.", ".TOPIC:", "Last", "the needle moved"}));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    for (int i = 0; i < 4000; ++i) {
+      std::size_t names = 0;
+      drv->Call([&] { names = state->Session().Index().TopicNames.size(); });
+      if (names == 3) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FAIL() << "the watch did not register the shorter file";
+  }
+  // Picks the dialog's last line and shows it: the shorter file's Last with its match current.
+  void ExpectLastLineOfTheShorterFileShown() {
+    drv->Call([&] {
+      ui::ListBox& l = windows->FindAll().lstResults();
+      l.SetListIndex(l.ListCount() - 1);
+    });
+    drv->PressKey(ui::Key::kEnter);
+    EXPECT_FALSE(FindAllShown());
+    EXPECT_TRUE(drv->Contains("Help: Last"));
+    EXPECT_TRUE(drv->Contains("the needle moved"));
+    EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{1, 5, 6}));
   }
   // The cell where `text` starts on the screen.
   ui::Cell CellOf(std::string_view text) {
@@ -221,6 +250,44 @@ TEST_F(FindTest, EnterShowsTheLineWithItsMatchMarked) {
   EXPECT_EQ(CellOf("Needle and").bg, ui::kBrown);
   drv->Char('N');  // N walks the topic's matches from there
   EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 28, 6}));
+}
+
+// The lines the new file has, as the dialog lists them once it has searched it again.
+const std::vector<std::string> kShorterFileHits = {"Contents ─ line 1: no hay, a needle.",
+                                                   "Last ─ line 1: the needle moved"};
+
+// --watch: a save while the dialog lists the lines of the old file. The list is of the new file
+// at once (searched again), and the line chosen is shown from it.
+TEST_F(FindTest, ReloadUnderTheOpenDialogSearchesTheNewFileAgain) {
+  StartFind(10000, static_cast<std::size_t>(-1), true);
+  drv->Char('F');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  ASSERT_EQ(Results().size(), 5u);
+  SaveShorterFile();
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_TRUE(FindAllShown());
+  EXPECT_EQ(Results(), kShorterFileHits);
+  EXPECT_TRUE(drv->Contains("The help file has changed: 2 lines found"));
+  ExpectLastLineOfTheShorterFileShown();
+}
+
+// --watch: a save while the scan of the old file is under way (held before its second topic).
+// That scan ends, and the new file is searched instead; nothing of the old one is listed.
+TEST_F(FindTest, ReloadDuringTheScanSearchesTheNewFileInstead) {
+  StartFind(10000, 1, true);
+  drv->Char('F');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  gate.WaitUntilAt(1);
+  ASSERT_TRUE(drv->Backend().WaitIdle(20000));
+  ASSERT_EQ(Results(), (std::vector<std::string>{"Contents ─ line 1: A needle on the first page."}));
+  SaveShorterFile();
+  gate.Allow(static_cast<std::size_t>(-1));
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_EQ(Results(), kShorterFileHits);
+  ExpectLastLineOfTheShorterFileShown();
 }
 
 TEST_F(FindTest, InvalidExpressionShowsItsError) {

@@ -3,19 +3,25 @@
 // lookup leads), the search index, the text files, and its exit status.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
@@ -188,6 +194,42 @@ TEST_F(Export, LinksLeadWhereTheViewerGoes) {
   for (auto it = std::sregex_iterator(index.begin(), index.end(), item); it != std::sregex_iterator(); ++it)
     listed.push_back((*it)[2]);
   EXPECT_EQ(listed, (std::vector<std::string>{"Contents", "Getting  started", "Getting started", "TWICE", "Twice"}));
+}
+
+// A line of links inside links (every ◄ before a ► starts one) or of many links: the page grows
+// with the line, as no broken link's title repeats the rest of the line; a long title is cut.
+TEST_F(Export, APageGrowsWithItsLinesNotTheirSquare) {
+  struct Shape {
+    const char* what;
+    std::string (*line)(std::size_t n);
+  };
+  const Shape shapes[] = {
+      {"nested", [](std::size_t n) { return std::string(n, '\x11') + "x\x10"; }},
+      {"nested pairs", [](std::size_t n) { return std::string(n, '\x11') + std::string(n, '\x10'); }},
+      {"many",
+       [](std::size_t n) {
+         std::string line;
+         for (std::size_t i = 0; i < n; ++i) line += "\x11gone\x10 ";
+         return line;
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    std::vector<std::size_t> sizes;
+    for (std::size_t n : {std::size_t{0}, std::size_t{2000}, std::size_t{4000}}) {
+      ExportSite(".TOPIC:\r\nContents\r\n" + shape.line(n) + "\r\n");
+      sizes.push_back(Page("contents").size());
+    }
+    // Twice the line, about twice the text: 4 times for a page that grows with the square.
+    const double growth = static_cast<double>(sizes[2] - sizes[0]) / static_cast<double>(sizes[1] - sizes[0]);
+    EXPECT_LT(growth, 2.2) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+  }
+  ExportSite(Lines({".TOPIC:", "Contents", "◄" + std::string(100, 'a') + "►"}));
+  EXPECT_NE(PageText(Page("contents"))
+                .find("<span class=\"broken\" title=\"No topic named &quot;" + std::string(80, 'a') +
+                      "…&quot; in this file\">" + std::string(100, 'a') + "</span>"),
+            std::string::npos)
+      << PageText(Page("contents"));
 }
 
 TEST_F(Export, SearchIndexHoldsNamesPagesAndText) {
@@ -432,6 +474,60 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
   }
 }
 
+// An OUTDIR that holds the help file under the name of one of the outputs: refused before
+// anything is written, whatever the path or the name the file is given by.
+TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
+  struct Case {
+    const char* what;
+    const char* link;               // a second name of HELP.TXT in the directory
+    std::vector<std::string> args;  // "D" stands for the directory
+    std::string err;                // what standard error holds
+  };
+  const std::string help = Lines({".TOPIC:", "Contents", "text"});
+  const std::vector<Case> cases = {
+      {"the text file of its topic",
+       "contents.txt",
+       {"--text", "D", "D/contents.txt"},
+       "zavoexport: D/contents.txt: --text D would write over it (as D/contents.txt): nothing written\n"},
+      {"the site's index",
+       "index.html",
+       {"--html", "D", "D/index.html"},
+       "zavoexport: D/index.html: --html D would write over it (as D/index.html): nothing written\n"},
+      {"through another path to the directory",
+       "style.css",
+       {"--html", "D/sub/..", "D/style.css"},
+       "zavoexport: D/style.css: --html D/sub/.. would write over it (as D/sub/../style.css): nothing written\n"},
+      {"under a page's name, the file named otherwise",
+       "site/contents.html",
+       {"--html", "D/site", "D/HELP.TXT"},
+       "zavoexport: D/HELP.TXT: --html D/site would write over it (as D/site/contents.html): nothing written\n"},
+      {"the second output, the first not written",
+       "contents.txt",
+       {"--html", "D/new", "--text", "D", "D/HELP.TXT"},
+       "zavoexport: D/HELP.TXT: --text D would write over it (as D/contents.txt): nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string d = dir.path().string();
+    fs::create_directories(dir.path() / "sub");
+    fs::create_directories(dir.path() / "site");
+    const std::string original = dir.Write("HELP.TXT", help);
+    fs::create_hard_link(original, dir.path() / c.link);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a[0] == 'D' ? d + a.substr(1) : a);
+    std::vector<fs::path> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) before.push_back(e.path());
+    const Outcome r = Zavoexport(args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, std::regex_replace(c.err, std::regex("D"), d));
+    EXPECT_EQ(Read(original), help);
+    std::vector<fs::path> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.push_back(e.path());
+    EXPECT_EQ(after, before);  // nothing made, nothing written
+  }
+}
+
 TEST(ZavoexportCommand, WithoutFileExportsTheViewersFile) {
   TempDir dir;
   dir.Write("zavo2.txt", Lines({".TOPIC:", "Contents", "volume two"}));
@@ -441,6 +537,78 @@ TEST(ZavoexportCommand, WithoutFileExportsTheViewersFile) {
   fs::current_path(before);
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(Read(dir.path() / "out" / "contents.txt"), "volume two\n");
+}
+
+// Every file under `dir` and what it holds.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = Read(e.path());
+  }
+  return files;
+}
+
+// The names of the files that differ between two trees (what each holds is too long to show).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    if (auto it = b.find(name); it == b.end() || it->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// An export that cannot be written whole (a file-size limit, a signal) leaves the earlier
+// export's files as they were, each whole, and no temporary file.
+class ExportOverAnEarlierOne : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄Big►", ".TOPIC:", "Big", "small for now"}));
+    ASSERT_EQ(Run(""), 0);
+    fs::remove(dir_.path() / "out");
+    fs::remove(dir_.path() / "err");
+    earlier_ = Tree(dir_.path());
+    // The help file grows past what a limit of a few kilobytes lets be written.
+    dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄Big►", ".TOPIC:", "Big", std::string(64 << 10, 'b')}));
+    earlier_["HELP.TXT"] = Read(dir_.path() / "HELP.TXT");
+  }
+
+  // The wait status of zavoexport --html site --text text HELP.TXT run in the directory after the
+  // shell commands `before`, its output and errors in the files out and err there.
+  int Run(const std::string& before) const {
+    const std::string command = "cd '" + dir_.path().string() + "' && " + before + "'" + ZAVOEXPORT_PROGRAM +
+                                "' --html site --text text HELP.TXT >out 2>err";
+    return std::system(command.c_str());
+  }
+
+  TempDir dir_;
+  std::map<std::string, std::string> earlier_;
+};
+
+TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
+  const int raw = Run("ulimit -f 8 && ");
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string err = Read(dir_.path() / "err");
+  fs::remove(dir_.path() / "out");
+  fs::remove(dir_.path() / "err");
+  EXPECT_NE(err.find("zavoexport: HELP.TXT: cannot write site/big.html: File too large\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("zavoexport: HELP.TXT: cannot write text/big.txt: File too large\n"), std::string::npos) << err;
+  EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
+}
+
+TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const testutil::SignalledRun run = testutil::SignalWhileWriting(ZAVOEXPORT_PROGRAM, {"--html", "site", "HELP.TXT"},
+                                                                    dir_.path(), ZAVO_FILE_HOOKS, sig);
+    ASSERT_TRUE(run.Stopped) << "zavoexport wrote no temporary file";
+    EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
+    EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -155,5 +155,74 @@ TEST(Watch, EachSaveIsShownWhereTheUserWasAndAnInvalidOneLeavesTheLastGoodOne) {
   }
 }
 
+// The topic list of Search reads the index it was opened on: a save under it leaves the list as it
+// was, and a name the new file no longer has is not found there, as any name is.
+TEST(Watch, TheSearchListKeepsItsNamesUnderASaveAndAGoneOneIsNotFound) {
+  ViewerSession v(
+      2,
+      HelpFile({".TOPIC:", "Contents", "c", ".TOPIC:", "Alpha", "a", ".TOPIC:", "Beta", "b", ".TOPIC:", "Zeta", "z"}),
+      80, 25, Watching());
+  v.AllowFileChanges();
+  v.Char('s');
+  ASSERT_TRUE(v.Driver().Contains("Select topic to display:"));
+  Save(v.FilePath(), HelpFile({".TOPIC:", "Contents", "only this now"}));
+  ASSERT_TRUE(WaitFor([&] {
+    std::size_t names = 0;
+    v.Call([&] { names = v.State().Session().Index().TopicNames.size(); });
+    return names == 2;
+  }));
+  v.Key(ui::Key::kEnd);  // to the last name of the list as it was opened
+  EXPECT_TRUE(v.Driver().Contains("Zeta"));
+  v.Key(ui::Key::kEnter);
+  ASSERT_TRUE(v.MessageBoxActive());
+  EXPECT_NE(v.MessageText().find("'Zeta' not found"), std::string::npos) << v.MessageText();
+  v.DismissMessages();
+  EXPECT_EQ(Trimmed(v.PageRow(0)), "only this now");
+  EXPECT_SOUND(v, "the list after the save");
+}
+
+// History and Copy show copies of names and the topic's own lines, held while they are up: a save
+// under them changes nothing they show, and the page has the new version when they close.
+TEST(Watch, HistoryAndCopyShowWhatTheyOpenedWithUnderASave) {
+  struct Case {
+    const char* dialog;
+    char key;
+    const char* shown;  // in the dialog, of the version it was opened on
+  };
+  const Case cases[] = {{"History", 't', "Other"}, {"Copy", 'p', "old text"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ViewerSession v(2, HelpFile({".TOPIC:", "Contents", "old text", "\x11Other\x10", ".TOPIC:", "Other", "o"}), 80, 25,
+                    Watching());
+    v.AllowFileChanges();
+    v.Key(ui::Key::kTab);  // Other, then Contents: History has three names to show
+    v.Key(ui::Key::kEnter);
+    v.Char('c');
+    v.Char(c.key);
+    auto dialogUp = [&] {
+      bool up = false;
+      v.Call([&] { up = v.Forms().Utils().Shown() && v.Forms().Utils().Caption() == c.dialog; });
+      return up;
+    };
+    ASSERT_TRUE(dialogUp());
+    ASSERT_TRUE(v.Driver().Contains(c.shown));
+    std::uint64_t generation = 0;
+    v.Call([&] { generation = v.State().Session().IndexGeneration(); });
+    Save(v.FilePath(), HelpFile({".TOPIC:", "Contents", "new text"}));
+    ASSERT_TRUE(WaitFor([&] {
+      std::uint64_t now = 0;
+      v.Call([&] { now = v.State().Session().IndexGeneration(); });
+      return now != generation;
+    }));
+    EXPECT_TRUE(dialogUp());
+    EXPECT_TRUE(v.Driver().Contains(c.shown)) << v.Driver().Screen();
+    EXPECT_SOUND(v, "the dialog under the save");
+    v.Key(ui::Key::kEscape);
+    EXPECT_FALSE(dialogUp());
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "new text");
+    EXPECT_SOUND(v, "after the dialog");
+  }
+}
+
 }  // namespace
 }  // namespace hostile

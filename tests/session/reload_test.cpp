@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -250,6 +251,63 @@ TEST(SessionReload, AFileThatCanNoLongerBeReadIsClosedOrKeptAsAsked) {
       EXPECT_EQ(session.HistoryCount(), 2);
       EXPECT_FALSE(session.FileChanged());
     }
+  }
+}
+
+// What was taken of the index stays as it was whatever the session registers after it: a reload
+// shares a new index of a later generation, a failed one none. The page find's current match
+// stays only where the new text still has it.
+TEST(SessionReload, AnIndexHeldStaysAsItWasAndTheCurrentMatchOnlyWhereItStillIs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> b;  // B's lines after the change (none: B is gone)
+    engine::HelpSession::FindMatch match;
+  };
+  std::vector<std::string> moved = Lines("B", 12);
+  moved[4] = "the word is elsewhere now";
+  const Case cases[] = {
+      {"B as it was", Lines("B", 12), {5, 3, 4}},
+      {"the match's line changed", moved, {}},
+      {"B gone", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::TempDir dir;
+    const std::string path = dir.Write("HELP.TXT", HelpBytes(Original()));
+    engine::HelpSession session;
+    ASSERT_EQ(session.Open(path, path), helpfile::HelpFile::Status::kOk);
+    ASSERT_EQ(session.ShowTopic("B"), engine::HelpSession::ShowResult::kShown);
+    helpfile::PatternOptions options;
+    session.SetFindPattern(
+        std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile("line", options)));
+    ASSERT_EQ(session.FindFrom(5, 1, false, {80, 4}), engine::HelpSession::FindResult::kFound);
+    ASSERT_EQ(session.CurrentMatch(), (engine::HelpSession::FindMatch{5, 3, 4}));
+    const helpfile::SharedTopicIndex held = session.SharedIndex();
+
+    std::vector<TopicText> now = Original();
+    if (c.b.empty()) {
+      now.pop_back();
+    } else {
+      now[2].lines = c.b;
+    }
+    now.push_back({"Added", {"new"}});
+    std::filesystem::remove(path);
+    dir.Write("HELP.TXT", HelpBytes(now));
+    ASSERT_NE(session.Reload({80, 4}), Reload::kUnreadable);
+    EXPECT_EQ(session.CurrentMatch(), c.match);
+
+    EXPECT_GT(session.IndexGeneration(), held.Generation);
+    EXPECT_NE(session.SharedIndex().Index, held.Index);
+    ASSERT_EQ(held->TopicNames.size(), 4u) << "the index held is the one of before";
+    EXPECT_EQ(held->TopicNames[3], "B");
+    EXPECT_EQ(held->Find("Added"), 0);
+    EXPECT_NE(session.Index().Find("Added"), 0);
+
+    // A version that cannot be read shares nothing new.
+    const std::uint64_t generation = session.IndexGeneration();
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(session.Reload({80, 4}, engine::HelpSession::OnFailure::kKeep), Reload::kUnreadable);
+    EXPECT_EQ(session.IndexGeneration(), generation);
   }
 }
 

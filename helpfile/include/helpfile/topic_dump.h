@@ -154,8 +154,9 @@ inline constexpr unsigned kMaxDumpThreads = 16;
 // Every topic of the help file at `path`, in file order, each after its Heading, front to back,
 // with no topic gathered whole (the lines before the first marker belong to no topic and are left
 // out). The topics and lines are those the index of the same bytes has. kOk, or HelpFile's
-// statuses (kNoTopics when there is no marker line). Tests make the blocks and parts small to put
-// line ends and cuts everywhere.
+// statuses (kNoTopics when there is no marker line; kReadError also when the file changed while
+// it was read: its size or last modification after the last read is not what it was before
+// the first). Tests make the blocks and parts small to put line ends and cuts everywhere.
 HelpFile::Status WriteAllTopicsText(const std::string& path, TopicTextWriter& out, const AllTopicsPlan& plan = {});
 
 }  // namespace helpfile

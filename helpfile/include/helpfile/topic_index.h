@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <span>
 #include <string_view>
@@ -118,6 +119,21 @@ struct TopicIndex {
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
   std::int32_t FindInSortedOrder(std::string_view name) const;
+};
+
+// An index as its readers share it: built once and never changed after, so each holder (the
+// viewer's session, a search of all topics on its own thread, a list of topics on the screen)
+// reads the index it took for as long as it holds it, whatever the file became since. A file
+// indexed again is a new index of a later generation: a topic number means something only with
+// the index it was taken from, and the generations tell a holder that its index is no longer the
+// current one. Other threads read only Topics and TopicNames; Find and SortedOrder build their
+// lookup on the program's thread.
+struct SharedTopicIndex {
+  std::shared_ptr<const TopicIndex> Index;
+  std::uint64_t Generation = 0;  // the session's count of the indexes it has registered
+
+  const TopicIndex& operator*() const { return *Index; }
+  const TopicIndex* operator->() const { return Index.get(); }
 };
 
 }  // namespace helpfile

@@ -91,7 +91,13 @@ class HelpSession {
   bool IsOpen() const { return file_.IsOpen(); }
   // The full path of the registered file; empty until a registration succeeds.
   const std::string& FilePath() const { return filePath_; }
-  const helpfile::TopicIndex& Index() const { return index_; }
+  // The current index. A reference to it is good only until the next Open or Reload; whatever
+  // keeps topic numbers or names of it across events holds SharedIndex() instead.
+  const helpfile::TopicIndex& Index() const { return *index_; }
+  // The same, to share: it stays as it is while held. Its generation grows with every Open and
+  // Reload that succeeds, so a holder tells an index that is no longer the current one.
+  const helpfile::SharedTopicIndex& SharedIndex() const { return index_; }
+  std::uint64_t IndexGeneration() const { return index_.Generation; }
   // The file under the registered name is no longer the one indexed: its size, modification time
   // or inode differ (it was cut short, grown, rewritten or replaced). A name that names no file
   // any more is no change: the open file still reads as it did.
@@ -225,7 +231,10 @@ class HelpSession {
   void ShowMatch(const FindMatch& m, PageSize page);
 
   helpfile::HelpFile file_;
-  helpfile::TopicIndex index_;
+  // Never changed: a new file is a new index. Before the first file, an empty one.
+  helpfile::SharedTopicIndex index_{std::make_shared<const helpfile::TopicIndex>(), 0};
+  // Makes `index` (just built) the current index, of the next generation.
+  void ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index);
   std::string filePath_;
   std::string openPath_;                             // the name the file was opened by
   std::optional<charset::Encoding> forcedEncoding_;  // the encoding Open was told, for Reload

@@ -9,6 +9,7 @@
 
 #include "helpfile/text_pattern.h"
 #include "helpfile/text_search.h"
+#include "helpfile/topic_index.h"
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -69,6 +70,8 @@ class FrmFindAll : public ui::Form {
     helpfile::PatternOptions options;
     std::shared_ptr<const helpfile::TextPattern> pattern;  // of the last scan started
     std::string scannedText;                               // its text, to tell a changed pattern
+    helpfile::SharedTopicIndex searched;                   // the index it reads; the hits' numbers are of it
+    bool researched = false;                               // run again on a new version of the file
     std::vector<helpfile::TextHit> hits;                   // the listed lines, by list index
     std::shared_ptr<FindAllScan> scan;                     // shared: its type is known only to the handlers
     int chosen = -1;                                       // the hit shown after the dialog, or -1

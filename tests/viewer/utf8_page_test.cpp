@@ -337,6 +337,29 @@ TEST_F(ViewerTest, ThePrintBarPrintsInTheFilesEncoding) {
   }
 }
 
+// C1 controls (U+009B is CSI to some terminals), bidirectional overrides and isolates and C0
+// controls reach the clipboard as the stand-ins the page draws for them, never as themselves: the
+// text copied is the text read, and pasting it elsewhere cannot act on a terminal.
+TEST_F(ViewerTest, CopyPutsThePagesStandInsOnTheClipboard) {
+  const std::string line = "x\u009B[31my\u0085z\u202Eabc\u2066w\x01v\x7F ◄Other►";
+  const std::string shown = "x\uFFFD[31my\uFFFDz\uFFFDabc\uFFFDw\u2401v\u2421 ◄Other►";
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", line, ".TOPIC:", "Other", "x"}));
+  Start(2);
+  ASSERT_EQ(Session().Encoding(), charset::Encoding::kUtf8);
+  EXPECT_EQ(PageText(0), shown);
+  d->Char('p');
+  d->PressKey(Key::kEnter);  // Copy, nothing selected: the whole topic
+  EXPECT_EQ(d->Clipboard(), shown + "\r");
+  ASSERT_FALSE(d->Backend().exported.empty());
+  EXPECT_EQ(d->Backend().exported.back(), shown + "\r");
+  // The Print bar hands the printer the same text.
+  d->Char('p');
+  d->Alt('i');
+  ASSERT_EQ(d->Backend().printed.size(), 1u);
+  EXPECT_EQ(d->Backend().printed[0], shown + "\r");
+  d->PressKey(Key::kEscape);
+}
+
 TEST_F(ViewerTest, Cp437FilesKeepTheirBytesOnTheClipboard) {
   Write("ZAVO2.TXT", ".TOPIC:\r\nContents\r\ncaf\x82 \x11Other\x10\r\n.TOPIC:\r\nOther\r\nx\r\n");
   Start(2);

@@ -69,8 +69,10 @@ class PrintingSink final : public helpfile::TextHitSink {
   std::string out_;
 };
 
+// The message is one line whatever the names and the pattern it quotes hold: their control bytes
+// as escapes.
 int Fail(const std::string& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), platform::VisibleControls(message).c_str());
   return 2;
 }
 
@@ -88,8 +90,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
       if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
       const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
       encoding = charset::ParseEncodingName(name);
-      if (!encoding)
-        return Fail(program, "unknown encoding '" + platform::VisibleControls(name) + "' (cp437 or utf-8)");
+      if (!encoding) return Fail(program, "unknown encoding '" + name + "' (cp437 or utf-8)");
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a == "--case") {

@@ -8,6 +8,7 @@
 #include "helpfile/topic_dump.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
+#include "platform/visible_text.h"
 
 namespace apps {
 namespace {
@@ -17,8 +18,9 @@ class StdoutSink : public helpfile::TextSink {
   bool Write(std::string_view text) override { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 };
 
+// The message is one line whatever the names it quotes hold: their control bytes as escapes.
 int Fail(const std::string& programName, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), platform::VisibleControls(message).c_str());
   return 1;
 }
 

@@ -165,6 +165,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     matchThere = m && m->pos == at && m->len == static_cast<std::size_t>(findMatch_.len);
   }
   if (!matchThere) findMatch_ = {};
+  faultyLine_ = 0;
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
@@ -206,6 +207,7 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
 
   linkLine_ = 0;
   linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
+  faultyLine_ = 0;
   findMatch_ = {};
   topLine_ = 1;
   leftCol_ = 1;
@@ -284,14 +286,25 @@ HelpSession::ShowResult HelpSession::Forward() {
 }
 
 HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
+  // From the faulty marker the last call stopped at, as if it were a link selected there.
+  const std::int32_t fromLine = faultyLine_ != 0 ? faultyLine_ : linkLine_;
+  const std::int32_t fromCol = faultyLine_ != 0 ? faultyCol_ : linkCol_;
   const LinkMarker found =
-      backward ? FindPreviousLinkStart(Lines(), linkLine_, linkCol_) : FindNextLinkStart(Lines(), linkLine_, linkCol_);
+      backward ? FindPreviousLinkStart(Lines(), fromLine, fromCol) : FindNextLinkStart(Lines(), fromLine, fromCol);
   if (found.line == 0) return LinkResult::kNone;
   const std::int32_t k = found.line, p = found.column;
 
+  // A start marker with no end marker after it on its line, or with one right after it (an empty
+  // link, which names no topic), is faulty: it is reported, and passed the next time.
   const std::string_view line = Lines()[static_cast<std::size_t>(k)];
-  std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 2);
-  if (e == 0) return LinkResult::kNoEndMarker;
+  std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 1);
+  if (e == p + 1) e = 0;
+  if (e == 0) {
+    faultyLine_ = k;
+    faultyCol_ = p + 1;
+    return LinkResult::kNoEndMarker;
+  }
+  faultyLine_ = 0;
   linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
   const std::int32_t H = page.height, W = page.width;
@@ -340,7 +353,8 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
     }
     --q;
   }
-  if (q == 0) {
+  // An empty link names no topic: a click on it is on no link.
+  if (q == 0 || e == q + 1) {
     linkText_.clear();
     return ClickResult::kNoLink;
   }

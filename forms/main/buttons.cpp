@@ -61,14 +61,14 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
     form.parts.siblings[i]->OnClick = [&form, program] {
       // A program that is not where the user put it is not run at all: the window stays as it
       // was, as it comes back after the shell's "not found".
-      std::optional<std::string> commandLine = SiblingCommandLine(program);
-      if (!commandLine) return;
-      ui::Application& app = form.App();
-      app.HideAllForms();
-      app.RunCommandLine(*commandLine);
-      app.ShowAllForms();
-      // The button took the focus with the click or its access key: the page gets it back, so
-      // that its keys work at once.
+      if (std::optional<std::string> commandLine = SiblingCommandLine(program)) {
+        ui::Application& app = form.App();
+        app.HideAllForms();
+        app.RunCommandLine(*commandLine);
+        app.ShowAllForms();
+      }
+      // The button took the focus with the click or its access key, whether or not its program
+      // ran: the page gets it back, so that its keys work at once.
       if (form.Loaded()) form.pctBackground().SetFocus();
     };
   }

@@ -119,6 +119,27 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf ".TOPIC:\r\nTopic %d\r\nline of 
 check_fails "a file cut short while read" "changed while it was read" env ASAN_OPTIONS=verify_asan_link_order=0 \
   LD_PRELOAD="$hooks" ZAVO_HOOK_SHRINK="$work/big.txt" ZAVO_HOOK_SHRINK_AFTER=2 "$prog" --dump-all "$work/big.txt"
 
+# --- Control bytes in a file's or a topic's name are escaped in the message, which stays one line
+# (as zavocheck and zavopack write them): nothing of a name acts on the terminal.
+odd="$work/b$(printf '\n\033[31m\007')d.txt"
+printf 'no marker here\n' >"$odd"
+check_shown() { # check_shown WHAT STATUS SHOWN ARGS...
+  what=$1
+  want=$2
+  shown=$3
+  shift 3
+  err=$("$@" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = "$want" ] || fail "$what exited $status, not $want"
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "$what printed more than one line: $err"
+  case $err in "$name: "*"$shown"*) ;; *) fail "$what printed: $err" ;; esac
+  [ "$(printf '%s' "$err" | tr -d '\040-\176\200-\377' | wc -c)" = 0 ] || fail "$what printed control bytes: $err"
+}
+check_shown "a file's name" 1 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --dump "$odd"
+check_shown "a file's name (dump-all)" 1 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --dump-all "$odd"
+check_shown "a topic's name" 1 "'a\\e]0;t\\x07b'" "$prog" --dump="$(printf 'a\033]0;t\007b')" "$help"
+check_shown "--grep's file" 2 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --grep x "$odd"
+
 # Without a terminal to draw on: a clear message and status 2, not a hang or a crash.
 err=$(cd "$work/here" && setsid "$prog" </dev/null 2>&1 >/dev/null)
 status=$?

@@ -82,8 +82,10 @@ class Application {
   void Render();
 
   // ---- Services ----
-  // A modal message box with `text`, `title` and one OK button.
-  void MsgBox(std::string_view text, std::string_view title);
+  // A modal message box with `text`, `title` and one OK button. `encoding` is the text's: a
+  // message quoting a name of a UTF-8 help file (or a path of a UTF-8 locale) is UTF-8, laid out
+  // in cells; the title is code page 437.
+  void MsgBox(std::string_view text, std::string_view title, charset::Encoding encoding = charset::Encoding::kCp437);
   // The same with OK and Cancel (Escape and closing the box are Cancel): true for OK.
   bool MsgBoxOkCancel(std::string_view text, std::string_view title);
   // Puts `text` on the clipboard and offers it to the terminal's; a text too large for that one

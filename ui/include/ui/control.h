@@ -191,9 +191,10 @@ class Control {
   Control* container_ = nullptr;
 };
 
-// Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&".
-void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor,
-                 int maxWidth);
+// Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&". A
+// UTF-8 caption is laid out in cells (ui/text_layout.h).
+void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor, int maxWidth,
+                 charset::Encoding encoding = charset::Encoding::kCp437);
 // The visible length of a caption (without the "&" marks).
 int CaptionLength(std::string_view caption);
 

@@ -305,6 +305,31 @@ TEST(CheckerDeeperFindings, Utf8FileLinks) {
   EXPECT_EQ(r.Warnings, 0);
 }
 
+// In a UTF-8 file the bound on a link text's length is in characters: 64 two-byte letters still
+// get a suggestion, 65 do not.
+TEST(CheckerDeeperFindings, NearNamesOfLongUtf8Texts) {
+  struct LongText {
+    std::size_t Length;
+    bool Suggested;
+  };
+  for (const LongText& c : {LongText{64, true}, LongText{65, false}}) {
+    SCOPED_TRACE(c.Length);
+    std::string name;
+    for (std::size_t i = 0; i < c.Length; ++i) name += "é";
+    const std::string link = name.substr(2) + "e";  // one letter changed
+    checker_test::TempDir dir;
+    std::string path =
+        dir.Write("HELP.TXT", Utf8Lines({".TOPIC:", "Contents", "◄" + link + "►", ".TOPIC:", name, "x"}));
+    std::vector<checker::Finding> found;
+    checker::CheckOptions options;
+    options.Disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
+    checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { found.push_back(f); });
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
+    EXPECT_EQ(found[0].Suggestions, c.Suggested ? std::vector<std::string>{name} : std::vector<std::string>{});
+  }
+}
+
 TEST(CheckerDeeperFindings, DistanceOfNames) {
   struct Pair {
     const char* A;

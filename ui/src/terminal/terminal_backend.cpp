@@ -117,6 +117,8 @@ class TerminalBackend final : public Backend {
 
   void ReadCurses();
   void ReadNotes();
+  // A lone ESC byte becomes the Escape key once the escape delay has passed without more.
+  void SettleEscape();
   // Asked while a spooler runs: whether the program must end now (a note or Ctrl+C read meanwhile
   // stays queued for the event loop).
   services::WaitInterrupt PrintInterrupted();
@@ -215,6 +217,10 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
 }
 
 TerminalBackend::~TerminalBackend() {
+  // A spooler left to finish ends with the viewer: none outlives it.
+  for (pid_t pid : spoolersLeft_) {
+    if (!services::ReapSpooler(pid)) services::StopSpooler(pid);
+  }
   for (int fd : wakeFds_)
     if (fd >= 0) close(fd);
   if (screen_ != nullptr) {
@@ -436,16 +442,7 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
     ReadCurses();
     ReadNotes();
     TakePosted();
-    if (decoder_.Pending()) {
-      std::int64_t now = NowMs();
-      if (pendingSince_ < 0) pendingSince_ = now;
-      if (now - pendingSince_ >= kEscDelayMs) {
-        decoder_.Timeout();
-        pendingSince_ = -1;
-      }
-    } else {
-      pendingSince_ = -1;
-    }
+    SettleEscape();
     TakeDecoded();
     if (!queue_.empty()) continue;
     if (!wait) return std::nullopt;
@@ -460,6 +457,19 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
       // The terminal went away (its window was closed): nothing more can come from it.
       queue_.push_back(QuitEvent{});
     }
+  }
+}
+
+void TerminalBackend::SettleEscape() {
+  if (decoder_.Pending()) {
+    std::int64_t now = NowMs();
+    if (pendingSince_ < 0) pendingSince_ = now;
+    if (now - pendingSince_ >= kEscDelayMs) {
+      decoder_.Timeout();
+      pendingSince_ = -1;
+    }
+  } else {
+    pendingSince_ = -1;
   }
 }
 
@@ -614,10 +624,20 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
     ReadCurses();
   }
   ReadNotes();
+  SettleEscape();
   TakeDecoded();
   if (hungUp_) return services::WaitInterrupt::kHangUp;
   for (const InputEvent& e : queue_) {
     if (std::holds_alternative<QuitEvent>(e)) return services::WaitInterrupt::kQuit;
+  }
+  // Escape stops the printing; it is not also a key for the windows.
+  auto escape = std::find_if(queue_.begin(), queue_.end(), [](const InputEvent& e) {
+    const auto* key = std::get_if<KeyEvent>(&e);
+    return key != nullptr && key->key == Key::kEscape && key->mods == kModNone;
+  });
+  if (escape != queue_.end()) {
+    queue_.erase(escape);
+    return services::WaitInterrupt::kCancel;
   }
   return services::WaitInterrupt::kNone;
 }

@@ -19,7 +19,7 @@ namespace ui {
 class Form;
 class Application;
 
-enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel };
+enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel, kCheckBox };
 
 // A form's frame, and the frame of a picture box, text box or list box (which has no sizing
 // frame: any style but kNone frames it).

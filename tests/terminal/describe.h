@@ -24,6 +24,7 @@ inline std::string Describe(const KeyEvent& k) {
                                       "F6",     "F7",       "F8",    "F9",     "F10",  "F11",       "F12"};
   std::string s = kKeys[static_cast<int>(k.key)];
   if (k.key == Key::kChar) s += " " + std::to_string(k.ch);
+  if (k.cp != 0) s += " U+" + std::to_string(static_cast<std::uint32_t>(k.cp));
   return s + Mods(k.mods);
 }
 

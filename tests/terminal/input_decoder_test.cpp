@@ -32,6 +32,7 @@ Items Wide(char32_t cp) { return {InputItem::Char(static_cast<int>(cp))}; }
 
 KeyEvent K(Key k, std::uint8_t mods = kModNone) { return KeyEvent{k, 0, mods}; }
 KeyEvent C(char ch, std::uint8_t mods = kModNone) { return KeyEvent{Key::kChar, static_cast<std::uint8_t>(ch), mods}; }
+KeyEvent U(char32_t cp, std::uint8_t mods = kModNone) { return KeyEvent{Key::kChar, 0, mods, cp}; }
 MouseEvent M(MouseAction a, int button, int x, int y, std::uint8_t mods = kModNone) {
   MouseEvent m;
   m.action = a;
@@ -117,7 +118,14 @@ TEST(InputDecoder, TypedCharactersAndControlKeys) {
       {Wide(U'\u2591'), {C('\xB0')}},
       {Wide(U'\u00A3'), {C('\x9C')}},
       {Wide(U'?'), {C('?')}},
-      {Wide(U'\u4E2D') + Bytes("x"), {C('x')}},  // no such glyph on a PC: dropped
+      // No such glyph on a PC, or only among its control bytes: the character itself, for a UTF-8
+      // text; never the control key of its byte (☺ is byte 1, not Ctrl+A).
+      {Wide(U'\u4E2D') + Bytes("x"), {U(U'\u4E2D'), C('x')}},
+      {Wide(U'\u03C9'), {U(U'\u03C9')}},
+      {Wide(U'\u20AC'), {U(U'\u20AC')}},
+      {Wide(U'\u263A'), {U(U'\u263A')}},
+      {Bytes("\x1b") + Wide(U'\u03C9'), {U(U'\u03C9', kAlt)}},
+      {Wide(0xD800) + Wide(0x110000), {}},  // no character at all
   });
 }
 

@@ -45,6 +45,9 @@ struct KeyEvent {
   Key key = Key::kNone;
   std::uint8_t ch = 0;  // for Key::kChar (with kCtrl, the letter: Ctrl+A is ch 'a', kCtrl)
   std::uint8_t mods = kModNone;
+  // For Key::kChar of a character code page 437 has no printable byte for (ω, €, ☺): the
+  // character, with ch 0. A UTF-8 text takes it; CP437 text and the keys of commands do not.
+  char32_t cp = 0;
   bool Has(Modifier m) const { return (mods & m) != 0; }
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };

@@ -404,6 +404,14 @@ bool TextBox::HandleKey(const KeyEvent& k) {
         MoveCaret(Size(), true);
         return true;
       }
+      if (k.cp != 0) {
+        // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
+        if (!Utf8()) return false;
+        std::string utf8;
+        charset::cp437::AppendUtf8(utf8, k.cp);
+        Edit(selStart, selEnd - selStart, utf8);
+        return true;
+      }
       if (k.ch < 0x20) return false;
       // A key gives the code page's byte for its character; a UTF-8 text holds the character.
       if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {

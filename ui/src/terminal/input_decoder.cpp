@@ -108,8 +108,12 @@ std::optional<DecodedEvent> CharEvent(int cp, std::uint8_t mods) {
     return KeyEvent{Key::kChar, static_cast<std::uint8_t>('a' + cp - 1), static_cast<std::uint8_t>(mods | kCtrl)};
   }
   if (cp < 32 || (cp >= 0x80 && cp < 0xA0)) return std::nullopt;  // no key of the PC sends these
-  std::uint8_t b = cp < 0x80 ? static_cast<std::uint8_t>(cp) : ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
-  if (b == '?' && cp != '?') return std::nullopt;  // a character code page 437 cannot show
+  if (cp < 0x80) return KeyEvent{Key::kChar, static_cast<std::uint8_t>(cp), mods};
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  std::uint8_t b = ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
+  // A character code page 437 cannot hold, or holds only among its control bytes (☺, ►): typed as
+  // itself, never as the control key its byte would be.
+  if (b == '?' || b < 0x20) return KeyEvent{Key::kChar, 0, mods, static_cast<char32_t>(cp)};
   return KeyEvent{Key::kChar, b, mods};
 }
 

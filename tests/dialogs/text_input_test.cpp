@@ -99,4 +99,77 @@ TEST(TextInput, AUtf8FindBarFindsACharacterOutsideCodePage437) {
   EXPECT_EQ(m.col, 12);
 }
 
+// A paste on the page, in either viewer, is ignored: none of its characters acts as a key, so a
+// pasted "p", three Tabs and Enter neither opens Copy nor prints, and no letter runs a sibling.
+TEST(Paste, OnThePageIsIgnored) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    testutil::ViewerSession v(viewer, kCp437File);
+    if (viewer == 1) v.Char('o', ui::kAlt);  // the About window closed
+    const std::string before = v.Driver().Screen();
+    for (const char* text : {"p\t\t\t\r", "p\t\t\t\r\x1b[A\x03", "CSBTP23/fFn\r\x1b\t\r"}) {
+      v.Send(ui::PasteEvent{text});
+      EXPECT_EQ(v.Check(), "");
+    }
+    EXPECT_TRUE(v.Running());
+    EXPECT_EQ(v.Driver().Screen(), before);
+    EXPECT_TRUE(v.Driver().Backend().printed.empty());
+    EXPECT_TRUE(v.Driver().Backend().commands.empty());
+  }
+}
+
+// A paste goes into the focused field as text: line breaks a CR in the Copy box and spaces in a
+// one-line field (those at the end dropped), tabs spaces, other control characters left out; a
+// CP437 file's field leaves out what the code page cannot hold. Nothing is printed, the field's
+// window stays open.
+TEST(Paste, GoesIntoTheFocusedFieldAsText) {
+  struct Case {
+    const char* file;
+    const char* pasted;
+    const char* oneLine;  // the find bar and the Find dialog
+    const char* copyBox;
+  };
+  const Case cases[] = {
+      {kCp437File, "p\t\t\t\r", "p   ", "p   \r"},
+      {kCp437File,
+       "a\x1b[A\x03\x7f\xC2\x9B"
+       "b\r\nc\n",
+       "a[Ab c", "a[Ab\rc\r"},
+      {kCp437File, "caf\xC3\xA9 \xCF\x89!", "caf\x82 !", "caf\x82 !"},
+      {kUtf8File, "caf\xC3\xA9 \xCF\x89\xFF!\r\n", "caf\xC3\xA9 \xCF\x89!", "caf\xC3\xA9 \xCF\x89!\r"},
+  };
+  for (const Case& c : cases) {
+    for (const Field& field : kFields) {
+      SCOPED_TRACE(std::string(field.name) + " " + c.pasted);
+      testutil::ViewerSession v(2, c.file);
+      OpenField(v, field);
+      v.Send(ui::PasteEvent{c.pasted});
+      const std::string expected = field.open == 'p' ? c.copyBox : c.oneLine;
+      EXPECT_EQ(Typed(v, field, expected.size()), expected);
+      bool shown = false;
+      v.Call([&] { shown = field.box(v.Forms()).Visible() && field.box(v.Forms()).Parent().Shown(); });
+      EXPECT_TRUE(shown);
+      EXPECT_TRUE(v.Driver().Backend().printed.empty());
+      EXPECT_EQ(v.Check(), "");
+    }
+  }
+}
+
+// In the Copy dialog with the focus on the print bar's button, a paste is no Enter: nothing is
+// printed.
+TEST(Paste, OnAButtonIsIgnored) {
+  testutil::ViewerSession v(1, kCp437File);
+  v.Char('o', ui::kAlt);
+  v.Char('p');
+  ASSERT_TRUE(v.CopyDialogActive());
+  const std::string text = v.TopicText();
+  for (int i = 0; i < 3; ++i) v.Key(ui::Key::kTab);
+  v.Send(ui::PasteEvent{"\r \r"});
+  EXPECT_TRUE(v.CopyDialogActive());
+  EXPECT_TRUE(v.Driver().Backend().printed.empty());
+  std::string now;
+  v.Call([&] { now = v.Forms().Utils().txtCopyArea().Text(); });
+  EXPECT_EQ(now, text);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <variant>
 
 namespace ui {
@@ -80,12 +81,19 @@ struct RedrawEvent {
   friend bool operator==(const RedrawEvent&, const RedrawEvent&) = default;
 };
 
+// Text pasted into the terminal (bracketed paste), whole: UTF-8 as the terminal sent it, control
+// characters and all. It goes to the focused text field as text; nothing else acts on it.
+struct PasteEvent {
+  std::string text;
+  friend bool operator==(const PasteEvent&, const PasteEvent&) = default;
+};
+
 // A piece of program code to run on the event loop's thread (tests use it to act as the program).
 struct InvokeEvent {
   std::function<void()> fn;
   friend bool operator==(const InvokeEvent&, const InvokeEvent&) { return false; }
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, RedrawEvent, InvokeEvent>;
+using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, RedrawEvent, InvokeEvent, PasteEvent>;
 
 }  // namespace ui

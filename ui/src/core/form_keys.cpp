@@ -60,6 +60,11 @@ int KeyAsciiOf(const KeyEvent& k) {
   }
 }
 
+void Form::Paste(std::string_view text) {
+  EnsureFocus();
+  if (focused_ && focused_->IsEnabled()) focused_->HandlePaste(text);
+}
+
 void Form::PressButton(Control& c) {
   if (!c.IsVisible() || !c.IsEnabled()) return;
   if (c.OnClick) c.OnClick();

@@ -37,11 +37,15 @@ namespace {
 
 // Short, so that Escape answers at once; terminals send a sequence's bytes together.
 constexpr int kEscDelayMs = 25;
+// A paste whose end does not come within this pause is taken as cut short, so that the keys
+// after it work; a terminal sends the paste at once, a slow line in pieces.
+constexpr int kPasteDelayMs = 1000;
 
 // Button press/release (1000), drag (1002) and the SGR encoding (1006): presses, releases,
-// drags and the wheel anywhere on the screen, tmux included.
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// drags and the wheel anywhere on the screen, tmux included. Bracketed paste (2004): pasted text
+// comes between markers, as text, never as the keys it holds.
+constexpr std::string_view kInputModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -115,7 +119,8 @@ class TerminalBackend final : public Backend {
   short PairFor(const CellLook& look);
   void WriteTty(std::string_view bytes);
 
-  void ReadCurses();
+  // Feeds the decoder what curses has; true when there was anything.
+  bool ReadCurses();
   void ReadNotes();
   // Asked while a spooler runs: whether the program must end now (a note or Ctrl+C read meanwhile
   // stays queued for the event loop).
@@ -208,7 +213,7 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   width_ = COLS;
   height_ = LINES;
   UpdateRestoreBytes();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   // Without the pipe, posted code waits for the next key instead of waking the poll.
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
   return true;
@@ -218,7 +223,7 @@ TerminalBackend::~TerminalBackend() {
   for (int fd : wakeFds_)
     if (fd >= 0) close(fd);
   if (screen_ != nullptr) {
-    WriteTty(kMouseOff);
+    WriteTty(kInputModesOff);
     endwin();
     delscreen(screen_);
   }
@@ -269,7 +274,7 @@ ExtendedKeyTable TerminalBackend::BuildExtendedKeys() {
 }
 
 void TerminalBackend::UpdateRestoreBytes() {
-  std::string bytes(kMouseOff);
+  std::string bytes(kInputModesOff);
   bytes += Capability("sgr0");
   bytes += Capability("cnorm");
   bytes += Capability("rmkx");
@@ -433,13 +438,15 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
       queue_.pop_front();
       return e;
     }
-    ReadCurses();
+    const bool read = ReadCurses();
     ReadNotes();
     TakePosted();
+    const int delay = decoder_.InPaste() ? kPasteDelayMs : kEscDelayMs;
     if (decoder_.Pending()) {
       std::int64_t now = NowMs();
-      if (pendingSince_ < 0) pendingSince_ = now;
-      if (now - pendingSince_ >= kEscDelayMs) {
+      // A paste's delay is a pause in it: it counts from the last piece that came.
+      if (pendingSince_ < 0 || (read && decoder_.InPaste())) pendingSince_ = now;
+      if (now - pendingSince_ >= delay) {
         decoder_.Timeout();
         pendingSince_ = -1;
       }
@@ -452,7 +459,7 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
 
     int timeout = -1;
     if (pendingSince_ >= 0) {
-      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+      timeout = static_cast<int>(std::max<std::int64_t>(0, delay - (NowMs() - pendingSince_)));
     }
     pollfd fds[3] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
     if (poll(fds, 3, timeout) < 0 && errno != EINTR) return std::nullopt;
@@ -485,11 +492,11 @@ void TerminalBackend::TakePosted() {
   }
 }
 
-void TerminalBackend::ReadCurses() {
-  for (;;) {
+bool TerminalBackend::ReadCurses() {
+  for (bool read = false;; read = true) {
     wint_t wch = 0;
     int r = wget_wch(stdscr, &wch);
-    if (r == ERR) return;
+    if (r == ERR) return read;
     if (r == KEY_CODE_YES) {
       if (wch == KEY_RESIZE) {
         CheckSize();
@@ -557,7 +564,7 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::Suspend() {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   endwin();
   signals::StopProcess();
   // Continuing us left a note of its own; the notes that came meanwhile still count.
@@ -572,13 +579,13 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::TakeTerminalBack() {
   reset_prog_mode();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   fullRepaint_ = true;
   CheckSize();
 }
 
 int TerminalBackend::RunCommand(const std::string& commandLine) {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   def_prog_mode();
   endwin();
   fflush(stdout);

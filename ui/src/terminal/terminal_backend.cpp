@@ -629,7 +629,23 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
   return services::WaitInterrupt::kNone;
 }
 
-void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
+void TerminalBackend::PlayTune(const std::vector<Tone>& tones) {
+  // The tune gives way to what the user does meanwhile: a click on the banner while it plays
+  // plays it again from the start (once the handler has run), and Ctrl+C or a signal ends the
+  // program at once, instead of waiting behind every tune asked for.
+  services::PlayTones(fd_, tones, [this](double ms) {
+    if (!queue_.empty() || decoder_.HasEvent()) return false;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      const int n = poll(fds, 2, static_cast<int>(left.count()));
+      if (n > 0) return false;
+      if (n < 0 && errno != EINTR) return true;
+    }
+  });
+}
 
 bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
   if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;

@@ -49,7 +49,7 @@ std::string FieldText(testutil::ViewerSession& v, const Field& field) {
 }
 
 // The end of the field's text: the Copy box holds the topic before what was typed.
-std::string Typed(testutil::ViewerSession& v, const Field& field, std::size_t length) {
+std::string FieldEnd(testutil::ViewerSession& v, const Field& field, std::size_t length) {
   std::string text = FieldText(v, field);
   return text.substr(text.size() - std::min(text.size(), length));
 }
@@ -60,7 +60,7 @@ TEST(TextInput, CharactersOutsideCodePage437GoIntoAUtf8FilesFields) {
     testutil::ViewerSession v(2, kUtf8File);
     OpenField(v, field);
     for (char32_t cp : std::u32string(U"a\u03C9\u00E9\u20ACb")) v.Send(Typed(cp));
-    EXPECT_EQ(Typed(v, field, 9),
+    EXPECT_EQ(FieldEnd(v, field, 9),
               "a\xCF\x89\xC3\xA9\xE2\x82\xAC"
               "b");
     EXPECT_TRUE(
@@ -78,7 +78,7 @@ TEST(TextInput, ACp437FilesFieldsTakeWhatTheCodePageHolds) {
     testutil::ViewerSession v(2, kCp437File);
     OpenField(v, field);
     for (char32_t cp : std::u32string(U"a\u03C9\u00E9\u20ACb")) v.Send(Typed(cp));
-    EXPECT_EQ(Typed(v, field, 3),
+    EXPECT_EQ(FieldEnd(v, field, 3),
               "a\x82"
               "b");
     EXPECT_EQ(v.Check(), "");
@@ -145,7 +145,7 @@ TEST(Paste, GoesIntoTheFocusedFieldAsText) {
       OpenField(v, field);
       v.Send(ui::PasteEvent{c.pasted});
       const std::string expected = field.open == 'p' ? c.copyBox : c.oneLine;
-      EXPECT_EQ(Typed(v, field, expected.size()), expected);
+      EXPECT_EQ(FieldEnd(v, field, expected.size()), expected);
       bool shown = false;
       v.Call([&] { shown = field.box(v.Forms()).Visible() && field.box(v.Forms()).Parent().Shown(); });
       EXPECT_TRUE(shown);

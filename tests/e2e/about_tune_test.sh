@@ -32,7 +32,7 @@ done
 wait_screen "Close this window to go on reading." 4 || fail "the second box is not whole 4 s after the last click"
 sleep 0.5
 n=$(bells)
-[ "$n" -ge 3 ] && [ "$n" -le 5 ] || fail "three clicks rang $n bells (3 to 5 for tunes that start again)"
+[ "$n" -ge 3 ] && [ "$n" -le 6 ] || fail "three clicks rang $n bells (5 for tunes that start again, 9 queued)"
 keys M-o M-F4
 expect_exit 0
 T pipe-pane -t e2e

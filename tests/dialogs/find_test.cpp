@@ -304,6 +304,26 @@ TEST_F(FindTest, InvalidExpressionShowsItsError) {
   EXPECT_FALSE(FindAllShown());
 }
 
+// The toggles are check boxes: Space sets them, and Enter on one is the dialog's Enter, the search.
+TEST_F(FindTest, EnterOnACheckBoxSearchesAndSpaceToggles) {
+  StartFind();
+  drv->Char('F');
+  drv->Type("NEEDLE");
+  drv->PressKey(ui::Key::kTab);  // to Match case
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[x] Match case"));
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_TRUE(drv->Contains("[x] Match case"));
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Far ─ line 35: line 35 NEEDLE"}));
+  drv->PressKey(ui::Key::kTab);  // to Regular expression
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[x] Regular expression"));
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[ ] Regular expression"));
+  EXPECT_TRUE(FindAllShown());
+}
+
 // The page with the find bar's matches marked, in both encodings, is what the session's own
 // checks (which the fuzz targets run after every action) take for a right page.
 TEST(FindMatchesOnThePage, PassTheSessionChecks) {

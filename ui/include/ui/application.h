@@ -120,6 +120,7 @@ class Application {
  private:
   void Dispatch(const InputEvent& ev);
   void HandleKey(const KeyEvent& k);
+  void HandlePaste(std::string_view text);
   bool NextWindow(const Form& active);  // F6: the bottom window comes to the top
   void HandleMouse(const MouseEvent& m);
   void MousePress(const MouseEvent& m);

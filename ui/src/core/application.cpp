@@ -208,6 +208,8 @@ void Application::Dispatch(const InputEvent& ev) {
     throw ProgramExit{};
   } else if (std::holds_alternative<RedrawEvent>(ev)) {
     Invalidate();
+  } else if (auto* p = std::get_if<PasteEvent>(&ev)) {
+    HandlePaste(p->text);
   } else if (auto* i = std::get_if<InvokeEvent>(&ev)) {
     if (i->fn) i->fn();
   }

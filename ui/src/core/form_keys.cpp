@@ -49,7 +49,7 @@ int KeyAsciiOf(const KeyEvent& k) {
     case Key::kEscape: return kAsciiEscape;
     case Key::kBackspace: return kAsciiBackspace;
     case Key::kChar:
-      if (k.Has(kAlt)) return -1;
+      if (k.Has(kAlt) || k.cp != 0) return -1;  // no byte of the code page: a text box's alone
       if (k.Has(kCtrl)) {
         // Ctrl+A .. Ctrl+Z type the control characters 1 .. 26.
         int ch = std::tolower(k.ch);
@@ -58,6 +58,11 @@ int KeyAsciiOf(const KeyEvent& k) {
       return k.ch;
     default: return -1;
   }
+}
+
+void Form::Paste(std::string_view text) {
+  EnsureFocus();
+  if (focused_ && focused_->IsEnabled()) focused_->HandlePaste(text);
 }
 
 void Form::PressButton(Control& c) {

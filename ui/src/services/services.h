@@ -87,7 +87,9 @@ int RunShell(const std::string& commandLine);
 // console, else one BEL per note; either way waiting for each note's real duration.
 void PlayTones(int ttyFd, const std::vector<Tone>& tones);
 // The same with the waiting done by `sleep` (milliseconds), so tests see the durations asked for.
-using Sleeper = std::function<void(double ms)>;
+// The sleeper returns false when the tune is to stop there (the user did something meanwhile):
+// the console's tone is silenced and nothing more is played.
+using Sleeper = std::function<bool(double ms)>;
 void PlayTones(int ttyFd, const std::vector<Tone>& tones, const Sleeper& sleep);
 
 // The OSC 52 sequence that puts `cp437Text` (as UTF-8, CR LF and CR turned into LF) on the

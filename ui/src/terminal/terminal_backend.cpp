@@ -37,11 +37,15 @@ namespace {
 
 // Short, so that Escape answers at once; terminals send a sequence's bytes together.
 constexpr int kEscDelayMs = 25;
+// A paste whose end does not come within this pause is taken as cut short, so that the keys
+// after it work; a terminal sends the paste at once, a slow line in pieces.
+constexpr int kPasteDelayMs = 1000;
 
 // Button press/release (1000), drag (1002) and the SGR encoding (1006): presses, releases,
-// drags and the wheel anywhere on the screen, tmux included.
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// drags and the wheel anywhere on the screen, tmux included. Bracketed paste (2004): pasted text
+// comes between markers, as text, never as the keys it holds.
+constexpr std::string_view kInputModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -115,10 +119,12 @@ class TerminalBackend final : public Backend {
   short PairFor(const CellLook& look);
   void WriteTty(std::string_view bytes);
 
-  void ReadCurses();
+  // Feeds the decoder what curses has; true when there was anything.
+  bool ReadCurses();
   void ReadNotes();
-  // A lone ESC byte becomes the Escape key once the escape delay has passed without more.
-  void SettleEscape();
+  // A lone ESC byte becomes the Escape key once the escape delay has passed without more, and an
+  // unfinished paste is delivered after a pause in it; `read` is whether input came just now.
+  void SettleEscape(bool read);
   // Asked while a spooler runs: whether the program must end now (a note or Ctrl+C read meanwhile
   // stays queued for the event loop).
   services::WaitInterrupt PrintInterrupted();
@@ -210,7 +216,7 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   width_ = COLS;
   height_ = LINES;
   UpdateRestoreBytes();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   // Without the pipe, posted code waits for the next key instead of waking the poll.
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
   return true;
@@ -224,7 +230,7 @@ TerminalBackend::~TerminalBackend() {
   for (int fd : wakeFds_)
     if (fd >= 0) close(fd);
   if (screen_ != nullptr) {
-    WriteTty(kMouseOff);
+    WriteTty(kInputModesOff);
     endwin();
     delscreen(screen_);
   }
@@ -275,7 +281,7 @@ ExtendedKeyTable TerminalBackend::BuildExtendedKeys() {
 }
 
 void TerminalBackend::UpdateRestoreBytes() {
-  std::string bytes(kMouseOff);
+  std::string bytes(kInputModesOff);
   bytes += Capability("sgr0");
   bytes += Capability("cnorm");
   bytes += Capability("rmkx");
@@ -439,17 +445,18 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
       queue_.pop_front();
       return e;
     }
-    ReadCurses();
+    const bool read = ReadCurses();
     ReadNotes();
     TakePosted();
-    SettleEscape();
+    SettleEscape(read);
     TakeDecoded();
     if (!queue_.empty()) continue;
     if (!wait) return std::nullopt;
 
     int timeout = -1;
     if (pendingSince_ >= 0) {
-      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+      const int delay = decoder_.InPaste() ? kPasteDelayMs : kEscDelayMs;
+      timeout = static_cast<int>(std::max<std::int64_t>(0, delay - (NowMs() - pendingSince_)));
     }
     pollfd fds[3] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
     if (poll(fds, 3, timeout) < 0 && errno != EINTR) return std::nullopt;
@@ -460,11 +467,13 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
   }
 }
 
-void TerminalBackend::SettleEscape() {
+void TerminalBackend::SettleEscape(bool read) {
+  const int delay = decoder_.InPaste() ? kPasteDelayMs : kEscDelayMs;
   if (decoder_.Pending()) {
     std::int64_t now = NowMs();
-    if (pendingSince_ < 0) pendingSince_ = now;
-    if (now - pendingSince_ >= kEscDelayMs) {
+    // A paste's delay is a pause in it: it counts from the last piece that came.
+    if (pendingSince_ < 0 || (read && decoder_.InPaste())) pendingSince_ = now;
+    if (now - pendingSince_ >= delay) {
       decoder_.Timeout();
       pendingSince_ = -1;
     }
@@ -495,11 +504,11 @@ void TerminalBackend::TakePosted() {
   }
 }
 
-void TerminalBackend::ReadCurses() {
-  for (;;) {
+bool TerminalBackend::ReadCurses() {
+  for (bool read = false;; read = true) {
     wint_t wch = 0;
     int r = wget_wch(stdscr, &wch);
-    if (r == ERR) return;
+    if (r == ERR) return read;
     if (r == KEY_CODE_YES) {
       if (wch == KEY_RESIZE) {
         CheckSize();
@@ -567,7 +576,7 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::Suspend() {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   endwin();
   signals::StopProcess();
   // Continuing us left a note of its own; the notes that came meanwhile still count.
@@ -582,13 +591,13 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::TakeTerminalBack() {
   reset_prog_mode();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   fullRepaint_ = true;
   CheckSize();
 }
 
 int TerminalBackend::RunCommand(const std::string& commandLine) {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   def_prog_mode();
   endwin();
   fflush(stdout);
@@ -617,14 +626,15 @@ PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding enco
 
 services::WaitInterrupt TerminalBackend::PrintInterrupted() {
   pollfd tty = {fd_, POLLIN, 0};
+  bool read = false;
   if (poll(&tty, 1, 0) > 0 && (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     hungUp_ = true;
     queue_.push_back(QuitEvent{});
   } else {
-    ReadCurses();
+    read = ReadCurses();
   }
   ReadNotes();
-  SettleEscape();
+  SettleEscape(read);
   TakeDecoded();
   if (hungUp_) return services::WaitInterrupt::kHangUp;
   for (const InputEvent& e : queue_) {
@@ -642,7 +652,23 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
   return services::WaitInterrupt::kNone;
 }
 
-void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
+void TerminalBackend::PlayTune(const std::vector<Tone>& tones) {
+  // The tune gives way to what the user does meanwhile: a click on the banner while it plays
+  // plays it again from the start (once the handler has run), and Ctrl+C or a signal ends the
+  // program at once, instead of waiting behind every tune asked for.
+  services::PlayTones(fd_, tones, [this](double ms) {
+    if (!queue_.empty() || decoder_.HasEvent()) return false;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      const int n = poll(fds, 2, static_cast<int>(left.count()));
+      if (n > 0) return false;
+      if (n < 0 && errno != EINTR) return true;
+    }
+  });
+}
 
 bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
   if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;

@@ -157,13 +157,33 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
   return result;
 }
 
+HelpSession::ShowResult HelpSession::ShowFirstTopic() {
+  if (!file_.IsOpen()) return ShowResult::kNotRegistered;
+  if (index_.TopicNames.size() < 2) return ShowResult::kNotFound;
+  requested_ = std::string(index_.TopicNames[1]);
+  ShowResult result = ShowNumber(1);
+  if (result == ShowResult::kShown) forward_.clear();
+  return result;
+}
+
+HelpSession::ShowResult HelpSession::ShowEntry(std::string_view name) {
+  if (name.empty() && file_.IsOpen() && index_.TopicNames.size() >= 2 && index_.TopicNames[1].empty()) {
+    requested_.clear();
+    return ShowNumber(1);
+  }
+  return Show(name);
+}
+
 HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   requested_ = std::string(topic);
   if (topic.empty()) return ShowResult::kEmptyName;
   if (!file_.IsOpen()) return ShowResult::kNotRegistered;
   std::int32_t i = index_.Find(topic);
   if (i == 0) return ShowResult::kNotFound;
+  return ShowNumber(i);
+}
 
+HelpSession::ShowResult HelpSession::ShowNumber(std::int32_t i) {
   RecentTopic topicText = TopicTextOf(i);
   if (!topicText.text) return ShowResult::kReadFailed;
   Display(std::move(topicText));
@@ -241,7 +261,7 @@ HelpSession::ShowResult HelpSession::Back() {
   historyCount_ = c - 2;
   std::string left = history_[static_cast<std::size_t>(c)];
   std::string previous = history_[static_cast<std::size_t>(c - 1)];
-  ShowResult result = Show(previous);
+  ShowResult result = ShowEntry(previous);
   if (result == ShowResult::kShown) forward_.push_back(std::move(left));
   return result;
 }
@@ -249,7 +269,7 @@ HelpSession::ShowResult HelpSession::Back() {
 HelpSession::ShowResult HelpSession::Forward() {
   if (forward_.empty()) return ShowResult::kNoHistory;
   std::string next = forward_.back();
-  ShowResult result = Show(next);
+  ShowResult result = ShowEntry(next);
   if (result == ShowResult::kShown) forward_.pop_back();
   return result;
 }

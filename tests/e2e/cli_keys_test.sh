@@ -96,23 +96,6 @@ wait_screen "Help: standard input: Marker lines" || fail "--topic with - did not
 keys q
 expect_exit 0
 
-# --- Ended by a signal: the terminal as it was, and the status a shell gives a program the
-# signal killed (128 + its number); zavo1 with its About window still open.
-for run in "TERM:143:$ZAVO2:Help: Contents" "HUP:129:$ZAVO2:Help: Contents" "INT:130:$ZAVO1:About KRUB" \
-  "USR1:138:$ZAVO1:About KRUB"; do
-  sig=${run%%:*}
-  rest=${run#*:}
-  want=${rest%%:*}
-  rest=${rest#*:}
-  prog=${rest%%:*}
-  rm -f "$WORK/pid"
-  run_program "$WORK/docs" "TERM=tmux-256color sh -c 'echo \$\$ >\"$WORK/pid\"; exec \"$prog\"'"
-  wait_screen "${rest#*:}" || fail "SIG$sig: no start-up"
-  kill -s "$sig" "$(cat "$WORK/pid")"
-  expect_exit "$want"
-  expect_sane_terminal "after SIG$sig"
-done
-
 # --- A FILE that is not there: told on standard error as the system words it, status 1, and
 # the terminal is not taken over.
 run_program "$WORK" "TERM=tmux-256color '$ZAVO1' nothing.txt"

@@ -45,6 +45,7 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
     }
     if (About* about = forms.AboutWindow()) about->Open();
   });
+  if (app.EndSignal() != 0) return 128 + app.EndSignal();
   return started && !state.FileFailed() ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include "helpfile/topic_dump.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
+#include "platform/standard_output.h"
 #include "platform/visible_text.h"
 
 namespace apps {
@@ -38,9 +39,10 @@ std::string FileProblem(helpfile::HelpFile::Status st, const HelpSource& source)
   }
 }
 
+// The writer fails only when standard output does, which the end of the output tells.
 int Finish(const std::string& programName, helpfile::TopicTextWriter& out) {
-  if (!out.Flush() || std::fflush(stdout) != 0) return Fail(programName, "cannot write the text");
-  return 0;
+  out.Flush();
+  return platform::FinishStandardOutput(programName, 0);
 }
 
 }  // namespace

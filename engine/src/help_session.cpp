@@ -185,6 +185,23 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
   return result;
 }
 
+HelpSession::ShowResult HelpSession::ShowFirstTopic() {
+  if (!file_.IsOpen()) return ShowResult::kNotRegistered;
+  if (Index().TopicNames.size() < 2) return ShowResult::kNotFound;
+  requested_ = std::string(Index().TopicNames[1]);
+  ShowResult result = ShowNumber(1);
+  if (result == ShowResult::kShown) forward_.clear();
+  return result;
+}
+
+HelpSession::ShowResult HelpSession::ShowEntry(std::string_view name) {
+  if (name.empty() && file_.IsOpen() && Index().TopicNames.size() >= 2 && Index().TopicNames[1].empty()) {
+    requested_.clear();
+    return ShowNumber(1);
+  }
+  return Show(name);
+}
+
 HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   requested_ = std::string(topic);
   if (topic.empty()) return ShowResult::kEmptyName;
@@ -192,7 +209,10 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   const helpfile::TopicIndex& index = *index_;
   std::int32_t i = index.Find(topic);
   if (i == 0) return ShowResult::kNotFound;
+  return ShowNumber(i);
+}
 
+HelpSession::ShowResult HelpSession::ShowNumber(std::int32_t i) {
   RecentTopic topicText = TopicTextOf(i);
   if (!topicText.text) return ShowResult::kReadFailed;
   Display(std::move(topicText));
@@ -203,7 +223,7 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
     std::rotate(history_.begin() + 1, history_.begin() + 2, history_.end());
     historyCount_ = kHistoryMax;
   }
-  history_[static_cast<std::size_t>(historyCount_)] = std::string(index.TopicNames[static_cast<std::size_t>(i)]);
+  history_[static_cast<std::size_t>(historyCount_)] = std::string(Index().TopicNames[static_cast<std::size_t>(i)]);
 
   linkLine_ = 0;
   linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
@@ -272,7 +292,7 @@ HelpSession::ShowResult HelpSession::Back() {
   historyCount_ = c - 2;
   std::string left = history_[static_cast<std::size_t>(c)];
   std::string previous = history_[static_cast<std::size_t>(c - 1)];
-  ShowResult result = Show(previous);
+  ShowResult result = ShowEntry(previous);
   if (result == ShowResult::kShown) forward_.push_back(std::move(left));
   return result;
 }
@@ -280,7 +300,7 @@ HelpSession::ShowResult HelpSession::Back() {
 HelpSession::ShowResult HelpSession::Forward() {
   if (forward_.empty()) return ShowResult::kNoHistory;
   std::string next = forward_.back();
-  ShowResult result = Show(next);
+  ShowResult result = ShowEntry(next);
   if (result == ShowResult::kShown) forward_.pop_back();
   return result;
 }

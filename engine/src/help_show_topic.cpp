@@ -105,6 +105,10 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
   ShowAfterReload(s, [&] { return s.Session().ShowTopic(name); });
 }
 
+void HelpShowFirstTopic(HelpState& s) {
+  ShowAfterReload(s, [&] { return s.Session().ShowFirstTopic(); });
+}
+
 void HelpBack(HelpState& s) {
   ShowAfterReload(s, [&] { return s.Session().Back(); });
 }

@@ -177,14 +177,27 @@ TEST(HostileFiles, LoneCrLoneLfAndMixedLineEndsEachEndALine) {
   }
 }
 
-TEST(HostileFiles, WithoutContentsAndAnUnnamedFirstTopicBothMessagesShowAndTheProgramEnds) {
+// zavocheck tells the author that a file without Contents starts with its first topic, also when
+// that topic's name is empty: the viewers do, and Back comes to it again.
+TEST(HostileFiles, WithoutContentsAnUnnamedFirstTopicIsShownAfterTheMessage) {
   // LF then CR: two line ends, so the name line is empty and "Contents" is a body line.
-  ViewerSession v(2, ".TOPIC:\n\rContents\none\r\n");
-  EXPECT_EQ(v.MessageText(), "Help topic 'Contents' not found.");
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(v.MessageText(), "A Help topic must be supplied");
-  v.Key(ui::Key::kEnter);
-  EXPECT_TRUE(v.Driver().WaitFinished());
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    ViewerSession v(viewer, ".TOPIC:\n\rContents\none \x11Other\x10\r\n.TOPIC:\r\nOther\r\nx\r\n");
+    EXPECT_EQ(v.MessageText(), viewer == 1 ? "ZAVO1 topic 'Contents' not found." : "Help topic 'Contents' not found.");
+    v.DismissMessages();
+    ASSERT_TRUE(v.MainShown());
+    EXPECT_EQ(v.State().Session().HistoryCount(), 1);
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "Contents");
+    if (viewer == 1) v.Char('o', ui::kAlt);  // the About window's OK
+    v.Key(ui::Key::kTab);
+    v.Key(ui::Key::kEnter);
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "x");
+    v.Char('b');
+    EXPECT_FALSE(v.MessageBoxActive()) << v.MessageText();
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "Contents");
+    EXPECT_EQ(Trimmed(v.PageRow(1)).substr(0, 3), "one");
+  }
 }
 
 TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {

@@ -387,10 +387,14 @@ TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
 TEST_F(PtyBackend, SignalsToEndTheProgramArriveAsQuit) {
   const std::vector<int> signals = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,  SIGPIPE,
                                     SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
-  Open();
   for (int sig : signals) {
+    // Each run of the backend tells the first signal that asked it to end, for the exit status.
+    backend_.reset();
+    Open();
     raise(sig);
-    EXPECT_EQ(NextText(), "quit") << "signal " << sig;
+    auto e = Next();
+    ASSERT_TRUE(e && std::holds_alternative<QuitEvent>(*e)) << "signal " << sig;
+    EXPECT_EQ(std::get<QuitEvent>(*e).signal, sig);
   }
   backend_.reset();
   for (int sig : signals) {

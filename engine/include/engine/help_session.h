@@ -164,6 +164,9 @@ class HelpSession {
   // its size) are kept and not read again; Open forgets them, and a read short of memory drops
   // them and tries again.
   ShowResult ShowTopic(std::string_view topic);
+  // The same for the file's first topic, taken by its place, not its name: a file without
+  // Contents starts there, also when that topic's name is empty (which no name can ask for).
+  ShowResult ShowFirstTopic();
   // A newly shown topic also empties the forward list (ForwardCount() becomes 0).
   //
   // Drops the entry on display and the one before it, then shows that previous topic again (which
@@ -264,6 +267,11 @@ class HelpSession {
   std::vector<std::string> forward_;  // the next Forward's topic last
 
   ShowResult Show(std::string_view topic);
+  // Shows topic `i` (1..N) of the index.
+  ShowResult ShowNumber(std::int32_t i);
+  // A history entry shown again: by its name, the empty name being the first topic's (the one
+  // topic with an empty name that can be shown, by ShowFirstTopic).
+  ShowResult ShowEntry(std::string_view name);
 
   std::shared_ptr<const helpfile::TextPattern> findPattern_;
   std::unique_ptr<helpfile::TextMatcher> findMatcher_;  // of findPattern_, on the program's thread

@@ -21,7 +21,9 @@ class Form;
 class Control;
 
 // Thrown through the event loops when the program must end now (Ctrl+C, a signal).
-struct ProgramExit {};
+struct ProgramExit {
+  int signal = 0;  // as QuitEvent::signal
+};
 
 // Meanings of the 18 screen settings.
 enum ScreenSetting : int {
@@ -59,6 +61,8 @@ class Application {
   // Runs `startup`, then events until no form is loaded. Returns when the program should end;
   // a ProgramExit (Ctrl+C, SIGTERM, SIGHUP) unloads every form and returns too.
   void Execute(const std::function<void()>& startup);
+  // The signal that ended the last Execute (QuitEvent::signal), 0 when none did.
+  int EndSignal() const { return endSignal_; }
   // Processes events until `done()` is true (or no form is loaded).
   void RunUntil(const std::function<bool()>& done);
   // Safe from any thread: runs `fn` on the event loop's thread, between two events. A worker
@@ -146,6 +150,7 @@ class Application {
   Form* mouseOwner_ = nullptr;  // the form a press started a drag on
   Form* keyMover_ = nullptr;    // the form being moved or sized from the keyboard
   int depth_ = 0;
+  int endSignal_ = 0;
   std::int64_t lastPressMs_ = -1000000;
   int lastPressX_ = -1, lastPressY_ = -1;
 };

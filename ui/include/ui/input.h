@@ -73,6 +73,9 @@ struct ResizeEvent {
 
 // Ctrl+C, SIGINT, SIGTERM, SIGHUP: the program ends cleanly.
 struct QuitEvent {
+  // The signal that asked for the end (the terminal gone counts as SIGHUP); 0 for Ctrl+C typed
+  // as a key.
+  int signal = 0;
   friend bool operator==(const QuitEvent&, const QuitEvent&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -462,7 +463,7 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
     if (poll(fds, 3, timeout) < 0 && errno != EINTR) return std::nullopt;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       // The terminal went away (its window was closed): nothing more can come from it.
-      queue_.push_back(QuitEvent{});
+      queue_.push_back(QuitEvent{.signal = SIGHUP});
     }
   }
 }
@@ -530,7 +531,7 @@ void TerminalBackend::HandleNote(char note) {
     case signals::kHangUp: hungUp_ = true; [[fallthrough]];
     case signals::kQuit:
       TakeDecoded();
-      queue_.push_back(QuitEvent{});
+      queue_.push_back(QuitEvent{.signal = note == signals::kHangUp ? SIGHUP : signals::QuitSignal()});
       break;
     case signals::kStop:
       TakeDecoded();
@@ -621,6 +622,15 @@ PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding enco
   options.interrupted = [this] { return PrintInterrupted(); };
   services::SpoolOutcome outcome = services::SpoolToPrinter(text, options);
   if (outcome.leftRunning > 0) spoolersLeft_.push_back(outcome.leftRunning);
+  if (outcome.result.quit) {
+    // The end asked for while printing waits in the queue: the program ends with its signal.
+    for (const InputEvent& e : queue_) {
+      if (const auto* q = std::get_if<QuitEvent>(&e)) {
+        outcome.result.quitSignal = q->signal;
+        break;
+      }
+    }
+  }
   return outcome.result;
 }
 
@@ -629,7 +639,7 @@ services::WaitInterrupt TerminalBackend::PrintInterrupted() {
   bool read = false;
   if (poll(&tty, 1, 0) > 0 && (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     hungUp_ = true;
-    queue_.push_back(QuitEvent{});
+    queue_.push_back(QuitEvent{.signal = SIGHUP});
   } else {
     read = ReadCurses();
   }

@@ -75,7 +75,7 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
 
   form.parts.pctBackground->OnKeyPress = [&form, &s, &forms](int ascii) {
     // Finding in the page and in all topics: main/find_bar.cpp.
-    HideFindNote(form);
+    HideFindNote(form, s);
     if (FindKeyPress(form, s, forms, ascii)) return;
 
     switch (ascii) {

@@ -31,14 +31,15 @@ void PlaceBar(FrmHelpMain& form) {
   form.txtFind().Move(FrmHelpMain::kFindPromptWidth, 0, width - FrmHelpMain::kFindPromptWidth, 1);
 }
 
-void ShowBar(FrmHelpMain& form, bool visible) {
+void ShowBar(FrmHelpMain& form, engine::HelpState& s, bool visible) {
   form.picFind().SetVisible(visible);
   form.lblFind().SetVisible(visible);
   form.txtFind().SetVisible(visible);
+  FitPageToFindBar(form, s);
 }
 
-void CloseBar(FrmHelpMain& form) {
-  ShowBar(form, false);
+void CloseBar(FrmHelpMain& form, engine::HelpState& s) {
+  ShowBar(form, s, false);
   form.findBar.noteOnly = false;
   form.pctBackground().SetFocus();
 }
@@ -52,6 +53,19 @@ void SayResult(FrmHelpMain& form, engine::HelpSession::FindResult r) {
 }
 
 }  // namespace
+
+void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s) {
+  ui::PictureBox& page = form.pctBackground();
+  const bool covered = form.picFind().Visible();
+  if (covered) PlaceBar(form);
+  int rows = page.ScaleHeight() - (covered ? 1 : 0);
+  form.vscHelp().SetMax(engine::MaxInt(s.Session().LineCount() - rows + 1, 1));
+}
+
+void FocusPage(FrmHelpMain& form) {
+  if (form.Focused() == form.parts.txtFind) return;
+  form.pctBackground().SetFocus();
+}
 
 void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.parts.txtFind->OnChange = [&form, &s] {
@@ -69,9 +83,9 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
   };
   form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
-      CloseBar(form);  // the marks stay for n and N
+      CloseBar(form, s);  // the marks stay for n and N
     } else if (ascii == ui::kAsciiEscape) {
-      CloseBar(form);
+      CloseBar(form, s);
       engine::HelpClearFind(s);
     }
   };
@@ -84,12 +98,12 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.lblFind().SetCaption("Find:");
   form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
   form.txtFind().SetText("");
-  ShowBar(form, true);
+  ShowBar(form, s, true);
   form.txtFind().SetFocus();
 }
 
-void HideFindNote(FrmHelpMain& form) {
-  if (form.Loaded() && form.findBar.noteOnly) ShowBar(form, false);
+void HideFindNote(FrmHelpMain& form, engine::HelpState& s) {
+  if (form.Loaded() && form.findBar.noteOnly) ShowBar(form, s, false);
   form.findBar.noteOnly = false;
 }
 
@@ -103,8 +117,14 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   form.findBar.noteOnly = true;
   SayResult(form, r);
   form.txtFind().SetText(pattern->Text());
-  ShowBar(form, true);
+  ShowBar(form, s, true);
   form.pctBackground().SetFocus();
+  // The note took the page's last row: the match it found there moves up above it.
+  engine::HelpSession& session = s.Session();
+  const engine::HelpSession::FindMatch m = session.CurrentMatch();
+  if (m.line > 0 &&
+      session.FindFrom(m.line, m.col, false, FindPage(form)) != engine::HelpSession::FindResult::kNotFound)
+    engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
 }
 
 bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii) {

@@ -31,7 +31,14 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s);
 // n and N, F3 and Shift+F3: the next or previous match; a note in the bar when it went round.
 void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward);
 // Takes away a note the bar shows after n or N; the next key in the page does it.
-void HideFindNote(FrmHelpMain& form);
+void HideFindNote(FrmHelpMain& form, engine::HelpState& s);
+// The find bar on the page's last row while it shows, and the vertical bar's range for the rows
+// of text the page shows: a row less while the find bar covers the last one, so that a match on
+// the topic's last line scrolls above the bar.
+void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s);
+// Gives the focus back to the page after it scrolled or changed size, unless the find bar has
+// it: the bar keeps every key until Enter or Escape, however far its finding scrolls the page.
+void FocusPage(FrmHelpMain& form);
 // The keys of the page that find: true when `ascii` was one of them (F opens the search of
 // all topics through `findAll`).
 bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii);

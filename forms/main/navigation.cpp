@@ -36,13 +36,13 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms) {
     engine::HelpPaintPage(s, s.Session().TopLine(), form.hscHelp().Value());
     if (!form.Loaded()) return;
     form.pctBackground().Refresh();
-    form.pctBackground().SetFocus();
+    FocusPage(form);
   };
   form.parts.vscHelp->OnChange = [&form, &s] {
     engine::HelpPaintPage(s, form.vscHelp().Value(), s.Session().LeftCol());
     if (!form.Loaded()) return;
     form.pctBackground().Refresh();
-    form.pctBackground().SetFocus();
+    FocusPage(form);
   };
 
   ui::PictureBox& page = *form.parts.pctBackground;
@@ -50,7 +50,7 @@ void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms) {
     ui::ScrollBar& h = form.hscHelp();
     ui::ScrollBar& v = form.vscHelp();
     bool shifted = (shift & ui::kShiftBit) != 0, ctrl = (shift & ui::kCtrlBit) != 0;
-    if (key < '0') HideFindNote(form);  // a scroll key takes a note of the find bar away
+    if (key < '0') HideFindNote(form, s);  // a scroll key takes a note of the find bar away
     // Alt+Left and Alt+Right walk the history as a browser does; Alt+Up and Alt+Down still scroll.
     if ((shift & ui::kAltBit) != 0 && (key == ui::kKeyLeft || key == ui::kKeyRight)) {
       if (key == ui::kKeyLeft)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The find bar of the page and the keys that find: / and Ctrl+F, n and N, F3 and Shift+F3,
-// Escape for the marks, F for the search of all topics.
+// The find bar of the page: / and Ctrl+F open it, n and N (F3, Shift+F3) walk the matches and
+// show a note in it when they went round.
 
 #include <memory>
 
@@ -14,8 +14,6 @@
 namespace forms {
 
 namespace {
-
-constexpr int kCtrlF = 6;
 
 // The page less the row the bar covers.
 engine::PageSize FindPage(FrmHelpMain& form) {
@@ -125,23 +123,6 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   if (m.line > 0 &&
       session.FindFrom(m.line, m.col, false, FindPage(form)) != engine::HelpSession::FindResult::kNotFound)
     engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
-}
-
-bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii) {
-  switch (ascii) {
-    case '/':
-    case kCtrlF: OpenFindBar(form, s); return true;
-    case 'n': FindNextInPage(form, s, false); return true;
-    case 'N': FindNextInPage(form, s, true); return true;
-    case 'f':
-    case 'F': OpenFindAll(s, forms); return true;
-    case ui::kAsciiEscape:
-      // Escape takes the marks away first; only without marks does it do what it did before.
-      if (s.Session().FindPattern() == nullptr) return false;
-      engine::HelpClearFind(s);
-      return true;
-    default: return false;
-  }
 }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 // the button bar and the sibling viewers.
 
 #include "engine/help_state.h"
+#include "forms/keys/page_keys.h"
 #include "forms/main/frm_help_main.h"
 #include "forms/viewer_config.h"
 
@@ -12,7 +13,10 @@ namespace forms {
 class HelpForms;
 
 void BindMainWindow(FrmHelpMain& form, engine::HelpState& s);
-void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms);
+void BindNavigation(FrmHelpMain& form, engine::HelpState& s);
+// The page's keys (main/page_commands.cpp): each runs its row of the page keys' table.
+void BindPageKeys(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms);
+void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, PageCommand command);
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config);
 
 // The button bar's command `index` (engine::ButtonBarIndex); others do nothing.
@@ -39,9 +43,6 @@ void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s);
 // Gives the focus back to the page after it scrolled or changed size, unless the find bar has
 // it: the bar keeps every key until Enter or Escape, however far its finding scrolls the page.
 void FocusPage(FrmHelpMain& form);
-// The keys of the page that find: true when `ascii` was one of them (F opens the search of
-// all topics through `findAll`).
-bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii);
 
 // Selects the next (or, backward, the previous) link of the topic and shows it on the page.
 void SelectLink(engine::HelpState& s, bool backward);

@@ -53,11 +53,10 @@ void SayResult(FrmHelpMain& form, engine::HelpSession::FindResult r) {
 }  // namespace
 
 void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s) {
-  ui::PictureBox& page = form.pctBackground();
   const bool covered = form.picFind().Visible();
   if (covered) PlaceBar(form);
-  int rows = page.ScaleHeight() - (covered ? 1 : 0);
-  form.vscHelp().SetMax(engine::MaxInt(s.Session().LineCount() - rows + 1, 1));
+  s.View().SetCoveredRows(covered ? 1 : 0);
+  s.View().FitVerticalRange(s.Session());
 }
 
 void FocusPage(FrmHelpMain& form) {

@@ -267,6 +267,8 @@ std::string TallTopic() {
              : i == 40 ? std::string("the last stop")
                        : "hay " + std::to_string(i)) +
             "\r\n";
+  file += ".TOPIC:\r\nOther\r\n";
+  for (int i = 1; i <= 30; ++i) file += "other " + std::to_string(i) + "\r\n";
   return file;
 }
 
@@ -344,6 +346,16 @@ TEST(FindBarKeys, MatchOnTheLastLineShowsAboveTheBar) {
     v.Key(ui::Key::kDown);  // the note goes; the last line stays on the page
     EXPECT_FALSE(d.Contains("Wrapped:"));
     EXPECT_TRUE(d.Contains("the last stop"));
+    EXPECT_EQ(v.Check(), "");
+    // Another topic shown under the note (a link clicked, a file saved under --watch) scrolls
+    // over the rows the bar leaves too, until the note goes.
+    v.Char('n');
+    ASSERT_TRUE(d.Contains("Wrapped:"));
+    v.Call([&] { engine::HelpShowTopic(v.State(), "Other"); });
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kEnd, ui::kCtrl);
+    EXPECT_FALSE(d.Contains("Wrapped:"));
+    EXPECT_TRUE(d.Contains("other 30"));
     EXPECT_EQ(v.Check(), "");
   }
 }

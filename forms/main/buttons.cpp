@@ -6,7 +6,6 @@
 #include "forms/main/sibling.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
-#include "ui/key_codes.h"
 #include "utils/utils_handlers.h"
 
 namespace forms {

@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "engine/help.h"
-#include "find/find_all_handlers.h"
-#include "forms/help_forms.h"
 #include "helpfile/text_pattern.h"
 #include "main/main_handlers.h"
 #include "ui/key_codes.h"

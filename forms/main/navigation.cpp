@@ -5,10 +5,8 @@
 #include <string>
 
 #include "engine/help.h"
-#include "forms/help_forms.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
-#include "ui/key_codes.h"
 
 namespace forms {
 

@@ -10,6 +10,7 @@
 #include "common/help_source.h"
 #include "common/text_output.h"
 #include "forms/help_forms.h"
+#include "forms/keys/key_help.h"
 #include "platform/standard_output.h"
 #include "platform/visible_text.h"
 #include "ui/application.h"
@@ -39,15 +40,12 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "  -h, --help        show this help and exit\n"
       "      --version     show the version and exit\n"
       "\n"
-      "In the window: Tab and Shift+Tab select links, Enter or a click follows one; arrows,\n"
-      "Page Up/Down, Home/End and Ctrl+Home/End scroll. C Contents, S Search, B or Alt+Left Back,\n"
-      "Alt+Right Forward, T History, P Copy, q closes the window, F1 or ? lists every key.\n"
-      "/ or Ctrl+F finds in the page (n, N, F3, Shift+F3 walk the matches); F finds in all topics.\n"
-      "Alt+F4 closes a window; the program ends when its windows are closed.\n"
-      "\n"
       "Exit status: 0 normally, 1 when the help file cannot be used, 2 for bad usage or when the\n"
-      "text cannot be written, 128 + N when the window is ended by signal N.\n",
+      "text cannot be written, 128 + N when the window is ended by signal N.\n"
+      "\n"
+      "In the window (F1 there shows the same list):\n",
       name, config.texts.helpFile.c_str());
+  for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }
 
 }  // namespace

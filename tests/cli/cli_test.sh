@@ -26,6 +26,10 @@ for h in --help -h; do
   out=$("$prog" $h </dev/null 2>&1) || fail "$h exited $?"
   echo "$out" | grep -q "$file" || fail "$h does not name $file: $out"
   echo "$out" | grep -q -- "--dump-all" || fail "$h does not list --dump-all: $out"
+  # The keys of the window, as the key help lists them (the keys that find included).
+  for keys in "Tab, Shift+Tab" "/, Ctrl+F" "n, F3" "N, Shift+F3" "F1, ?"; do
+    echo "$out" | grep -qF -- "  $keys " || fail "$h does not list the keys '$keys': $out"
+  done
 done
 
 # --- Bad usage: status 2 and one line "NAME: ...".

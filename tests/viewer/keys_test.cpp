@@ -132,6 +132,27 @@ TEST_F(KeysTest, FOneAndQuestionMarkListEveryKeyUntilEscapeEnterOrOk) {
   }
 }
 
+// The key help window lists the keys that find too, each with its line.
+TEST_F(KeysTest, KeyHelpListsTheKeysThatFind) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    StartWith(viewer);
+    d->PressKey(Key::kF1);
+    std::vector<std::string> items;
+    d->Call([&] {
+      ui::ListBox& l = f->KeyHelpWindow().lstKeys();
+      for (int i = 0; i < l.ListCount(); ++i) items.push_back(l.List(i));
+    });
+    for (const char* keys : {"/, Ctrl+F ", "n, F3 ", "N, Shift+F3 ", "Escape ", "F "}) {
+      bool listed = false;
+      for (const std::string& item : items) listed = listed || item.starts_with(keys);
+      EXPECT_TRUE(listed) << "no line for " << keys;
+    }
+    d->PressKey(Key::kEscape);
+    Stop();
+  }
+}
+
 TEST_F(KeysTest, PageDownMovesByTheRowsOfTextFromTheStart) {
   std::vector<std::string> file = {".TOPIC:", "Contents"};
   for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));

@@ -35,10 +35,19 @@ int KeyCodeOf(const KeyEvent& k) {
       if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
       return 0;
     }
-    default:
-      if (k.key >= Key::kF1 && k.key <= Key::kF12)
-        return kKeyF1 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
-      return 0;
+    case Key::kF1: return kKeyF1;
+    case Key::kF2: return kKeyF2;
+    case Key::kF3: return kKeyF3;
+    case Key::kF4: return kKeyF4;
+    case Key::kF5: return kKeyF5;
+    case Key::kF6: return kKeyF6;
+    case Key::kF7: return kKeyF7;
+    case Key::kF8: return kKeyF8;
+    case Key::kF9: return kKeyF9;
+    case Key::kF10: return kKeyF10;
+    case Key::kF11: return kKeyF11;
+    case Key::kF12: return kKeyF12;
+    default: return 0;
   }
 }
 

@@ -67,23 +67,32 @@ void FindingOutput::Number(std::int64_t n, std::string& out) {
 }
 
 void FindingOutput::JsonString(std::string_view s, std::string& out) {
+  const char* hex = "0123456789abcdef";
   out += '"';
   for (std::size_t i = 0; i < s.size(); ++i) {
     // Most of a message needs no escape: copied a run at a time.
     std::size_t run = i;
-    while (run < s.size() && s[run] != '"' && s[run] != '\\' && static_cast<unsigned char>(s[run]) >= 0x20 &&
-           static_cast<unsigned char>(s[run]) != 0x7F) {
-      ++run;
-    }
+    while (run < s.size() && PlainAscii(s[run]) && s[run] != '"' && s[run] != '\\') ++run;
     out.append(s.data() + i, run - i);
     if (run == s.size()) break;
     i = run;
     auto b = static_cast<unsigned char>(s[i]);
-    if (b == '"' || b == '\\') {
+    if (b >= 0x80) {
+      // A character as it is; a byte that is not UTF-8 (a file name may hold any) as the text
+      // \xNN, so that the line stays UTF-8.
+      const charset::utf8::Decoded d = charset::utf8::DecodeAt(s, i);
+      if (d.valid) {
+        out.append(s.data() + i, d.length);
+      } else {
+        out += "\\\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+      }
+      i += d.length - 1;
+    } else if (b == '"' || b == '\\') {
       out += '\\';
       out += s[i];
     } else {
-      const char* hex = "0123456789abcdef";
       out += "\\u00";
       out += hex[b >> 4];
       out += hex[b & 15];

@@ -166,7 +166,9 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
 }
 
 // The parts checked by a few threads, at most `window` of them ahead of the one being told;
-// the caller takes them in order. Without threads the caller checks each part itself.
+// the caller takes them in order. Without threads the caller checks each part itself. A part
+// that piles up findings hands them to the caller while it is the one being told, and waits
+// for its turn before that: the findings held are a few parts' worth of kPartFindingsHeld.
 class PartRunner {
  public:
   PartRunner(const FileContext& context, const std::vector<PartPlan>& parts, unsigned threads)
@@ -187,13 +189,15 @@ class PartRunner {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       next_ = parts_.size();
+      stopping_ = true;
     }
     wake_.notify_all();
     for (std::thread& w : workers_) w.join();
   }
 
-  // The result of part `i` (parts are taken 0, 1, 2, ...); the one before is let go.
-  PartResult& Take(std::size_t i) {
+  // The result of part `i` (parts are taken 0, 1, 2, ...); the one before is let go. The
+  // findings it handed on before it ended went to `tell` first, on this thread.
+  PartResult& Take(std::size_t i, const PartOutlet& tell) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (i > 0) results_[i - 1].reset();
     taken_ = i;
@@ -202,10 +206,19 @@ class PartRunner {
       // Nobody has it: check it here.
       if (next_ <= i) next_ = i + 1;
       lock.unlock();
-      Run(i);
+      Run(i, &tell);
       lock.lock();
     }
-    wake_.wait(lock, [&] { return static_cast<bool>(done_[i]); });
+    for (;;) {
+      wake_.wait(lock, [&] { return done_[i] || handed_ != nullptr; });
+      if (handed_ == nullptr) break;
+      PartResult* piece = handed_;
+      lock.unlock();
+      tell(*piece);
+      lock.lock();
+      handed_ = nullptr;
+      wake_.notify_all();
+    }
     return results_[i] ? *results_[i] : noMemory_;
   }
 
@@ -217,16 +230,30 @@ class PartRunner {
       if (next_ >= parts_.size()) return;
       std::size_t i = next_++;
       lock.unlock();
-      Run(i);
+      Run(i, nullptr);
       lock.lock();
     }
   }
 
-  void Run(std::size_t i) {
+  // A worker's part hands its findings to the caller once the caller waits for that part, and
+  // goes on once they are told; after the caller is gone they are dropped.
+  void HandOn(std::size_t i, PartResult& piece) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [&] { return stopping_ || (taken_ == i && handed_ == nullptr); });
+    if (stopping_) return;
+    handed_ = &piece;
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return stopping_ || handed_ != &piece; });
+    if (handed_ == &piece) handed_ = nullptr;
+  }
+
+  // Checks part `i`: on the caller's thread with its `tell`, on a worker's otherwise.
+  void Run(std::size_t i, const PartOutlet* tell) {
     std::unique_ptr<PartResult> result;
+    const PartOutlet handOn = [this, i](PartResult& piece) { HandOn(i, piece); };
     try {
       result = std::make_unique<PartResult>();
-      CheckPart(context_, parts_[i], *result);
+      CheckPart(context_, parts_[i], *result, tell != nullptr ? tell : &handOn);
     } catch (const std::bad_alloc&) {
       result.reset();  // told as noMemory_
     }
@@ -247,6 +274,8 @@ class PartRunner {
   std::size_t next_ = 0;   // the next part no thread has taken
   std::size_t taken_ = 0;  // the part the caller waits for or tells
   std::size_t window_ = 2;
+  PartResult* handed_ = nullptr;  // findings of part taken_ for the caller to tell
+  bool stopping_ = false;
   std::vector<std::thread> workers_;
   PartResult noMemory_{.Failed = PartResult::Failure::kNoMemory};
 };
@@ -551,12 +580,15 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     TailLook tail;
     {
       PartRunner runner(context, parts, workers);
-      for (std::size_t i = 0; i < parts.size(); ++i) {
-        PartResult& part = runner.Take(i);
-        if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
-        if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
+      const PartOutlet tell = [&](PartResult& part) {
         for (Finding& f : part.Told) teller.Tell(std::move(f));
         if (!part.TextFindings.empty()) teller.TellText(part);
+      };
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        PartResult& part = runner.Take(i, tell);
+        if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
+        if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
+        tell(part);
         teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
         result.Links += part.Links;
         for (auto [from, to] : part.Targets) graph.Record(from, to);

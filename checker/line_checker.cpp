@@ -113,7 +113,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   enum class Kind { kPreamble, kName, kBody };
 
  public:
-  LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result)
+  LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet)
       : lineCounts_(*context.LineCounts),
         names_(*context.Names),
         options_(*context.Options),
@@ -129,7 +129,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         utf8_(context.Encoding == charset::Encoding::kUtf8),
         hintCp437_(context.HintCp437 && plan.Topic == 0),
         utf8Text_(*context.File),
-        sink_(context.Sink) {
+        sink_(context.Sink),
+        outlet_(outlet) {
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
     sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
@@ -607,6 +608,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     } else {
       result_.Told.push_back(std::move(f));
     }
+    const std::size_t held = result_.Told.size() + result_.TextFindings.size();
+    if (outlet_ != nullptr && held >= kPartFindingsHeld) {
+      (*outlet_)(result_);
+      result_.HandedOn += held;
+      result_.Told.clear();
+      result_.Text.clear();
+      result_.TextFindings.clear();
+    }
   }
 
   bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
@@ -787,6 +796,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   bool hintCp437_;  // the file is read as UTF-8 because the user said so, but looks like code page 437
   Utf8Line utf8Text_;
   const FindingSink* sink_;
+  const PartOutlet* outlet_;
   struct Invalid {
     std::int64_t Column;  // in characters
     unsigned char Byte;
@@ -825,9 +835,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 // shared cache between them: a tenth more time for the 700 MB bench file).
 constexpr std::size_t kPartBlock = std::size_t{256} << 10;
 
-void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result) {
+void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet) {
   try {
-    LineChecker checker(context, plan, result);
+    LineChecker checker(context, plan, result, outlet);
     const std::size_t block = std::min(context.Options->BlockSize, kPartBlock);
     // A code page 437 line's facts are gathered in the same pass that finds its end.
     auto status = context.Encoding == charset::Encoding::kUtf8

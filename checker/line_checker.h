@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,9 @@ struct PartResult {
   };
   std::string Text;
   std::vector<TextFinding> TextFindings;
-  std::size_t ToldCount() const { return Told.size() + TextFindings.size(); }
+  // Of the findings told, those already handed on while the part was checked (PartOutlet).
+  std::size_t HandedOn = 0;
+  std::size_t ToldCount() const { return HandedOn + Told.size() + TextFindings.size(); }
   std::int64_t UntoldErrors = 0;
   std::int64_t UntoldWarnings = 0;
   std::int64_t Links = 0;
@@ -93,7 +96,16 @@ struct PartResult {
   std::int64_t EndColumn = 1;
 };
 
-// Checks the lines of `plan` into `result`. Safe to run for several parts at once.
-void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result);
+// Is handed the findings a part holds so far (Told, or Text and TextFindings), in file order
+// after those handed before; the part lets them go and goes on. A part of millions of findings
+// thus never holds them all.
+using PartOutlet = std::function<void(PartResult&)>;
+// A part that holds this many findings hands them to its outlet.
+inline constexpr std::size_t kPartFindingsHeld = std::size_t{1} << 16;
+
+// Checks the lines of `plan` into `result`; with an `outlet`, its findings go there as they
+// pile up, the rest stay in `result`. Safe to run for several parts at once.
+void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result,
+               const PartOutlet* outlet = nullptr);
 
 }  // namespace checker

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/standard_input.h"
+#include "platform/standard_output.h"
 #include "zavocheck_cli.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,5 @@ int main(int argc, char** argv) {
   checker::CommandSetting setting;
   setting.StandardInputIsPipe = platform::StandardInputIsPipe();
   int status = checker::ZavocheckMain(args, std::cout, std::cerr, setting);
-  std::cout.flush();
-  return status;
+  return platform::FinishStandardOutput("zavocheck", status);
 }

@@ -100,10 +100,12 @@ std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std:
 // The same in characters of the simply folded names, for UTF-8 files.
 std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
   const std::u32string wanted = Characters(names.Folded(text));
+  if (wanted.size() > kNearNameMost) return {};
   return Nearest(names, count, NearDistanceLimit(wanted.size()),
                  [&](std::int32_t, std::string_view name, std::size_t bound) {
                    // A character takes at most four bytes.
                    if (name.size() + bound < wanted.size()) return bound + 1;
+                   if (name.size() > 4 * (wanted.size() + bound)) return bound + 1;
                    return NameDistance(wanted, Characters(names.Folded(name)), bound);
                  });
 }
@@ -142,6 +144,7 @@ class CharacterCounts {
 
 std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count) {
   if (names.Utf8()) return NearUtf8Names(names, text, count);
+  if (text.size() > kNearNameMost) return {};
   const auto& upper = charset::cp437::UpperCp850Table();
   auto fold = [&](std::string_view s, std::string& out) {
     out.resize(s.size());

@@ -24,8 +24,13 @@ std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t lim
 // The same in characters (UTF-8 names, decoded).
 std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size_t limit);
 
+// Link texts longer than this (in characters) get no suggestion: a distance takes time in the
+// product of the two lengths, and a text this long is no misspelt name.
+inline constexpr std::size_t kNearNameMost = 64;
+
 // Up to `count` topic names within NearDistanceLimit of `text`, nearest first (of equally near
-// ones, the first in the file), each name once.
+// ones, the first in the file), each name once; none for a text of more than kNearNameMost
+// characters.
 std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count = 3);
 
 }  // namespace checker

@@ -9,6 +9,7 @@
 #include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
 #include "platform/output_directory.h"
+#include "platform/visible_text.h"
 #include "site_writer.h"
 
 #ifndef ZAVO_VERSION
@@ -38,6 +39,10 @@ constexpr std::string_view kUsage =
     "itself is never written over: an OUTDIR holding it under an output's name is refused.\n"
     "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
     "command line is wrong or the help file cannot be read.\n";
+
+// Names and arguments as the user gave them, with their control bytes shown, not sent to the
+// terminal: every message stays one line.
+std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
 
 const char* OpenFailure(helpfile::HelpFile::Status status) {
   switch (status) {
@@ -94,7 +99,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
         dir = args[++i];
       }
       if (dir.empty()) {
-        err << "zavoexport: " << arg.substr(0, 6) << " needs an output directory (see --help)\n";
+        err << "zavoexport: " << Shown(arg.substr(0, 6)) << " needs an output directory (see --help)\n";
         return 2;
       }
       (html ? htmlDir : textDir) = dir;
@@ -107,13 +112,13 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
       }
       scan.ForcedEncoding = charset::ParseEncodingName(name);
       if (!scan.ForcedEncoding) {
-        err << "zavoexport: unknown encoding '" << name << "': cp437 or utf-8 (see --help)\n";
+        err << "zavoexport: unknown encoding '" << Shown(name) << "': cp437 or utf-8 (see --help)\n";
         return 2;
       }
     } else if (!optionsEnd && arg == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-      err << "zavoexport: unknown option '" << arg << "' (see --help)\n";
+      err << "zavoexport: unknown option '" << Shown(arg) << "' (see --help)\n";
       return 2;
     } else if (file) {
       err << "zavoexport: one help file at a time (see --help)\n";
@@ -137,7 +142,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   helpfile::HelpFile::Status status = help.Open(*file);
   if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index, scan);
   if (status != helpfile::HelpFile::Status::kOk) {
-    err << "zavoexport: " << *file << ": " << OpenFailure(status) << '\n';
+    err << "zavoexport: " << Shown(*file) << ": " << OpenFailure(status) << '\n';
     return 2;
   }
   // Refused before anything is written, so that neither output replaces the help file.
@@ -145,8 +150,9 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
       if (!dir) continue;
       if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
-        err << "zavoexport: " << *file << ": " << (html ? "--html " : "--text ") << *dir << " would write over it (as "
-            << (std::filesystem::path(*dir) / name).string() << "): nothing written\n";
+        err << "zavoexport: " << Shown(*file) << ": " << (html ? "--html " : "--text ") << Shown(*dir)
+            << " would write over it (as " << Shown((std::filesystem::path(*dir) / name).string())
+            << "): nothing written\n";
         return 1;
       }
     }
@@ -158,19 +164,19 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   if (htmlDir) {
     ExportResult r = WriteHtmlSite(source, *htmlDir);
     if (r.Ok) {
-      out << *htmlDir << ": " << topics << (topics == 1 ? " topic page" : " topic pages") << ", " << r.Links
+      out << Shown(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages") << ", " << r.Links
           << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
     } else {
-      err << "zavoexport: " << *file << ": " << r.Error << '\n';
+      err << "zavoexport: " << Shown(*file) << ": " << Shown(r.Error) << '\n';
       exitStatus = 1;
     }
   }
   if (textDir) {
     ExportResult r = WriteTextFiles(source, *textDir);
     if (r.Ok) {
-      out << *textDir << ": " << r.Files << (r.Files == 1 ? " text file" : " text files") << '\n';
+      out << Shown(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files") << '\n';
     } else {
-      err << "zavoexport: " << *file << ": " << r.Error << '\n';
+      err << "zavoexport: " << Shown(*file) << ": " << Shown(r.Error) << '\n';
       exitStatus = 1;
     }
   }

@@ -16,7 +16,8 @@ HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::H
   state.AttachWindows(*this);
   // Binding handlers touches no property, so no window is loaded yet.
   BindMainWindow(main_, state);
-  BindNavigation(main_, state, *this);
+  BindNavigation(main_, state);
+  BindPageKeys(main_, state, *this);
   BindButtonBar(main_, state, *this, config);
   BindUtilsDialog(utils_, state);
   BindFindBar(main_, state);
@@ -45,6 +46,7 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
     }
     if (About* about = forms.AboutWindow()) about->Open();
   });
+  if (app.EndSignal() != 0) return 128 + app.EndSignal();
   return started && !state.FileFailed() ? 0 : 1;
 }
 

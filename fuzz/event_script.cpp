@@ -73,6 +73,30 @@ void ChangeFile(ViewerSession& session, int how, std::uint8_t amount) {
   }
 }
 
+// What a kQuit with parameter 1-15 pastes: the keys that print, text in either encoding, the
+// link markers, key sequences and signals' keys, invalid UTF-8, and a large paste.
+std::string PastedText(std::uint8_t param) {
+  static const std::array<std::string, 8> kPastes = {
+      "p\t\t\t\r",
+      "caf\xC3\xA9 \xCF\x89\r\nnext\n",
+      "\x1b[A\x1b[201~\x03\x1a\x1b\x7f",
+      "needle",
+      "\x11Other\x10\r\n\x11"
+      "Contents\x10",
+      "\xFF\xFE\x80 \xE2\x80\xAE\xC2\x9B bad",
+      "\t\r\r\n \r",
+      [] {
+        std::string big;
+        while (big.size() < 64 * 1024)
+          big +=
+              "p\t\t\t\r\x1b"
+              "2 needle caf\xC3\xA9\r\n";
+        return big;
+      }(),
+  };
+  return kPastes[param % kPastes.size()];
+}
+
 }  // namespace
 
 Script DecodeScript(const std::uint8_t* data, std::size_t size) {
@@ -132,6 +156,7 @@ std::string Describe(const Script& script) {
     out << kNames[a.kind] << " param " << int{a.param} << " args " << int{a.a} << " " << int{a.b} << " " << int{a.c}
         << " " << int{a.d};
     if (a.kind == Action::kKey) out << " (key index " << (a.a & 15) << ", mods " << (a.param & 7) << ")";
+    if (a.kind == Action::kQuit && a.param != 0) out << " (a paste of " << PastedText(a.param).size() << " bytes)";
     out << "\n";
   }
   return out.str();
@@ -196,7 +221,13 @@ bool Perform(ViewerSession& session, const Action& a) {
       session.Call([&s, name] { engine::HelpShowTopic(s, name); });
       break;
     }
-    case Action::kQuit: session.Send(ui::QuitEvent{}); break;
+    case Action::kQuit:
+      if (a.param == 0) {
+        session.Send(ui::QuitEvent{});
+      } else {
+        session.Send(ui::PasteEvent{PastedText(a.param)});
+      }
+      break;
   }
   return session.Running();
 }

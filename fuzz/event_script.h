@@ -2,7 +2,8 @@
 #pragma once
 // The input of the viewer-input fuzz target, decoded: which viewer, the screen size, the help
 // file's bytes, and a script of user actions (keys, clicks, drags, the wheel, resizes, Ctrl+C)
-// with a few program-side ones (showing a topic, changing the help file under the viewer).
+// with a few program-side ones (showing a topic, changing the help file under the viewer), and
+// pastes (kQuit with a parameter: one of a few pasted texts, control characters and all).
 //
 // Layout: byte 0 picks the viewer (bit 0: 1 = zavo1) and the screen size (bits 1-3); bytes 1-2
 // the file's length, little-endian; the file; then actions, each an opcode byte (low 4 bits the

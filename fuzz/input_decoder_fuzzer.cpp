@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: what a terminal sends, as the terminal backend hands it to the input decoder
-// (characters, the key codes curses recognised, resizes, the escape delay running out). Every
-// event must be well formed, a sequence must not stay pending without bound, and after the
+// (characters, the key codes curses recognised, resizes, the escape delay running out, pastes
+// and their markers). Every event must be well formed, a sequence must not stay pending without bound, and after the
 // escape delay nothing may stay pending at all.
 
 #include <cstdint>
@@ -33,6 +33,11 @@ void CheckEvent(const ui::terminal::DecodedEvent& e) {
     if (k->key == ui::Key::kNone) Fail("a key event without a key");
     if (k->key != ui::Key::kChar && k->ch != 0) Fail("a non-character key with a character");
     if (k->mods & ~(ui::kShift | ui::kCtrl | ui::kAlt)) Fail("unknown modifier bits");
+    if (k->cp != 0 && (k->key != ui::Key::kChar || k->ch != 0)) Fail("a character with a byte and a code point");
+    if (k->cp != 0 && (k->cp < 0x80 || k->cp > 0x10FFFF)) Fail("a code point no character has");
+  } else if (auto* p = std::get_if<ui::PasteEvent>(&e)) {
+    if (p->text.empty()) Fail("an empty paste");
+    if (p->text.size() > (std::size_t{1} << 20)) Fail("a paste past its cap");
   } else if (auto* m = std::get_if<ui::MouseEvent>(&e)) {
     if (m->x < 0 || m->y < 0) Fail("a mouse event at a negative cell");
     if (m->button != 0 && m->button != 1 && m->button != 2 && m->button != 4) Fail("an unknown mouse button");

@@ -189,6 +189,15 @@ int main(int argc, char** argv) {
           Op(Action::kResize, 0, 0, 0), Op(Action::kChar, 0, 's'), Op(Action::kEnterEscape)});
   script("v2_quit_in_dialog", 2, 80, 25, small,
          {Op(Action::kChar, 0, 't'), Op(Action::kChar, 0, 'p'), Op(Action::kQuit)});
+  // Pastes (kQuit with a parameter) on the page, in the find bar, the Find dialog and the Copy box.
+  script("v2_pastes", 2, 80, 25, small,
+         {Op(Action::kQuit, 1), Op(Action::kQuit, 8), Op(Action::kChar, 0, '/'), Op(Action::kQuit, 2),
+          Op(Action::kQuit, 3), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'F'), Op(Action::kQuit, 4),
+          Op(Action::kQuit, 6), Op(Action::kEnterEscape, 1), Op(Action::kChar, 0, 'p'), Op(Action::kQuit, 5),
+          Op(Action::kQuit, 7), Op(Action::kTab), Op(Action::kQuit, 1), Op(Action::kEnterEscape, 1)});
+  script("v1_pastes", 1, 80, 25, small,
+         {Op(Action::kQuit, 1), Op(Action::kClick, 0, 34, 21), Op(Action::kQuit, 1), Op(Action::kQuit, 8),
+          Op(Action::kChar, 0, 'p'), Op(Action::kQuit, 1), Op(Action::kQuit, 8)});
   // Viewer 1: the About window first (its OK at column 31, row 21), the sibling buttons.
   script("v1_about", 1, 80, 25, small,
          {Op(Action::kClick, 0, 30, 8), Op(Action::kClick, 0, 34, 21), Op(Action::kTab), Op(Action::kEnterEscape),
@@ -218,6 +227,12 @@ int main(int argc, char** argv) {
   Write(id / "alt_and_escape", "\x1b\xfd\x1b\x1b\xfd\x1bq\x1b\x1b\x1b\x1b\xfd");
   Write(id / "keycodes", "\xff\x01\xff\x05\xff\x0c\xfe\x50\x19\xff\x13");
   Write(id / "text", "hello \x03 \x1a \x7f \x08 \xfc\x25\xc4 \xc3\xa9");
+  // Pastes: whole, with keys and escapes inside, cut short (the delay runs out), nested starts,
+  // a start cut short, a stray end, a resize and a key code within.
+  Write(id / "paste", "a\x1b[200~p\t\t\t\r\x03\x1b[A\x1b\x1b[201~b");
+  Write(id / "paste_cut", "\x1b[200~p\t\r\x1b[20\xfdq\x1b[200~\xfd\x1b[201~\x1b[200\xfdx");
+  Write(id / "paste_nested", "\x1b[200~a\x1b[200~\x1b[200~b\x1b[201~c\x1b[201~d\x1b[201~e\x1b\x1b[200~f\x1b[201~");
+  Write(id / "paste_resize_keycode", "\x1b[200~\xfe\x50\x19x\xff\x01\xfc\x03\xc9y\x1b[201~\x1b[201~");
 
   // ---- convert: text in either encoding, for zavopack's two conversions ----
   const std::filesystem::path cv = corpus / "convert";

@@ -66,10 +66,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode hypertext help viewers and a he
 # The lines of the package's long description (at most 79 columns each).
 set(CPACK_PACKAGE_DESCRIPTION
     "Two terminal viewers of hypertext help files, zavo1 and zavo2. Each shows\n"
-    "one help file of the current directory (ZAVO1.TXT or ZAVO2.TXT), divided\n"
-    "into topics that link to each other, in a framed window with scrolling,\n"
-    "link selection, search, history, copying and printing, by keyboard and\n"
-    "mouse.\n"
+    "a help file named on the command line, one read from standard input, or\n"
+    "else its own file of the current directory (ZAVO1.TXT or ZAVO2.TXT). The\n"
+    "file is divided into topics that link to each other, shown in a framed\n"
+    "window with scrolling, link selection, search, history, copying and\n"
+    "printing, by keyboard and mouse; it can also be printed as text or\n"
+    "searched from the command line.\n"
     ".\n"
     "zavocheck checks help files for their authors: broken links, unreachable\n"
     "topics, look-alike markers and more. zavoexport publishes a help file as a\n"

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "common/help_source.h"
 #include "helpfile/code_page.h"
-#include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_search.h"
 #include "helpfile/topic_dump.h"
 #include "platform/standard_input.h"
+#include "platform/standard_output.h"
 #include "platform/visible_text.h"
 
 namespace apps {
@@ -69,8 +70,10 @@ class PrintingSink final : public helpfile::TextHitSink {
   std::string out_;
 };
 
+// The message is one line whatever the names and the pattern it quotes hold: their control bytes
+// as escapes.
 int Fail(const std::string& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), platform::VisibleControls(message).c_str());
   return 2;
 }
 
@@ -88,8 +91,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
       if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
       const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
       encoding = charset::ParseEncodingName(name);
-      if (!encoding)
-        return Fail(program, "unknown encoding '" + platform::VisibleControls(name) + "' (cp437 or utf-8)");
+      if (!encoding) return Fail(program, "unknown encoding '" + name + "' (cp437 or utf-8)");
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a == "--case") {
@@ -103,10 +105,13 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   if (words.empty() || words.size() > 2)
     return Fail(program, "usage: " + program + " --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]");
 
-  // The viewer's own help file of the current directory, found whatever the case of its name.
-  std::string path = words.size() == 2
-                         ? words[1]
-                         : helpfile::FindFileNoCase("", config.texts.helpFile).value_or(config.texts.helpFile);
+  // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
+  // directory, found whatever the case of its name.
+  HelpSource source;
+  if (std::string error; !FindHelpSource(words.size() == 2 ? words[1] : "", true, config, source, error))
+    return Fail(program, platform::VisibleControls(error));
+  const std::string& path = source.path;
+  const std::string& shown = source.shownAs;
   // The pattern comes as UTF-8: a code page 437 file is searched for its code page 437 bytes. A bad
   // expression is told before the file is read.
   helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(words[0]), options);
@@ -118,9 +123,9 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   scan.ForcedEncoding = encoding;
   helpfile::HelpFile::Status st = file.Open(path);
   if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index, scan);
-  if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + path);
-  if (st == helpfile::HelpFile::Status::kNoTopics) return Fail(program, path + " has no topics");
-  if (st != helpfile::HelpFile::Status::kOk) return Fail(program, "cannot read " + path);
+  if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + shown);
+  if (st == helpfile::HelpFile::Status::kNoTopics) return Fail(program, shown + " has no topics");
+  if (st != helpfile::HelpFile::Status::kOk) return Fail(program, "cannot read " + shown);
 
   // A UTF-8 file is searched for the pattern as it is.
   if (index.Encoding == charset::Encoding::kUtf8) {
@@ -131,9 +136,11 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
 
   PrintingSink sink(index);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink);
-  std::fflush(stdout);
-  if (r.Status != helpfile::HelpFile::Status::kOk) return Fail(program, "cannot read " + path);
-  return r.Matched > 0 ? 0 : 1;
+  if (r.Status != helpfile::HelpFile::Status::kOk) {
+    std::fflush(stdout);
+    return Fail(program, "cannot read " + shown);
+  }
+  return platform::FinishStandardOutput(program, r.Matched > 0 ? 0 : 1);
 }
 
 }  // namespace apps

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "common/command_line.h"
 #include "forms/viewer_config.h"
 
 namespace apps {
@@ -17,8 +16,12 @@ struct HelpSource {
   bool fromStandardInput = false;  // `path` holds what came down standard input
 };
 
-// The file `line` asks for; standard input is read to its end now (a FILE "-", or no FILE while
-// standard input is a pipe). False, with a one-line reason in `error`, when that reading fails.
-bool FindHelpSource(const CommandLine& line, const forms::ViewerConfig& config, HelpSource& source, std::string& error);
+// The file a run reads. `file` is FILE as given: "" for none, "-" for standard input. With no
+// FILE, a pipe on standard input is the help file when `pipeIsFile` (the text outputs); the
+// window shows the viewer's own file then, whatever standard input is. Standard input is read to
+// its end now. A FILE is checked here, before anything else is done with it. False, with a
+// one-line reason in `error` ("FILE: No such file or directory"), when the file cannot be read.
+bool FindHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config, HelpSource& source,
+                    std::string& error);
 
 }  // namespace apps

@@ -10,6 +10,8 @@
 #include "common/help_source.h"
 #include "common/text_output.h"
 #include "forms/help_forms.h"
+#include "forms/keys/key_help.h"
+#include "platform/standard_output.h"
 #include "platform/visible_text.h"
 #include "ui/application.h"
 #include "ui/terminal.h"
@@ -21,8 +23,9 @@ void PrintUsage(const forms::ViewerConfig& config) {
   const char* name = config.programName.c_str();
   std::printf(
       "Usage: %s [OPTIONS] [FILE]\n"
-      "Shows a hypertext help file in a window: FILE, or - for standard input (also read when it\n"
-      "is a pipe), or else %s of the current directory, whatever the letter case of its name.\n"
+      "Shows a hypertext help file in a window: FILE, or - for standard input, or else %s of\n"
+      "the current directory, whatever the letter case of its name (the text outputs read a pipe\n"
+      "on standard input too).\n"
       "\n"
       "  -t, --topic NAME  start at topic NAME instead of Contents\n"
       "      --list        print the topic names, one a line, in file order\n"
@@ -37,14 +40,12 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "  -h, --help        show this help and exit\n"
       "      --version     show the version and exit\n"
       "\n"
-      "In the window: Tab and Shift+Tab select links, Enter or a click follows one; arrows,\n"
-      "Page Up/Down, Home/End and Ctrl+Home/End scroll. C Contents, S Search, B or Alt+Left Back,\n"
-      "Alt+Right Forward, T History, P Copy, q closes the window, F1 or ? lists every key.\n"
-      "/ or Ctrl+F finds in the page (n, N, F3, Shift+F3 walk the matches); F finds in all topics.\n"
-      "Alt+F4 closes a window; the program ends when its windows are closed.\n"
+      "Exit status: 0 normally, 1 when the help file cannot be used, 2 for bad usage or when the\n"
+      "text cannot be written, 128 + N when the window is ended by signal N.\n"
       "\n"
-      "Exit status: 0 normally, 1 when the help file cannot be used, 2 for bad usage.\n",
+      "In the window (F1 there shows the same list):\n",
       name, config.texts.helpFile.c_str());
+  for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }
 
 }  // namespace
@@ -64,18 +65,22 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   }
   const CommandLine& line = parsed.line;
   switch (line.action) {
-    case CommandLine::Action::kHelp: PrintUsage(config); return 0;
-    case CommandLine::Action::kVersion: std::printf("%s %s\n", name.c_str(), config.version.c_str()); return 0;
+    case CommandLine::Action::kHelp: PrintUsage(config); return platform::FinishStandardOutput(name, 0);
+    case CommandLine::Action::kVersion:
+      std::printf("%s %s\n", name.c_str(), config.version.c_str());
+      return platform::FinishStandardOutput(name, 0);
     default: break;
   }
 
   HelpSource source;
   std::string error;
-  if (!FindHelpSource(line, config, source, error)) {
+  // The window reads its own file when no FILE is named, whatever comes down standard input.
+  const bool textOutput = line.action != CommandLine::Action::kView;
+  if (!FindHelpSource(line.file, textOutput, config, source, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }
-  if (line.action != CommandLine::Action::kView) return WriteTextOutput(line, source, name, config.texts.firstTopic);
+  if (textOutput) return WriteTextOutput(line, source, name, config.texts.firstTopic);
 
   if (line.watch && source.fromStandardInput) {
     std::fprintf(stderr, "%s: --watch needs a help file, not standard input (see %s --help)\n", name.c_str(),

@@ -8,6 +8,8 @@
 #include "helpfile/topic_dump.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
+#include "platform/standard_output.h"
+#include "platform/visible_text.h"
 
 namespace apps {
 namespace {
@@ -17,8 +19,9 @@ class StdoutSink : public helpfile::TextSink {
   bool Write(std::string_view text) override { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 };
 
+// The message is one line whatever the names it quotes hold: their control bytes as escapes.
 int Fail(const std::string& programName, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), platform::VisibleControls(message).c_str());
   return 1;
 }
 
@@ -36,9 +39,10 @@ std::string FileProblem(helpfile::HelpFile::Status st, const HelpSource& source)
   }
 }
 
+// The writer fails only when standard output does, which the end of the output tells.
 int Finish(const std::string& programName, helpfile::TopicTextWriter& out) {
-  if (!out.Flush() || std::fflush(stdout) != 0) return Fail(programName, "cannot write the text");
-  return 0;
+  out.Flush();
+  return platform::FinishStandardOutput(programName, 0);
 }
 
 }  // namespace

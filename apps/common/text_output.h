@@ -11,7 +11,7 @@ namespace apps {
 
 // Writes what `line` asks for. Returns the exit status: 0, or 1 after a one-line message on
 // standard error, beginning with `programName`, when the file cannot be used or has no such
-// topic.
+// topic, or 2 after one when standard output cannot take the text.
 int WriteTextOutput(const CommandLine& line, const HelpSource& source, const std::string& programName,
                     const std::string& firstTopic);
 

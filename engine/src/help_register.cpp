@@ -5,6 +5,7 @@
 #include "helpfile/file_paths.h"
 #include "platform/directory.h"
 #include "platform/read_only_file.h"
+#include "platform/standard_input.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -26,10 +27,13 @@ bool Register(HelpState& s, const std::string& openPath, const std::string& regi
               const std::string& notFoundName, const std::string& readName) {
   helpfile::HelpFile::Status st = s.Session().Open(openPath, registered, s.Start().encoding);
   if (st != helpfile::HelpFile::Status::kOk) s.SetFileFailed();
+  // The messages name the file by its path, in the locale's encoding (a UTF-8 locale's names are
+  // UTF-8), not the help file's.
+  const charset::Encoding paths = platform::LocaleIsUtf8() ? charset::Encoding::kUtf8 : charset::Encoding::kCp437;
   switch (st) {
     case helpfile::HelpFile::Status::kOk: break;
     case helpfile::HelpFile::Status::kNoTopics:
-      s.App().MsgBox(shownName + " is not a valid Help file.", "Help");
+      s.App().MsgBox(shownName + " is not a valid Help file.", "Help", paths);
       return false;
     case helpfile::HelpFile::Status::kNoMemory:
       s.App().MsgBox("Insufficient memory to display Help.", "Help");
@@ -42,16 +46,16 @@ bool Register(HelpState& s, const std::string& openPath, const std::string& regi
           !platform::IsMissing(openPath) && (platform::IsRegularFile(openPath) || !platform::PathExists(openPath));
       if (cannotOpen) {
         s.App().MsgBox("Help file " + readName + " cannot be read: " + platform::OpenFailureReason(openPath) + ".",
-                       "Help");
+                       "Help", paths);
       } else {
-        s.App().MsgBox("Help file " + notFoundName + " not found.", "Help");
+        s.App().MsgBox("Help file " + notFoundName + " not found.", "Help", paths);
       }
       HelpCloseWindow(s);
       return false;
     }
     default:
       // It opened but could not be read through.
-      s.App().MsgBox("Help file " + readName + " cannot be read.", "Help");
+      s.App().MsgBox("Help file " + readName + " cannot be read.", "Help", paths);
       HelpCloseWindow(s);
       return false;
   }

@@ -68,7 +68,8 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
     case Result::kShown: s.View().PresentTopic(session, t); return;
     case Result::kEmptyName: s.App().MsgBox(t.emptyTopic, t.topicTitle); return;
     case Result::kNotFound:
-      s.App().MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle);
+      // The name as the file spells its names: a link's text or a name given for it.
+      s.App().MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle, session.Index().Encoding);
       return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
@@ -102,6 +103,10 @@ void HelpShowTopic(HelpState& s, std::string_view topic) {
   // before the show replaces.
   const std::string name(topic);
   ShowAfterReload(s, [&] { return s.Session().ShowTopic(name); });
+}
+
+void HelpShowFirstTopic(HelpState& s) {
+  ShowAfterReload(s, [&] { return s.Session().ShowFirstTopic(); });
 }
 
 void HelpBack(HelpState& s) {
@@ -143,7 +148,7 @@ void HelpWatchReload(HelpState& s) {
     if (session.ShownAs() != before) {
       s.App().MsgBox(
           "The topic '" + before + "' is no longer in the help file: '" + session.ShownAs() + "' is shown instead.",
-          s.Texts().topicTitle);
+          s.Texts().topicTitle, session.Index().Encoding);
     }
   } while (watch.again);
 }

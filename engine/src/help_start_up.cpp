@@ -22,9 +22,10 @@ bool HelpStartUp(HelpState& s) {
   // A topic asked for that is not there has its message, then Contents comes as without one.
   if (!start.topic.empty()) HelpShowTopic(s, start.topic);
   if (session.HistoryCount() == before) HelpShowTopic(s, s.Texts().firstTopic);
-  // A file without a topic of that name still opens, on its first topic, after the message.
+  // A file without a topic of that name still opens, on its first topic, after the message (also
+  // when that topic has no name, as zavocheck tells the author).
   if (session.HistoryCount() == before && session.IsOpen() && session.Index().TopicNames.size() > 1)
-    HelpShowTopic(s, session.Index().TopicNames[1]);
+    HelpShowFirstTopic(s);
   if (session.HistoryCount() == before) {
     // Nothing could be shown: the user has seen why; a hidden window would only keep the program alive.
     HelpCloseWindow(s);

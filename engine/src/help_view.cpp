@@ -59,8 +59,7 @@ void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
   hsc.SetValue(1);
   hsc.SetMin(1);
   hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
-  std::int32_t H = page.ScaleHeight();
-  vsc.SetMax(MaxInt(session.LineCount() - H + 1, 1));
+  FitVerticalRange(session);
   vsc.SetValue(1);
   vsc.SetMin(1);
 
@@ -71,6 +70,11 @@ void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
   windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
   windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
   if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
+}
+
+void HelpView::FitVerticalRange(const HelpSession& session) {
+  const std::int32_t rows = windows_.pctBackground().ScaleHeight() - coveredRows_;
+  windows_.vscHelp().SetMax(MaxInt(session.LineCount() - rows + 1, 1));
 }
 
 void HelpView::PresentPage(HelpSession& session) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forms/keys/page_keys.h"
 #include "ui/application.h"
 #include "ui/cell_grid.h"
 
@@ -23,24 +24,10 @@ std::string Row(std::string keys, const std::string& action) {
 }  // namespace
 
 std::vector<std::string> KeyHelpLines(const ViewerConfig& config) {
-  std::vector<std::string> lines = {
-      Row("Tab, Shift+Tab", "select the next, the previous link"),
-      Row("Enter", "follow the selected link"),
-      Row("Click on a link", "follow it"),
-      Row("Arrows", "scroll by a line or a column"),
-      Row("Page Up, Page Down", "scroll by a page"),
-      Row("Home, End", "first, last column"),
-      Row("Ctrl+Home, Ctrl+End", "first, last page"),
-      Row("Wheel, scroll bars", "scroll"),
-      Row("C", "Contents"),
-      Row("S", "Search: pick any topic"),
-      Row("B, Alt+Left", "Back to the topic before"),
-      Row("Alt+Right", "Forward again after Back"),
-      Row("T", "History: pick a topic seen"),
-      Row("P", "Copy the topic's text, or print it"),
-      Row("q", "close the help window"),
-      Row("F1, ?", "this list of keys"),
-  };
+  std::vector<std::string> lines;
+  for (const PageKeyLine& k : PageKeyLines()) lines.push_back(Row(k.keys, k.help));
+  lines.push_back(Row("Click on a link", "follow it"));
+  lines.push_back(Row("Wheel, scroll bars", "scroll"));
   for (const SiblingButton& b : config.siblings) {
     std::size_t amp = b.caption.find('&');
     if (amp == std::string::npos || amp + 1 >= b.caption.size()) continue;

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The button bar's commands, their letter shortcuts on the page, and the sibling viewers.
-
-#include <cctype>
+// The button bar's commands and the sibling viewers.
 
 #include "engine/help.h"
 #include "forms/help_forms.h"
 #include "forms/main/sibling.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
-#include "ui/key_codes.h"
 #include "utils/utils_handlers.h"
 
 namespace forms {
@@ -61,56 +58,17 @@ void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, co
     form.parts.siblings[i]->OnClick = [&form, program] {
       // A program that is not where the user put it is not run at all: the window stays as it
       // was, as it comes back after the shell's "not found".
-      std::optional<std::string> commandLine = SiblingCommandLine(program);
-      if (!commandLine) return;
-      ui::Application& app = form.App();
-      app.HideAllForms();
-      app.RunCommandLine(*commandLine);
-      app.ShowAllForms();
-      // The button took the focus with the click or its access key: the page gets it back, so
-      // that its keys work at once.
+      if (std::optional<std::string> commandLine = SiblingCommandLine(program)) {
+        ui::Application& app = form.App();
+        app.HideAllForms();
+        app.RunCommandLine(*commandLine);
+        app.ShowAllForms();
+      }
+      // The button took the focus with the click or its access key, whether or not its program
+      // ran: the page gets it back, so that its keys work at once.
       if (form.Loaded()) form.pctBackground().SetFocus();
     };
   }
-
-  form.parts.pctBackground->OnKeyPress = [&form, &s, &forms](int ascii) {
-    // Finding in the page and in all topics: main/find_bar.cpp.
-    HideFindNote(form);
-    if (FindKeyPress(form, s, forms, ascii)) return;
-
-    switch (ascii) {
-      case ui::kAsciiEnter:
-        if (!s.Session().LinkText().empty()) {
-          std::string topic = s.Session().LinkText();
-          engine::HelpShowTopic(s, topic);
-        }
-        return;
-      case ui::kAsciiEscape:
-        if (!s.Options().EscCloses) return;
-        if (s.Options().UnloadOnClose) {
-          engine::HelpCloseWindow(s);
-        } else {
-          int cancel = 0;
-          MainCloseRequest(form, s, cancel);
-        }
-        return;
-      case 'q':
-        // As the close box: the help window closes (viewer 1 ends once About is closed too).
-        form.Unload();
-        return;
-      case '?': OpenKeyHelp(forms); return;
-      default: break;
-    }
-    // C S B T P press the bar's buttons, when they are both visible and enabled.
-    static constexpr char kLetters[engine::kButtonBarCount + 1] = "CSBTP";
-    int upper = ascii >= 0 && ascii < 128 ? std::toupper(ascii) : 0;
-    for (int i = 0; i < engine::kButtonBarCount; ++i) {
-      if (upper != kLetters[i]) continue;
-      ui::CommandButton& b = form.cmdButtonBar(i);
-      if (b.Visible() && b.Enabled()) ButtonBarCommand(s, forms, i);
-      return;
-    }
-  };
 }
 
 }  // namespace forms

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The find bar of the page and the keys that find: / and Ctrl+F, n and N, F3 and Shift+F3,
-// Escape for the marks, F for the search of all topics.
+// The find bar of the page: / and Ctrl+F open it, n and N (F3, Shift+F3) walk the matches and
+// show a note in it when they went round.
 
 #include <memory>
 
 #include "engine/help.h"
-#include "find/find_all_handlers.h"
-#include "forms/help_forms.h"
 #include "helpfile/text_pattern.h"
 #include "main/main_handlers.h"
 #include "ui/key_codes.h"
@@ -14,8 +12,6 @@
 namespace forms {
 
 namespace {
-
-constexpr int kCtrlF = 6;
 
 // The page less the row the bar covers.
 engine::PageSize FindPage(FrmHelpMain& form) {
@@ -31,14 +27,15 @@ void PlaceBar(FrmHelpMain& form) {
   form.txtFind().Move(FrmHelpMain::kFindPromptWidth, 0, width - FrmHelpMain::kFindPromptWidth, 1);
 }
 
-void ShowBar(FrmHelpMain& form, bool visible) {
+void ShowBar(FrmHelpMain& form, engine::HelpState& s, bool visible) {
   form.picFind().SetVisible(visible);
   form.lblFind().SetVisible(visible);
   form.txtFind().SetVisible(visible);
+  FitPageToFindBar(form, s);
 }
 
-void CloseBar(FrmHelpMain& form) {
-  ShowBar(form, false);
+void CloseBar(FrmHelpMain& form, engine::HelpState& s) {
+  ShowBar(form, s, false);
   form.findBar.noteOnly = false;
   form.pctBackground().SetFocus();
 }
@@ -52,6 +49,18 @@ void SayResult(FrmHelpMain& form, engine::HelpSession::FindResult r) {
 }
 
 }  // namespace
+
+void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s) {
+  const bool covered = form.picFind().Visible();
+  if (covered) PlaceBar(form);
+  s.View().SetCoveredRows(covered ? 1 : 0);
+  s.View().FitVerticalRange(s.Session());
+}
+
+void FocusPage(FrmHelpMain& form) {
+  if (form.Focused() == form.parts.txtFind) return;
+  form.pctBackground().SetFocus();
+}
 
 void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.parts.txtFind->OnChange = [&form, &s] {
@@ -69,9 +78,9 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
   };
   form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
-      CloseBar(form);  // the marks stay for n and N
+      CloseBar(form, s);  // the marks stay for n and N
     } else if (ascii == ui::kAsciiEscape) {
-      CloseBar(form);
+      CloseBar(form, s);
       engine::HelpClearFind(s);
     }
   };
@@ -84,12 +93,12 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.lblFind().SetCaption("Find:");
   form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
   form.txtFind().SetText("");
-  ShowBar(form, true);
+  ShowBar(form, s, true);
   form.txtFind().SetFocus();
 }
 
-void HideFindNote(FrmHelpMain& form) {
-  if (form.Loaded() && form.findBar.noteOnly) ShowBar(form, false);
+void HideFindNote(FrmHelpMain& form, engine::HelpState& s) {
+  if (form.Loaded() && form.findBar.noteOnly) ShowBar(form, s, false);
   form.findBar.noteOnly = false;
 }
 
@@ -103,25 +112,14 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   form.findBar.noteOnly = true;
   SayResult(form, r);
   form.txtFind().SetText(pattern->Text());
-  ShowBar(form, true);
+  ShowBar(form, s, true);
   form.pctBackground().SetFocus();
-}
-
-bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii) {
-  switch (ascii) {
-    case '/':
-    case kCtrlF: OpenFindBar(form, s); return true;
-    case 'n': FindNextInPage(form, s, false); return true;
-    case 'N': FindNextInPage(form, s, true); return true;
-    case 'f':
-    case 'F': OpenFindAll(s, forms); return true;
-    case ui::kAsciiEscape:
-      // Escape takes the marks away first; only without marks does it do what it did before.
-      if (s.Session().FindPattern() == nullptr) return false;
-      engine::HelpClearFind(s);
-      return true;
-    default: return false;
-  }
+  // The note took the page's last row: the match it found there moves up above it.
+  engine::HelpSession& session = s.Session();
+  const engine::HelpSession::FindMatch m = session.CurrentMatch();
+  if (m.line > 0 &&
+      session.FindFrom(m.line, m.col, false, FindPage(form)) != engine::HelpSession::FindResult::kNotFound)
+    engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
 }
 
 }  // namespace forms

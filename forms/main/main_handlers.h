@@ -4,6 +4,7 @@
 // the button bar and the sibling viewers.
 
 #include "engine/help_state.h"
+#include "forms/keys/page_keys.h"
 #include "forms/main/frm_help_main.h"
 #include "forms/viewer_config.h"
 
@@ -12,7 +13,10 @@ namespace forms {
 class HelpForms;
 
 void BindMainWindow(FrmHelpMain& form, engine::HelpState& s);
-void BindNavigation(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms);
+void BindNavigation(FrmHelpMain& form, engine::HelpState& s);
+// The page's keys (main/page_commands.cpp): each runs its row of the page keys' table.
+void BindPageKeys(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms);
+void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, PageCommand command);
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config);
 
 // The button bar's command `index` (engine::ButtonBarIndex); others do nothing.
@@ -31,10 +35,14 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s);
 // n and N, F3 and Shift+F3: the next or previous match; a note in the bar when it went round.
 void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward);
 // Takes away a note the bar shows after n or N; the next key in the page does it.
-void HideFindNote(FrmHelpMain& form);
-// The keys of the page that find: true when `ascii` was one of them (F opens the search of
-// all topics through `findAll`).
-bool FindKeyPress(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int ascii);
+void HideFindNote(FrmHelpMain& form, engine::HelpState& s);
+// The find bar on the page's last row while it shows, and the vertical bar's range for the rows
+// of text the page shows: a row less while the find bar covers the last one, so that a match on
+// the topic's last line scrolls above the bar.
+void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s);
+// Gives the focus back to the page after it scrolled or changed size, unless the find bar has
+// it: the bar keeps every key until Enter or Escape, however far its finding scrolls the page.
+void FocusPage(FrmHelpMain& form);
 
 // Selects the next (or, backward, the previous) link of the topic and shows it on the page.
 void SelectLink(engine::HelpState& s, bool backward);

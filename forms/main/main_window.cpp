@@ -38,10 +38,10 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
       // fewer than its outer height.
       form.vscHelp().SetLargeChange(engine::MaxInt(page.ScaleHeight(), 1));
       form.hscHelp().SetMax(engine::MaxInt(session.MaxLineLen() - page.ScaleWidth() + 1, 1));
-      form.vscHelp().SetMax(engine::MaxInt(session.LineCount() - page.ScaleHeight() + 1, 1));
+      FitPageToFindBar(form, s);
     }
     engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
-    if (form.Loaded()) form.pctBackground().SetFocus();
+    if (form.Loaded()) FocusPage(form);
   };
 
   form.OnUnload = [&form, &s](int& cancel) { MainCloseRequest(form, s, cancel); };

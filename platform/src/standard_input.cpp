@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,14 +28,34 @@ int OpenUnlinkedFile() {
   return memfd_create("zavo-standard-input", MFD_CLOEXEC);
 }
 
-bool CopyAll(int from, int to, std::string* error) {
+// "2 GiB", "64 KiB", "1000 bytes".
+std::string SizeText(std::int64_t bytes) {
+  for (const auto& [unit, size] : {std::pair{"GiB", std::int64_t{1} << 30}, std::pair{"MiB", std::int64_t{1} << 20},
+                                   std::pair{"KiB", std::int64_t{1} << 10}}) {
+    if (bytes >= size && bytes % size == 0) return std::to_string(bytes / size) + " " + unit;
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+bool CopyAll(int from, int to, std::int64_t limit, std::string* error) {
   std::vector<char> buffer(std::size_t{1} << 20);
+  std::int64_t total = 0;
   for (;;) {
-    ssize_t n = read(from, buffer.data(), buffer.size());
+    // One byte past the limit is asked for at most: it tells a stream that ends there from one
+    // that goes on.
+    const std::int64_t room = limit - total + 1;
+    const std::size_t ask =
+        room < static_cast<std::int64_t>(buffer.size()) ? static_cast<std::size_t>(room) : buffer.size();
+    ssize_t n = read(from, buffer.data(), ask);
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
       if (error) *error = std::string("cannot read standard input: ") + std::strerror(errno);
+      return false;
+    }
+    total += n;
+    if (total > limit) {
+      if (error) *error = "standard input holds more than " + SizeText(limit) + ", the most read as a help file";
       return false;
     }
     for (ssize_t done = 0; done < n;) {
@@ -57,13 +78,13 @@ bool StandardInputIsPipe() {
   return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
-std::optional<std::string> SpoolStandardInput(std::string* error) {
+std::optional<std::string> SpoolStandardInput(std::string* error, std::int64_t limit) {
   int fd = OpenUnlinkedFile();
   if (fd < 0) {
     if (error) *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
     return std::nullopt;
   }
-  if (!CopyAll(STDIN_FILENO, fd, error)) {
+  if (!CopyAll(STDIN_FILENO, fd, limit, error)) {
     close(fd);
     return std::nullopt;
   }

@@ -165,6 +165,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     matchThere = m && m->pos == at && m->len == static_cast<std::size_t>(findMatch_.len);
   }
   if (!matchThere) findMatch_ = {};
+  faultyLine_ = 0;
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
@@ -184,6 +185,23 @@ HelpSession::ShowResult HelpSession::ShowTopic(std::string_view topic) {
   return result;
 }
 
+HelpSession::ShowResult HelpSession::ShowFirstTopic() {
+  if (!file_.IsOpen()) return ShowResult::kNotRegistered;
+  if (Index().TopicNames.size() < 2) return ShowResult::kNotFound;
+  requested_ = std::string(Index().TopicNames[1]);
+  ShowResult result = ShowNumber(1);
+  if (result == ShowResult::kShown) forward_.clear();
+  return result;
+}
+
+HelpSession::ShowResult HelpSession::ShowEntry(std::string_view name) {
+  if (name.empty() && file_.IsOpen() && Index().TopicNames.size() >= 2 && Index().TopicNames[1].empty()) {
+    requested_.clear();
+    return ShowNumber(1);
+  }
+  return Show(name);
+}
+
 HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   requested_ = std::string(topic);
   if (topic.empty()) return ShowResult::kEmptyName;
@@ -191,7 +209,10 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
   const helpfile::TopicIndex& index = *index_;
   std::int32_t i = index.Find(topic);
   if (i == 0) return ShowResult::kNotFound;
+  return ShowNumber(i);
+}
 
+HelpSession::ShowResult HelpSession::ShowNumber(std::int32_t i) {
   RecentTopic topicText = TopicTextOf(i);
   if (!topicText.text) return ShowResult::kReadFailed;
   Display(std::move(topicText));
@@ -202,10 +223,11 @@ HelpSession::ShowResult HelpSession::Show(std::string_view topic) {
     std::rotate(history_.begin() + 1, history_.begin() + 2, history_.end());
     historyCount_ = kHistoryMax;
   }
-  history_[static_cast<std::size_t>(historyCount_)] = std::string(index.TopicNames[static_cast<std::size_t>(i)]);
+  history_[static_cast<std::size_t>(historyCount_)] = std::string(Index().TopicNames[static_cast<std::size_t>(i)]);
 
   linkLine_ = 0;
   linkCol_ = 0;  // LinkText keeps its value: Enter shows that topic again
+  faultyLine_ = 0;
   findMatch_ = {};
   topLine_ = 1;
   leftCol_ = 1;
@@ -270,7 +292,7 @@ HelpSession::ShowResult HelpSession::Back() {
   historyCount_ = c - 2;
   std::string left = history_[static_cast<std::size_t>(c)];
   std::string previous = history_[static_cast<std::size_t>(c - 1)];
-  ShowResult result = Show(previous);
+  ShowResult result = ShowEntry(previous);
   if (result == ShowResult::kShown) forward_.push_back(std::move(left));
   return result;
 }
@@ -278,20 +300,31 @@ HelpSession::ShowResult HelpSession::Back() {
 HelpSession::ShowResult HelpSession::Forward() {
   if (forward_.empty()) return ShowResult::kNoHistory;
   std::string next = forward_.back();
-  ShowResult result = Show(next);
+  ShowResult result = ShowEntry(next);
   if (result == ShowResult::kShown) forward_.pop_back();
   return result;
 }
 
 HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
+  // From the faulty marker the last call stopped at, as if it were a link selected there.
+  const std::int32_t fromLine = faultyLine_ != 0 ? faultyLine_ : linkLine_;
+  const std::int32_t fromCol = faultyLine_ != 0 ? faultyCol_ : linkCol_;
   const LinkMarker found =
-      backward ? FindPreviousLinkStart(Lines(), linkLine_, linkCol_) : FindNextLinkStart(Lines(), linkLine_, linkCol_);
+      backward ? FindPreviousLinkStart(Lines(), fromLine, fromCol) : FindNextLinkStart(Lines(), fromLine, fromCol);
   if (found.line == 0) return LinkResult::kNone;
   const std::int32_t k = found.line, p = found.column;
 
+  // A start marker with no end marker after it on its line, or with one right after it (an empty
+  // link, which names no topic), is faulty: it is reported, and passed the next time.
   const std::string_view line = Lines()[static_cast<std::size_t>(k)];
-  std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 2);
-  if (e == 0) return LinkResult::kNoEndMarker;
+  std::int32_t e = FindInLine(line, kLinkEnd, static_cast<std::int64_t>(p) + 1);
+  if (e == p + 1) e = 0;
+  if (e == 0) {
+    faultyLine_ = k;
+    faultyCol_ = p + 1;
+    return LinkResult::kNoEndMarker;
+  }
+  faultyLine_ = 0;
   linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
   const std::int32_t H = page.height, W = page.width;
@@ -340,7 +373,8 @@ HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
     }
     --q;
   }
-  if (q == 0) {
+  // An empty link names no topic: a click on it is on no link.
+  if (q == 0 || e == q + 1) {
     linkText_.clear();
     return ClickResult::kNoLink;
   }

@@ -63,5 +63,15 @@ expect 0 --help
 grep -q "^Usage: zavocheck" "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 expect 0 --version
 grep -qE "^zavocheck [0-9]+\.[0-9]+" "$WORK/out" || fail "--version: $(cat "$WORK/out")"
+# Standard output that cannot take the findings (a full device): status 2 and the reason, also
+# where the file itself is clean or has errors, and in JSON.
+for args in "$WORK/CLEAN.TXT" "$WORK/BROKEN.TXT" "--format=json $WORK/BROKEN.TXT" "--help"; do
+  # shellcheck disable=SC2086
+  "$Z" $args >/dev/full 2>"$WORK/err"
+  got=$?
+  [ "$got" = 2 ] || fail "zavocheck $args to a full device: exit status $got, expected 2"
+  grep -qx "zavocheck: cannot write to standard output: No space left on device" "$WORK/err" ||
+    fail "zavocheck $args to a full device: $(cat "$WORK/err")"
+done
 [ $FAILED = 0 ] && echo "zavocheck: exit status 0, 1 and 2 as expected"
 exit $FAILED

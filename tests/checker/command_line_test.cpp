@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/encoding.h"
 #include "fixture.h"
 #include "zavocheck_cli.h"
 
@@ -230,6 +231,32 @@ TEST_F(ZavocheckCommand, JsonEscapesWhatTheFileHolds) {
   EXPECT_EQ(r.Out, "{\"file\":\"" + shownFile +
                        "\",\"line\":3,\"column\":1,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":"
                        "\"link to 'a\\\\\\\"b', which is not a topic of this file\",\"suggestion\":null}\n");
+}
+
+// A file name that is not UTF-8 still makes UTF-8 JSON: each byte of an invalid sequence as the
+// text \xNN (the JSON string "\\xNN"), valid characters as they are.
+TEST_F(ZavocheckCommand, JsonOfAFileNameThatIsNotUtf8IsUtf8) {
+  struct Case {
+    const char* What;
+    std::string Name;
+    std::string Shown;  // in the JSON string
+  };
+  const std::vector<Case> cases = {
+      {"a byte never in UTF-8", "A\xFF.TXT", "A\\\\xff.TXT"},
+      {"a sequence cut short", "B\xC3.TXT", "B\\\\xc3.TXT"},
+      {"an overlong form", "C\xC0\xAF.TXT", "C\\\\xc0\\\\xaf.TXT"},
+      {"a stray continuation byte after a character", "D\xC3\xA9\xA9.TXT", "D\xC3\xA9\\\\xa9.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string file = dir_.Write(c.Name, Lines({".TOPIC:", "Contents", "\x11Nowhere\x10"}));
+    Outcome r = Zavocheck({"--format=json", file});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(charset::utf8::IsValid(r.Out));
+    EXPECT_EQ(r.Out, "{\"file\":\"" + dir_.path().string() + "/" + c.Shown +
+                         "\",\"line\":3,\"column\":1,\"severity\":\"error\",\"kind\":\"broken-link\",\"message\":"
+                         "\"link to 'Nowhere', which is not a topic of this file\",\"suggestion\":null}\n");
+  }
 }
 
 // Names and arguments reach the terminal with their control bytes as visible escapes: an ESC

@@ -239,6 +239,12 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
   };
   // Four names one edit from "Intr".
   const std::string close = Topics({"Intra", "Into", "Inter"});
+  // Names of 64 characters and of 65, and links one edit from them: past 64, no suggestion.
+  const std::string longest(64, 'L');
+  const std::string tooLong(65, 'T');
+  const std::string longNames = Topics({longest, tooLong});
+  // Messages show the first 60 characters of a long name.
+  auto shown = [](const std::string& name) { return name.size() > 60 ? name.substr(0, 60) + "..." : name; };
   const std::vector<Near> cases = {
       {"two neighbours swapped count once", "Itnro", " (did you mean 'Intro'?)", {"Intro"}},
       {"letter case does not count", "INTOR", " (did you mean 'Intro'?)", {"Intro"}},
@@ -252,6 +258,12 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
       {"farther than that (5 edits in 14): no suggestion", "Xndroductoinxy", "", {}},
       {"two edits in a short name", "Colrs", " (did you mean 'Colours'?)", {"Colours"}},
       {"nothing near", "Zebra", "", {}},
+      {"a name of 64 characters",
+       longest.substr(1) + "M",
+       " (did you mean '" + shown(longest) + "'?)",
+       {longest},
+       longNames},
+      {"a text of 65 characters: too long to be a misspelt name", tooLong.substr(1) + "U", "", {}, longNames},
       {"spaces keep their own hint", "Intro ", " (there is a topic 'Intro': spaces count in links)", {}},
   };
   for (const Near& c : cases) {
@@ -260,11 +272,11 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
     std::string path = dir.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄" + c.Link + "►"}) + names + c.More);
     std::vector<checker::Finding> found;
     checker::CheckOptions options;
-    options.Disabled = KindBit(FindingKind::kUnreached);
+    options.Disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
     checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { found.push_back(f); });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(checker_test::Describe(found[0]),
-              "3:1: error: link to '" + c.Link + "', which is not a topic of this file" + c.Hint);
+              "3:1: error: link to '" + shown(c.Link) + "', which is not a topic of this file" + c.Hint);
     EXPECT_EQ(found[0].Suggestions, c.Suggestions);
     EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
   }
@@ -291,6 +303,31 @@ TEST(CheckerDeeperFindings, Utf8FileLinks) {
   EXPECT_EQ(r.Links, 6);
   EXPECT_EQ(r.Errors, 3);
   EXPECT_EQ(r.Warnings, 0);
+}
+
+// In a UTF-8 file the bound on a link text's length is in characters: 64 two-byte letters still
+// get a suggestion, 65 do not.
+TEST(CheckerDeeperFindings, NearNamesOfLongUtf8Texts) {
+  struct LongText {
+    std::size_t Length;
+    bool Suggested;
+  };
+  for (const LongText& c : {LongText{64, true}, LongText{65, false}}) {
+    SCOPED_TRACE(c.Length);
+    std::string name;
+    for (std::size_t i = 0; i < c.Length; ++i) name += "é";
+    const std::string link = name.substr(2) + "e";  // one letter changed
+    checker_test::TempDir dir;
+    std::string path =
+        dir.Write("HELP.TXT", Utf8Lines({".TOPIC:", "Contents", "◄" + link + "►", ".TOPIC:", name, "x"}));
+    std::vector<checker::Finding> found;
+    checker::CheckOptions options;
+    options.Disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
+    checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { found.push_back(f); });
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
+    EXPECT_EQ(found[0].Suggestions, c.Suggested ? std::vector<std::string>{name} : std::vector<std::string>{});
+  }
 }
 
 TEST(CheckerDeeperFindings, DistanceOfNames) {

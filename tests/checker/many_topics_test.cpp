@@ -245,4 +245,54 @@ TEST(CheckerManyTopics, WideLinesPastTheCapCountAsWhenAllAreTold) {
   }
 }
 
+// Parts of hundreds of thousands of findings hand them on as they go (the memory limit check
+// shows that they are never held whole): every one told, in file order, by findings and as the
+// command prints them.
+TEST(CheckerManyTopics, PartsOfVeryManyFindingsTellThemAllInOrder) {
+  constexpr int kTopics = 6;
+  constexpr int kLines = 6000;  // of 15 broken links each: 90,000 a topic
+  std::string file;
+  std::vector<std::string> expected;
+  std::string printed;
+  checker_test::TempDir dir;
+  const std::string path = dir.path().string() + "/LINKS.TXT";
+  int line = 0;
+  std::string links;
+  for (int i = 0; i < 15; ++i)
+    links +=
+        "\x11"
+        "ab\x10 ";
+  for (int t = 0; t < kTopics; ++t) {
+    file += ".TOPIC:\r\n" + std::string(t == 0 ? "Contents" : "Topic " + std::to_string(t)) + "\r\n";
+    line += 2;
+    for (int l = 0; l < kLines; ++l) {
+      file += links + "\r\n";
+      ++line;
+      for (int i = 0; i < 15; ++i) {
+        const std::string at = std::to_string(line) + ":" + std::to_string(1 + 5 * i);
+        expected.push_back(at + ": error: link to 'ab', which is not a topic of this file");
+        printed += path + ":" + at + ": error: link to 'ab', which is not a topic of this file\n";
+      }
+    }
+  }
+  ASSERT_GT(file.size(), std::size_t{2} << 20) << "large enough to be read in parts";
+  ASSERT_EQ(dir.Write("LINKS.TXT", file), path);
+  checker::CheckOptions options;
+  options.Disabled = KindBit(checker::FindingKind::kUnreached);
+  std::vector<std::string> found;
+  checker::CheckResult r = checker::CheckHelpFile(
+      path, options, [&](const checker::Finding& f) { found.push_back(checker_test::Describe(f)); });
+  ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << r.Reason;
+  EXPECT_EQ(r.Errors, static_cast<std::int64_t>(expected.size()));
+  EXPECT_EQ(found.size(), expected.size());
+  EXPECT_TRUE(found == expected) << "the findings are not those of the file in file order";
+
+  std::ostringstream out, err;
+  EXPECT_EQ(checker::ZavocheckMain({"--max-errors=0", "-W", "no-unreached", path}, out, err), 1);
+  const std::string summary = path + ": " + std::to_string(kTopics) + " topics, " + std::to_string(expected.size()) +
+                              " links, " + std::to_string(expected.size()) + " errors, 0 warnings\n";
+  EXPECT_TRUE(out.str() == printed + summary) << "the lines printed are not every finding in file order";
+  EXPECT_EQ(err.str(), "");
+}
+
 }  // namespace

@@ -26,6 +26,10 @@ for h in --help -h; do
   out=$("$prog" $h </dev/null 2>&1) || fail "$h exited $?"
   echo "$out" | grep -q "$file" || fail "$h does not name $file: $out"
   echo "$out" | grep -q -- "--dump-all" || fail "$h does not list --dump-all: $out"
+  # The keys of the window, as the key help lists them (the keys that find included).
+  for keys in "Tab, Shift+Tab" "/, Ctrl+F" "n, F3" "N, Shift+F3" "F1, ?"; do
+    echo "$out" | grep -qF -- "  $keys " || fail "$h does not list the keys '$keys': $out"
+  done
 done
 
 # --- Bad usage: status 2 and one line "NAME: ...".
@@ -63,6 +67,8 @@ expect "--topic is --dump's NAME" "$("$prog" --dump -t Alpha "$help")" "A"
 expect "a pipe" "$(cat "$help" | "$prog" --list)" "$(printf 'Contents\nZebra\nAlpha')"
 expect "-" "$("$prog" --dump=Alpha - <"$help")" "A"
 expect "--dump-all of a pipe" "$(cat "$help" | "$prog" --dump-all)" "$("$prog" --dump-all "$help")"
+expect "--grep of -" "$("$prog" --grep tabbed - <"$help")" "Contents:2:   Tabbed"
+expect "--grep of a pipe" "$(cat "$help" | "$prog" --grep -E 'A$')" "Alpha:1:A"
 
 # --- A help file in UTF-8 (a byte-order mark before the marker line; both forms of link marker;
 # a control character, an invalid byte), and the user's word on the encoding both ways.
@@ -118,6 +124,50 @@ check_fails "no own file" "$file not found" sh -c "cd '$work' && exec '$prog' --
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf ".TOPIC:\r\nTopic %d\r\nline of text for topic %d\r\n", i, i }' >"$work/big.txt"
 check_fails "a file cut short while read" "changed while it was read" env ASAN_OPTIONS=verify_asan_link_order=0 \
   LD_PRELOAD="$hooks" ZAVO_HOOK_SHRINK="$work/big.txt" ZAVO_HOOK_SHRINK_AFTER=2 "$prog" --dump-all "$work/big.txt"
+
+# --- Control bytes in a file's or a topic's name are escaped in the message, which stays one line
+# (as zavocheck and zavopack write them): nothing of a name acts on the terminal.
+odd="$work/b$(printf '\n\033[31m\007')d.txt"
+printf 'no marker here\n' >"$odd"
+check_shown() { # check_shown WHAT STATUS SHOWN ARGS...
+  what=$1
+  want=$2
+  shown=$3
+  shift 3
+  err=$("$@" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = "$want" ] || fail "$what exited $status, not $want"
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "$what printed more than one line: $err"
+  case $err in "$name: "*"$shown"*) ;; *) fail "$what printed: $err" ;; esac
+  [ "$(printf '%s' "$err" | tr -d '\040-\176\200-\377' | wc -c)" = 0 ] || fail "$what printed control bytes: $err"
+}
+check_shown "a file's name" 1 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --dump "$odd"
+check_shown "a file's name (dump-all)" 1 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --dump-all "$odd"
+check_shown "a topic's name" 1 "'a\\e]0;t\\x07b'" "$prog" --dump="$(printf 'a\033]0;t\007b')" "$help"
+check_shown "--grep's file" 2 "$work/b\\n\\e[31m\\x07d.txt" "$prog" --grep x "$odd"
+
+# A FILE for the window is checked before the terminal is: the system's words, status 1, also
+# where there is no terminal at all.
+for what in "missing:$work/none.txt:No such file or directory" "directory:$work:Is a directory"; do
+  shown=${what#*:}
+  reason=${shown#*:}
+  shown=${shown%%:*}
+  err=$(setsid "$prog" "$shown" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || fail "the window of a ${what%%:*} FILE exited $status, not 1"
+  expect "the window of a ${what%%:*} FILE" "$err" "$name: $shown: $reason"
+done
+
+# --- Standard output that cannot take the text (a full device): status 2 and the reason, for
+# every text the program prints.
+for args in "--list $help" "--dump $help" "--dump-all $help" "--grep Zebra $help" "--help" \
+  "--version"; do
+  # shellcheck disable=SC2086
+  err=$("$prog" $args </dev/null 2>&1 >/dev/full)
+  status=$?
+  [ "$status" = 2 ] || fail "'$args' to a full device exited $status, not 2"
+  expect "'$args' to a full device" "$err" "$name: cannot write to standard output: No space left on device"
+done
 
 # Without a terminal to draw on: a clear message and status 2, not a hang or a crash.
 err=$(cd "$work/here" && setsid "$prog" </dev/null 2>&1 >/dev/null)

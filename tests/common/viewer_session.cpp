@@ -323,7 +323,10 @@ std::string ViewerSession::CheckPage() {
       problem = why.str();
       return;
     }
-    const int vMax = std::max(L - H + 1, 1), hMax = std::max(s.MaxLineLen() - W + 1, 1);
+    // The find bar over the page's last row leaves a row less for the text: the page scrolls
+    // one row further, so that the topic's last line can show above it.
+    const int textRows = H - (m.picFind().Visible() ? 1 : 0);
+    const int vMax = std::max(L - textRows + 1, 1), hMax = std::max(s.MaxLineLen() - W + 1, 1);
     if (v.Max() != vMax || h.Max() != hMax) {
       why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/" << hMax
           << " (" << L << " lines of up to " << s.MaxLineLen() << ", page " << W << "x" << H << ")";

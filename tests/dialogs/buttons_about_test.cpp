@@ -131,22 +131,35 @@ TEST_F(SiblingTest, AProgramBesideTheHelpFileIsNeverRun) {
   }
 }
 
-TEST_F(SiblingTest, ThePageHasTheKeysAtOnceAfterASiblingReturns) {
+// Whether the sibling ran or is not installed at all, the button gives the focus back to the
+// page: its letters and Tab work at once, with no click before them.
+TEST_F(SiblingTest, ThePageHasTheKeysAtOnceAfterASiblingButton) {
   StartViewer(1);
   d->Backend().commandHandler = [](const std::string&) { return 0; };
-  // By its access key, and by a click on its button.
-  for (int how = 0; how < 2; ++how) {
-    SCOPED_TRACE(how);
+  struct Case {
+    char key;
+    const char* button;
+    bool installed;
+    bool click;
+  };
+  const Case cases[] = {{'2', "ZAVO2", true, false}, {'2', "ZAVO2", true, true},   {'3', "ZAVO3", false, false},
+                        {'3', "ZAVO3", false, true}, {'2', "ZAVO2", false, false}, {'2', "ZAVO2", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.installed ? " installed" : " missing") + (c.click ? ", click" : ", Alt"));
+    if (!c.installed) std::filesystem::remove(binDir_ + "/" + (c.key == '2' ? "zavo2" : "zavo3"));
     Show("A");
-    if (how == 0)
-      d->Alt('2');
+    const std::size_t ran = d->Backend().commands.size();
+    if (c.click)
+      ClickButton(*d, c.button);
     else
-      ClickButton(*d, "ZAVO2");
-    ASSERT_EQ(d->Backend().commands.size(), static_cast<std::size_t>(how + 1));
-    d->Char('c');  // a letter of the page, with no click before it
+      d->Alt(c.key);
+    EXPECT_EQ(d->Backend().commands.size(), ran + (c.installed ? 1 : 0));
+    d->Char('c');  // a letter of the page
     EXPECT_EQ(Caption(), "KRUB Hypertext Documents ZAVO1: Contents");
     d->PressKey(ui::Key::kTab);
     EXPECT_NE(s->Session().LinkLine(), 0);
+    d->PressKey(ui::Key::kEnter);
+    EXPECT_EQ(Caption(), "KRUB Hypertext Documents ZAVO1: A");
   }
 }
 

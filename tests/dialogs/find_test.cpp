@@ -304,6 +304,26 @@ TEST_F(FindTest, InvalidExpressionShowsItsError) {
   EXPECT_FALSE(FindAllShown());
 }
 
+// The toggles are check boxes: Space sets them, and Enter on one is the dialog's Enter, the search.
+TEST_F(FindTest, EnterOnACheckBoxSearchesAndSpaceToggles) {
+  StartFind();
+  drv->Char('F');
+  drv->Type("NEEDLE");
+  drv->PressKey(ui::Key::kTab);  // to Match case
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[x] Match case"));
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_TRUE(drv->Contains("[x] Match case"));
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Far ─ line 35: line 35 NEEDLE"}));
+  drv->PressKey(ui::Key::kTab);  // to Regular expression
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[x] Regular expression"));
+  drv->Char(' ');
+  EXPECT_TRUE(drv->Contains("[ ] Regular expression"));
+  EXPECT_TRUE(FindAllShown());
+}
+
 // The page with the find bar's matches marked, in both encodings, is what the session's own
 // checks (which the fuzz targets run after every action) take for a right page.
 TEST(FindMatchesOnThePage, PassTheSessionChecks) {
@@ -320,6 +340,109 @@ TEST(FindMatchesOnThePage, PassTheSessionChecks) {
     v.Key(ui::Key::kEnter);  // the marks stay for n and N
     EXPECT_EQ(v.Check(), "");
     v.Char('n');
+    EXPECT_EQ(v.Check(), "");
+  }
+}
+
+// A topic taller than the page, whose matches are off its first page: one in the middle, under
+// words whose letters are also page commands (p is Copy, t History, b Back), and one on its
+// last line.
+std::string TallTopic() {
+  std::string file = ".TOPIC:\r\nContents\r\n";
+  for (int i = 1; i <= 40; ++i)
+    file += (i == 30   ? std::string("an example to print")
+             : i == 40 ? std::string("the last stop")
+                       : "hay " + std::to_string(i)) +
+            "\r\n";
+  file += ".TOPIC:\r\nOther\r\n";
+  for (int i = 1; i <= 30; ++i) file += "other " + std::to_string(i) + "\r\n";
+  return file;
+}
+
+// Zavo1 starts with its About window over the help window: Alt+O closes it.
+std::unique_ptr<testutil::ViewerSession> StartTall(int viewer) {
+  auto v = std::make_unique<testutil::ViewerSession>(viewer, TallTopic());
+  if (viewer == 1) v->Char('o', ui::kAlt);
+  return v;
+}
+
+// The screen row where `prompt` (the find bar's) is, and the text on it.
+std::string BarRow(ui::HeadlessDriver& d, std::string_view prompt) {
+  int y = d.Find(prompt).second;
+  return y >= 0 ? d.Row(y) : std::string();
+}
+
+std::string FindBarText(testutil::ViewerSession& v) {
+  std::string text;
+  v.Call([&] { text = v.Forms().Main().txtFind().Text(); });
+  return text;
+}
+
+// The find bar takes every key until Enter or Escape, however far its finding scrolls the page.
+TEST(FindBarKeys, StayInTheBarWhenAMatchScrollsThePage) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE("zavo" + std::to_string(viewer));
+    auto session = StartTall(viewer);
+    testutil::ViewerSession& v = *session;
+    v.Char('/');
+    for (char c : std::string("example")) v.Char(c);
+    EXPECT_FALSE(v.CopyDialogActive());
+    EXPECT_EQ(FindBarText(v), "example");
+    EXPECT_EQ(v.State().Session().CurrentMatch(), (engine::HelpSession::FindMatch{30, 4, 7}));
+    EXPECT_GT(v.State().Session().TopLine(), 1);
+    EXPECT_NE(BarRow(v.Driver(), "Find:").find(" example "), std::string::npos) << BarRow(v.Driver(), "Find:");
+    for (int i = 0; i < 3; ++i) v.Key(ui::Key::kBackspace);
+    EXPECT_EQ(FindBarText(v), "exam");
+    for (char c : std::string("ple to pr")) v.Char(c);  // t and b and p again, and a space
+    EXPECT_EQ(FindBarText(v), "example to pr");
+    EXPECT_FALSE(v.CopyDialogActive());
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kEnter);
+    EXPECT_FALSE(v.Driver().Contains("Find:"));
+    EXPECT_EQ(v.State().Session().CurrentMatch(), (engine::HelpSession::FindMatch{30, 4, 13}));
+    EXPECT_EQ(v.Check(), "");
+  }
+}
+
+// The current match shows above the bar, on the topic's last line too; Enter and the note after
+// n keep it in view.
+TEST(FindBarKeys, MatchOnTheLastLineShowsAboveTheBar) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE("zavo" + std::to_string(viewer));
+    auto session = StartTall(viewer);
+    testutil::ViewerSession& v = *session;
+    ui::HeadlessDriver& d = v.Driver();
+    auto aboveBar = [&](std::string_view prompt) {
+      auto [mx, my] = d.Find("the last stop");
+      auto [bx, by] = d.Find(prompt);
+      return mx >= 0 && bx >= 0 && my < by;
+    };
+    v.Char('/');
+    for (char c : std::string("last stop")) v.Char(c);
+    EXPECT_EQ(v.State().Session().CurrentMatch(), (engine::HelpSession::FindMatch{40, 5, 9}));
+    EXPECT_NE(BarRow(d, "Find:").find(" last stop "), std::string::npos) << BarRow(d, "Find:");
+    EXPECT_TRUE(aboveBar("Find:"));
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kEnter);
+    EXPECT_FALSE(d.Contains("Find:"));
+    EXPECT_TRUE(d.Contains("the last stop"));
+    EXPECT_EQ(v.Check(), "");
+    v.Char('n');  // the only match: round the end, with a note in the bar
+    EXPECT_TRUE(aboveBar("Wrapped:"));
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kDown);  // the note goes; the last line stays on the page
+    EXPECT_FALSE(d.Contains("Wrapped:"));
+    EXPECT_TRUE(d.Contains("the last stop"));
+    EXPECT_EQ(v.Check(), "");
+    // Another topic shown under the note (a link clicked, a file saved under --watch) scrolls
+    // over the rows the bar leaves too, until the note goes.
+    v.Char('n');
+    ASSERT_TRUE(d.Contains("Wrapped:"));
+    v.Call([&] { engine::HelpShowTopic(v.State(), "Other"); });
+    EXPECT_EQ(v.Check(), "");
+    v.Key(ui::Key::kEnd, ui::kCtrl);
+    EXPECT_FALSE(d.Contains("Wrapped:"));
+    EXPECT_TRUE(d.Contains("other 30"));
     EXPECT_EQ(v.Check(), "");
   }
 }

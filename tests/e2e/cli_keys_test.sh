@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The viewers as a Unix program in a real terminal (tmux, 80x25): the page's keys q, F1, ?,
 # Alt+Left and Alt+Right; the page's keys right after a sibling viewer returns; NO_COLOR; a help
-# file piped in on standard input (the keys still come from the terminal); a FILE and --topic;
-# and the exit status of a missing file.
+# file piped in on standard input as - (the keys still come from the terminal), and a pipe that
+# is not the help file; a FILE and --topic; and the message and exit status of a missing file.
 # Usage: cli_keys_test.sh PATH/TO/zavo1 PATH/TO/zavo2 PATH/TO/docs
 
 E2E_NAME=cli_keys
@@ -72,8 +72,8 @@ link_lit "A first help file" 7 || fail "NO_COLOR: the selected link is not in re
 keys q
 expect_exit 0
 
-# --- A help file down a pipe: shown, and the keys come from the terminal.
-run_program "$WORK" "cat '$WORK/docs/ZAVO1.TXT' | TERM=tmux-256color '$ZAVO2'"
+# --- A help file down a pipe as -: shown, and the keys come from the terminal.
+run_program "$WORK" "cat '$WORK/docs/ZAVO1.TXT' | TERM=tmux-256color '$ZAVO2' -"
 wait_screen "Help: standard input: Contents" || fail "stdin: no start-up on the piped file"
 wait_screen "ZAVO1 USER'S GUIDE" || fail "stdin: the piped file's Contents is not on the page"
 keys Tab Enter
@@ -84,16 +84,23 @@ keys q
 expect_exit 0
 expect_sane_terminal "after a piped help file"
 
+# --- With no FILE, a pipe on standard input is not the help file: the own file is shown.
+run_program "$WORK/docs" "true | TERM=tmux-256color '$ZAVO2'"
+wait_screen "Help: Contents" || fail "a pipe on standard input: the own file is not shown"
+keys q
+expect_exit 0
+
 # --- "-" and --topic.
 run_program "$WORK" "TERM=tmux-256color '$ZAVO2' --topic 'Marker lines' - <'$WORK/docs/ZAVO2.TXT'"
 wait_screen "Help: standard input: Marker lines" || fail "--topic with - did not start at that topic"
 keys q
 expect_exit 0
 
-# --- A FILE that is not there: the message names it as given, then status 1.
-run_program "$WORK" "TERM=tmux-256color '$ZAVO2' nothing.txt"
-wait_screen "Help file nothing.txt not found." || fail "no message for a missing FILE"
-keys Enter
-expect_exit 1
+# --- A FILE that is not there: told on standard error as the system words it, status 1, and
+# the terminal is not taken over.
+run_program "$WORK" "TERM=tmux-256color '$ZAVO1' nothing.txt"
+expect_exit 1 --stderr-ok
+[ "$(cat "$WORK/err")" = "zavo1: nothing.txt: No such file or directory" ] || fail "a missing FILE: $(cat "$WORK/err")"
+expect_sane_terminal "after a missing FILE"
 
 e2e_finish

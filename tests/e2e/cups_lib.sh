@@ -9,15 +9,42 @@
 # The service's data directory is ours too (links to the system's, but for the character sets),
 # for the font table by which texttopdf sets UTF-8 text (cups_font_table).
 #
-# cups_start DIR: starts it (0), or prints why it cannot and returns 1. cups_stop: ends it.
-# cups_wait_pdf: waits for the job's PDF (60 s) and prints its path.
+# The filters run as the lp user, so that directory is one lp can enter: a new one in $TMPDIR
+# when every directory above it lets others in, else in /tmp; never under the build tree, which
+# may sit in a directory of mode 0700 (a clone in a mktemp -d directory).
+#
+# cups_start: makes that directory and starts the service there (0), or prints why it cannot
+# and returns 1. cups_stop: ends it and removes the directory. cups_wait_pdf: waits for the
+# job's PDF (60 s) and prints its path.
 
 CUPS_DIR=""
 CUPS_PID=""
 CUPS_QUEUE_CONF=""
 
+# others_can_enter DIR: true when DIR and every directory above it have the search bit for
+# others.
+others_can_enter() {
+  dir=$1
+  while :; do
+    mode=$(stat -L -c %A "$dir" 2>/dev/null) || return 1
+    case "$mode" in
+      d????????[xt]) ;;
+      *) return 1 ;;
+    esac
+    [ "$dir" = / ] && return 0
+    dir=$(dirname "$dir")
+  done
+}
+
 cups_start() {
-  CUPS_DIR=$1
+  base=${TMPDIR:-/tmp}
+  case "$base" in
+    /*) base=$(cd "$base" 2>/dev/null && pwd -P) || base=/tmp ;;
+    *) base=/tmp ;;
+  esac
+  others_can_enter "$base" || base=/tmp
+  others_can_enter "$base" || { echo "cannot start cupsd: no directory the lp user can enter for its files"; return 1; }
+  CUPS_DIR=$(mktemp -d "$base/zavo-cups.XXXXXX") || { echo "cannot start cupsd: cannot make its directory"; return 1; }
   for tool in cupsd lpadmin lp pdftotext; do
     command -v "$tool" >/dev/null 2>&1 || [ -x "/usr/sbin/$tool" ] ||
       { echo "cannot start cupsd: $tool is not installed"; return 1; }
@@ -159,6 +186,8 @@ cups_stop() {
   fi
   [ -n "$CUPS_QUEUE_CONF" ] && rm -f "$CUPS_QUEUE_CONF"
   CUPS_QUEUE_CONF=""
+  [ -n "$CUPS_DIR" ] && rm -rf "$CUPS_DIR"
+  CUPS_DIR=""
 }
 
 cups_wait_pdf() {

@@ -5,20 +5,17 @@
 # dialog's print bar with the real lp, and the PDF's text read back with pdftotext: every line
 # of the topic, in order, with its code page 437 glyphs as the same Unicode characters, none lost
 # at a page break. Skips (77) only when cupsd cannot start.
-# Usage: cups_print_test.sh PATH/TO/zavo2 BUILD-DIR
+# Usage: cups_print_test.sh PATH/TO/zavo2
 
 E2E_NAME=cups
 ZAVO2=$1
-BUILD=$2
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/cups_lib.sh"
 
-SPOOL=$(mktemp -d "$BUILD/cups-e2e.XXXXXX")
-SPOOL=$(cd "$SPOOL" && pwd -P)
-trap 'cups_stop; rm -rf "$SPOOL"; e2e_cleanup' EXIT
+trap 'cups_stop; e2e_cleanup' EXIT
 # In this shell, not a subshell: the daemon is this script's to stop.
-if ! cups_start "$SPOOL" >"$SPOOL/why"; then
-  echo "SKIP: $(cat "$SPOOL/why")"
+if ! cups_start >"$WORK/why"; then
+  echo "SKIP: $(cat "$WORK/why")"
   exit 77
 fi
 
@@ -65,7 +62,7 @@ if pdf=$(cups_wait_pdf); then
   pages=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
   [ "${pages:-0}" -ge 3 ] || fail "the long topic took ${pages:-no} pages, expected three or more"
 else
-  fail "no PDF came out of the queue: $(tail -3 "$SPOOL/log/error_log" 2>/dev/null)"
+  fail "no PDF came out of the queue: $(tail -3 "$CUPS_DIR/log/error_log" 2>/dev/null)"
 fi
 wait_screen "Select text to copy to the Clipboard:" || fail "the dialog did not come back after printing"
 keys Escape C-c

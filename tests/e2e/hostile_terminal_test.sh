@@ -3,7 +3,7 @@
 # What a file, a terminal or a user can throw at the viewers in a real terminal (tmux): a help
 # file full of escape sequences (shown as glyphs; the pane's title, the clipboard and the screen
 # untouched), a missing help file and a directory in its place, a file truncated under the
-# viewer, unusable terminal types, no UTF-8, Ctrl+Z and fg, SIGTERM, SIGHUP and Ctrl+C.
+# viewer, unusable terminal types, no UTF-8, Ctrl+Z and fg, SIGTERM, SIGHUP, SIGINT and Ctrl+C.
 # Usage: hostile_terminal_test.sh PATH/TO/zavo1 PATH/TO/zavo2 PATH/TO/docs
 
 E2E_NAME=hostile
@@ -153,13 +153,21 @@ keys C-c
 wait_gone "Help: " || fail "Ctrl+C after fg did not end the viewer"
 expect_sane_terminal "after fg and Ctrl+C"
 
-# --- SIGTERM and SIGHUP: a clean exit with the terminal restored.
-for sig in TERM HUP; do
+# --- SIGTERM, SIGHUP, SIGINT and another signal that ends a program: the terminal restored,
+# then the status a shell gives a program the signal killed (128 + its number); zavo1 with its
+# About window still open.
+for run in "TERM:143:$ZAVO2:Help: Contents" "HUP:129:$ZAVO2:Help: Contents" "INT:130:$ZAVO1:Presents:" \
+  "USR1:138:$ZAVO1:Presents:"; do
+  sig=${run%%:*}
+  rest=${run#*:}
+  want=${rest%%:*}
+  rest=${rest#*:}
+  prog=${rest%%:*}
   rm -f "$WORK/pid"
-  run_program "$WORK/docs" "sh -c 'echo \$\$ >\"$WORK/pid\"; exec env TERM=tmux-256color \"$ZAVO2\"'"
-  wait_screen "Help: Contents" || { fail "no start-up for SIG$sig"; continue; }
+  run_program "$WORK/docs" "sh -c 'echo \$\$ >\"$WORK/pid\"; exec env TERM=tmux-256color \"$prog\"'"
+  wait_screen "${rest#*:}" || { fail "no start-up for SIG$sig"; continue; }
   kill -s "$sig" "$(cat "$WORK/pid")"
-  expect_exit 0
+  expect_exit "$want"
   wait_gone "Help: " || fail "SIG$sig left the window on the screen"
   expect_sane_terminal "after SIG$sig"
 done

@@ -25,6 +25,7 @@
 #include "common/temp_dir.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
+#include "platform/visible_text.h"
 #include "site_writer.h"
 #include "zavoexport_cli.h"
 
@@ -525,6 +526,52 @@ TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
     std::vector<fs::path> after;
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.push_back(e.path());
     EXPECT_EQ(after, before);  // nothing made, nothing written
+  }
+}
+
+// Control bytes in a name the user gave (a file, a directory, an option) are escaped in the
+// message, as zavocheck and zavopack escape them: each message is one line, and nothing of a name
+// acts on the terminal.
+TEST(ZavoexportCommand, NamesInMessagesShowTheirControlBytes) {
+  TempDir dir;
+  const std::string raw =
+                        "b\n\x1b[31m\x07"
+                        "d",
+                    shown = "b\\n\\e[31m\\x07d";
+  const std::string good = dir.Write("GOOD.TXT", Lines({".TOPIC:", "Contents", "text"}));
+  const std::string notHelp = dir.Write(raw + ".TXT", "no marker here\r\n");
+  const std::string base = dir.path().string() + "/";
+  fs::create_directories(base + raw + "/contents.txt");  // a directory where the page should go
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;
+    std::string Err;
+  };
+  const std::vector<Case> cases = {
+      {{"--text", base + raw + "-site", good}, 0, base + shown + "-site: 1 text file\n", ""},
+      {{"--html", base + "site", notHelp},
+       2,
+       "",
+       "zavoexport: " + base + shown + ".TXT: not a help file: no .TOPIC: marker line\n"},
+      {{"--text", base + raw, good}, 1, "", "zavoexport: " + good + ": cannot write " + base + shown + "/contents.txt"},
+      {{"--html", base + "site", "--x" + raw}, 2, "", "zavoexport: unknown option '--x" + shown + "' (see --help)\n"},
+      {{"--encoding=" + raw, "--html", base + "site", good},
+       2,
+       "",
+       "zavoexport: unknown encoding '" + shown + "': cp437 or utf-8 (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Zavoexport(c.Args);
+    const std::string what = platform::VisibleControls(c.Args.back());
+    EXPECT_EQ(r.Status, c.Status) << what << "\n" << r.Err;
+    EXPECT_EQ(r.Out, c.Out) << what;
+    EXPECT_EQ(r.Err.substr(0, c.Err.size()), c.Err) << what;
+    for (const std::string* text : {&r.Out, &r.Err}) {
+      const std::string body = text->empty() ? "" : text->substr(0, text->size() - 1);
+      EXPECT_TRUE(std::none_of(body.begin(), body.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+          << what << ": " << platform::VisibleControls(*text);
+    }
   }
 }
 

@@ -177,14 +177,27 @@ TEST(HostileFiles, LoneCrLoneLfAndMixedLineEndsEachEndALine) {
   }
 }
 
-TEST(HostileFiles, WithoutContentsAndAnUnnamedFirstTopicBothMessagesShowAndTheProgramEnds) {
+// zavocheck tells the author that a file without Contents starts with its first topic, also when
+// that topic's name is empty: the viewers do, and Back comes to it again.
+TEST(HostileFiles, WithoutContentsAnUnnamedFirstTopicIsShownAfterTheMessage) {
   // LF then CR: two line ends, so the name line is empty and "Contents" is a body line.
-  ViewerSession v(2, ".TOPIC:\n\rContents\none\r\n");
-  EXPECT_EQ(v.MessageText(), "Help topic 'Contents' not found.");
-  v.Key(ui::Key::kEnter);
-  EXPECT_EQ(v.MessageText(), "A Help topic must be supplied");
-  v.Key(ui::Key::kEnter);
-  EXPECT_TRUE(v.Driver().WaitFinished());
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    ViewerSession v(viewer, ".TOPIC:\n\rContents\none \x11Other\x10\r\n.TOPIC:\r\nOther\r\nx\r\n");
+    EXPECT_EQ(v.MessageText(), viewer == 1 ? "ZAVO1 topic 'Contents' not found." : "Help topic 'Contents' not found.");
+    v.DismissMessages();
+    ASSERT_TRUE(v.MainShown());
+    EXPECT_EQ(v.State().Session().HistoryCount(), 1);
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "Contents");
+    if (viewer == 1) v.Char('o', ui::kAlt);  // the About window's OK
+    v.Key(ui::Key::kTab);
+    v.Key(ui::Key::kEnter);
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "x");
+    v.Char('b');
+    EXPECT_FALSE(v.MessageBoxActive()) << v.MessageText();
+    EXPECT_EQ(Trimmed(v.PageRow(0)), "Contents");
+    EXPECT_EQ(Trimmed(v.PageRow(1)).substr(0, 3), "one");
+  }
 }
 
 TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {
@@ -208,6 +221,70 @@ TEST(HostileFiles, AStartMarkerWithoutEndMarkerIsReportedAndNothingChanges) {
   EXPECT_EQ(v.State().Session().LinkText(), "");
   EXPECT_EQ(Caption(v), "Help: Contents");
   EXPECT_SOUND(v, "a click on a broken link");
+}
+
+// An empty link and a ◄ with no ► after it are reported each time Tab reaches them, and the
+// next Tab goes on past them, so that every link after them is in reach of the keyboard.
+TEST(HostileFiles, TabGoesOnPastAnEmptyLinkAndAMarkerWithoutEnd) {
+  ViewerSession v(2, HelpFile({".TOPIC:", "Contents",
+                               "\x11"
+                               "A\x10 \x11\x10 \x11"
+                               "B\x10",
+                               "broken \x11no end",
+                               "\x11"
+                               "C\x10",
+                               ".TOPIC:", "A", "a", ".TOPIC:", "B", "b", ".TOPIC:", "C", "c"}));
+  ASSERT_TRUE(v.MainShown());
+  // What one Tab (or Shift+Tab) came to: the message, or the link then selected.
+  auto step = [&](std::uint8_t mods) {
+    v.Key(ui::Key::kTab, mods);
+    if (v.MessageBoxActive()) {
+      std::string text = v.MessageText();
+      v.DismissMessages();
+      return "box: " + text;
+    }
+    return v.State().Session().LinkText();
+  };
+  const std::string box = "box: No topic end marker found.";
+  struct Case {
+    std::uint8_t mods;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {ui::kModNone, {"A", box, "B", box, "C", "A", box, "B"}},
+      {ui::kShift, {box, "A", "C", box, "B", box, "A"}},  // on from B
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) got.push_back(step(c.mods));
+    EXPECT_EQ(got, c.steps) << (c.mods == ui::kShift ? "Shift+Tab" : "Tab");
+    EXPECT_SOUND(v, "Tab past faulty markers");
+  }
+  // The faulty marker left the selection where it was: Enter follows the link before it.
+  EXPECT_EQ(step(ui::kModNone), box);
+  v.Key(ui::Key::kEnter);
+  EXPECT_EQ(Caption(v), "Help: A");
+  EXPECT_SOUND(v, "Enter after a faulty marker");
+}
+
+// A click on either marker of an empty link is a click on no link: no topic is asked for, so no
+// message says that none was named.
+TEST(HostileFiles, AClickOnAnEmptyLinkIsOnNoLink) {
+  for (int x : {4, 5}) {
+    SCOPED_TRACE(x);
+    ViewerSession v(2, HelpFile({".TOPIC:", "Contents",
+                                 "see \x11\x10 or \x11"
+                                 "A\x10",
+                                 ".TOPIC:", "A", "a"}));
+    ASSERT_TRUE(v.MainShown());
+    v.ClickPage(x, 0);
+    EXPECT_FALSE(v.MessageBoxActive()) << v.MessageText();
+    EXPECT_EQ(v.State().Session().LinkText(), "");
+    EXPECT_EQ(Caption(v), "Help: Contents");
+    v.Key(ui::Key::kEnter);
+    EXPECT_EQ(Caption(v), "Help: Contents");
+    EXPECT_SOUND(v, "a click on an empty link");
+  }
 }
 
 TEST(HostileFiles, NestedMarkersSelectAndFollowByTheRules) {

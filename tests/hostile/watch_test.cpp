@@ -224,5 +224,23 @@ TEST(Watch, HistoryAndCopyShowWhatTheyOpenedWithUnderASave) {
   }
 }
 
+// The topic on display taken out of a UTF-8 file: the message names it as the file spelt it.
+TEST(Watch, TheMessageForATopicGoneNamesItInTheFilesEncoding) {
+  const std::string bom = "\xEF\xBB\xBF\r\n";
+  engine::StartOptions start = Watching();
+  start.topic = "Größe";
+  ViewerSession v(2, bom + HelpFile({".TOPIC:", "Contents", "home", ".TOPIC:", "Größe", "groß"}), 80, 25, start);
+  v.AllowFileChanges();
+  ASSERT_TRUE(v.Driver().Contains("groß"));
+  Save(v.FilePath(), bom + HelpFile({".TOPIC:", "Contents", "home again"}));
+  ASSERT_TRUE(WaitFor([&] { return v.MessageBoxActive(); }));
+  // On the screen (the box wraps the text after "shown").
+  EXPECT_TRUE(v.Driver().Contains("The topic 'Größe' is no longer in the help file: 'Contents' is shown"))
+      << v.Driver().Screen();
+  v.DismissMessages();
+  EXPECT_TRUE(v.Driver().Contains("home again"));
+  EXPECT_SOUND(v, "the topic gone");
+}
+
 }  // namespace
 }  // namespace hostile

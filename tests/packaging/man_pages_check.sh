@@ -25,7 +25,11 @@ for page in "$@"; do
     zavo1.1|zavo2.1)
       for section in KEYS MOUSE BUTTONS DIALOGS FILES; do
         printf '%s\n' "$shown" | grep -qx "$section" || { echo "FAIL: $page has no section $section"; FAILED=1; }
-      done ;;
+      done
+      # Every status the viewers end with, as their --help lists them.
+      statuses=$(printf '%s\n' "$shown" | sed -n '/^EXIT STATUS$/,/^[A-Z]/p' | sed -nE 's/^ {7}(0|1|2|128\+n) .*/\1/p' |
+        tr '\n' ' ')
+      [ "$statuses" = "0 1 2 128+n " ] || { echo "FAIL: $page lists the exit statuses '$statuses'"; FAILED=1; } ;;
   esac
 done
 [ $FAILED = 0 ] && echo "man pages: no warnings"

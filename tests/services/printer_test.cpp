@@ -267,13 +267,6 @@ bool Alive(pid_t pid) {
   return state != "Z";
 }
 
-// Until `path` exists (a spooler's note that it got a signal), for at most twenty seconds: a bound
-// for a machine loaded with other builds, not a measure of anything.
-bool Appears(const fs::path& path) {
-  for (int i = 0; i < 2000 && !fs::exists(path); ++i) usleep(10000);
-  return fs::exists(path);
-}
-
 // A spooler that does not end: the wait is bounded, the spooler is left running in a group of
 // its own, and Cancel stops the whole group.
 TEST_F(SpoolToPrinterTest, ASpoolerThatDoesNotEndIsLeftRunningOrStopped) {
@@ -305,6 +298,7 @@ TEST_F(SpoolToPrinterTest, ASpoolerThatDoesNotEndIsLeftRunningOrStopped) {
     EXPECT_FALSE(outcome.result.quit);
     EXPECT_EQ(outcome.result.error.substr(0, c.error.size()), c.error) << outcome.result.error;
     EXPECT_NE(outcome.result.error.find("OK leaves it"), std::string::npos) << outcome.result.error;
+    EXPECT_NE(outcome.result.error.find("while the viewer runs"), std::string::npos) << outcome.result.error;
     ASSERT_GT(outcome.leftRunning, 0);
     EXPECT_TRUE(Alive(outcome.leftRunning)) << "left to finish on its own";
     EXPECT_EQ(getpgid(outcome.leftRunning), outcome.leftRunning) << "a process group of its own";
@@ -323,23 +317,30 @@ TEST_F(SpoolToPrinterTest, ASpoolerThatDoesNotEndIsLeftRunningOrStopped) {
   }
 }
 
-// A quit while the spooler runs ends the wait at once (the wait here is far longer than the
-// test); on a hang-up the spooler's group is told, otherwise it finishes on its own, and what it
-// writes to stderr after we are gone does not kill it.
-TEST_F(SpoolToPrinterTest, AQuitDuringTheWaitEndsItAtOnce) {
+// A quit, a hang-up or Escape while the spooler runs ends the wait at once (the wait here is far
+// longer than the test), and stops the spooler and what it started: none is left behind. Escape
+// says so; a quit ends the program.
+TEST_F(SpoolToPrinterTest, AQuitOrEscapeDuringTheWaitEndsItAndTheSpooler) {
   struct Case {
+    const char* what;
     ui::services::WaitInterrupt interrupt;
-    bool hangUpSent;
+    bool quit;
+    std::string error;
   };
-  const fs::path hup = dir_ / "hup";
   const fs::path ready = dir_ / "ready";
-  for (const Case& c :
-       {Case{ui::services::WaitInterrupt::kQuit, false}, Case{ui::services::WaitInterrupt::kHangUp, true}}) {
-    SCOPED_TRACE(c.hangUpSent ? "hang-up" : "quit");
-    fs::remove(hup);
-    fs::remove(ready);
-    WriteScript("lp", "trap \"echo > '" + hup.string() + "'; exit 0\" HUP\n/bin/cat > '" + Received().string() +
-                          "'\necho > '" + ready.string() +
+  const fs::path self = dir_ / "self";
+  const fs::path child = dir_ / "child";
+  const Case cases[] = {
+      {"quit", ui::services::WaitInterrupt::kQuit, true, ""},
+      {"hang-up", ui::services::WaitInterrupt::kHangUp, true, ""},
+      {"Escape", ui::services::WaitInterrupt::kCancel, false, "Printing stopped: lp did not finish and was stopped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {ready, self, child}) fs::remove(p);
+    // It ignores SIGHUP and SIGTERM, and what it writes to stderr goes nowhere once we are gone.
+    WriteScript("lp", "trap '' HUP TERM\necho $$ > '" + self.string() + "'\n/bin/cat > '" + Received().string() +
+                          "'\n/bin/sleep 1000 &\necho $! > '" + child.string() + "'\necho > '" + ready.string() +
                           "'\nwhile :; do /bin/sleep 0.05; echo still printing >&2; done");
     int wake[2];
     ASSERT_EQ(pipe(wake), 0);
@@ -347,22 +348,26 @@ TEST_F(SpoolToPrinterTest, AQuitDuringTheWaitEndsItAtOnce) {
     ui::services::SpoolOptions options;
     options.wait = std::chrono::minutes(10);
     options.wakeFds = {wake[0]};
-    // The quit comes once the spooler has taken the text and is ready for signals.
+    // It comes once the spooler has taken the text and started its child.
     options.interrupted = [&] { return fs::exists(ready) ? c.interrupt : ui::services::WaitInterrupt::kNone; };
     ui::services::SpoolOutcome outcome = SpoolToPrinter("text", options);
     close(wake[0]);
     close(wake[1]);
-    EXPECT_TRUE(outcome.result.quit);
+    EXPECT_EQ(outcome.result.quit, c.quit);
+    EXPECT_FALSE(outcome.result.ok);
+    EXPECT_EQ(outcome.result.error, c.error);
+    EXPECT_FALSE(outcome.result.cancelJob) << "nothing is left to cancel";
+    EXPECT_EQ(outcome.leftRunning, -1);
     EXPECT_EQ(ReadFile(Received()), "text\n");
-    ASSERT_GT(outcome.leftRunning, 0);
-    if (c.hangUpSent) {
-      EXPECT_TRUE(Appears(hup)) << "the spooler's group got SIGHUP";
-    } else {
-      usleep(100000);
-      EXPECT_TRUE(Alive(outcome.leftRunning)) << "it finishes on its own";
-      EXPECT_FALSE(fs::exists(hup));
-    }
-    ui::services::StopSpooler(outcome.leftRunning);
+    pid_t spooler = 0, descendant = 0;
+    std::ifstream(self) >> spooler;
+    std::ifstream(child) >> descendant;
+    ASSERT_GT(spooler, 0);
+    ASSERT_GT(descendant, 0);
+    EXPECT_FALSE(Alive(spooler)) << "the spooler is stopped";
+    // The child is not ours to wait for: it is gone once init has taken it.
+    for (int i = 0; i < 200 && Alive(descendant); ++i) usleep(10000);
+    EXPECT_FALSE(Alive(descendant)) << "and what it started";
   }
 }
 

@@ -16,7 +16,10 @@ using ui::Tone;
 std::string PlayOnPipe(const std::vector<Tone>& tones, std::vector<double>& waits) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
-  ui::services::PlayTones(fds[1], tones, [&](double ms) { waits.push_back(ms); });
+  ui::services::PlayTones(fds[1], tones, [&](double ms) {
+    waits.push_back(ms);
+    return true;
+  });
   close(fds[1]);
   std::string out;
   char buffer[256];
@@ -45,6 +48,22 @@ TEST(PlayTones, RestsAreWaitedWithoutABell) {
   EXPECT_DOUBLE_EQ(waits[1], 250);
   EXPECT_DOUBLE_EQ(waits[2], 500);
   EXPECT_DOUBLE_EQ(waits[3], 1000);
+}
+
+// The user did something during the second note: the tune stops there.
+TEST(PlayTones, AWaitThatSaysStopEndsTheTune) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::vector<double> waits;
+  ui::services::PlayTones(fds[1], ui::ParseMusic("L4C.D.C.."), [&](double ms) {
+    waits.push_back(ms);
+    return waits.size() < 2;
+  });
+  close(fds[1]);
+  char buffer[16];
+  EXPECT_EQ(read(fds[0], buffer, sizeof buffer), 2);  // two bells, no third
+  close(fds[0]);
+  EXPECT_EQ(waits.size(), 2u);
 }
 
 TEST(PlayTones, NothingToPlayWritesAndWaitsNothing) {

@@ -56,13 +56,24 @@ TEST_F(SessionTest, TabAndShiftTabWalkTheLinksInTurn) {
        {{kTab, Link::kSelected, 2, 7, "Link"},
         {kTab, Link::kSelected, 2, 7, "Link"},
         {kShiftTab, Link::kSelected, 2, 7, "Link"}}},
-      {"a start marker without an end marker is refused and changes nothing",
+      {"a start marker without an end marker is refused, the selection stays, the next Tab passes it",
        {"\x11Good\x10",
         "\x11"
         "broken"},
        {{kTab, Link::kSelected, 1, 2, "Good"},
         {kTab, Link::kNoEndMarker, 1, 2, "Good"},
-        {kShiftTab, Link::kNoEndMarker, 1, 2, "Good"}}},
+        {kShiftTab, Link::kSelected, 1, 2, "Good"},
+        {kShiftTab, Link::kNoEndMarker, 1, 2, "Good"},
+        {kTab, Link::kSelected, 1, 2, "Good"}}},
+      {"an empty link is refused as well, and passed by the next Tab either way",
+       {"\x11"
+        "A\x10 \x11\x10 \x11"
+        "B\x10"},
+       {{kTab, Link::kSelected, 1, 2, "A"},
+        {kTab, Link::kNoEndMarker, 1, 2, "A"},
+        {kTab, Link::kSelected, 1, 9, "B"},
+        {kShiftTab, Link::kNoEndMarker, 1, 9, "B"},
+        {kShiftTab, Link::kSelected, 1, 2, "A"}}},
       {"lines without markers are passed over both ways",
        {"\x11"
         "A\x10",

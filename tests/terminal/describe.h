@@ -24,6 +24,7 @@ inline std::string Describe(const KeyEvent& k) {
                                       "F6",     "F7",       "F8",    "F9",     "F10",  "F11",       "F12"};
   std::string s = kKeys[static_cast<int>(k.key)];
   if (k.key == Key::kChar) s += " " + std::to_string(k.ch);
+  if (k.cp != 0) s += " U+" + std::to_string(static_cast<std::uint32_t>(k.cp));
   return s + Mods(k.mods);
 }
 
@@ -39,6 +40,12 @@ inline std::string Describe(const ResizeEvent& r) {
 inline std::string Describe(const QuitEvent&) { return "quit"; }
 inline std::string Describe(const RedrawEvent&) { return "redraw"; }
 inline std::string Describe(const InvokeEvent&) { return "invoke"; }
+inline std::string Describe(const PasteEvent& p) {
+  std::string s = "paste \"";
+  for (unsigned char c : p.text)
+    s += c < 0x20 || c == 0x7F ? "\\x" + std::to_string(c) : std::string(1, static_cast<char>(c));
+  return s + "\"";
+}
 
 template <typename... T>
 std::string Describe(const std::variant<T...>& v) {

@@ -32,6 +32,7 @@ Items Wide(char32_t cp) { return {InputItem::Char(static_cast<int>(cp))}; }
 
 KeyEvent K(Key k, std::uint8_t mods = kModNone) { return KeyEvent{k, 0, mods}; }
 KeyEvent C(char ch, std::uint8_t mods = kModNone) { return KeyEvent{Key::kChar, static_cast<std::uint8_t>(ch), mods}; }
+KeyEvent U(char32_t cp, std::uint8_t mods = kModNone) { return KeyEvent{Key::kChar, 0, mods, cp}; }
 MouseEvent M(MouseAction a, int button, int x, int y, std::uint8_t mods = kModNone) {
   MouseEvent m;
   m.action = a;
@@ -117,7 +118,14 @@ TEST(InputDecoder, TypedCharactersAndControlKeys) {
       {Wide(U'\u2591'), {C('\xB0')}},
       {Wide(U'\u00A3'), {C('\x9C')}},
       {Wide(U'?'), {C('?')}},
-      {Wide(U'\u4E2D') + Bytes("x"), {C('x')}},  // no such glyph on a PC: dropped
+      // No such glyph on a PC, or only among its control bytes: the character itself, for a UTF-8
+      // text; never the control key of its byte (☺ is byte 1, not Ctrl+A).
+      {Wide(U'\u4E2D') + Bytes("x"), {U(U'\u4E2D'), C('x')}},
+      {Wide(U'\u03C9'), {U(U'\u03C9')}},
+      {Wide(U'\u20AC'), {U(U'\u20AC')}},
+      {Wide(U'\u263A'), {U(U'\u263A')}},
+      {Bytes("\x1b") + Wide(U'\u03C9'), {U(U'\u03C9', kAlt)}},
+      {Wide(0xD800) + Wide(0x110000), {}},  // no character at all
   });
 }
 
@@ -307,10 +315,60 @@ TEST(InputDecoder, SequencesOfNoKeyAreDropped) {
   RunCases({
       {Bytes("\x1b[?1;2c") + Bytes("a"), {C('a')}},  // a device attributes reply
       {Bytes("\x1b[I\x1b[O"), {}},                   // focus in, out
-      {Bytes("\x1b[200~x"), {C('x')}},
+      {Bytes("\x1b[201~x"), {C('x')}},               // a paste's end without its start
       {Bytes("\x1b[99X"), {}},
       {Bytes("\x1bOz"), {}},
   });
+}
+
+PasteEvent P(std::string text) { return PasteEvent{std::move(text)}; }
+
+// Bracketed paste: everything between the start and the end is one paste, text and never keys,
+// whether it came in one read or byte by byte (the cases feed one item at a time).
+TEST(InputDecoder, BracketedPasteIsOneEventOfText) {
+  RunCases({
+      {Bytes("\x1b[200~hello\x1b[201~"), {P("hello")}},
+      // The keys that would print through the Copy dialog, pasted: text, no key.
+      {Bytes("\x1b[200~p\t\t\t\r\x1b[201~"), {P("p\t\t\t\r")}},
+      {Bytes("a\x1b[200~b\x1b[201~c"), {C('a'), P("b"), C('c')}},
+      // Ctrl+C, Ctrl+Z, Escape and key sequences inside: text too.
+      {Bytes("\x1b[200~\x03\x1a\x1b\x1b[A\x1bOP\x1b[20x\x1b[201~"), {P("\x03\x1a\x1b\x1b[A\x1bOP\x1b[20x")}},
+      {Bytes("\x1b[200~") + Wide(U'\u03C9') + Wide(U'\u4E2D') + Bytes("\x1b[201~"), {P("\xCF\x89\xE4\xB8\xAD")}},
+      // A key curses made of pasted bytes is no key; a resize comes through and the paste goes on.
+      {Bytes("\x1b[200~a") + Code(KEY_UP) + Items{InputItem::Resize(90, 30)} + Bytes("b\x1b[201~"),
+       {ResizeEvent{90, 30}, P("ab")}},
+      // A paste holding markers of its own (passed on by the terminal) ends at its own end.
+      {Bytes("\x1b[200~a\x1b[200~b\x1b[201~c\x1b[201~d"), {P("abc"), C('d')}},
+      {Bytes("\x1b[200~\x1b[201~x"), {C('x')}},  // nothing pasted
+      {Bytes("\x1b\x1b[200~x\x1b[201~"), {K(Key::kEscape), P("x")}},
+      // Cut short: the pause ends it with what came, and what follows is typed again.
+      {Bytes("\x1b[200~p\t\r\x1b[20"), {P("p\t\r\x1b[20")}, true},
+      {Bytes("\x1b[200"), {C('[', kAlt), C('2'), C('0'), C('0')}, true},  // a start cut short
+  });
+  InputDecoder decoder;
+  for (const auto& item : Bytes("\x1b[200~p\t")) decoder.Feed(item, 0);
+  EXPECT_TRUE(decoder.InPaste());
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_TRUE(decoder.TakeAll().empty());
+  decoder.Timeout();
+  EXPECT_FALSE(decoder.InPaste());
+  EXPECT_EQ(Describe(decoder.TakeAll()), Describe(Events{P("p\t")}));
+  for (const auto& item : Bytes("\t\r")) decoder.Feed(item, 0);
+  EXPECT_EQ(Describe(decoder.TakeAll()), Describe(Events{K(Key::kTab), K(Key::kEnter)}));
+}
+
+TEST(InputDecoder, AHugePasteKeepsItsFirstMegabyte) {
+  InputDecoder decoder;
+  for (const auto& item : Bytes("\x1b[200~")) decoder.Feed(item, 0);
+  const std::size_t total = (std::size_t{1} << 20) + 1000;
+  for (std::size_t i = 0; i < total; ++i) decoder.Feed(InputItem::Char(i % 64 == 63 ? '\n' : 'x'), 0);
+  for (const auto& item : Bytes("\x1b[201~q")) decoder.Feed(item, 0);
+  Events got = decoder.TakeAll();
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_TRUE(std::holds_alternative<PasteEvent>(got[0]));
+  EXPECT_EQ(std::get<PasteEvent>(got[0]).text.size(), std::size_t{1} << 20);
+  EXPECT_EQ(Describe(got[1]), Describe(C('q')));
+  EXPECT_FALSE(decoder.Pending());
 }
 
 TEST(InputDecoder, AnEndlessSequenceIsNotBufferedForever) {

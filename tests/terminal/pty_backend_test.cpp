@@ -37,8 +37,9 @@ namespace {
 using testing::Describe;
 using namespace std::chrono_literals;
 
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// The mouse reports and bracketed paste, turned on and off together on every way in and out.
+constexpr std::string_view kInputModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::string Escaped(std::string_view s) {
   std::string out;
@@ -325,6 +326,51 @@ TEST_P(PtyInput, KeysAndMouseAsTerminalsSendThem) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PtyInput, ::testing::Values("xterm-256color", "screen"));
 
+// A paste, as the terminal brackets it, is one event of text, whether it came in one write or
+// in pieces; the keys typed after it are keys again.
+TEST_F(PtyBackend, APasteIsOneEventOfText) {
+  Open();
+  Type("\x1b[200~p\t\t\t\r\x1b[201~");
+  EXPECT_EQ(NextText(), "paste \"p\\x9\\x9\\x9\\x13\"");
+  Type("\x1b[200~a\xcf\x89");
+  std::this_thread::sleep_for(100ms);
+  Type("\x1b[A\x1b[201~");
+  EXPECT_EQ(NextText(), "paste \"a\xcf\x89\\x27[A\"");
+  Type("\t");
+  EXPECT_EQ(NextText(), "Tab");
+  EXPECT_FALSE(Next(100ms).has_value());
+}
+
+// A tune gives way to input: it stops at once when input is waiting or comes while it plays, and
+// that input is still there to be read.
+TEST_F(PtyBackend, ATuneStopsWhenInputComes) {
+  Open();
+  const std::vector<Tone> long_tune(4, Tone{1047, 2500, 0});  // ten seconds
+  Type("\x1b[<0;10;5M");
+  auto start = std::chrono::steady_clock::now();
+  backend_->PlayTune(long_tune);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  std::string got = NextText();
+  EXPECT_EQ(got.substr(0, got.find(" t")), "mouse press b1 9,4");
+
+  std::thread typist([this] {
+    std::this_thread::sleep_for(200ms);
+    Type("\x03");
+  });
+  start = std::chrono::steady_clock::now();
+  backend_->PlayTune(long_tune);
+  const auto played = std::chrono::steady_clock::now() - start;
+  typist.join();
+  EXPECT_GE(played, 150ms);
+  EXPECT_LT(played, 3s);
+  EXPECT_EQ(NextText(), "quit");
+
+  // Nothing typed: the whole tune.
+  start = std::chrono::steady_clock::now();
+  backend_->PlayTune(std::vector<Tone>(2, Tone{1047, 100, 50}));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
+}
+
 TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
   Open();
   Type("\x1b[<0;1;1M");
@@ -341,10 +387,14 @@ TEST_F(PtyBackend, MouseEventsCarryAMonotonicTime) {
 TEST_F(PtyBackend, SignalsToEndTheProgramArriveAsQuit) {
   const std::vector<int> signals = {SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,  SIGPIPE,
                                     SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX};
-  Open();
   for (int sig : signals) {
+    // Each run of the backend tells the first signal that asked it to end, for the exit status.
+    backend_.reset();
+    Open();
     raise(sig);
-    EXPECT_EQ(NextText(), "quit") << "signal " << sig;
+    auto e = Next();
+    ASSERT_TRUE(e && std::holds_alternative<QuitEvent>(*e)) << "signal " << sig;
+    EXPECT_EQ(std::get<QuitEvent>(*e).signal, sig);
   }
   backend_.reset();
   for (int sig : signals) {
@@ -414,7 +464,7 @@ TEST_F(PtyBackend, ClosingRestoresTheTerminal) {
   tcgetattr(slave_, &after);
   EXPECT_TRUE(SameModes(before, after));
   std::string out = Output();
-  EXPECT_LT(out.rfind(kMouseOn), out.rfind(kMouseOff)) << Escaped(out);
+  EXPECT_LT(out.rfind(kInputModesOn), out.rfind(kInputModesOff)) << Escaped(out);
   EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << Escaped(out);
 }
 
@@ -441,7 +491,7 @@ TEST_F(PtyBackend, RunCommandHandsOverTheTerminalInItsNormalModes) {
   tcgetattr(slave_, &now);
   EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "raw mode not restored after the command";
   std::string around = Output();
-  EXPECT_LT(around.find(kMouseOff), around.rfind(kMouseOn)) << Escaped(around);
+  EXPECT_LT(around.find(kInputModesOff), around.rfind(kInputModesOn)) << Escaped(around);
   // The next Present sends the whole screen again, though the grid did not change.
   backend_->Present(g, -1, -1);
   EXPECT_GE(Output().size(), 80u * 25u);
@@ -504,9 +554,9 @@ TEST_P(PtyCrash, ACrashRestoresTheTerminalAndSaysSo) {
   tcgetattr(slave_, &after);
   EXPECT_TRUE(SameModes(before, after)) << "terminal modes not restored";
   std::string out = Output();
-  EXPECT_LT(out.rfind(kMouseOn), out.rfind(kMouseOff)) << Escaped(out);
-  EXPECT_NE(out.find("\x1b[?1049l", out.rfind(kMouseOff)), std::string::npos) << Escaped(out);
-  EXPECT_NE(out.find("\x1b[?25h", out.rfind(kMouseOff)), std::string::npos) << Escaped(out);
+  EXPECT_LT(out.rfind(kInputModesOn), out.rfind(kInputModesOff)) << Escaped(out);
+  EXPECT_NE(out.find("\x1b[?1049l", out.rfind(kInputModesOff)), std::string::npos) << Escaped(out);
+  EXPECT_NE(out.find("\x1b[?25h", out.rfind(kInputModesOff)), std::string::npos) << Escaped(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PtyCrash,

@@ -45,6 +45,7 @@ std::string Describe(const ui::InputEvent& e) {
   }
   if (std::holds_alternative<ui::QuitEvent>(e)) return "quit";
   if (std::holds_alternative<ui::RedrawEvent>(e)) return "redraw";
+  if (auto* p = std::get_if<ui::PasteEvent>(&e)) return "paste " + std::to_string(p->text.size()) + " bytes";
   return "invoke";
 }
 

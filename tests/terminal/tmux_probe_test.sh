@@ -120,6 +120,16 @@ expect_log "mouse press 1 9,4"
 expect_log "mouse release 1 9,4"
 T send-keys -t probe -H 1b 5b 3c 36 35 3b 33 3b 34 4d
 expect_log "mouse wheeldown 0 2,3"
+# paste_into_probe TEXT: tmux pastes a buffer, bracketed when the program asked for it.
+paste_into_probe() {
+  printf "$1" >"$WORK/pasted"
+  T load-buffer -b probe "$WORK/pasted"
+  T paste-buffer -p -d -b probe -t probe
+}
+# A paste is one event, however many keys its text holds.
+paste_into_probe 'p\t\t\t\r'
+expect_log "paste 5 bytes"
+[ "$(grep -c "^key Tab$" "$WORK/log")" -le 1 ] || fail "a pasted Tab came as a key (the one Tab typed above aside)"
 
 T resize-window -t probe -x 100 -y 30
 expect_log "resize 100x30"
@@ -140,6 +150,9 @@ expect_log "redraw"
 wait_screen "Probe" || fail "the frame was not redrawn after fg"
 T send-keys -t probe -l "a"
 expect_log "key Char a"
+# Bracketed paste is on again after the stop.
+paste_into_probe 'xyz\t'
+expect_log "paste 4 bytes"
 # SIGTSTP from outside does the same.
 kill -s TSTP "$(sed -n 's/^ready .* pid \([0-9]*\)$/\1/p' "$WORK/log")"
 i=0

@@ -3,6 +3,7 @@
 // q, the key help window (F1 and ?), Page Down by the rows of text shown, and windows kept on
 // the screen by Ctrl+F7; and the start-up's FILE and --topic.
 
+#include <csignal>
 #include <optional>
 
 #include "forms/keys/key_help.h"
@@ -127,6 +128,27 @@ TEST_F(KeysTest, FOneAndQuestionMarkListEveryKeyUntilEscapeEnterOrOk) {
     bool siblings = false;
     for (const std::string& l : lines) siblings = siblings || l.starts_with("Alt+2");
     EXPECT_EQ(siblings, viewer == 1);
+    Stop();
+  }
+}
+
+// The key help window lists the keys that find too, each with its line.
+TEST_F(KeysTest, KeyHelpListsTheKeysThatFind) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    StartWith(viewer);
+    d->PressKey(Key::kF1);
+    std::vector<std::string> items;
+    d->Call([&] {
+      ui::ListBox& l = f->KeyHelpWindow().lstKeys();
+      for (int i = 0; i < l.ListCount(); ++i) items.push_back(l.List(i));
+    });
+    for (const char* keys : {"/, Ctrl+F ", "n, F3 ", "N, Shift+F3 ", "Escape ", "F "}) {
+      bool listed = false;
+      for (const std::string& item : items) listed = listed || item.starts_with(keys);
+      EXPECT_TRUE(listed) << "no line for " << keys;
+    }
+    d->PressKey(Key::kEscape);
     Stop();
   }
 }
@@ -258,6 +280,32 @@ TEST_F(StartOptionsTest, AFileIsOpenedAsNamedAndAMissingOneEndsTheRunWithStatusO
   EXPECT_TRUE(driver_->WaitFinished());
   EXPECT_EQ(status_, 0);
   driver_.reset();
+}
+
+// A signal that ends the program ends it as a shell tells it, 128 + its number, after the
+// windows have closed as for any end, also from under a dialog; Ctrl+C typed as a key is the
+// user's way to end it and leaves the status 0.
+TEST_F(StartOptionsTest, ASignalEndsTheRunWithStatus128PlusItsNumber) {
+  Write("guide.txt", HelpText(kFile));
+  const struct {
+    int signal;
+    bool underDialog;
+    int status;
+  } cases[] = {
+      {SIGTERM, false, 143}, {SIGHUP, false, 129}, {SIGINT, true, 130}, {SIGUSR1, true, 138}, {0, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("signal " + std::to_string(c.signal));
+    StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt"});
+    if (c.underDialog) {
+      driver_->Char('s');
+      ASSERT_TRUE(driver_->Contains("Select topic to display:")) << driver_->Screen();
+    }
+    driver_->Send(ui::QuitEvent{.signal = c.signal});
+    EXPECT_TRUE(driver_->WaitFinished());
+    EXPECT_EQ(status_, c.status);
+    driver_.reset();
+  }
 }
 
 // The encoding the command line names is the one the file is registered in: a topic asked for

@@ -5,6 +5,8 @@
 // caption, the Search list and the Copy box.
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,6 +336,79 @@ TEST_F(ViewerTest, ThePrintBarPrintsInTheFilesEncoding) {
     EXPECT_EQ(d->Backend().printedEncodings[0], c.encoding);
     d->PressKey(Key::kEscape);
     Stop();
+  }
+}
+
+// C1 controls (U+009B is CSI to some terminals), bidirectional overrides and isolates and C0
+// controls reach the clipboard as the stand-ins the page draws for them, never as themselves: the
+// text copied is the text read, and pasting it elsewhere cannot act on a terminal.
+TEST_F(ViewerTest, CopyPutsThePagesStandInsOnTheClipboard) {
+  const std::string line = "x\u009B[31my\u0085z\u202Eabc\u2066w\x01v\x7F ◄Other►";
+  const std::string shown = "x\uFFFD[31my\uFFFDz\uFFFDabc\uFFFDw\u2401v\u2421 ◄Other►";
+  Write("ZAVO2.TXT", Utf8Help({".TOPIC:", "Contents", line, ".TOPIC:", "Other", "x"}));
+  Start(2);
+  ASSERT_EQ(Session().Encoding(), charset::Encoding::kUtf8);
+  EXPECT_EQ(PageText(0), shown);
+  d->Char('p');
+  d->PressKey(Key::kEnter);  // Copy, nothing selected: the whole topic
+  EXPECT_EQ(d->Clipboard(), shown + "\r");
+  ASSERT_FALSE(d->Backend().exported.empty());
+  EXPECT_EQ(d->Backend().exported.back(), shown + "\r");
+  // The Print bar hands the printer the same text.
+  d->Char('p');
+  d->Alt('i');
+  ASSERT_EQ(d->Backend().printed.size(), 1u);
+  EXPECT_EQ(d->Backend().printed[0], shown + "\r");
+  d->PressKey(Key::kEscape);
+}
+
+// A message that quotes a topic's name shows it as the help file spells it, one that quotes a
+// path as the locale does (here UTF-8): neither is drawn byte by byte as code page 437, and the
+// box is as wide as the text's cells.
+TEST(Utf8Messages, NamesAndPathsAreShownAsTheyAreSpelt) {
+  // A UTF-8 locale for the test, whatever the run's is; the old one back at its end.
+  struct Utf8Locale {
+    std::optional<std::string> old;
+    Utf8Locale() {
+      if (const char* l = std::getenv("LC_ALL")) old = l;
+      setenv("LC_ALL", "C.UTF-8", 1);
+    }
+    ~Utf8Locale() {
+      if (old)
+        setenv("LC_ALL", old->c_str(), 1);
+      else
+        unsetenv("LC_ALL");
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+  } locale;
+  testutil::TempDir files;
+  const std::string gone = (files.path() / "Größe" / "ZAVO2.TXT").string();
+  const std::string noHelp = files.Write("Grüße.txt", "no topic in here, ä\r\n");
+  struct Case {
+    const char* what;
+    engine::StartOptions start;
+    bool clickLink;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a link to a missing topic", {}, true, "Help topic 'Fehlerhäft' not found."},
+      {"--topic", {.topic = "Nöpe"}, false, "Help topic 'Nöpe' not found."},
+      {"a missing file", {.file = gone}, false, "Help file " + gone + " not found."},
+      {"no help file", {.file = noHelp}, false, noHelp + " is not a valid Help file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::ViewerSession v(2, Utf8Help({".TOPIC:", "Contents", "see ◄Fehlerhäft►", ".TOPIC:", "Größe", "g"}), 80, 25,
+                              c.start);
+    if (c.clickLink) v.ClickPage(5, 0);
+    ASSERT_TRUE(v.MessageBoxActive());
+    std::pair<int, int> at = v.Driver().Find(c.message);
+    ASSERT_GE(at.first, 0) << v.Driver().Screen();
+    // Two cells of margin, then the box's right edge.
+    const int cells = ui::TextCellCount(c.message, charset::Encoding::kUtf8);
+    EXPECT_EQ(v.Driver().Text(at.first - 3, at.second, cells + 6, 1), "║  " + c.message + "  ║");
+    v.DismissMessages();
   }
 }
 

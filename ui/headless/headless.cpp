@@ -192,6 +192,8 @@ void HeadlessDriver::Wheel(int x, int y, bool down, std::uint8_t mods) {
 
 void HeadlessDriver::Resize(int width, int height) { Send(ResizeEvent{width, height}); }
 
+void HeadlessDriver::Paste(std::string_view utf8) { Send(PasteEvent{std::string(utf8)}); }
+
 void HeadlessDriver::Quit() { Send(QuitEvent{}); }
 
 void HeadlessDriver::Call(std::function<void()> fn) { Send(InvokeEvent{std::move(fn)}); }

@@ -25,6 +25,8 @@ bool HelpRegisterFile(HelpState& s, const std::string& path, const std::string& 
 // Finds `topic` in the index, reads its lines, sets the scroll bars, caption, history and
 // buttons and paints the first page.
 void HelpShowTopic(HelpState& s, std::string_view topic);
+// The same for the file's first topic, whatever its name (an empty one too).
+void HelpShowFirstTopic(HelpState& s);
 
 // Back to the previous topic: drops the topic on display from the history and shows the one
 // before it. Nothing with fewer than two entries.

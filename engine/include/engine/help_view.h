@@ -43,6 +43,12 @@ class HelpView {
   // a window that was not loaded starts from a blank page.
   void PresentRegistration(HelpSession& session);
 
+  // The rows at the foot of the page that a bar over it covers (the find bar's one, or none): the
+  // page scrolls that much further, so that the topic's last lines can show above the bar.
+  void SetCoveredRows(int rows) { coveredRows_ = rows; }
+  // The vertical scroll bar's range for the topic's lines and the rows of text the page shows.
+  void FitVerticalRange(const HelpSession& session);
+
   // A push is under way: a paint asked for now is the push's own, done at its end.
   bool Pushing() const { return depth_ > 0; }
   // How many times the page was painted since the view was made.
@@ -66,6 +72,7 @@ class HelpView {
   HelpWindows& windows_;
   const DisplayOptions& options_;
   int depth_ = 0;
+  int coveredRows_ = 0;
   std::int64_t paints_ = 0;
 };
 

@@ -44,9 +44,10 @@ class HelpForms : public engine::HelpWindows {
 };
 
 // The whole program of a viewer after its arguments: start-up (with the file and topic of
-// `start`), then events until no window is loaded. Returns the exit status: 0, or 1 when the help
-// file could not be used (after its message). `ready`, when given, sees the state and the windows
-// before start-up begins (tests watch the program through it).
+// `start`), then events until no window is loaded. Returns the exit status: 0, 1 when the help
+// file could not be used (after its message), or 128 + N when signal N ended the program (as a
+// shell tells a program killed by it; the windows are closed as for any end). `ready`, when given, sees the state and
+// the windows before start-up begins (tests watch the program through it).
 int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::StartOptions& start,
               const std::function<void(engine::HelpState&, HelpForms&)>& ready = nullptr);
 // The same with no file or topic asked for.

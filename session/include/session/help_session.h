@@ -68,7 +68,8 @@ class HelpSession {
   enum class LinkResult {
     kNone,         // the topic has no link marker: nothing changed
     kSelected,     // the link is selected and the position moved to show it
-    kNoEndMarker,  // the next marker has no end marker on its line: nothing changed
+    kNoEndMarker,  // the next marker has no end marker on its line, or it is an empty link: nothing
+                   // changed but the place the next SelectLink goes on from, past that marker
   };
   enum class ClickResult {
     kNothing,  // the cell is on no line of the topic: nothing changed
@@ -163,6 +164,9 @@ class HelpSession {
   // its size) are kept and not read again; Open forgets them, and a read short of memory drops
   // them and tries again.
   ShowResult ShowTopic(std::string_view topic);
+  // The same for the file's first topic, taken by its place, not its name: a file without
+  // Contents starts there, also when that topic's name is empty (which no name can ask for).
+  ShowResult ShowFirstTopic();
   // A newly shown topic also empties the forward list (ForwardCount() becomes 0).
   //
   // Drops the entry on display and the one before it, then shows that previous topic again (which
@@ -176,7 +180,9 @@ class HelpSession {
   // How many topics Forward can go to, one after the other.
   int ForwardCount() const { return static_cast<int>(forward_.size()); }
   // Moves the selection to the next link of the topic (or, `backward`, the previous one), going
-  // round at either end, and the position so that the link is on a page of `page`'s size.
+  // round at either end, and the position so that the link is on a page of `page`'s size. A
+  // faulty marker met on the way (kNoEndMarker) is passed by the next call, so that every link
+  // after it stays in reach.
   LinkResult SelectLink(bool backward, PageSize page);
   // The link under the page's cell (x, y) from the page's top-left cell, as a click finds it:
   // sets LinkText() to it or empties LinkText(). The selection itself never changes.
@@ -251,12 +257,21 @@ class HelpSession {
   std::string linkText_;
   std::int32_t linkLine_ = 0;
   std::int32_t linkCol_ = 0;
+  // The faulty start marker the last SelectLink stopped at (line 0 = none): the next one goes on
+  // from there instead of from the selection.
+  std::int32_t faultyLine_ = 0;
+  std::int32_t faultyCol_ = 0;
 
   std::vector<std::string> history_ = std::vector<std::string>(kHistoryMax + 1);
   int historyCount_ = 0;
   std::vector<std::string> forward_;  // the next Forward's topic last
 
   ShowResult Show(std::string_view topic);
+  // Shows topic `i` (1..N) of the index.
+  ShowResult ShowNumber(std::int32_t i);
+  // A history entry shown again: by its name, the empty name being the first topic's (the one
+  // topic with an empty name that can be shown, by ShowFirstTopic).
+  ShowResult ShowEntry(std::string_view name);
 
   std::shared_ptr<const helpfile::TextPattern> findPattern_;
   std::unique_ptr<helpfile::TextMatcher> findMatcher_;  // of findPattern_, on the program's thread

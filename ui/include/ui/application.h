@@ -21,7 +21,9 @@ class Form;
 class Control;
 
 // Thrown through the event loops when the program must end now (Ctrl+C, a signal).
-struct ProgramExit {};
+struct ProgramExit {
+  int signal = 0;  // as QuitEvent::signal
+};
 
 // Meanings of the 18 screen settings.
 enum ScreenSetting : int {
@@ -59,6 +61,8 @@ class Application {
   // Runs `startup`, then events until no form is loaded. Returns when the program should end;
   // a ProgramExit (Ctrl+C, SIGTERM, SIGHUP) unloads every form and returns too.
   void Execute(const std::function<void()>& startup);
+  // The signal that ended the last Execute (QuitEvent::signal), 0 when none did.
+  int EndSignal() const { return endSignal_; }
   // Processes events until `done()` is true (or no form is loaded).
   void RunUntil(const std::function<bool()>& done);
   // Safe from any thread: runs `fn` on the event loop's thread, between two events. A worker
@@ -82,8 +86,10 @@ class Application {
   void Render();
 
   // ---- Services ----
-  // A modal message box with `text`, `title` and one OK button.
-  void MsgBox(std::string_view text, std::string_view title);
+  // A modal message box with `text`, `title` and one OK button. `encoding` is the text's: a
+  // message quoting a name of a UTF-8 help file (or a path of a UTF-8 locale) is UTF-8, laid out
+  // in cells; the title is code page 437.
+  void MsgBox(std::string_view text, std::string_view title, charset::Encoding encoding = charset::Encoding::kCp437);
   // The same with OK and Cancel (Escape and closing the box are Cancel): true for OK.
   bool MsgBoxOkCancel(std::string_view text, std::string_view title);
   // Puts `text` on the clipboard and offers it to the terminal's; a text too large for that one
@@ -118,6 +124,7 @@ class Application {
  private:
   void Dispatch(const InputEvent& ev);
   void HandleKey(const KeyEvent& k);
+  void HandlePaste(std::string_view text);
   bool NextWindow(const Form& active);  // F6: the bottom window comes to the top
   void HandleMouse(const MouseEvent& m);
   void MousePress(const MouseEvent& m);
@@ -143,6 +150,7 @@ class Application {
   Form* mouseOwner_ = nullptr;  // the form a press started a drag on
   Form* keyMover_ = nullptr;    // the form being moved or sized from the keyboard
   int depth_ = 0;
+  int endSignal_ = 0;
   std::int64_t lastPressMs_ = -1000000;
   int lastPressX_ = -1, lastPressY_ = -1;
 };

@@ -24,6 +24,7 @@ struct PrintResult {
   std::function<void()> cancelJob;
   // The program was asked to end while it printed (a signal, Ctrl+C): it ends now.
   bool quit = false;
+  int quitSignal = 0;  // as QuitEvent::signal
 };
 
 class Backend {

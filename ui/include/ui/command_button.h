@@ -25,4 +25,12 @@ class CommandButton : public Control {
   bool pressed_ = false;  // mouse held down on it
 };
 
+// A button that sets an option (its handler toggles it): a click, Space or its access key press
+// it, but Enter is the form's, for the default button, as in every dialog with check boxes.
+class CheckBox : public CommandButton {
+ public:
+  using CommandButton::CommandButton;
+  bool PressesOnEnter() const override { return false; }
+};
+
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "charset/encoding.h"
 #include "ui/cell_grid.h"
@@ -19,7 +20,7 @@ namespace ui {
 class Form;
 class Application;
 
-enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel };
+enum class ControlKind { kPictureBox, kCommandButton, kHScrollBar, kVScrollBar, kListBox, kTextBox, kLabel, kCheckBox };
 
 // A form's frame, and the frame of a picture box, text box or list box (which has no sizing
 // frame: any style but kNone frames it).
@@ -132,6 +133,9 @@ class Control {
   virtual bool CanFocus() const { return true; }
   // Keys the control handles itself (list navigation, editing). Returns true when used.
   virtual bool HandleKey(const KeyEvent&) { return false; }
+  // Text pasted while it has the focus (UTF-8, as the terminal sent it). Only a text field takes
+  // it, as text: nothing pasted is a key. Returns true when taken.
+  virtual bool HandlePaste(std::string_view /*text*/) { return false; }
   // Mouse input in the control's own cells (0, 0 = its top-left cell, frame included; a control
   // on a frame line counts from the first cell after the frame's corner).
   virtual void HandleMouse(const MouseEvent&) {}
@@ -191,9 +195,10 @@ class Control {
   Control* container_ = nullptr;
 };
 
-// Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&".
-void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor,
-                 int maxWidth);
+// Draws a caption with its access key: the letter after "&" in `accessColor`, "&&" as "&". A
+// UTF-8 caption is laid out in cells (ui/text_layout.h).
+void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor, int maxWidth,
+                 charset::Encoding encoding = charset::Encoding::kCp437);
 // The visible length of a caption (without the "&" marks).
 int CaptionLength(std::string_view caption);
 

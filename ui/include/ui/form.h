@@ -143,6 +143,8 @@ class Form {
   // MoveByKey, which returns false when the key (Enter, Escape) ended it.
   bool MovingByKeys() const { return keyMove_ != KeyMove::kNone; }
   bool MoveByKey(const KeyEvent& k);
+  // Pasted text (UTF-8): to the focused control, which takes it only if it is a text field.
+  void Paste(std::string_view text);
   // The mouse: a press on the form, which may capture the mouse (a drag of the window, of its
   // frame or of a control begins), so that the drags and the release that follow come to it;
   // `doubleClick` says the press was the second of a double click. Then the wheel.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <variant>
 
 namespace ui {
@@ -45,6 +46,9 @@ struct KeyEvent {
   Key key = Key::kNone;
   std::uint8_t ch = 0;  // for Key::kChar (with kCtrl, the letter: Ctrl+A is ch 'a', kCtrl)
   std::uint8_t mods = kModNone;
+  // For Key::kChar of a character code page 437 has no printable byte for (ω, €, ☺): the
+  // character, with ch 0. A UTF-8 text takes it; CP437 text and the keys of commands do not.
+  char32_t cp = 0;
   bool Has(Modifier m) const { return (mods & m) != 0; }
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
@@ -69,6 +73,9 @@ struct ResizeEvent {
 
 // Ctrl+C, SIGINT, SIGTERM, SIGHUP: the program ends cleanly.
 struct QuitEvent {
+  // The signal that asked for the end (the terminal gone counts as SIGHUP); 0 for Ctrl+C typed
+  // as a key.
+  int signal = 0;
   friend bool operator==(const QuitEvent&, const QuitEvent&) = default;
 };
 
@@ -77,12 +84,19 @@ struct RedrawEvent {
   friend bool operator==(const RedrawEvent&, const RedrawEvent&) = default;
 };
 
+// Text pasted into the terminal (bracketed paste), whole: UTF-8 as the terminal sent it, control
+// characters and all. It goes to the focused text field as text; nothing else acts on it.
+struct PasteEvent {
+  std::string text;
+  friend bool operator==(const PasteEvent&, const PasteEvent&) = default;
+};
+
 // A piece of program code to run on the event loop's thread (tests use it to act as the program).
 struct InvokeEvent {
   std::function<void()> fn;
   friend bool operator==(const InvokeEvent&, const InvokeEvent&) { return false; }
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, RedrawEvent, InvokeEvent>;
+using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, RedrawEvent, InvokeEvent, PasteEvent>;
 
 }  // namespace ui

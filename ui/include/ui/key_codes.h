@@ -21,14 +21,24 @@ enum KeyCode : int {
   kKeyDown = 40,
   kKeyInsert = 45,
   kKeyDelete = 46,
-  kKeyF1 = 112,  // F2..F12 follow
+  kKeyF1 = 112,
+  kKeyF2 = 113,
+  kKeyF3 = 114,
+  kKeyF4 = 115,
+  kKeyF5 = 116,
+  kKeyF6 = 117,
+  kKeyF7 = 118,
+  kKeyF8 = 119,
+  kKeyF9 = 120,
+  kKeyF10 = 121,
+  kKeyF11 = 122,
   kKeyF12 = 123,
 };
 
 // The `shift` argument of a key handler.
 enum ShiftBits : int { kShiftBit = 1, kCtrlBit = 2, kAltBit = 4 };
 
-// KeyPress codes of the keys that are not printable characters.
-enum AsciiCode : int { kAsciiBackspace = 8, kAsciiTab = 9, kAsciiEnter = 13, kAsciiEscape = 27 };
+// KeyPress codes of the keys that are not printable characters (Ctrl+A .. Ctrl+Z type 1 .. 26).
+enum AsciiCode : int { kAsciiCtrlF = 6, kAsciiBackspace = 8, kAsciiTab = 9, kAsciiEnter = 13, kAsciiEscape = 27 };
 
 }  // namespace ui

@@ -47,6 +47,7 @@ class TextBox : public Control {
   void Reset() override;
   void Draw(const Canvas& c, const DrawContext& ctx) override;
   bool HandleKey(const KeyEvent& k) override;
+  bool HandlePaste(std::string_view text) override;
   void HandleMouse(const MouseEvent& m) override;
   bool HandleWheel(int steps, bool horizontal) override;
   std::optional<std::pair<int, int>> Caret() const override;

@@ -38,9 +38,10 @@ int DrawText(const Canvas& c, int x, int y, std::string_view text, charset::Enco
              int bg);
 
 // The text as UTF-8, for a clipboard: a code page 437 text each byte as its glyph; a UTF-8 text
-// as it is, but with invalid sequences as U+FFFD and the bytes below 32 as their code page 437
-// glyphs (the link markers 0x11 and 0x10 as ◄ and ►), as in a code page 437 text. CR, LF and tab
-// stay as they are.
+// each character as the page draws it (invalid sequences as U+FFFD, the link markers 0x11 and 0x10
+// as ◄ and ►, controls, bidirectional overrides and the other characters that must never reach a
+// terminal as their stand-ins), so that the text copied or printed is the text read. CR, LF and
+// tab stay as they are.
 std::string TextAsUtf8(std::string_view text, charset::Encoding encoding);
 // The same for the one character at text[pos] (pos < text.size()), appended to `out`; gives the
 // bytes of `text` it took.

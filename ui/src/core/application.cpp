@@ -157,7 +157,8 @@ void Application::Execute(const std::function<void()>& startup) {
   try {
     if (startup) startup();
     RunUntil([] { return false; });
-  } catch (const ProgramExit&) {
+  } catch (const ProgramExit& end) {
+    endSignal_ = end.signal;
     try {
       UnloadAll();
     } catch (const ProgramExit&) {
@@ -204,10 +205,12 @@ void Application::Dispatch(const InputEvent& ev) {
     HandleMouse(*m);
   } else if (auto* r = std::get_if<ResizeEvent>(&ev)) {
     HandleResize(r->width, r->height);
-  } else if (std::holds_alternative<QuitEvent>(ev)) {
-    throw ProgramExit{};
+  } else if (auto* q = std::get_if<QuitEvent>(&ev)) {
+    throw ProgramExit{q->signal};
   } else if (std::holds_alternative<RedrawEvent>(ev)) {
     Invalidate();
+  } else if (auto* p = std::get_if<PasteEvent>(&ev)) {
+    HandlePaste(p->text);
   } else if (auto* i = std::get_if<InvokeEvent>(&ev)) {
     if (i->fn) i->fn();
   }
@@ -264,7 +267,7 @@ bool Application::PrintLine(std::string_view text, charset::Encoding encoding) {
   // a code page 437 file.
   PrintResult r = encoding == charset::Encoding::kUtf8 ? backend_.Print(TextAsUtf8(text, encoding), encoding)
                                                        : backend_.Print(text, encoding);
-  if (r.quit) throw ProgramExit{};
+  if (r.quit) throw ProgramExit{r.quitSignal};
   // The user reads the complaint over the windows, not over an empty desktop.
   if (!r.ok && formsHidden_) ShowAllForms();
   if (!r.ok && r.cancelJob) {

@@ -39,6 +39,13 @@ void Application::HandleKey(const KeyEvent& k) {
   if (target->MovingByKeys()) keyMover_ = target;
 }
 
+// Pasted text is for the text field with the focus in the active window; anywhere else it is
+// ignored, so that nothing pasted acts as a key (a pasted "p", Tab and Enter must not print).
+void Application::HandlePaste(std::string_view text) {
+  if (keyMover_) return;
+  if (Form* target = ActiveForm()) target->Paste(text);
+}
+
 // ---- Mouse ----
 
 Form* Application::FormAt(int x, int y) const {

@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 
@@ -192,8 +193,26 @@ int CaptionLength(std::string_view caption) {
   return n;
 }
 
-void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor,
-                 int maxWidth) {
+void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg, int bg, int accessColor, int maxWidth,
+                 charset::Encoding encoding) {
+  if (encoding == charset::Encoding::kUtf8) {
+    // The marks taken out, the text laid out, then the access key's cell coloured.
+    std::string shown;
+    std::size_t access = std::string_view::npos;
+    for (size_t i = 0; i < caption.size(); ++i) {
+      if (caption[i] == '&' && i + 1 < caption.size()) {
+        ++i;
+        if (caption[i] != '&' && access == std::string_view::npos) access = shown.size();
+      }
+      shown += caption[i];
+    }
+    DrawText(c, x, y, shown, encoding, maxWidth, fg, bg);
+    if (access != std::string_view::npos && static_cast<unsigned char>(shown[access]) < 0x80) {
+      const int cell = Utf8CellOfByte(shown, access, {});
+      if (cell < maxWidth) c.Put(x + cell, y, static_cast<std::uint8_t>(shown[access]), accessColor, bg);
+    }
+    return;
+  }
   bool marked = false;
   int col = 0;
   for (size_t i = 0; i < caption.size() && col < maxWidth; ++i) {

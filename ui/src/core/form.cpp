@@ -28,6 +28,7 @@ Control& Form::AddControl(const ControlDesign& d) {
     case ControlKind::kListBox: c = std::make_unique<ListBox>(*this, d); break;
     case ControlKind::kTextBox: c = std::make_unique<TextBox>(*this, d); break;
     case ControlKind::kLabel: c = std::make_unique<Label>(*this, d); break;
+    case ControlKind::kCheckBox: c = std::make_unique<CheckBox>(*this, d); break;
   }
   controls_.push_back(std::move(c));
   // A control may come before its container in the form's order; link every pending one.

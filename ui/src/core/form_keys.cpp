@@ -35,10 +35,19 @@ int KeyCodeOf(const KeyEvent& k) {
       if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
       return 0;
     }
-    default:
-      if (k.key >= Key::kF1 && k.key <= Key::kF12)
-        return kKeyF1 + (static_cast<int>(k.key) - static_cast<int>(Key::kF1));
-      return 0;
+    case Key::kF1: return kKeyF1;
+    case Key::kF2: return kKeyF2;
+    case Key::kF3: return kKeyF3;
+    case Key::kF4: return kKeyF4;
+    case Key::kF5: return kKeyF5;
+    case Key::kF6: return kKeyF6;
+    case Key::kF7: return kKeyF7;
+    case Key::kF8: return kKeyF8;
+    case Key::kF9: return kKeyF9;
+    case Key::kF10: return kKeyF10;
+    case Key::kF11: return kKeyF11;
+    case Key::kF12: return kKeyF12;
+    default: return 0;
   }
 }
 
@@ -49,7 +58,7 @@ int KeyAsciiOf(const KeyEvent& k) {
     case Key::kEscape: return kAsciiEscape;
     case Key::kBackspace: return kAsciiBackspace;
     case Key::kChar:
-      if (k.Has(kAlt)) return -1;
+      if (k.Has(kAlt) || k.cp != 0) return -1;  // no byte of the code page: a text box's alone
       if (k.Has(kCtrl)) {
         // Ctrl+A .. Ctrl+Z type the control characters 1 .. 26.
         int ch = std::tolower(k.ch);
@@ -58,6 +67,11 @@ int KeyAsciiOf(const KeyEvent& k) {
       return k.ch;
     default: return -1;
   }
+}
+
+void Form::Paste(std::string_view text) {
+  EnsureFocus();
+  if (focused_ && focused_->IsEnabled()) focused_->HandlePaste(text);
 }
 
 void Form::PressButton(Control& c) {

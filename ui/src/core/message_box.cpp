@@ -10,23 +10,27 @@
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/label.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
 
-// Breaks text into lines of at most `width` bytes, at spaces where it can.
-std::vector<std::string> WrapText(std::string_view text, int width) {
+// Breaks text into lines of at most `width` cells, at spaces where it can.
+std::vector<std::string> WrapText(std::string_view text, int width, charset::Encoding encoding) {
   std::vector<std::string> lines;
-  size_t w = static_cast<size_t>(std::max(1, width));
+  const int cells = std::max(1, width);
   size_t start = 0;
   while (start <= text.size()) {
     size_t nl = text.find_first_of("\r\n", start);
     std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     do {
-      if (para.size() <= w) {
+      if (TextCellCount(para, encoding) <= cells) {
         lines.emplace_back(para);
         break;
       }
+      // The first byte that no longer fits; a character is never cut.
+      size_t w = encoding == charset::Encoding::kUtf8 ? Utf8ByteOfCell(para, cells, {}) : static_cast<size_t>(cells);
+      if (w == 0) w = charset::utf8::DecodeAt(para, 0).length;
       size_t cut = para.rfind(' ', w);
       if (cut == std::string_view::npos || cut == 0) cut = w;
       lines.emplace_back(para.substr(0, cut));
@@ -53,10 +57,10 @@ std::string Literal(std::string_view s) {
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 
-FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lines, std::string_view title,
-                     int buttons) {
+FormDesign BoxDesign(const Application& app, const std::vector<std::string>& lines, std::string_view title, int buttons,
+                     charset::Encoding encoding) {
   int textWidth = 0;
-  for (const auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+  for (const auto& l : lines) textWidth = std::max(textWidth, TextCellCount(l, encoding));
   const int buttonRow = buttons * kButtonWidth + (buttons - 1) * kButtonGap;
   int inner = std::max({textWidth + 4, static_cast<int>(title.size()) + 10, buttonRow + 4});
   int width = inner + 2;
@@ -80,9 +84,10 @@ class MessageBoxForm : public Form {
  public:
   // With `cancel`, a Cancel button beside OK takes Escape; Cancelled() tells which was chosen
   // (closing the box is Cancel too).
-  MessageBoxForm(Application& app, const std::vector<std::string>& lines, std::string_view title, bool cancel)
-      : Form(app, BoxDesign(app, lines, title, cancel ? 2 : 1)) {
-    FormDesign d = BoxDesign(app, lines, title, cancel ? 2 : 1);
+  MessageBoxForm(Application& app, const std::vector<std::string>& lines, std::string_view title, bool cancel,
+                 charset::Encoding encoding)
+      : Form(app, BoxDesign(app, lines, title, cancel ? 2 : 1, encoding)) {
+    FormDesign d = BoxDesign(app, lines, title, cancel ? 2 : 1, encoding);
     int inner = d.width - 2;
     int back = d.backColor;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -95,7 +100,8 @@ class MessageBoxForm : public Form {
                   .width = inner - 4,
                   .caption = Literal(lines[i]),
                   .backColor = back,
-                  .foreColor = kBlack});
+                  .foreColor = kBlack})
+          .SetTextEncoding(encoding);
     }
     const int row = cancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
     const int top = static_cast<int>(lines.size()) + 2;
@@ -136,16 +142,16 @@ class MessageBoxForm : public Form {
 
 }  // namespace
 
-void Application::MsgBox(std::string_view text, std::string_view title) {
+void Application::MsgBox(std::string_view text, std::string_view title, charset::Encoding encoding) {
   int wrap = std::clamp(width_ - 8, 20, 72);
-  MessageBoxForm box(*this, WrapText(text, wrap), title, false);
+  MessageBoxForm box(*this, WrapText(text, wrap, encoding), title, false, encoding);
   box.Show(true);
   box.Unload();
 }
 
 bool Application::MsgBoxOkCancel(std::string_view text, std::string_view title) {
   int wrap = std::clamp(width_ - 8, 20, 72);
-  MessageBoxForm box(*this, WrapText(text, wrap), title, true);
+  MessageBoxForm box(*this, WrapText(text, wrap, charset::Encoding::kCp437), title, true, charset::Encoding::kCp437);
   box.Show(true);
   box.Unload();
   return !box.Cancelled();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "charset/cp437.h"
+#include "charset/encoding.h"
 #include "scroll_track.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -25,6 +26,38 @@ CharClass ClassOf(char ch) {
   if (c == ' ' || c == '\t') return kSpace;
   if (c >= 0x80 || std::isalnum(c) || c == '_') return kWord;
   return kPunct;
+}
+
+// Pasted text as the box holds it: in the box's encoding (a character a CP437 box cannot hold
+// left out); a line break a CR in a multi-line box, else a space (the breaks that end the paste
+// dropped); a tab a space; every other control character left out, as are invalid bytes.
+std::string PastedText(std::string_view utf8, bool toUtf8, bool multiLine) {
+  std::string out;
+  std::size_t beforeBreaks = std::string::npos;  // where the breaks at the end so far began
+  for (std::size_t i = 0; i < utf8.size();) {
+    const charset::utf8::Decoded d = charset::utf8::DecodeAt(utf8, i);
+    i += d.length;
+    if (!d.valid) continue;
+    char32_t cp = d.cp;
+    if (cp == U'\r' || cp == U'\n') {
+      if (cp == U'\r' && i < utf8.size() && utf8[i] == '\n') ++i;
+      if (beforeBreaks == std::string::npos) beforeBreaks = out.size();
+      out += multiLine ? '\r' : ' ';
+      continue;
+    }
+    if (cp == U'\t') cp = U' ';
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
+    if (toUtf8) {
+      charset::cp437::AppendUtf8(out, cp);
+    } else {
+      const std::uint8_t b = charset::cp437::FromCodePoint(cp);
+      if ((b == '?' && cp != U'?') || b < 0x20) continue;
+      out += static_cast<char>(b);
+    }
+    beforeBreaks = std::string::npos;
+  }
+  if (!multiLine && beforeBreaks != std::string::npos) out.resize(beforeBreaks);
+  return out;
 }
 
 // The box's UTF-8 text shows the bytes below 32 as code page 437 glyphs, as a CP437 box does
@@ -405,6 +438,14 @@ bool TextBox::HandleKey(const KeyEvent& k) {
         MoveCaret(Size(), true);
         return true;
       }
+      if (k.cp != 0) {
+        // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
+        if (!Utf8()) return false;
+        std::string utf8;
+        charset::cp437::AppendUtf8(utf8, k.cp);
+        Edit(selStart, selEnd - selStart, utf8);
+        return true;
+      }
       if (k.ch < 0x20) return false;
       // A key gives the code page's byte for its character; a UTF-8 text holds the character.
       if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
@@ -461,6 +502,14 @@ bool TextBox::HandleKey(const KeyEvent& k) {
     }
     default: return false;
   }
+}
+
+bool TextBox::HandlePaste(std::string_view text) {
+  const std::string held = PastedText(text, Utf8(), MultiLine());
+  if (held.empty()) return true;
+  const int selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
+  Edit(selStart, selEnd - selStart, held);
+  return true;
 }
 
 void TextBox::HandleMouse(const MouseEvent& m) {

@@ -80,19 +80,19 @@ std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t po
     cp437::AppendUtf8(out, cp437::ToCodePoint(b));
     return 1;
   }
-  if (b < 0x80) {
-    if (b < 0x20 && b != '\r' && b != '\n' && b != '\t') {
-      cp437::AppendUtf8(out, cp437::ToCodePoint(b));
-    } else {
-      out += static_cast<char>(b);
-    }
+  // Line ends and tabs keep their meaning in the text handed on.
+  if (b == '\r' || b == '\n' || b == '\t') {
+    out += static_cast<char>(b);
     return 1;
   }
+  // Every other character as the page draws it: a control or format character as its stand-in,
+  // the link markers as ◄ and ►.
   const charset::utf8::Decoded d = charset::utf8::DecodeAt(text, pos);
-  if (d.valid) {
+  const char32_t shown = ShownAs(d.cp, d.valid, {.linkMarkers = true}).cp;
+  if (d.valid && shown == d.cp) {
     out.append(text.substr(pos, d.length));
   } else {
-    cp437::AppendUtf8(out, charset::utf8::kReplacement);
+    cp437::AppendUtf8(out, shown);
   }
   return d.length;
 }

@@ -166,7 +166,7 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const Spoo
         inputSlot = static_cast<int>(fds.size());
         fds.push_back({input.get(), POLLOUT, 0});
       }
-      const std::size_t wakeFrom = fds.size();
+      // Input or a signal note wakes the wait at once.
       for (int fd : options.wakeFds) fds.push_back({fd, POLLIN, 0});
       // While it runs we look at it every 100 ms: its ending is told by no descriptor of ours.
       const auto left =
@@ -183,11 +183,7 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const Spoo
         run.waited = true;
         break;
       }
-      for (std::size_t k = wakeFrom; k < fds.size() && options.interrupted; ++k) {
-        if (fds[k].revents == 0) continue;
-        run.interrupt = options.interrupted();
-        if (run.interrupt != WaitInterrupt::kNone) break;
-      }
+      if (options.interrupted) run.interrupt = options.interrupted();
       if (run.interrupt != WaitInterrupt::kNone) break;
       if (Clock::now() - lastProgress >= options.wait) {
         run.timedOut = true;
@@ -257,22 +253,27 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, std
   }
 
   SpoolerRun run = FeedAndWait(pid, inputWrite, text, options);
+  if (run.interrupt == WaitInterrupt::kCancel) {
+    StopSpooler(pid);
+    return {PrintResult{false, "Printing stopped: " + name + " did not finish and was stopped."}};
+  }
   if (run.interrupt != WaitInterrupt::kNone) {
-    // Ending now; the spooler finishes on its own, unless its terminal is gone with ours.
-    if (run.interrupt == WaitInterrupt::kHangUp) kill(-pid, SIGHUP);
+    // Ending now: the spooler, and whatever it started, with us.
+    StopSpooler(pid);
     PrintResult quit;
     quit.ok = false;
     quit.quit = true;
-    return {quit, pid};
+    return {quit};
   }
   if (run.timedOut) {
     PrintResult late;
     late.ok = false;
     late.error = run.allWritten ? "The printer did not finish: " + name +
-                                      " is still running and may print the text later. OK leaves it to finish; "
-                                      "Cancel stops it."
+                                      " is still running and may print the text later. OK leaves it to finish "
+                                      "while the viewer runs; Cancel stops it."
                                 : "The printer did not finish taking the text: " + name +
-                                      " stopped reading it. OK leaves it to print what it has; Cancel stops it.";
+                                      " stopped reading it. OK leaves it to print what it has while the viewer runs; "
+                                      "Cancel stops it.";
     late.cancelJob = [pid] { StopSpooler(pid); };
     return {late, pid};
   }

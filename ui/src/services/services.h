@@ -36,15 +36,16 @@ constexpr std::chrono::milliseconds kSpoolerWait{10000};
 // LPRng ones know none of these, and where lpr is CUPS' own, lp is there too and is taken first.
 inline constexpr const char* kLpOptions[] = {"-o", "document-format=text/plain;charset=utf-8"};
 
-// What calls a spooler's wait off: the program is asked to end (a signal, Ctrl+C), or its
-// terminal hung up.
-enum class WaitInterrupt { kNone, kQuit, kHangUp };
+// What calls a spooler's wait off: the program is asked to end (a signal, Ctrl+C), its
+// terminal hung up, or the user pressed Escape to stop printing.
+enum class WaitInterrupt { kNone, kQuit, kHangUp, kCancel };
 
 struct SpoolOptions {
   std::string fallbackDevice = "/dev/lp0";  // without a spooler (tests point it at a file)
   std::chrono::milliseconds wait = kSpoolerWait;
-  // While the spooler runs, any of these becoming readable asks `interrupted` whether to stop
-  // waiting (the terminal backend gives its terminal and its signal notes).
+  // While the spooler runs, `interrupted` is asked whether to stop waiting at once when any of
+  // these becomes readable (the terminal backend gives its terminal and its signal notes), and
+  // every tenth of a second besides (a lone Escape is told only after the escape delay).
   std::vector<int> wakeFds;
   std::function<WaitInterrupt()> interrupted;
   // What the text to print is written in (a help file's encoding). The spooler is given UTF-8
@@ -65,12 +66,14 @@ struct SpoolOutcome {
 // lp is told the text is plain UTF-8 text (kLpOptions): a print service that guesses the type
 // from the first bytes would otherwise run a topic that starts with "%!" as PostScript. Any failure comes back as !ok
 // with a reason. The wait is bounded: a spooler that has not ended `wait` after the last byte it took (or that takes
-// none for that long) is left running, and the result says so and can stop it (cancelJob). A quit called for meanwhile
-// ends the wait at once (result.quit); on a hang-up the spooler's group gets SIGHUP.
+// none for that long) is left running, and the result says so and can stop it (cancelJob). Escape meanwhile stops the
+// spooler's process group and says so; a quit or a hang-up ends the wait at once (result.quit) and stops the group
+// too: no spooler outlives the program.
 SpoolOutcome SpoolToPrinter(std::string_view text, const SpoolOptions& options);
 PrintResult SpoolToPrinter(std::string_view cp437Text);
 PrintResult SpoolToPrinter(std::string_view cp437Text, const std::string& fallbackDevice);
-// Kills a spooler's process group and waits a moment for it (a spooler left running by Cancel).
+// Kills a spooler's process group and waits a moment for it (a spooler left running, stopped by
+// Cancel or when the program ends).
 void StopSpooler(pid_t pid);
 // True once a spooler left running has ended (and it is waited for); false while it runs.
 bool ReapSpooler(pid_t pid);
@@ -84,7 +87,9 @@ int RunShell(const std::string& commandLine);
 // console, else one BEL per note; either way waiting for each note's real duration.
 void PlayTones(int ttyFd, const std::vector<Tone>& tones);
 // The same with the waiting done by `sleep` (milliseconds), so tests see the durations asked for.
-using Sleeper = std::function<void(double ms)>;
+// The sleeper returns false when the tune is to stop there (the user did something meanwhile):
+// the console's tone is silenced and nothing more is played.
+using Sleeper = std::function<bool(double ms)>;
 void PlayTones(int ttyFd, const std::vector<Tone>& tones, const Sleeper& sleep);
 
 // The OSC 52 sequence that puts `cp437Text` (as UTF-8, CR LF and CR turned into LF) on the

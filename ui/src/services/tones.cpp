@@ -23,8 +23,9 @@ void WriteBell(int fd) {
   }
 }
 
-void SleepMs(double ms) {
+bool SleepMs(double ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+  return true;
 }
 
 bool IsVirtualConsole(int fd) {
@@ -60,14 +61,14 @@ void PlayTones(int ttyFd, const std::vector<Tone>& tones, const Sleeper& sleep) 
     if (tone.hz > 0) {
       // The tone ioctl needs the console to be ours; when it says no, the bell still marks the note.
       if (console && ConsoleTone(ttyFd, tone.hz)) {
-        sleep(tone.soundMs);
+        const bool on = sleep(tone.soundMs);
         ConsoleTone(ttyFd, 0);
-        sleep(tone.silentMs);
+        if (!on || !sleep(tone.silentMs)) return;
         continue;
       }
       WriteBell(ttyFd);
     }
-    sleep(tone.soundMs + tone.silentMs);
+    if (!sleep(tone.soundMs + tone.silentMs)) return;
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 constexpr int kEsc = 27;
 // Longer than any sequence a terminal sends as input; past it the bytes are taken as typed.
 constexpr size_t kMaxSequence = 40;
+// What the terminal sends around pasted text once bracketed paste is on.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// More than any text field here is for; the rest of a larger paste is dropped.
+constexpr size_t kMaxPaste = size_t{1} << 20;
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 std::uint8_t ModsFromParam(int m) {
@@ -108,8 +113,12 @@ std::optional<DecodedEvent> CharEvent(int cp, std::uint8_t mods) {
     return KeyEvent{Key::kChar, static_cast<std::uint8_t>('a' + cp - 1), static_cast<std::uint8_t>(mods | kCtrl)};
   }
   if (cp < 32 || (cp >= 0x80 && cp < 0xA0)) return std::nullopt;  // no key of the PC sends these
-  std::uint8_t b = cp < 0x80 ? static_cast<std::uint8_t>(cp) : ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
-  if (b == '?' && cp != '?') return std::nullopt;  // a character code page 437 cannot show
+  if (cp < 0x80) return KeyEvent{Key::kChar, static_cast<std::uint8_t>(cp), mods};
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  std::uint8_t b = ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
+  // A character code page 437 cannot hold, or holds only among its control bytes (☺, ►): typed as
+  // itself, never as the control key its byte would be.
+  if (b == '?' || b < 0x20) return KeyEvent{Key::kChar, 0, mods, static_cast<char32_t>(cp)};
   return KeyEvent{Key::kChar, b, mods};
 }
 
@@ -207,7 +216,7 @@ void InputDecoder::Feed(const InputItem& item, std::int64_t timeMs) {
     case InputItem::Kind::kChar: FeedChar(item.code); break;
     case InputItem::Kind::kKeyCode: FeedKeyCode(item.code); break;
     case InputItem::Kind::kResize:
-      Timeout();
+      if (!inPaste_) Timeout();  // a paste goes on across a resize
       Emit(ResizeEvent{item.width, item.height});
       break;
   }
@@ -230,6 +239,10 @@ void InputDecoder::PlainChar(int cp, std::uint8_t mods) {
 }
 
 void InputDecoder::FeedChar(int cp) {
+  if (inPaste_) {
+    FeedPaste(cp);
+    return;
+  }
   if (buffer_.empty()) {
     if (cp == kEsc) {
       buffer_.push_back(cp);
@@ -243,6 +256,7 @@ void InputDecoder::FeedChar(int cp) {
 }
 
 void InputDecoder::FeedKeyCode(int code) {
+  if (inPaste_) return;  // a key curses made of pasted bytes: text that is not kept
   std::uint8_t extra = kModNone;
   if (buffer_.size() == 1) {
     extra = kAlt;  // ESC before a key: Alt held
@@ -266,6 +280,7 @@ void InputDecoder::FeedKeyCode(int code) {
 }
 
 void InputDecoder::Timeout() {
+  if (inPaste_) EndPaste();
   while (!buffer_.empty()) {
     std::vector<int> rest;
     if (buffer_.size() == 1) {
@@ -295,7 +310,64 @@ void InputDecoder::ParseBuffer() {
     rest.assign(buffer_.begin() + used, buffer_.end());
   }
   buffer_.clear();
+  if (pasteStarts_) {
+    pasteStarts_ = false;
+    inPaste_ = true;
+  }
   for (int c : rest) FeedChar(c);
+}
+
+void InputDecoder::FeedPaste(int cp) {
+  auto addText = [this](std::string_view text) {
+    if (paste_.size() + text.size() <= kMaxPaste) paste_ += text;
+  };
+  auto addChar = [&](int c) {
+    if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
+    std::string utf8;
+    ui::cp437::AppendUtf8(utf8, static_cast<char32_t>(c));
+    addText(utf8);
+  };
+  if (cp == kEsc) {
+    addText(marker_);  // what an earlier ESC began was no marker
+    marker_.assign(1, static_cast<char>(kEsc));
+    return;
+  }
+  if (marker_.empty()) {
+    addChar(cp);
+    return;
+  }
+  if (cp >= 0x80) {
+    addText(marker_);
+    marker_.clear();
+    addChar(cp);
+    return;
+  }
+  marker_ += static_cast<char>(cp);
+  if (marker_ == kPasteEnd) {
+    marker_.clear();
+    if (pasteDepth_ == 0) {
+      EndPaste();
+    } else {
+      --pasteDepth_;
+    }
+  } else if (marker_ == kPasteStart) {
+    // Pasted text that held markers of its own, passed on by the terminal: the paste ends at the
+    // end that matches its start, so nothing of it is taken as keys.
+    marker_.clear();
+    if (static_cast<size_t>(pasteDepth_) < kMaxPaste) ++pasteDepth_;
+  } else if (!kPasteEnd.starts_with(marker_) && !kPasteStart.starts_with(marker_)) {
+    addText(marker_);
+    marker_.clear();
+  }
+}
+
+void InputDecoder::EndPaste() {
+  if (paste_.size() + marker_.size() <= kMaxPaste) paste_ += marker_;
+  if (!paste_.empty()) Emit(PasteEvent{std::move(paste_)});
+  paste_.clear();
+  marker_.clear();
+  inPaste_ = false;
+  pasteDepth_ = 0;
 }
 
 int InputDecoder::ParseEscape(size_t pos, std::vector<DecodedEvent>& out) {
@@ -307,7 +379,7 @@ int InputDecoder::ParseEscape(size_t pos, std::vector<DecodedEvent>& out) {
   // A third ESC cannot belong to an Alt-prefixed sequence: the first one was the Escape key. So
   // a run of escapes never piles up (each would re-read the whole run).
   if (pos + 2 < buffer_.size() && buffer_[pos + 2] == kEsc) {
-    out.push_back(KeyEvent{Key::kEscape, 0, kModNone});
+    out.emplace_back(KeyEvent{Key::kEscape, 0, kModNone});
     return 1;
   }
   // ESC before a sequence: Alt held with that key (tmux and xterm's metaSendsEscape).
@@ -317,12 +389,13 @@ int InputDecoder::ParseEscape(size_t pos, std::vector<DecodedEvent>& out) {
   bool allKeys = used > 0 && !inner.empty();
   for (const auto& e : inner) allKeys = allKeys && std::holds_alternative<KeyEvent>(e);
   if (!allKeys) {
-    out.push_back(KeyEvent{Key::kEscape, 0, kModNone});
+    pasteStarts_ = false;  // read again after the Escape
+    out.emplace_back(KeyEvent{Key::kEscape, 0, kModNone});
     return 1;
   }
   for (auto& e : inner) {
     std::get<KeyEvent>(e).mods |= kAlt;
-    out.push_back(e);
+    out.emplace_back(e);
   }
   return used + 1;
 }
@@ -337,7 +410,7 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
     int b = buffer_[i + 1] - 32;
     bool release = (b & 3) == 3;
     if (auto m = MouseFromReport(b, buffer_[i + 2] - 33, buffer_[i + 3] - 33, release, false)) {
-      out.push_back(*m);
+      out.emplace_back(*m);
     }
     return static_cast<int>(i + 4 - pos);
   }
@@ -345,7 +418,7 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
     // The Linux console's F1–F5: ESC [ [ A … E.
     if (size < i + 2) return 0;
     int c = buffer_[i + 1];
-    if (c >= 'A' && c <= 'E') out.push_back(KeyEvent{FunctionKey(c - 'A' + 1), 0, kModNone});
+    if (c >= 'A' && c <= 'E') out.emplace_back(KeyEvent{FunctionKey(c - 'A' + 1), 0, kModNone});
     return static_cast<int>(i + 2 - pos);
   }
   char priv = 0;
@@ -383,7 +456,7 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
     if ((final == 'M' || final == 'm') && params.size() >= 3) {
       bool release = final == 'm';
       if (auto m = MouseFromReport(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, release, true)) {
-        out.push_back(*m);
+        out.emplace_back(*m);
       }
     }
     return used;
@@ -391,6 +464,10 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
   if (priv != 0) return used;  // replies to queries we never make
   std::uint8_t mods = ModsFromParam(param(1, 1));
   Key k = Key::kNone;
+  if (final == '~' && params.size() == 1 && param(0, 0) == 200) {
+    pasteStarts_ = true;
+    return used;
+  }
   if (final == '~') {
     k = TildeKey(param(0, 0));
   } else if (final == 'Z') {
@@ -399,7 +476,7 @@ int InputDecoder::ParseCsi(size_t pos, std::vector<DecodedEvent>& out) {
   } else {
     k = LetterKey(final);
   }
-  if (k != Key::kNone) out.push_back(KeyEvent{k, 0, mods});
+  if (k != Key::kNone) out.emplace_back(KeyEvent{k, 0, mods});
   return used;
 }
 
@@ -424,12 +501,12 @@ int InputDecoder::ParseSs3(size_t pos, std::vector<DecodedEvent>& out) {
   std::uint8_t mods = ModsFromParam(mod);
   Key k = LetterKey(final);
   if (k != Key::kNone) {
-    out.push_back(KeyEvent{k, 0, mods});
+    out.emplace_back(KeyEvent{k, 0, mods});
     return used;
   }
   int ch = KeypadChar(final);
   if (ch >= 0) {
-    if (auto e = CharEvent(ch, mods)) out.push_back(*e);
+    if (auto e = CharEvent(ch, mods)) out.emplace_back(*e);
   }
   return used;
 }

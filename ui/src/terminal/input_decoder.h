@@ -24,7 +24,7 @@ struct SuspendRequest {
   friend bool operator==(const SuspendRequest&, const SuspendRequest&) = default;
 };
 
-using DecodedEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, SuspendRequest>;
+using DecodedEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, QuitEvent, SuspendRequest, PasteEvent>;
 
 // One unit of input as wget_wch returns it.
 struct InputItem {
@@ -55,10 +55,15 @@ class InputDecoder {
 
   void Feed(const InputItem& item, std::int64_t timeMs);
   // The escape delay passed without more input: a partial sequence is taken as typed (a lone
-  // ESC is the Escape key, ESC x is Alt+x).
+  // ESC is the Escape key, ESC x is Alt+x). In a paste (InPaste) the paste delay passed: the
+  // paste ends there, cut short, with what came of it.
   void Timeout();
-  // A sequence is partly read: the caller waits at most the escape delay, then calls Timeout.
-  bool Pending() const { return !buffer_.empty(); }
+  // A sequence is partly read: the caller waits at most the escape delay (the paste delay while
+  // InPaste), then calls Timeout.
+  bool Pending() const { return !buffer_.empty() || inPaste_; }
+  // Between the terminal's paste start (ESC [ 200 ~) and its end (ESC [ 201 ~): every character
+  // is text of the paste, none a key.
+  bool InPaste() const { return inPaste_; }
 
   bool HasEvent() const { return !events_.empty(); }
   DecodedEvent TakeEvent();
@@ -66,6 +71,9 @@ class InputDecoder {
 
  private:
   void FeedChar(int cp);
+  // A character inside a paste: text, or part of a start or end marker.
+  void FeedPaste(int cp);
+  void EndPaste();
   void FeedKeyCode(int code);
   void PlainChar(int cp, std::uint8_t mods);
   // Reads the escape sequence at the front of the buffer once it is complete.
@@ -85,7 +93,12 @@ class InputDecoder {
   std::vector<int> buffer_;  // characters of a sequence begun by ESC
   std::deque<DecodedEvent> events_;
   std::int64_t now_ = 0;
-  int heldButton_ = 0;  // the X10 encoding does not say which button was released
+  int heldButton_ = 0;        // the X10 encoding does not say which button was released
+  bool pasteStarts_ = false;  // the sequence just read was a paste start
+  bool inPaste_ = false;
+  int pasteDepth_ = 0;  // starts within the paste (a terminal that passes pasted markers on)
+  std::string paste_;   // the text so far, UTF-8, at most kMaxPaste bytes
+  std::string marker_;  // an ESC in the paste and what followed it, while it may begin a marker
 };
 
 }  // namespace ui::terminal

@@ -40,6 +40,7 @@ char gRestore[2][kRestoreMax];
 size_t gRestoreLen[2] = {0, 0};
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gRestored = 0;
+volatile sig_atomic_t gQuitSignal = 0;
 
 struct sigaction gOldNote[kNoteSignals.size()];
 struct sigaction gOldRealTime[kRealTimeMax];
@@ -74,6 +75,7 @@ void OnNoteSignal(int sig) {
   if (sig == SIGCONT) note = kContinue;
   if (sig == SIGWINCH) note = kResize;
   if (sig == SIGHUP) note = kHangUp;
+  if ((note == kQuit || note == kHangUp) && gQuitSignal == 0) gQuitSignal = sig;
   if (gPipe[1] >= 0) (void)!write(gPipe[1], &note, 1);
   errno = saved;
 }
@@ -131,6 +133,7 @@ bool Install(int ttyFd, const termios& saved, std::string* error) {
   gTtyFd = ttyFd;
   gSaved = saved;
   gRestored = 0;
+  gQuitSignal = 0;
 
   stack_t ss{};
   ss.ss_sp = gAltStack;
@@ -181,6 +184,8 @@ void SetRestoreBytes(std::string_view bytes) {
   gRestoreLen[next] = n;
   gActive = next;
 }
+
+int QuitSignal() { return gQuitSignal; }
 
 int NoteFd() { return gPipe[0]; }
 

@@ -30,6 +30,9 @@ void Uninstall();
 // The bytes a crash writes to the terminal before it restores the saved modes.
 void SetRestoreBytes(std::string_view bytes);
 
+// The first signal since Install that asked the program to end (a kQuit or kHangUp note), or 0.
+int QuitSignal();
+
 // The read end of the self-pipe (non-blocking), for poll.
 int NoteFd();
 // The next note, or 0 when none is waiting.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,11 +38,15 @@ namespace {
 
 // Short, so that Escape answers at once; terminals send a sequence's bytes together.
 constexpr int kEscDelayMs = 25;
+// A paste whose end does not come within this pause is taken as cut short, so that the keys
+// after it work; a terminal sends the paste at once, a slow line in pieces.
+constexpr int kPasteDelayMs = 1000;
 
 // Button press/release (1000), drag (1002) and the SGR encoding (1006): presses, releases,
-// drags and the wheel anywhere on the screen, tmux included.
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// drags and the wheel anywhere on the screen, tmux included. Bracketed paste (2004): pasted text
+// comes between markers, as text, never as the keys it holds.
+constexpr std::string_view kInputModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -115,8 +120,12 @@ class TerminalBackend final : public Backend {
   short PairFor(const CellLook& look);
   void WriteTty(std::string_view bytes);
 
-  void ReadCurses();
+  // Feeds the decoder what curses has; true when there was anything.
+  bool ReadCurses();
   void ReadNotes();
+  // A lone ESC byte becomes the Escape key once the escape delay has passed without more, and an
+  // unfinished paste is delivered after a pause in it; `read` is whether input came just now.
+  void SettleEscape(bool read);
   // Asked while a spooler runs: whether the program must end now (a note or Ctrl+C read meanwhile
   // stays queued for the event loop).
   services::WaitInterrupt PrintInterrupted();
@@ -208,17 +217,21 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   width_ = COLS;
   height_ = LINES;
   UpdateRestoreBytes();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   // Without the pipe, posted code waits for the next key instead of waking the poll.
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
   return true;
 }
 
 TerminalBackend::~TerminalBackend() {
+  // A spooler left to finish ends with the viewer: none outlives it.
+  for (pid_t pid : spoolersLeft_) {
+    if (!services::ReapSpooler(pid)) services::StopSpooler(pid);
+  }
   for (int fd : wakeFds_)
     if (fd >= 0) close(fd);
   if (screen_ != nullptr) {
-    WriteTty(kMouseOff);
+    WriteTty(kInputModesOff);
     endwin();
     delscreen(screen_);
   }
@@ -269,7 +282,7 @@ ExtendedKeyTable TerminalBackend::BuildExtendedKeys() {
 }
 
 void TerminalBackend::UpdateRestoreBytes() {
-  std::string bytes(kMouseOff);
+  std::string bytes(kInputModesOff);
   bytes += Capability("sgr0");
   bytes += Capability("cnorm");
   bytes += Capability("rmkx");
@@ -433,33 +446,40 @@ std::optional<InputEvent> TerminalBackend::NextEvent(bool wait) {
       queue_.pop_front();
       return e;
     }
-    ReadCurses();
+    const bool read = ReadCurses();
     ReadNotes();
     TakePosted();
-    if (decoder_.Pending()) {
-      std::int64_t now = NowMs();
-      if (pendingSince_ < 0) pendingSince_ = now;
-      if (now - pendingSince_ >= kEscDelayMs) {
-        decoder_.Timeout();
-        pendingSince_ = -1;
-      }
-    } else {
-      pendingSince_ = -1;
-    }
+    SettleEscape(read);
     TakeDecoded();
     if (!queue_.empty()) continue;
     if (!wait) return std::nullopt;
 
     int timeout = -1;
     if (pendingSince_ >= 0) {
-      timeout = static_cast<int>(std::max<std::int64_t>(0, kEscDelayMs - (NowMs() - pendingSince_)));
+      const int delay = decoder_.InPaste() ? kPasteDelayMs : kEscDelayMs;
+      timeout = static_cast<int>(std::max<std::int64_t>(0, delay - (NowMs() - pendingSince_)));
     }
     pollfd fds[3] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
     if (poll(fds, 3, timeout) < 0 && errno != EINTR) return std::nullopt;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       // The terminal went away (its window was closed): nothing more can come from it.
-      queue_.push_back(QuitEvent{});
+      queue_.push_back(QuitEvent{.signal = SIGHUP});
     }
+  }
+}
+
+void TerminalBackend::SettleEscape(bool read) {
+  const int delay = decoder_.InPaste() ? kPasteDelayMs : kEscDelayMs;
+  if (decoder_.Pending()) {
+    std::int64_t now = NowMs();
+    // A paste's delay is a pause in it: it counts from the last piece that came.
+    if (pendingSince_ < 0 || (read && decoder_.InPaste())) pendingSince_ = now;
+    if (now - pendingSince_ >= delay) {
+      decoder_.Timeout();
+      pendingSince_ = -1;
+    }
+  } else {
+    pendingSince_ = -1;
   }
 }
 
@@ -485,11 +505,11 @@ void TerminalBackend::TakePosted() {
   }
 }
 
-void TerminalBackend::ReadCurses() {
-  for (;;) {
+bool TerminalBackend::ReadCurses() {
+  for (bool read = false;; read = true) {
     wint_t wch = 0;
     int r = wget_wch(stdscr, &wch);
-    if (r == ERR) return;
+    if (r == ERR) return read;
     if (r == KEY_CODE_YES) {
       if (wch == KEY_RESIZE) {
         CheckSize();
@@ -511,7 +531,7 @@ void TerminalBackend::HandleNote(char note) {
     case signals::kHangUp: hungUp_ = true; [[fallthrough]];
     case signals::kQuit:
       TakeDecoded();
-      queue_.push_back(QuitEvent{});
+      queue_.push_back(QuitEvent{.signal = note == signals::kHangUp ? SIGHUP : signals::QuitSignal()});
       break;
     case signals::kStop:
       TakeDecoded();
@@ -557,7 +577,7 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::Suspend() {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   endwin();
   signals::StopProcess();
   // Continuing us left a note of its own; the notes that came meanwhile still count.
@@ -572,13 +592,13 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::TakeTerminalBack() {
   reset_prog_mode();
-  WriteTty(kMouseOn);
+  WriteTty(kInputModesOn);
   fullRepaint_ = true;
   CheckSize();
 }
 
 int TerminalBackend::RunCommand(const std::string& commandLine) {
-  WriteTty(kMouseOff);
+  WriteTty(kInputModesOff);
   def_prog_mode();
   endwin();
   fflush(stdout);
@@ -602,27 +622,63 @@ PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding enco
   options.interrupted = [this] { return PrintInterrupted(); };
   services::SpoolOutcome outcome = services::SpoolToPrinter(text, options);
   if (outcome.leftRunning > 0) spoolersLeft_.push_back(outcome.leftRunning);
+  if (outcome.result.quit) {
+    // The end asked for while printing waits in the queue: the program ends with its signal.
+    for (const InputEvent& e : queue_) {
+      if (const auto* q = std::get_if<QuitEvent>(&e)) {
+        outcome.result.quitSignal = q->signal;
+        break;
+      }
+    }
+  }
   return outcome.result;
 }
 
 services::WaitInterrupt TerminalBackend::PrintInterrupted() {
   pollfd tty = {fd_, POLLIN, 0};
+  bool read = false;
   if (poll(&tty, 1, 0) > 0 && (tty.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     hungUp_ = true;
-    queue_.push_back(QuitEvent{});
+    queue_.push_back(QuitEvent{.signal = SIGHUP});
   } else {
-    ReadCurses();
+    read = ReadCurses();
   }
   ReadNotes();
+  SettleEscape(read);
   TakeDecoded();
   if (hungUp_) return services::WaitInterrupt::kHangUp;
   for (const InputEvent& e : queue_) {
     if (std::holds_alternative<QuitEvent>(e)) return services::WaitInterrupt::kQuit;
   }
+  // Escape stops the printing; it is not also a key for the windows.
+  auto escape = std::find_if(queue_.begin(), queue_.end(), [](const InputEvent& e) {
+    const auto* key = std::get_if<KeyEvent>(&e);
+    return key != nullptr && key->key == Key::kEscape && key->mods == kModNone;
+  });
+  if (escape != queue_.end()) {
+    queue_.erase(escape);
+    return services::WaitInterrupt::kCancel;
+  }
   return services::WaitInterrupt::kNone;
 }
 
-void TerminalBackend::PlayTune(const std::vector<Tone>& tones) { services::PlayTones(fd_, tones); }
+void TerminalBackend::PlayTune(const std::vector<Tone>& tones) {
+  // The tune gives way to what the user does meanwhile: a click on the banner while it plays
+  // plays it again from the start (once the handler has run), and Ctrl+C or a signal ends the
+  // program at once, instead of waiting behind every tune asked for.
+  services::PlayTones(fd_, tones, [this](double ms) {
+    if (!queue_.empty() || decoder_.HasEvent()) return false;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::NoteFd(), POLLIN, 0}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      const int n = poll(fds, 2, static_cast<int>(left.count()));
+      if (n > 0) return false;
+      if (n < 0 && errno != EINTR) return true;
+    }
+  });
+}
 
 bool TerminalBackend::ExportClipboard(std::string_view text, charset::Encoding encoding) {
   if (ClipboardPayloadSize(text, encoding) > kClipboardPayloadMax) return false;

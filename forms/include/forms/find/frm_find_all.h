@@ -37,11 +37,11 @@ class FrmFindAll : public ui::Form {
     EnsureLoaded();
     return *parts.cmdCancel;
   }
-  ui::CommandButton& cmdMatchCase() {
+  ui::CheckBox& cmdMatchCase() {
     EnsureLoaded();
     return *parts.cmdMatchCase;
   }
-  ui::CommandButton& cmdRegex() {
+  ui::CheckBox& cmdRegex() {
     EnsureLoaded();
     return *parts.cmdRegex;
   }
@@ -59,8 +59,8 @@ class FrmFindAll : public ui::Form {
     ui::TextBox* txtPattern;
     ui::CommandButton* cmdOK;
     ui::CommandButton* cmdCancel;
-    ui::CommandButton* cmdMatchCase;
-    ui::CommandButton* cmdRegex;
+    ui::CheckBox* cmdMatchCase;
+    ui::CheckBox* cmdRegex;
     ui::ListBox* lstResults;
     ui::Label* lblStatus;
   } parts;

@@ -104,7 +104,8 @@ class HeadlessDriver {
   void Drag(int fromX, int fromY, int toX, int toY);  // press, drag steps, release
   void Wheel(int x, int y, bool down, std::uint8_t mods = kModNone);
   void Resize(int width, int height);
-  void Quit();  // Ctrl+C
+  void Paste(std::string_view utf8);  // text pasted into the terminal (bracketed paste)
+  void Quit();                        // Ctrl+C
   // Runs `fn` on the program's thread as a piece of program code, then waits until idle.
   void Call(std::function<void()> fn);
   void Send(InputEvent ev);  // any event, then wait

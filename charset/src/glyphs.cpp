@@ -12,21 +12,15 @@ namespace {
 constexpr char32_t kLinkStartGlyph = U'\u25C4';
 constexpr char32_t kLinkEndGlyph = U'\u25BA';
 
-// A character of the text as drawn by itself (no marks yet): what is shown, and its cells.
-struct Shown {
-  char32_t cp;
-  int width;
-};
+}  // namespace
 
-Shown ShownAs(char32_t cp, bool valid, const TextLayoutOptions& options) {
+ShownGlyph ShownAs(char32_t cp, bool valid, const TextLayoutOptions& options) {
   if (!valid) return {charset::utf8::kReplacement, 1};
   if (options.linkMarkers && cp == 0x11) return {kLinkStartGlyph, 1};
   if (options.linkMarkers && cp == 0x10) return {kLinkEndGlyph, 1};
   if (charset::unicode::DrawnAsStandIn(cp)) return {charset::unicode::StandIn(cp), 1};
   return {cp, std::clamp(charset::unicode::CellWidth(cp), 0, 2)};
 }
-
-}  // namespace
 
 bool Utf8Glyphs::Next(TextGlyph& glyph) {
   if (pos_ >= text_.size()) return false;
@@ -41,7 +35,7 @@ bool Utf8Glyphs::Next(TextGlyph& glyph) {
     ++pos_;
   } else {
     const charset::utf8::Decoded d = charset::utf8::DecodeAt(text_, pos_);
-    Shown shown = ShownAs(d.cp, d.valid, options_);
+    ShownGlyph shown = ShownAs(d.cp, d.valid, options_);
     pos_ += d.length;
     if (shown.width == 0) {
       // A mark with no character before it on the line: on a space of its own.

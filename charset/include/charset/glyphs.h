@@ -22,6 +22,14 @@ struct TextLayoutOptions {
   bool linkMarkers = false;
 };
 
+// A character as drawn by itself (no marks yet): what is shown, and its cells. An invalid
+// sequence is U+FFFD; a character that must not reach a terminal is its stand-in.
+struct ShownGlyph {
+  char32_t cp;
+  int width;
+};
+ShownGlyph ShownAs(char32_t cp, bool valid, const TextLayoutOptions& options);
+
 // One character of a text as laid out: its bytes (with the combining marks that follow it),
 // the cells it takes from the text's first cell, and what those cells show.
 struct TextGlyph {

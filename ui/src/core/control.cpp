@@ -208,7 +208,7 @@ void DrawCaption(const Canvas& c, int x, int y, std::string_view caption, int fg
     }
     DrawText(c, x, y, shown, encoding, maxWidth, fg, bg);
     if (access != std::string_view::npos && static_cast<unsigned char>(shown[access]) < 0x80) {
-      const int cell = Utf8CellOfByte(shown, access, {});
+      const int cell = charset::Utf8CellOfByte(shown, access, {});
       if (cell < maxWidth) c.Put(x + cell, y, static_cast<std::uint8_t>(shown[access]), accessColor, bg);
     }
     return;

@@ -29,7 +29,8 @@ std::vector<std::string> WrapText(std::string_view text, int width, charset::Enc
         break;
       }
       // The first byte that no longer fits; a character is never cut.
-      size_t w = encoding == charset::Encoding::kUtf8 ? Utf8ByteOfCell(para, cells, {}) : static_cast<size_t>(cells);
+      size_t w =
+          encoding == charset::Encoding::kUtf8 ? charset::Utf8ByteOfCell(para, cells, {}) : static_cast<size_t>(cells);
       if (w == 0) w = charset::utf8::DecodeAt(para, 0).length;
       size_t cut = para.rfind(' ', w);
       if (cut == std::string_view::npos || cut == 0) cut = w;

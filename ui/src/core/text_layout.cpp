@@ -88,7 +88,7 @@ std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t po
   // Every other character as the page draws it: a control or format character as its stand-in,
   // the link markers as ◄ and ►.
   const charset::utf8::Decoded d = charset::utf8::DecodeAt(text, pos);
-  const char32_t shown = ShownAs(d.cp, d.valid, {.linkMarkers = true}).cp;
+  const char32_t shown = charset::ShownAs(d.cp, d.valid, {.linkMarkers = true}).cp;
   if (d.valid && shown == d.cp) {
     out.append(text.substr(pos, d.length));
   } else {

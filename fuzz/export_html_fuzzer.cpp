@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exporter/topic_file_names.h"
+#include "exporter/topic_html.h"
 #include "helpfile/topic_index.h"
-#include "topic_file_names.h"
-#include "topic_html.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "charset/encoding.h"
+#include "checker/zavocheck_cli.h"
 #include "fixture.h"
-#include "zavocheck_cli.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "charset/encoding.h"
+#include "checker/near_names.h"
 #include "fixture.h"
-#include "near_names.h"
 
 namespace {
 

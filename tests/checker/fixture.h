@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "checker/help_checker.h"
 #include "common/temp_dir.h"
-#include "help_checker.h"
 
 namespace checker_test {
 

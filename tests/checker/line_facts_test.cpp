@@ -2,7 +2,7 @@
 // The search for line ends that gathers each line's facts, for each instruction set this
 // processor runs, against a plain byte-by-byte reading of the same rules.
 
-#include "line_facts.h"
+#include "checker/line_facts.h"
 
 #include <gtest/gtest.h>
 

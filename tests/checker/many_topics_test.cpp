@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "checker/name_table.h"
+#include "checker/zavocheck_cli.h"
 #include "fixture.h"
 #include "helpfile/topic_index.h"
-#include "name_table.h"
-#include "zavocheck_cli.h"
 
 namespace {
 

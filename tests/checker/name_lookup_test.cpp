@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "checker/name_table.h"
+#include "checker/near_names.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
-#include "name_table.h"
-#include "near_names.h"
 
 namespace {
 

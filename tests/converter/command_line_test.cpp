@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zavopack_cli.h"
+#include "converter/zavopack_cli.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the line ends, the bundled sources there and back, and each kind of character refused with
 // its place.
 
-#include "conversion.h"
+#include "converter/conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -23,11 +23,11 @@
 
 #include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
+#include "exporter/site_writer.h"
+#include "exporter/zavoexport_cli.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
 #include "platform/visible_text.h"
-#include "site_writer.h"
-#include "zavoexport_cli.h"
 
 namespace {
 

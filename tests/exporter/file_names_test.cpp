@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "topic_file_names.h"
+#include "exporter/topic_file_names.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
 #include "line_checker.h"
 
 namespace checker {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
 
 #include <atomic>
 #include <exception>

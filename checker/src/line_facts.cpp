@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "line_facts.h"
+#include "checker/line_facts.h"
 
 #include <bit>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "near_names.h"
+#include "checker/near_names.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
 #include "helpfile/mapped_array.h"
 
 namespace checker {

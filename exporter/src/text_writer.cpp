@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <memory>
 
+#include "exporter/site_writer.h"
+#include "exporter/topic_file_names.h"
 #include "html_text.h"
 #include "output_files.h"
-#include "site_writer.h"
-#include "topic_file_names.h"
 #include "topic_lines.h"
 #include "topic_parts.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "help_checker.h"
+#include "checker/help_checker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,8 @@
 #include <system_error>
 #include <thread>
 
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
+#include "checker/name_table.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/mapped_array.h"
@@ -22,7 +23,6 @@
 #include "line_checker.h"
 #include "link_graph.h"
 #include "message_text.h"
-#include "name_table.h"
 #include "platform/read_only_file.h"
 #include "platform/thread_budget.h"
 

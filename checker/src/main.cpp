@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "checker/zavocheck_cli.h"
 #include "platform/standard_input.h"
 #include "platform/standard_output.h"
-#include "zavocheck_cli.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

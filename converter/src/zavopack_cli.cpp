@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zavopack_cli.h"
+#include "converter/zavopack_cli.h"
 
 #include <algorithm>
 #include <array>

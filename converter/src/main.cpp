@@ -3,14 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "converter/zavopack_cli.h"
 #include "platform/temporary_files.h"
-#include "zavoexport_cli.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   platform::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = exporter::ZavoexportMain(args, std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return converter::ZavopackMain(args, std::cin, std::cout, std::cerr);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zavocheck_cli.h"
+#include "checker/zavocheck_cli.h"
 
 #include <charconv>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "charset/encoding.h"
+#include "checker/help_checker.h"
 #include "finding_output.h"
-#include "help_checker.h"
 #include "helpfile/code_page.h"
 #include "platform/standard_input.h"
 #include "platform/visible_text.h"

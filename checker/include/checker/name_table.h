@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 

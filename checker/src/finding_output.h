@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "help_checker.h"
+#include "checker/help_checker.h"
 
 namespace checker {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "finding_kind.h"
+#include "checker/finding_kind.h"
 
 #include <array>
 

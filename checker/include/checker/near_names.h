@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "name_table.h"
+#include "checker/name_table.h"
 
 namespace checker {
 

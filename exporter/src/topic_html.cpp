@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "topic_html.h"
+#include "exporter/topic_html.h"
 
 #include "helpfile/format.h"
 #include "html_text.h"

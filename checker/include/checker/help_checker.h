@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "charset/encoding.h"
-#include "finding_kind.h"
+#include "checker/finding_kind.h"
 
 namespace checker {
 

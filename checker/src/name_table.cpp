@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "name_table.h"
+#include "checker/name_table.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <new>
 
 #include "charset/unicode.h"
-#include "chunk_runner.h"
+#include "checker/chunk_runner.h"
 #include "helpfile/code_page.h"
 #include "helpfile/topic_index.h"
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "zavoexport_cli.h"
+#include "exporter/zavoexport_cli.h"
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "exporter/site_writer.h"
 #include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
 #include "platform/output_directory.h"
 #include "platform/visible_text.h"
-#include "site_writer.h"
 
 #ifndef ZAVO_VERSION
 #define ZAVO_VERSION "0"

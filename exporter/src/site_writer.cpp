@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "site_writer.h"
+#include "exporter/site_writer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "exporter/topic_file_names.h"
+#include "exporter/topic_html.h"
 #include "html_text.h"
 #include "output_files.h"
 #include "site_assets.h"
-#include "topic_file_names.h"
-#include "topic_html.h"
 #include "topic_lines.h"
 #include "topic_parts.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "charset/encoding.h"
-#include "help_checker.h"
+#include "checker/help_checker.h"
+#include "checker/name_table.h"
 #include "helpfile/mapped_array.h"
-#include "name_table.h"
 #include "platform/read_only_file.h"
 
 namespace checker {

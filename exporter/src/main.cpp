@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "exporter/zavoexport_cli.h"
 #include "platform/temporary_files.h"
-#include "zavopack_cli.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   platform::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
-  return converter::ZavopackMain(args, std::cin, std::cout, std::cerr);
+  int status = exporter::ZavoexportMain(args, std::cout, std::cerr);
+  std::cout.flush();
+  return status;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "conversion.h"
+#include "converter/conversion.h"
 
 #include <array>
 #include <cstdint>

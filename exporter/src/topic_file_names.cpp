@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "topic_file_names.h"
+#include "exporter/topic_file_names.h"
 
 #include <array>
 #include <cstdint>

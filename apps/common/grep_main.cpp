@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/command_line.h"
 #include "common/help_source.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
@@ -81,46 +82,31 @@ int Fail(const std::string& program, const std::string& message) {
 
 int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& config) {
   const std::string& program = config.programName;
-  helpfile::PatternOptions options;
-  std::vector<std::string> words;
-  std::optional<charset::Encoding> encoding;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!optionsEnd && (a == "--encoding" || a.starts_with("--encoding="))) {
-      if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
-      const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
-      encoding = charset::ParseEncodingName(name);
-      if (!encoding) return Fail(program, "unknown encoding '" + name + "' (cp437 or utf-8)");
-    } else if (!optionsEnd && a == "--") {
-      optionsEnd = true;
-    } else if (!optionsEnd && a == "--case") {
-      options.matchCase = true;
-    } else if (!optionsEnd && a == "-E") {
-      options.regex = true;
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.empty() || words.size() > 2)
+  const ParsedGrepLine parsed = ParseGrepLine(args);
+  if (parsed.usage)
     return Fail(program, "usage: " + program + " --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]");
+  if (!parsed.ok) return Fail(program, parsed.error);
+  const GrepLine& line = parsed.line;
+  helpfile::PatternOptions options;
+  options.matchCase = line.matchCase;
+  options.regex = line.regex;
 
   // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
   // directory, found whatever the case of its name.
   HelpSource source;
-  if (std::string error; !FindHelpSource(words.size() == 2 ? words[1] : "", true, config, source, error))
+  if (std::string error; !FindHelpSource(line.file, true, config, source, error))
     return Fail(program, platform::VisibleControls(error));
   const std::string& path = source.path;
   const std::string& shown = source.shownAs;
   // The pattern comes as UTF-8: a code page 437 file is searched for its code page 437 bytes. A bad
   // expression is told before the file is read.
-  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(words[0]), options);
+  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(line.pattern), options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
 
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = encoding;
+  scan.ForcedEncoding = line.encoding;
   helpfile::HelpFile::Status st = file.Open(path);
   if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index, scan);
   if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + shown);
@@ -130,7 +116,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   // A UTF-8 file is searched for the pattern as it is.
   if (index.Encoding == charset::Encoding::kUtf8) {
     options.encoding = index.Encoding;
-    pattern = helpfile::TextPattern::Compile(words[0], options);
+    pattern = helpfile::TextPattern::Compile(line.pattern, options);
     if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
   }
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "common/command_line.h"
-#include "common/help_source.h"
 #include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
+#include "helpfile/help_source.h"
 #include "helpfile/text_search.h"
 #include "helpfile/topic_dump.h"
 #include "platform/standard_input.h"
@@ -93,8 +93,8 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
 
   // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
   // directory, found whatever the case of its name.
-  HelpSource source;
-  if (std::string error; !FindHelpSource(line.file, true, config, source, error))
+  helpfile::HelpSource source;
+  if (std::string error; !helpfile::FindHelpSource(line.file, true, {config.texts.helpFile}, source, error))
     return Fail(program, platform::VisibleControls(error));
   const std::string& path = source.path;
   const std::string& shown = source.shownAs;

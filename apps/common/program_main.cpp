@@ -7,10 +7,10 @@
 
 #include "common/command_line.h"
 #include "common/grep_main.h"
-#include "common/help_source.h"
 #include "common/text_output.h"
 #include "forms/help_forms.h"
 #include "forms/keys/key_help.h"
+#include "helpfile/help_source.h"
 #include "platform/standard_output.h"
 #include "platform/visible_text.h"
 #include "ui/application.h"
@@ -64,11 +64,11 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     default: break;
   }
 
-  HelpSource source;
+  helpfile::HelpSource source;
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  if (!FindHelpSource(line.file, textOutput, config, source, error)) {
+  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }

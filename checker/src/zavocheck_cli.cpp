@@ -48,7 +48,6 @@ constexpr std::string_view kUsage =
     "valid UTF-8 with a character of two or more bytes, otherwise as code page 437, as the\n"
     "viewers read it. In UTF-8 links may also be written with the characters U+25C4 and U+25BA,\n"
     "names compare by Unicode simple case folding, columns count characters and --width cells.\n"
-    "\n"
     "\n";
 
 constexpr std::string_view kUsageEnd =

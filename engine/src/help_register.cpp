@@ -3,6 +3,7 @@
 
 #include "engine/help.h"
 #include "helpfile/file_paths.h"
+#include "helpfile/help_source.h"
 #include "platform/directory.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
@@ -78,15 +79,13 @@ bool HelpRegister(HelpState& s, const std::string& fileName) {
   // Display defaults, whatever happens later.
   ResetDisplayOptions(s);
 
-  // A bare name is looked for in the current directory as a DOS name is: letter case ignored.
+  // A bare name is the program's own file, looked for where a run looks for it (in the current
+  // directory as a DOS name is: letter case ignored); it is registered where it was found.
   bool bare = fileName.find('/') == std::string::npos;
   std::string dir = bare ? platform::CurrentDirectory() : std::string();
   std::string path = helpfile::JoinFilePath(dir, fileName);
-  std::string openPath = path;
-  if (bare) {
-    if (auto found = helpfile::FindFileNoCase(dir, fileName)) openPath = helpfile::JoinFilePath(dir, *found);
-  }
-  std::string registered = bare ? helpfile::JoinFilePath(dir, openPath.substr(openPath.rfind('/') + 1)) : fileName;
+  std::string openPath = bare ? helpfile::FindOwnFile(fileName).path : path;
+  std::string registered = bare ? openPath : fileName;
 
   return Register(s, openPath, registered, fileName, path, openPath);
 }

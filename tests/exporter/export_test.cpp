@@ -446,12 +446,12 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
       {{"--version"}, 0, "zavoexport ", ""},
       {{"--help"}, 0, "Usage: zavoexport --html OUTDIR [FILE]\n", ""},
       {{good}, 2, "", "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR"},
-      {{"--html"}, 2, "", "zavoexport: --html needs an output directory"},
+      {{"--html"}, 2, "", "zavoexport: option '--html' needs an argument"},
       {{"--html", site, "--frobnicate", good}, 2, "", "zavoexport: unknown option '--frobnicate'"},
       {{"--html", site, good, good}, 2, "", "zavoexport: one help file at a time"},
       {{"--html", site, (dir.path() / "MISSING.TXT").string()}, 2, "", "zavoexport: "},
       {{"--html", site, notHelp}, 2, "", "zavoexport: " + notHelp + ": not a help file: no .TOPIC: marker line\n"},
-      {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": cannot open the file"},
+      {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": Is a directory\n"},
       {{"--html", blocker + "/site", good}, 1, "", "zavoexport: " + good + ": cannot make the directory "},
       {{"--text", blocker, good}, 1, "", "zavoexport: " + good + ": cannot make the directory " + blocker},
       {{"--html", occupied, good},
@@ -460,7 +460,9 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
        "zavoexport: " + good + ": cannot write " + occupied + "/contents.html: Is a directory\n"},
       {{"--encoding=utf-8", "--html", site, good}, 0, site + ": 1 topic page", ""},
       {{"--encoding=ebcdic", "--html", site, good}, 2, "", "zavoexport: unknown encoding 'ebcdic': cp437 or utf-8"},
-      {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},
+      {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: option '--encoding' needs an argument"},
+      {{"--html", site, good, "--encoding="}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},
+      {{"--html=", good}, 2, "", "zavoexport: --html needs an output directory"},
   };
   for (const Case& c : cases) {
     Outcome r = Zavoexport(c.Args);
@@ -656,6 +658,20 @@ TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
     EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
   }
+}
+
+// FILE '-' is standard input, as it is for the viewers and zavocheck: the pages are what the file
+// itself gives.
+TEST(ZavoexportCommand, FileDashIsStandardInput) {
+  TempDir dir;
+  const std::string help = dir.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "piped text"}));
+  const std::string command = "cd '" + dir.path().string() + "' && '" + ZAVOEXPORT_PROGRAM +
+                              "' --text piped - <HELP.TXT >out 2>err && '" + ZAVOEXPORT_PROGRAM +
+                              "' --text named HELP.TXT >>out 2>>err";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir.path() / "err");
+  EXPECT_EQ(Files(dir.path() / "piped"), Files(dir.path() / "named"));
+  EXPECT_NE(Read(dir.path() / "piped" / "contents.txt").find("piped text"), std::string::npos);
 }
 
 }  // namespace

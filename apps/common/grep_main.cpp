@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "charset/cp437.h"
 #include "common/command_line.h"
-#include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_source.h"
 #include "helpfile/text_search.h"
@@ -59,7 +59,7 @@ class PrintingSink final : public helpfile::TextHitSink {
 
  private:
   std::string Text(std::string_view bytes) {
-    if (index_.Encoding != charset::Encoding::kUtf8) return helpfile::ToUtf8(bytes);
+    if (index_.Encoding != charset::Encoding::kUtf8) return charset::cp437::ToUtf8(bytes);
     writer_.Piece(bytes);
     writer_.Flush();
     return converted_.Take();
@@ -100,7 +100,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   const std::string& shown = source.shownAs;
   // The pattern comes as UTF-8: a code page 437 file is searched for its code page 437 bytes. A bad
   // expression is told before the file is read.
-  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(line.pattern), options);
+  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(charset::cp437::FromUtf8(line.pattern), options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
 
   helpfile::HelpFile file;

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "checker/help_checker.h"
 #include "finding_output.h"
-#include "helpfile/code_page.h"
 #include "options/option_table.h"
 #include "platform/standard_input.h"
 #include "platform/visible_text.h"
@@ -135,7 +135,7 @@ std::optional<std::string> Apply(const options::Given& g, Options& o) {
     case kWerror: o.WarningsAreErrors = true; break;
     case kSearchOnly:
       // Names on the command line are UTF-8; the file's are code page 437.
-      o.Check.SearchOnly.push_back(helpfile::FromUtf8(v));
+      o.Check.SearchOnly.push_back(charset::cp437::FromUtf8(v));
       o.Check.SearchOnlyUtf8.push_back(v);
       o.ShownNames.push_back(v);
       break;

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 #include "exporter/site_writer.h"
 #include "exporter/zavoexport_cli.h"
-#include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
 #include "platform/visible_text.h"
 
@@ -38,7 +38,7 @@ using testutil::TempDir;
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) {
-    out += helpfile::FromUtf8(line);
+    out += charset::cp437::FromUtf8(line);
     out += "\r\n";
   }
   return out;
@@ -96,7 +96,7 @@ TEST_F(Export, NothingOfTheFileBecomesMarkup) {
   ExportSite(Lines({".TOPIC:", "Contents", "x ◄<b>&amp;► y", ".TOPIC:", "<script>alert('x')</script> & \"q\"",
                     "<script>alert(1)</script></pre><img src=x onerror=alert(2)>", "'single' \"double\" &lt;",
                     "◄Contents\" onclick=\"alert(3)►"}) +
-             helpfile::FromUtf8("control: ") + std::string("\x01\x02\x1b\x7f\x00|", 6) + "\r\n");
+             charset::cp437::FromUtf8("control: ") + std::string("\x01\x02\x1b\x7f\x00|", 6) + "\r\n");
   const std::string page = Page("script-alert-x-script-q");
   ASSERT_FALSE(page.empty());
   EXPECT_NE(page.find("<title>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;</title>"),

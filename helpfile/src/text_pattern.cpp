@@ -379,7 +379,7 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
       i = j + 1;
     }
     if (best.empty() && !text.empty()) best = " ";
-    if (utf8 && !options.matchCase) {
+    if (utf8 && !options.matchCase && !text.empty()) {
       // Unicode letter case changes a character's bytes, so no byte finder serves.
       const std::uint32_t flags = PCRE2_LITERAL | PCRE2_CASELESS | kUtf8Flags;
       p.impl_->code = CompileExpression(text, flags, nullptr, p.error_);

@@ -183,6 +183,9 @@ class RangeScanner {
       }
       const char* c = tabs_ ? std::min(cand, tab) : cand;
       if (c >= end) break;
+      // An expression that names CR or LF may match from the LF of a CR LF: that is the line
+      // the CR ends, not an empty line between the two.
+      if (c > begin && *c == kLineFeed && c[-1] == kCarriageReturn) --c;
       const char* ls = LineStartIn(begin, c);
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));

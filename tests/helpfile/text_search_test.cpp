@@ -288,6 +288,27 @@ TEST_P(GiveUpCuts, TheLineIsToldAndLaterLinesSearched) {
 INSTANTIATE_TEST_SUITE_P(Cuts, GiveUpCuts,
                          ::testing::Values(ScanCut{1 << 20, 1 << 20, 1}, ScanCut{1, 7, 4}, ScanCut{40, 13, 2}));
 
+// An expression that names a line end can match from the LF of a CR LF in the raw bytes: the
+// line counted there is the one the CR ends, and the lines after it keep their numbers.
+TEST(TextScan, AMatchFromTheMiddleOfCrLfKeepsTheLineCount) {
+  testutil::TempDir dir;
+  dir.Write("L.TXT", ".TOPIC:\r\nT\r\na\r\nb\r\nc\r\n.TOPIC:\r\nU\r\nb\r\n");
+  std::string path = (dir.path() / "L.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<std::pair<int, int>> got;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) got.emplace_back(x.Topic, x.Line);
+    }
+  } sink;
+  TextPattern p = TextPattern::Compile("(\\n)?[bc]", {.regex = true});
+  helpfile::ScanTopicText(path, index, p, sink, {.Threads = 1});
+  EXPECT_EQ(sink.got, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 1}}));
+}
+
 TEST(TextScan, CapListsTheFirstAndCountsAll) {
   std::string file;
   for (int t = 1; t <= 10; ++t) file += ".TOPIC:\nT" + std::to_string(t) + "\nx\nmatch\nmatch here\n";

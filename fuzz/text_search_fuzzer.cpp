@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (help.Open(path) != helpfile::HelpFile::Status::kOk) return 0;
   if (help.BuildIndex(index) != helpfile::HelpFile::Status::kOk) return 0;
 
-  helpfile::PatternOptions options{.matchCase = (flags & 1) != 0, .regex = (flags & 2) != 0, .encoding = index.Encoding};
+  helpfile::PatternOptions options{
+      .matchCase = (flags & 1) != 0, .regex = (flags & 2) != 0, .encoding = index.Encoding};
   helpfile::TextPattern pattern = (flags & 4) != 0 ? helpfile::TextPattern::CompileUtf8(text, options)
                                                    : helpfile::TextPattern::Compile(text, options);
   if (!pattern.Valid()) return 0;

@@ -278,7 +278,7 @@ class Cp437Expression {
           }
           continue;
         }
-        cls += text + "-" + hiText;
+        cls.append(text).append(1, '-').append(hiText);
         ++members;
         continue;
       }
@@ -438,19 +438,33 @@ std::string MatchError(int rc) {
 
 }  // namespace
 
+// The JIT's stack for one matcher: PCRE2's own 32 KiB gives up on a plain "(a|b)*c" over a line
+// of 10,000 characters; this one grows as a deep match needs it.
+constexpr std::size_t kJitStackStart = std::size_t{32} << 10;
+constexpr std::size_t kJitStackMax = std::size_t{8} << 20;
+
 struct TextMatcher::Data {
   pcre2_match_data* match = nullptr;
+  pcre2_jit_stack* stack = nullptr;
+  pcre2_match_context* context = nullptr;
   // The region whose search as a whole gave up: it is searched a line at a time.
   const char* byLineBegin = nullptr;
   const char* byLineEnd = nullptr;
   ~Data() {
     if (match != nullptr) pcre2_match_data_free(match);
+    if (context != nullptr) pcre2_match_context_free(context);
+    if (stack != nullptr) pcre2_jit_stack_free(stack);
   }
 };
 
 TextMatcher::TextMatcher(const TextPattern& pattern) : pattern_(pattern), data_(std::make_unique<Data>()) {
-  if (const auto* c = pattern_.Impl(); c != nullptr && c->code != nullptr)
+  if (const auto* c = pattern_.Impl(); c != nullptr && c->code != nullptr) {
     data_->match = pcre2_match_data_create_from_pattern(c->code, nullptr);
+    data_->context = pcre2_match_context_create(nullptr);
+    data_->stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+    if (data_->context != nullptr && data_->stack != nullptr)
+      pcre2_jit_stack_assign(data_->context, nullptr, data_->stack);
+  }
   // The piece of a literal text has no groups: the whole text's match data serves it too.
 }
 
@@ -466,7 +480,8 @@ std::optional<TextSpan> TextMatcher::FindInLine(std::string_view line, std::size
     if (at == end && c.whole.size() > 0) return std::nullopt;
     return TextSpan{static_cast<std::size_t>(at - line.data()), c.whole.size()};
   }
-  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), from, 0, data_->match, nullptr);
+  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), from, 0, data_->match,
+                       data_->context);
   if (rc < 0) {
     if (rc != PCRE2_ERROR_NOMATCH) gaveUp_ = MatchError(rc);
     return std::nullopt;
@@ -497,7 +512,7 @@ const char* TextMatcher::NextCandidate(const char* begin, const char* from, cons
   const char* start = LineStart(begin, from);
   int rc = pcre2_match(c.pieceCode != nullptr ? c.pieceCode : c.code, reinterpret_cast<PCRE2_SPTR>(start),
                        static_cast<std::size_t>(end - start), static_cast<std::size_t>(from - start), 0, data_->match,
-                       nullptr);
+                       data_->context);
   if (rc == PCRE2_ERROR_NOMATCH) return end;
   if (rc < 0) {
     // Past a limit somewhere in the region: the rest of it a line at a time, so that only the
@@ -516,7 +531,7 @@ const char* TextMatcher::NextCandidateByLine(const char* begin, const char* from
     const char* le = LineEnd(ls, end);
     const auto offset = static_cast<std::size_t>(from > ls ? from - ls : 0);
     int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(ls), static_cast<std::size_t>(le - ls), offset, 0,
-                         data_->match, nullptr);
+                         data_->match, data_->context);
     if (rc >= 0) return ls + pcre2_get_ovector_pointer(data_->match)[0];
     if (rc != PCRE2_ERROR_NOMATCH) return std::max(ls, from);  // its check gives up and tells it
     ls = le;

@@ -208,12 +208,14 @@ class RangeScanner {
     if (!m && matcher_.GaveUp().empty()) return;
     ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
-    if (!m) {
-      out.hits.push_back({topic_, static_cast<std::int32_t>(lineNo_), 0, 0, std::string(shown), matcher_.GaveUp()});
-      return;
+    TextHit hit{.Topic = topic_, .Line = static_cast<std::int32_t>(lineNo_), .Text = std::string(shown)};
+    if (m) {
+      hit.Column = static_cast<std::int32_t>(m->pos + 1);
+      hit.Length = static_cast<std::int32_t>(m->len);
+    } else {
+      hit.Error = matcher_.GaveUp();
     }
-    out.hits.push_back({topic_, static_cast<std::int32_t>(lineNo_), static_cast<std::int32_t>(m->pos + 1),
-                        static_cast<std::int32_t>(m->len), std::string(shown), {}});
+    out.hits.push_back(std::move(hit));
   }
 
   const platform::ReadOnlyFile& file_;

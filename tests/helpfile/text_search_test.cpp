@@ -77,35 +77,36 @@ const PatternOptions kRegexCase{.matchCase = true, .regex = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchRules,
-    ::testing::Values(LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
-                      LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
-                      LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
-                      // A TAB at column 2 becomes 2 spaces, at column 1 three.
-                      // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
-                      LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
-                      LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
-                      LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
-                      LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
-                      LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
-                      LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
-                      LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
-                      LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
-                      LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
-                      LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
-                      LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
-                      LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
-                      LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
-                      LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
-                      LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
-                      LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001,
-                               6},
-                      // As in grep, nothing to look for is found at every line's start.
-                      LineCase{"EmptyTextMatchesEveryLine", "", kLiteral, "any line", 1, 0},
-                      LineCase{"EmptyTextMatchesAnEmptyLine", "", kCase, "", 1, 0},
-                      LineCase{"EmptyExpressionMatchesEveryLine", "", kRegex, "any line", 1, 0},
-                      LineCase{"ResetStartMatchesEveryLine", "\\K", kRegex, "any line", 1, 0},
-                      LineCase{"Utf8EmptyTextMatchesEveryLine", "", {.encoding = charset::Encoding::kUtf8},
-                               "\xCF\x89 line", 1, 0}),
+    ::testing::Values(
+        LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
+        LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
+        LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
+        // A TAB at column 2 becomes 2 spaces, at column 1 three.
+        // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
+        LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
+        LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
+        LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
+        LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
+        LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
+        LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
+        LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+        LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
+        LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
+        LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
+        LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
+        LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
+        LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
+        LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
+        LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
+        LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001, 6},
+        // Deeper than PCRE2's own JIT stack holds, well within its limits.
+        LineCase{"DeepExpressionOnALongLine", "(a|b)*c", kRegex, std::string(10000, 'a') + "c", 1, 10001},
+        // As in grep, nothing to look for is found at every line's start.
+        LineCase{"EmptyTextMatchesEveryLine", "", kLiteral, "any line", 1, 0},
+        LineCase{"EmptyTextMatchesAnEmptyLine", "", kCase, "", 1, 0},
+        LineCase{"EmptyExpressionMatchesEveryLine", "", kRegex, "any line", 1, 0},
+        LineCase{"ResetStartMatchesEveryLine", "\\K", kRegex, "any line", 1, 0},
+        LineCase{"Utf8EmptyTextMatchesEveryLine", "", {.encoding = charset::Encoding::kUtf8}, "\xCF\x89 line", 1, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextPattern, InvalidExpressionSaysWhyAndMatchesNothing) {
@@ -154,23 +155,23 @@ const PatternOptions kUtf8Regex{.regex = true, .encoding = charset::Encoding::kU
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedPatterns,
-    ::testing::Values(
-        TypedCase{"Utf8ExpressionOfAGreekLetter", "\u03C9", kUtf8Regex, "\xCF\x89 and \xC3\xA9", 1, 2, ""},
-        TypedCase{"Utf8ClassOfCharacters", "[\u03C9\u00E9]+", kUtf8Regex, "x\xC3\xA9\xCF\x89", 2, 4, ""},
-        TypedCase{"Cp437UnheldIsNoQuestionMark", "x\u20AC", kRegex, "x? here", 0, 0, "\u20AC"},
-        TypedCase{"Cp437UnheldMatchesNothing", "k\u20AC", kRegex, "k? k\x80 k", 0, 0, "\u20AC"},
-        TypedCase{"Cp437UnheldLiteralMatchesNothing", "k\u20AC", kLiteral, "k? k\x80 k", 0, 0, "\u20AC"},
-        TypedCase{"Cp437UnheldOptionalMatchesWithout", "k\u20AC?", kRegex, "a k", 3, 1, "\u20AC"},
-        TypedCase{"Cp437HeldLetterIsItsByte", "\u00E9t\u00E9", kLiteral, "\x90T\x90", 1, 3, ""},
-        TypedCase{"Cp437HeldLetterInAnExpression", "\u00E9+", kRegex, "a\x82\x90", 2, 2, ""},
-        TypedCase{"Cp437ClassKeepsWhatItHolds", "[\u00E9\u20AC]t", kRegex, "\x82t", 1, 2, "\u20AC"},
-        TypedCase{"Cp437ClassOfNothingHeld", "a[\u20AC\u2603]", kRegex, "a? a", 0, 0, "\u20AC\u2603"},
-        TypedCase{"Cp437NegatedClassOfNothingHeld", "a[^\u20AC]", kRegex, "ab", 1, 2, "\u20AC"},
-        // à..é holds æ (U+00E6, byte 0x91) though 0x91 lies outside the bytes 0x85..0x82.
-        TypedCase{"Cp437RangeByGlyphs", "[\u00E0-\u00E9]", kRegexCase, "x\x91", 2, 1, ""},
-        TypedCase{"Cp437QuotedUnheld", "\\Q\u00E9\u20AC\\E|z", kRegex, "\x82? z", 4, 1, "\u20AC"},
-        TypedCase{"Cp437MarkerStaysLiteral", "\u25C4\\w+\u25BA", kRegex, "see \x11It\x10", 5, 4, ""},
-        TypedCase{"Cp437EscapedCharacter", "\\\u00E9", kRegex, "\x82", 1, 1, ""}),
+    ::testing::Values(TypedCase{"Utf8ExpressionOfAGreekLetter", "\u03C9", kUtf8Regex, "\xCF\x89 and \xC3\xA9", 1, 2,
+                                ""},
+                      TypedCase{"Utf8ClassOfCharacters", "[\u03C9\u00E9]+", kUtf8Regex, "x\xC3\xA9\xCF\x89", 2, 4, ""},
+                      TypedCase{"Cp437UnheldIsNoQuestionMark", "x\u20AC", kRegex, "x? here", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldMatchesNothing", "k\u20AC", kRegex, "k? k\x80 k", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldLiteralMatchesNothing", "k\u20AC", kLiteral, "k? k\x80 k", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldOptionalMatchesWithout", "k\u20AC?", kRegex, "a k", 3, 1, "\u20AC"},
+                      TypedCase{"Cp437HeldLetterIsItsByte", "\u00E9t\u00E9", kLiteral, "\x90T\x90", 1, 3, ""},
+                      TypedCase{"Cp437HeldLetterInAnExpression", "\u00E9+", kRegex, "a\x82\x90", 2, 2, ""},
+                      TypedCase{"Cp437ClassKeepsWhatItHolds", "[\u00E9\u20AC]t", kRegex, "\x82t", 1, 2, "\u20AC"},
+                      TypedCase{"Cp437ClassOfNothingHeld", "a[\u20AC\u2603]", kRegex, "a? a", 0, 0, "\u20AC\u2603"},
+                      TypedCase{"Cp437NegatedClassOfNothingHeld", "a[^\u20AC]", kRegex, "ab", 1, 2, "\u20AC"},
+                      // à..é holds æ (U+00E6, byte 0x91) though 0x91 lies outside the bytes 0x85..0x82.
+                      TypedCase{"Cp437RangeByGlyphs", "[\u00E0-\u00E9]", kRegexCase, "x\x91", 2, 1, ""},
+                      TypedCase{"Cp437QuotedUnheld", "\\Q\u00E9\u20AC\\E|z", kRegex, "\x82? z", 4, 1, "\u20AC"},
+                      TypedCase{"Cp437MarkerStaysLiteral", "\u25C4\\w+\u25BA", kRegex, "see \x11It\x10", 5, 4, ""},
+                      TypedCase{"Cp437EscapedCharacter", "\\\u00E9", kRegex, "\x82", 1, 1, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextPattern, LastMatchBeforeAColumn) {

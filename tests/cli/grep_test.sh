@@ -57,7 +57,7 @@ check "no match" 1 "" ""
 run -E '(x' "$cp"
 check "invalid expression" 2 "" "$name: not a valid expression: *"
 run x "$work/none.txt"
-check "missing file" 2 "" "$name: cannot open *"
+check "missing file" 2 "" "$name: *none.txt*"
 
 # --- The match limit: the line is named on standard error (status 2); the lines after it, in
 # the same topic and the next, are still found. A line PCRE2 can tell has no "y" does not match.

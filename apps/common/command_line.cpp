@@ -33,11 +33,12 @@ constexpr std::array kViewerOptions = {
     options::Option{kVersion, "--version", 0, Argument::kNone, "", "show the version and exit"},
 };
 
-enum GrepOption : int { kGrepCase, kGrepRegex, kGrepEncoding };
+enum GrepOption : int { kGrepCase, kGrepRegex, kGrepRaw, kGrepEncoding };
 
 constexpr std::array kGrepOptions = {
     options::Option{kGrepCase, "--case", 0, Argument::kNone, "", "letter case counts"},
     options::Option{kGrepRegex, "", 'E', Argument::kNone, "", "PATTERN is an extended regular expression"},
+    options::Option{kGrepRaw, "--raw", 0, Argument::kNone, "", "keep the link markers of the lines printed"},
     options::Option{kGrepEncoding, "--encoding", 0, Argument::kRequired, "NAME",
                     "read the help file as cp437 or utf-8, not as its start tells"},
 };
@@ -127,6 +128,7 @@ ParsedGrepLine ParseGrepLine(const std::vector<std::string>& args) {
     switch (g.Id) {
       case kGrepCase: p.line.matchCase = true; break;
       case kGrepRegex: p.line.regex = true; break;
+      case kGrepRaw: p.line.raw = true; break;
       case kGrepEncoding:
         p.line.encoding = charset::ParseEncodingName(g.Value);
         if (!p.line.encoding) {

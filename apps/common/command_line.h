@@ -5,7 +5,7 @@
 //
 //   zavo1|zavo2 [OPTIONS] [FILE]
 //
-//   zavo1|zavo2 --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]
+//   zavo1|zavo2 --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]
 //
 // Each option is one row of a table in command_line.cpp (read by the parser, --help and the man
 // pages' test); adding one is adding a row (and a field here when it carries something).
@@ -57,6 +57,7 @@ struct GrepLine {
   std::string file;                           // FILE as given; "" = a pipe on standard input, or else the own file
   bool matchCase = false;                     // --case
   bool regex = false;                         // -E
+  bool raw = false;                           // --raw: the lines' links with their markers
   std::optional<charset::Encoding> encoding;  // --encoding NAME
 };
 

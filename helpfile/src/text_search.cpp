@@ -51,6 +51,7 @@ struct Range {
 struct RangeResult {
   std::vector<TextHit> hits;
   std::int64_t matched = 0;
+  std::int64_t gaveUp = 0;
 };
 
 // Ranges of whole topics: each from a topic's first body line to the next range's; the marker and
@@ -182,6 +183,9 @@ class RangeScanner {
       }
       const char* c = tabs_ ? std::min(cand, tab) : cand;
       if (c >= end) break;
+      // An expression that names CR or LF may match from the LF of a CR LF: that is the line
+      // the CR ends, not an empty line between the two.
+      if (c > begin && *c == kLineFeed && c[-1] == kCarriageReturn) --c;
       const char* ls = LineStartIn(begin, c);
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));
@@ -201,11 +205,17 @@ class RangeScanner {
       shown = expanded_;
     }
     auto m = matcher_.FindInLine(shown);
-    if (!m) return;
-    ++out.matched;
+    if (!m && matcher_.GaveUp().empty()) return;
+    ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
-    out.hits.push_back({topic_, static_cast<std::int32_t>(lineNo_), static_cast<std::int32_t>(m->pos + 1),
-                        static_cast<std::int32_t>(m->len), std::string(shown)});
+    TextHit hit{.Topic = topic_, .Line = static_cast<std::int32_t>(lineNo_), .Text = std::string(shown)};
+    if (m) {
+      hit.Column = static_cast<std::int32_t>(m->pos + 1);
+      hit.Length = static_cast<std::int32_t>(m->len);
+    } else {
+      hit.Error = matcher_.GaveUp();
+    }
+    out.hits.push_back(std::move(hit));
   }
 
   const platform::ReadOnlyFile& file_;
@@ -249,7 +259,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   std::condition_variable cv;
   std::vector<std::optional<RangeResult>> done(ranges.size());
   std::size_t nextTake = 0, nextGive = 0;
-  std::int64_t listed = 0, matched = 0, bytesDone = 0;
+  std::int64_t listed = 0, matched = 0, gaveUp = 0, bytesDone = 0;
   bool failed = false;
   auto stopped = [&] { return failed || (cancel != nullptr && cancel->load()); };
 
@@ -284,6 +294,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         }
         listed += static_cast<std::int64_t>(give.hits.size());
         matched += give.matched;
+        gaveUp += give.gaveUp;
         bytesDone += ranges[nextGive].end - ranges[nextGive].begin;
         sink.OnHits(give.hits, matched, bytesDone, total);
         done[nextGive].reset();
@@ -298,6 +309,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   for (std::thread& t : pool) t.join();
 
   result.Matched = matched;
+  result.GaveUp = gaveUp;
   result.Cancelled = cancel != nullptr && cancel->load() && nextGive < ranges.size();
   if (failed) result.Status = HelpFile::Status::kReadError;
   return result;

@@ -147,7 +147,6 @@ TEST(CommandLine, ReadsTheSearchOfAllTopicsByItsOwnTable) {
       {{"--encoding", "cp437", "x"}, "x", "", false, false, charset::Encoding::kCp437},
       {{"--encoding=utf-8", "x"}, "x", "", false, false, charset::Encoding::kUtf8},
       {{"--", "-E", "f.txt"}, "-E", "f.txt"},  // a pattern that starts with '-'
-      // --raw after --grep is the pattern's business, not the viewer's.
       {{"--", "--raw"}, "--raw", ""},
   };
   for (const auto& c : cases) {
@@ -167,6 +166,8 @@ TEST(CommandLine, ReadsTheSearchOfAllTopicsByItsOwnTable) {
     EXPECT_EQ(p.line.regex, c.regex);
     EXPECT_EQ(p.line.encoding, c.encoding);
   }
+  EXPECT_TRUE(apps::ParseGrepLine({"--raw", "x"}).line.raw);
+  EXPECT_FALSE(apps::ParseGrepLine({"x"}).line.raw);
   EXPECT_TRUE(apps::ParseGrepLine({}).usage);
   EXPECT_TRUE(apps::ParseGrepLine({"a", "b", "c"}).usage);
   EXPECT_NE(apps::ParseGrepLine({"--encoding"}).error.find("option '--encoding' needs an argument"), std::string::npos);

@@ -99,7 +99,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   const std::string& program = config.programName;
   const ParsedGrepLine parsed = ParseGrepLine(args);
   if (parsed.usage)
-    return Fail(program, "usage: " + program + " --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]");
+    return Fail(program, "usage: " + program + " --grep " + options::Synopsis(GrepOptions()) + " PATTERN [FILE]");
   if (!parsed.ok) return Fail(program, parsed.error);
   const GrepLine& line = parsed.line;
   helpfile::PatternOptions options;

@@ -23,6 +23,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
   const char* name = config.programName.c_str();
   std::printf(
       "Usage: %s [OPTIONS] [FILE]\n"
+      "       %s --grep %s PATTERN [FILE]\n"
       "Shows a hypertext help file in a window: FILE, or - for standard input, or else %s of\n"
       "the current directory, whatever the letter case of its name (the text outputs read a pipe\n"
       "on standard input too).\n"
@@ -36,8 +37,8 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "text cannot be written, 128 + N when the window is ended by signal N.\n"
       "\n"
       "In the window (F1 there shows the same list):\n",
-      name, config.texts.helpFile.c_str(), options::Usage(ViewerOptions()).c_str(),
-      options::Usage(GrepOptions()).c_str());
+      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(),
+      options::Usage(ViewerOptions()).c_str(), options::Usage(GrepOptions()).c_str());
   for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }
 

@@ -99,6 +99,18 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
   return parsed;
 }
 
+std::string Synopsis(OptionTable table) {
+  std::string synopsis;
+  for (const Option& o : table) {
+    if (!synopsis.empty()) synopsis += ' ';
+    synopsis += "[" + (o.Long.empty() ? std::string("-") + o.Short : std::string(o.Long));
+    if (o.Takes == Argument::kRequired || o.Takes == Argument::kRest) synopsis += " " + std::string(o.Value);
+    if (o.Takes == Argument::kOptional) synopsis += "[=" + std::string(o.Value) + "]";
+    synopsis += "]";
+  }
+  return synopsis;
+}
+
 std::string Usage(OptionTable table) {
   constexpr std::size_t kMostNameWidth = 22;  // a longer name puts its help on the next line
   const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.Short != 0; });

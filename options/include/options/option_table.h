@@ -60,6 +60,9 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args);
 // with two spaces and the help texts starting in one column.
 std::string Usage(OptionTable table);
 
+// The options in brief, for a usage line: "[--case] [-E] [--encoding NAME]".
+std::string Synopsis(OptionTable table);
+
 // The row named `longName` ("--topic"); nullptr when there is none.
 const Option* Find(OptionTable table, std::string_view longName);
 

@@ -80,7 +80,7 @@ constexpr std::array kOptions = {
                     "the topic NAME is meant to be found only through the Search list:\n"
                     "no warning that no link reaches it, and the topics its links lead\n"
                     "to count as reached (may be given several times)"},
-    options::Option{kHelp, "--help", 0, Argument::kNone, "", "print this text and exit"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
     options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
 };
 

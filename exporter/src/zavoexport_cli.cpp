@@ -49,7 +49,7 @@ constexpr std::array kOptions = {
                     "write one .txt file a topic into OUTDIR (made when missing)"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "E",
                     "read FILE as E, cp437 or utf-8, instead of as its first bytes tell"},
-    options::Option{kHelp, "--help", 0, Argument::kNone, "", "print this text and exit"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
     options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
 };
 

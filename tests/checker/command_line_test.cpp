@@ -333,6 +333,10 @@ TEST_F(ZavocheckCommand, HelpAndVersion) {
                              "--format=json", "--help", "--version", "Exit status"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
+  // -h as in the other programs.
+  Outcome shortHelp = Zavocheck({"-h"});
+  EXPECT_EQ(shortHelp.Status, 0);
+  EXPECT_EQ(shortHelp.Out, help.Out);
   Outcome version = Zavocheck({"--version", clean_});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, "zavocheck " ZAVO_VERSION "\n");

@@ -445,6 +445,7 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
       {{"--html=" + site, "--text", site + "-text", good}, 0, site + ": 1 topic page", ""},
       {{"--version"}, 0, "zavoexport ", ""},
       {{"--help"}, 0, "Usage: zavoexport --html OUTDIR [FILE]\n", ""},
+      {{"-h"}, 0, "Usage: zavoexport --html OUTDIR [FILE]\n", ""},  // as in the other programs
       {{good}, 2, "", "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR"},
       {{"--html"}, 2, "", "zavoexport: option '--html' needs an argument"},
       {{"--html", site, "--frobnicate", good}, 2, "", "zavoexport: unknown option '--frobnicate'"},

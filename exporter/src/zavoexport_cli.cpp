@@ -28,6 +28,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --html OUTDIR  write the web site into OUTDIR (made when missing)\n"
     "  --text OUTDIR  write one .txt file a topic into OUTDIR (made when missing)\n"
+    "  --base-url URL also write OUTDIR/sitemap.xml, the address of every page under URL\n"
+    "                 (http:// or https://, where the site will be published)\n"
     "  --encoding=cp437|utf-8\n"
     "                 read FILE in this encoding instead of the one its first bytes tell\n"
     "  --help         print this text and exit\n"
@@ -77,6 +79,7 @@ std::string OutputThatIsTheInput(const std::string& dir, bool html, const helpfi
 
 int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> htmlDir, textDir, file;
+  std::string baseUrl;
   helpfile::ScanOptions scan;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -113,6 +116,13 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
       scan.ForcedEncoding = charset::ParseEncodingName(name);
       if (!scan.ForcedEncoding) {
         err << "zavoexport: unknown encoding '" << Shown(name) << "': cp437 or utf-8 (see --help)\n";
+        return 2;
+      }
+    } else if (!optionsEnd && (arg == "--base-url" || arg.rfind("--base-url=", 0) == 0)) {
+      baseUrl = arg.size() > 10 ? arg.substr(11) : i + 1 < args.size() ? args[++i] : "";
+      if (baseUrl.rfind("http://", 0) != 0 && baseUrl.rfind("https://", 0) != 0) {
+        err << "zavoexport: --base-url needs an http:// or https:// address, not '" << Shown(baseUrl)
+            << "' (see --help)\n";
         return 2;
       }
     } else if (!optionsEnd && arg == "--") {
@@ -157,7 +167,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
       }
     }
   }
-  const ExportSource source{help, index, *file, *file};
+  const ExportSource source{help, index, *file, *file, baseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;

@@ -243,11 +243,70 @@ TEST_F(Export, SearchIndexHoldsNamesPagesAndText) {
                 "{\"n\": \"Contents\", \"f\": \"contents.html\", \"t\": \"Read Intro   first.\\nBack\\\\slash\"},\n"
                 "{\"n\": \"Intro\", \"f\": \"intro.html\", \"t\": \"Hello\"}\n]};\n");
   for (const char* asset : {"style.css", "search.js", "index.html"}) EXPECT_TRUE(fs::is_regular_file(site_ / asset));
-  // The stylesheet draws the viewer's page: black on cyan, the selected link light cyan.
+  // The classic theme draws the viewer's page: black on cyan, the title bright white on blue, the
+  // selected link light cyan (the browser test checks the colours as drawn).
   const std::string css = Read(site_ / "style.css");
-  EXPECT_NE(css.find("pre.page { margin: 0; padding: 0.5em 1ch; background: #00aaaa; color: #000000;"),
+  EXPECT_NE(css.find(":root[data-theme=\"classic\"] {"), std::string::npos);
+  EXPECT_NE(css.find("--page-bg: #00aaaa; --page-fg: #000000; --title-bg: #0000aa; --title-fg: #ffffff;"),
             std::string::npos);
-  EXPECT_NE(css.find("pre.page a:focus, pre.page a:hover { color: #55ffff;"), std::string::npos);
+  EXPECT_NE(css.find("--focus-fg: #55ffff;"), std::string::npos);
+}
+
+// Each page says where it is: its title and description, the topics before and after it in the
+// file, and the topics that link to it (each once, in file order, not itself).
+TEST_F(Export, EveryPageLeadsOn) {
+  ExportSite(
+      Lines({".TOPIC:", "Contents", "", "   See ◄Last► and ◄middle►.  ", ".TOPIC:", "Middle",
+             "◄Last►, ◄Last► again, ◄Middle► itself, ◄Nowhere►", ".TOPIC:", "Last", "<b>\"x\" & 'y'</b> ◄Contents►"}));
+  const std::string contents = Page("contents");
+  EXPECT_NE(contents.find("<title>Contents</title>\n<meta name=\"description\" content=\"See Last and middle.\">"),
+            std::string::npos)
+      << contents;
+  EXPECT_NE(contents.find("<a href=\"contents.html\">Contents</a>\n<a href=\"index.html\">All topics</a>\n"),
+            std::string::npos);
+  EXPECT_EQ(contents.find("rel=\"prev\""), std::string::npos);
+  EXPECT_NE(contents.find("<span>Next: <a href=\"middle.html\" rel=\"next\">Middle</a></span>"), std::string::npos);
+  EXPECT_NE(contents.find("Linked from: <a href=\"last.html\">Last</a>.</p>"), std::string::npos) << contents;
+
+  const std::string middle = Page("middle");
+  EXPECT_NE(middle.find("<span>Previous: <a href=\"contents.html\" rel=\"prev\">Contents</a></span>\n"
+                        "<span>Next: <a href=\"last.html\" rel=\"next\">Last</a></span>"),
+            std::string::npos)
+      << middle;
+  EXPECT_NE(middle.find("Linked from: <a href=\"contents.html\">Contents</a>.</p>"), std::string::npos) << middle;
+
+  const std::string last = Page("last");
+  EXPECT_NE(last.find("<meta name=\"description\" content=\"&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt; "
+                      "Contents\">"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(last.find("rel=\"next\""), std::string::npos);
+  EXPECT_NE(last.find("Linked from: <a href=\"contents.html\">Contents</a>, <a href=\"middle.html\">Middle</a>.</p>"),
+            std::string::npos)
+      << last;
+  EXPECT_FALSE(fs::exists(site_ / "sitemap.xml"));
+}
+
+TEST_F(Export, BaseUrlWritesASitemap) {
+  file_ = dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Second topic", "y"}));
+  for (const char* base : {"https://example.org/docs&more", "https://example.org/docs&more/"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), "--base-url", base, file_});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Read(site_ / "sitemap.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+              "<url><loc>https://example.org/docs&amp;more/index.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/contents.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/second-topic.html</loc></url>\n"
+              "</urlset>\n");
+  }
+  for (const char* base : {"--base-url=example.org", "--base-url=", "--base-url=javascript:alert(1)"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), base, file_});
+    EXPECT_EQ(r.Status, 2) << base;
+    EXPECT_NE(r.Err.find("--base-url needs an http:// or https:// address"), std::string::npos) << r.Err;
+  }
+  Outcome r = Zavoexport({"--html", site_.string(), file_, "--base-url"});
+  EXPECT_EQ(r.Status, 2);
 }
 
 TEST_F(Export, TextFilesAreWhatTheViewerShows) {
@@ -636,7 +695,8 @@ class ExportOverAnEarlierOne : public ::testing::Test {
 };
 
 TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
-  const int raw = Run("ulimit -f 8 && ");
+  // Room for the stylesheet and the script (blocks of 512 bytes), not for the big page.
+  const int raw = Run("ulimit -f 64 && ");
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string err = Read(dir_.path() / "err");

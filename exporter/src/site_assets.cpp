@@ -150,17 +150,17 @@ std::string_view SiteSearchScript() {
     if (from < text.length) parent.appendChild(document.createTextNode(text.slice(from)));
   }
 
-  // The topics of the index with what the search compares: names and text lower-cased, the
-  // text's runs of white space one space (a phrase may span a line end).
-  function prepare(topics) {
+  // The topics of a part of the index, numbered on from `first`, with what the search compares:
+  // names and text lower-cased, white space in the text a space (so that a phrase may span a line
+  // end, and the text and its lower case stay of one length for the snippets).
+  function prepare(topics, first) {
     for (var i = 0; i < topics.length; i++) {
       var t = topics[i];
-      t.i = i;
+      t.i = first + i;
       t.ln = t.n.toLowerCase();
-      t.st = t.t.replace(/\s+/g, " ");
-      t.lt = t.st.toLowerCase();
+      t.lt = t.t.toLowerCase().replace(/\s/g, " ");
       // Lower-casing may change a text's length; its snippets are then cut from the lower case.
-      if (t.lt.length !== t.st.length) t.st = t.lt;
+      if (t.lt.length !== t.t.length) t.t = t.lt;
     }
     return topics;
   }
@@ -171,11 +171,9 @@ std::string_view SiteSearchScript() {
     return n;
   }
 
-  // Every topic that holds every term in its name or text; those with all of them in the name
-  // first, then by how many terms the name holds, then by the number of hits, then in file order.
-  function find(topics, terms) {
-    var found = [];
-    for (var i = 0; i < topics.length; i++) {
+  // Every topic of topics[from...] that holds every term in its name or text, added to `found`.
+  function find(topics, from, terms, found) {
+    for (var i = from; i < topics.length; i++) {
       var t = topics[i];
       var inName = 0, hits = 0, all = true;
       for (var j = 0; j < terms.length && all; j++) {
@@ -187,11 +185,15 @@ std::string_view SiteSearchScript() {
       }
       if (all) found.push({topic: t, inName: inName, hits: hits});
     }
+  }
+
+  // Those with all the terms in the name first, then by how many terms the name holds, then by
+  // the number of hits, then in file order.
+  function rank(found, terms) {
     found.sort(function (a, b) {
       return (b.inName === terms.length) - (a.inName === terms.length) || b.inName - a.inName || b.hits - a.hits ||
              a.topic.i - b.topic.i;
     });
-    return found;
   }
 
   // Up to three pieces of the text around the hits, each with its words marked.
@@ -202,7 +204,7 @@ std::string_view SiteSearchScript() {
     for (var i = 0; i < hits.length && pieces.length < 3; i++) {
       if (hits[i].at < end) continue;
       var from = Math.max(0, hits[i].at - 30);
-      var to = Math.min(t.st.length, hits[i].at + hits[i].length + 50);
+      var to = Math.min(t.t.length, hits[i].at + hits[i].length + 50);
       if (from < end) from = end;
       pieces.push([from, to]);
       end = to;
@@ -238,23 +240,50 @@ std::string_view SiteSearchScript() {
     markHighlight();
     if (!box || !results) return;
 
-    var topics = null;
+    var topics = null;     // the topics of the parts loaded so far
+    var more = [];         // the files of the parts still to load
     var loading = false;
     var shown = pageSize;
+    var search = null;     // the query searched: {query, terms, found, searched: topics looked at}
 
-    // The index is loaded on the first use of the box, not with every page.
-    function load() {
-      if (topics || loading) return;
-      loading = true;
+    function loadScript(file, done) {
       var script = document.createElement("script");
-      script.src = "search-index.js";
+      script.src = file;
       script.onload = function () {
-        var index = window.zavoSearchIndex;
-        topics = prepare(index && index.topics ? index.topics : []);
-        update();
+        document.head.removeChild(script);
+        done();
       };
       script.onerror = function () { loading = false; };
       document.head.appendChild(script);
+    }
+
+    // The index is loaded on the first use of the box, not with every page: its first file, whose
+    // topics are searched at once, then the others one after another, each searched as it comes.
+    function load() {
+      if (topics || loading) return;
+      loading = true;
+      loadScript("search-index.js", function () {
+        var index = window.zavoSearchIndex;
+        topics = prepare(index && index.topics ? index.topics : [], 0);
+        more = index && index.more ? index.more.slice() : [];
+        update();
+        loadMore();
+      });
+    }
+    function loadMore() {
+      if (more.length === 0) {
+        loading = false;
+        update();
+        return;
+      }
+      loadScript(more.shift(), function () {
+        var part = window.zavoSearchIndexPart;
+        window.zavoSearchIndexPart = null;
+        var added = prepare(part && part.topics ? part.topics : [], topics.length);
+        for (var i = 0; i < added.length; i++) topics.push(added[i]);
+        update();
+        loadMore();
+      });
     }
 
     function resultLinks() { return results.querySelectorAll("li > a"); }
@@ -275,13 +304,21 @@ std::string_view SiteSearchScript() {
         status.textContent = "Searching\u2026";
         return;
       }
-      var found = find(topics, terms);
+      // Only the topics not yet looked at for this query are searched.
+      if (!search || search.query !== query) search = {query: query, terms: terms, found: [], searched: 0};
+      if (search.searched < topics.length) {
+        find(topics, search.searched, terms, search.found);
+        search.searched = topics.length;
+        rank(search.found, terms);
+      }
+      var found = search.found;
+      var partial = more.length > 0 ? " (still searching)" : "";
       if (found.length === 0) {
-        status.textContent = "No topic holds \u201c" + query + "\u201d.";
+        status.textContent = "No topic holds \u201c" + query + "\u201d" + (partial ? " so far\u2026" : ".");
         return;
       }
       status.textContent = found.length + (found.length === 1 ? " topic" : " topics") +
-                           (found.length > shown ? ", the first " + shown + " shown" : "");
+                           (found.length > shown ? ", the first " + shown + " shown" : "") + partial;
       var list = document.createElement("ol");
       for (var i = 0; i < found.length && i < shown; i++) {
         var t = found[i].topic;
@@ -296,25 +333,25 @@ std::string_view SiteSearchScript() {
           var span = document.createElement("span");
           span.className = "snippet";
           if (from > 0) span.appendChild(document.createTextNode("\u2026"));
-          appendMarked(span, t.st.slice(from, to), t.lt.slice(from, to), terms);
-          if (to < t.st.length) span.appendChild(document.createTextNode("\u2026"));
+          appendMarked(span, t.t.slice(from, to).replace(/\s+/g, " "), t.lt.slice(from, to).replace(/ +/g, " "), terms);
+          if (to < t.t.length) span.appendChild(document.createTextNode("\u2026"));
           item.appendChild(span);
         }
         list.appendChild(item);
       }
       results.appendChild(list);
       if (found.length > shown) {
-        var more = document.createElement("button");
-        more.type = "button";
-        more.textContent = "Show " + Math.min(pageSize, found.length - shown) + " more";
-        more.addEventListener("click", function () {
+        var moreButton = document.createElement("button");
+        moreButton.type = "button";
+        moreButton.textContent = "Show " + Math.min(pageSize, found.length - shown) + " more";
+        moreButton.addEventListener("click", function () {
           var at = resultLinks().length;
           shown += pageSize;
           update();
           var links = resultLinks();
           if (links[at]) links[at].focus();
         });
-        results.appendChild(more);
+        results.appendChild(moreButton);
       }
     }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,10 @@ constexpr const char* kScriptFile = "search.js";
 constexpr const char* kSearchIndexFile = "search-index.js";
 constexpr const char* kIndexFile = "index.html";
 constexpr const char* kSitemapFile = "sitemap.xml";
+// The search index is search-index.js and, past its first kSearchPartBytes of topics, the files
+// search-index-2.js, -3.js, ... of about as many each, which the search loads one after another
+// and searches as they come: the first results never wait for the whole index of a large file.
+constexpr std::size_t kSearchPartBytes = std::size_t{1} << 20;
 
 constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 // The most of a meta description, in bytes, and the most topics a page's "Linked from:" names.
@@ -316,17 +321,59 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
       !error.empty())
     return fail(error);
 
+  // The parts of the index past the first: the one being gathered is last, those before it are
+  // written and only their names kept.
+  std::vector<std::string> indexParts;
+  std::size_t firstPartBytes = 0;
+  std::string indexPartError;
+  const std::optional<platform::FileIdentity> input = source.File.Identity();
+  auto writeIndexPart = [&]() -> bool {
+    if (!indexPartError.empty()) return false;
+    std::string name = "search-index-" + std::to_string(indexParts.size() + 1) + ".js";
+    if (input && out.Holds(name, *input)) {
+      indexPartError = "cannot write " + (dir / name).string() + ": it is the help file";
+      return false;
+    }
+    std::string& text = indexParts.back();
+    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
+    text += "\n]};\n";
+    if (!WriteOutputFile(out, dir, name, text, indexPartError)) return false;
+    ++result.Files;
+    text = std::move(name);
+    indexParts.emplace_back();
+    return true;
+  };
+
   const std::string error = RunTopicParts(
       source.File, source.Path, source.Index, {.Threads = threads},
       [&] { return std::make_unique<PageWriter>(site, out, dir); },
       [&](PartOutput& part) {
-        searchIndex.Write(part.Text);
+        if (indexParts.empty()) {
+          searchIndex.Write(part.Text);
+          firstPartBytes += part.Text.size();
+          if (firstPartBytes >= kSearchPartBytes) indexParts.emplace_back();
+        } else {
+          std::string_view text = part.Text;
+          // Each file's first topic starts its array.
+          if (indexParts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
+          indexParts.back() += text;
+          if (indexParts.back().size() >= kSearchPartBytes && !writeIndexPart()) return;
+        }
         result.Files += part.Files;
         result.Links += part.Links;
         result.BrokenLinks += part.BrokenLinks;
       });
   if (!error.empty()) return fail(error);
-  searchIndex.Write("\n]};\n");
+  if (!indexParts.empty() && !indexParts.back().empty()) writeIndexPart();
+  if (!indexPartError.empty()) return fail(indexPartError);
+  if (indexParts.size() > 1) {
+    indexParts.pop_back();  // the one that was not begun
+    std::string more = "\n], \"more\": [";
+    for (const std::string& name : indexParts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
+    searchIndex.Write(more + "]};\n");
+  } else {
+    searchIndex.Write("\n]};\n");
+  }
   if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   ++result.Files;
 

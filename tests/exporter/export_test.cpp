@@ -309,6 +309,35 @@ TEST_F(Export, BaseUrlWritesASitemap) {
   EXPECT_EQ(r.Status, 2);
 }
 
+// A large file's search index comes in files of about a megabyte, the first naming the others,
+// which hold every topic once, in file order.
+TEST_F(Export, ALargeSearchIndexComesInParts) {
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  const std::string line(1000, 'x');
+  constexpr int kTopics = 2500;
+  for (int i = 1; i <= kTopics; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), line});
+  ExportSite(bytes);
+  const std::string first = Read(site_ / "search-index.js");
+  ASSERT_TRUE(first.starts_with("window.zavoSearchIndex = {\"file\": \"")) << first.substr(0, 100);
+  EXPECT_TRUE(first.ends_with("\n], \"more\": [\"search-index-2.js\", \"search-index-3.js\"]};\n"))
+      << first.substr(first.size() - 100);
+  EXPECT_FALSE(fs::exists(site_ / "search-index-4.js"));
+  std::string all = first;
+  for (const char* part : {"search-index-2.js", "search-index-3.js"}) {
+    const std::string text = Read(site_ / part);
+    EXPECT_TRUE(text.starts_with("window.zavoSearchIndexPart = {\"topics\": [\n{\"n\": \"T")) << part;
+    EXPECT_TRUE(text.ends_with("\"}\n]};\n")) << part;
+    EXPECT_LT(text.size(), std::size_t{3} << 20) << part;
+    all += text;
+  }
+  std::vector<std::string> names;
+  static const std::regex name(R"re(\{"n": "([^"]*)", "f")re");
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1]);
+  ASSERT_EQ(names.size(), std::size_t{kTopics + 1});
+  for (int i = 1; i <= kTopics; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "T" + std::to_string(i));
+}
+
 TEST_F(Export, TextFilesAreWhatTheViewerShows) {
   file_ =
       dir_.Write("HELP.TXT",
@@ -468,13 +497,14 @@ TEST(ZavoexportThreads, SeveralThreadsWriteWhatOneWrites) {
     const fs::path text = dir.path() / ("text" + std::to_string(threads));
     const exporter::ExportResult html = exporter::WriteHtmlSite(source, site, threads);
     ASSERT_TRUE(html.Ok) << html.Error;
-    EXPECT_EQ(html.Files, 300u + 4u);
+    // The pages, index.html, style.css, search.js and the search index in three files.
+    EXPECT_EQ(html.Files, 300u + 6u);
     EXPECT_EQ(html.Links, 300u * 100u);
     EXPECT_EQ(html.BrokenLinks, brokenLinks);
     ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).Ok);
     auto files = Files(site);
     for (auto& f : Files(text)) files.push_back(std::move(f));
-    ASSERT_EQ(files.size(), 2u * 300u + 4u);
+    ASSERT_EQ(files.size(), 2u * 300u + 6u);
     if (threads == 1) {
       first = std::move(files);
       EXPECT_NE(Read(text / "topic-299.txt").find("text text\nlast line without an end\n"), std::string::npos);

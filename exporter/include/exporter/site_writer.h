@@ -38,7 +38,10 @@ struct ExportResult {
 // (light, dark and classic themes); search.js; sitemap.xml when source.BaseUrl is set; and
 // search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
 // page, "t" text}]} behind one assignment to window.zavoSearchIndex, so that pages opened from
-// the disk can load it without a request. Files of the same names are replaced; others are left.
+// the disk can load it without a request. Past its first megabyte the topics go on in
+// search-index-2.js, -3.js, ... ({"topics": [...]} assigned to window.zavoSearchIndexPart),
+// which the first one names in "more": [...]. Files of the same names are replaced; others
+// are left.
 ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads = 0);
 
 // Writes into `dir` (made when missing) STEM.txt for every topic: its lines as the viewer shows

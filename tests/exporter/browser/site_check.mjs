@@ -94,6 +94,18 @@ function manyFile() {
   return helpBytes(lines);
 }
 
+// An index of several files: about 3 MB of text, a word only in the first and the last topic.
+function bigFile() {
+  const lines = [".TOPIC:", "Contents", "The needle is here."];
+  const filler = "filler text of a large file, ".repeat(3);
+  for (let i = 1; i <= 3000; i++) {
+    lines.push(".TOPIC:", "Part topic " + i);
+    for (let j = 0; j < 10; j++) lines.push(filler);
+  }
+  lines.push(".TOPIC:", "Last topic", "Another needle.");
+  return helpBytes(lines);
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zavo-site-check-"));
 function exportSite(file, name) {
   const site = path.join(work, name);
@@ -105,6 +117,8 @@ fs.writeFileSync(path.join(work, "MANY.TXT"), manyFile());
 const guide = exportSite(helpFile, "guide");
 const hostile = exportSite(path.join(work, "HOSTILE.TXT"), "hostile");
 const many = exportSite(path.join(work, "MANY.TXT"), "many");
+fs.writeFileSync(path.join(work, "BIG.TXT"), bigFile());
+const big = exportSite(path.join(work, "BIG.TXT"), "big");
 const url = (site, file) => "file://" + path.join(site, file);
 const shots = path.resolve(outDir);
 fs.mkdirSync(shots, { recursive: true });
@@ -128,7 +142,7 @@ try {
 }
 
 const page = await browser.newPage();
-const sites = [guide, hostile, many].map((s) => "file://" + s + "/");
+const sites = [guide, hostile, many, big].map((s) => "file://" + s + "/");
 page.on("request", (request) => {
   const u = request.url();
   check(sites.some((s) => u.startsWith(s)) || u === "about:blank", "a request outside the site: " + u);
@@ -274,7 +288,7 @@ try {
   check(JSON.stringify(forwards) === JSON.stringify(holding), "'window title' does not find every topic holding both words: " + JSON.stringify([forwards, holding]));
   await search("\"title bar\"");
   const phrase = await resultNames();
-  const phraseHolding = index.topics.filter((t) => /title\s+bar/i.test(t.n + " " + t.t.replace(/\s+/g, " "))).length;
+  const phraseHolding = index.topics.filter((t) => /title\sbar/i.test(t.n + " " + t.t)).length;
   check(phrase.length === phraseHolding && phrase[0] === "The title bar", "the phrase \"title bar\": " + JSON.stringify(phrase));
   await search("bar title");
   check((await resultNames()).length >= phrase.length, "the words of a phrase apart find fewer topics than the phrase");
@@ -328,6 +342,15 @@ try {
   const inView = await page.$eval("pre.page mark", (m) => { const r = m.getBoundingClientRect(); return r.top >= 0 && r.bottom <= innerHeight; });
   check(inView, "the first marked word is not scrolled into view");
   await page.setViewport({ width: 1000, height: 760 });
+
+  // A large index comes in several files; the search finds what is in the first and the last.
+  check(fs.existsSync(path.join(big, "search-index-3.js")), "a 3 MB index is not in parts");
+  await open(url(big, "index.html"));
+  await search("needle");
+  await page.waitForFunction(() => !/still/.test(document.querySelector("#results .count").textContent));
+  check(JSON.stringify(await resultNames()) === JSON.stringify(["Contents", "Last topic"]),
+        "the search over the index's parts: " + JSON.stringify(await resultNames()));
+  check((await page.$eval("#results .count", (e) => e.textContent)) === "2 topics", "the count line once every part is searched");
 
   // Hostile text stays text: in every page and in the search results.
   const hostilePages = fs.readdirSync(hostile).filter((f) => f.endsWith(".html"));

@@ -51,7 +51,7 @@ a:focus-visible, button:focus-visible, input:focus-visible, select:focus-visible
   outline: 3px solid var(--focus); outline-offset: 1px; color: var(--focus-fg); background: var(--focus-bg);
 }
 :root[data-theme="classic"] a:focus-visible { outline-color: #000000; }
-header { background: var(--bar); color: var(--bar-fg); border-bottom: 1px solid var(--border); }
+header { position: relative; background: var(--bar); color: var(--bar-fg); border-bottom: 1px solid var(--border); }
 header nav { display: flex; flex-wrap: wrap; gap: 0.5em 1.5em; align-items: center; padding: 0.5em 1rem; max-width: 60rem; }
 header nav a { color: var(--link); }
 header label { display: inline-flex; gap: 0.5ch; align-items: center; }
@@ -60,7 +60,12 @@ header label { display: inline-flex; gap: 0.5ch; align-items: center; }
   border-radius: 3px; padding: 0.1em 0.5ch; max-width: 100%; box-sizing: border-box;
 }
 #search { width: 24ch; }
-#results { margin: 0; padding: 0.5em 1rem 1em; max-width: 60rem; }
+/* The results lie over the page, so that showing them never lays out the page again (the index
+   of a large file holds a hundred thousand links). */
+#results { position: absolute; left: 0; right: 0; top: 100%; z-index: 1; max-height: 75vh; overflow-y: auto;
+           margin: 0; padding: 0.5em 1rem 1em; background: var(--bar); color: var(--bar-fg);
+           border-bottom: 2px solid var(--border); box-shadow: 0 0.25em 0.5em rgba(0, 0, 0, 0.3); }
+#results > * { max-width: 60rem; }
 #results[hidden] { display: none; }
 #results ol { margin: 0.5em 0; padding-left: 2.5em; }
 #results li { margin: 0.5em 0; }

@@ -72,10 +72,12 @@ std::string DescriptionText(std::span<const std::string_view> lines, LineLayout&
     if (!text.empty()) break;
   }
   if (text.size() > kDescriptionBytes) text.resize(kDescriptionBytes);
-  if (encoding == Encoding::kUtf8 && text.size() == kDescriptionBytes) {
-    std::size_t n = text.size();
-    while (n > 0 && (static_cast<unsigned char>(text[n - 1]) & 0xC0) == 0x80) --n;
-    if (n > 0 && static_cast<unsigned char>(text[n - 1]) >= 0xC0) text.resize(n - 1);
+  if (encoding == Encoding::kUtf8 && !text.empty()) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t start = text.size() - 1;  // of the last character
+    while (start > 0 && (byte(start) & 0xC0) == 0x80) --start;
+    const std::size_t length = byte(start) >= 0xF0 ? 4 : byte(start) >= 0xE0 ? 3 : byte(start) >= 0xC0 ? 2 : 1;
+    if (text.size() - start < length) text.resize(start);
   }
   return text;
 }

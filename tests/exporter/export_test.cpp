@@ -443,6 +443,25 @@ TEST(ZavoexportEncodings, PagesShowTheTextOfTheFilesEncoding) {
   }
 }
 
+// A long first line is cut for the description at 160 bytes, never inside a character.
+TEST(ZavoexportEncodings, DescriptionsAreCutBetweenCharacters) {
+  TempDir dir;
+  const std::string box = "\xE2\x94\x80";  // ─, three bytes
+  std::string file = "\xEF\xBB\xBF";
+  for (std::size_t n : {157, 158, 159})
+    file += ".TOPIC:\nT" + std::to_string(n) + "\n" + std::string(n, 'a') + box + box + " ◄x►\n";
+  const std::string path = dir.Write("HELP.TXT", file);
+  const fs::path site = dir.path() / "site";
+  Outcome r = Zavoexport({"--html", site.string(), path});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const auto& [stem, description] : std::vector<std::pair<std::string, std::string>>{
+           {"t157", std::string(157, 'a') + box}, {"t158", std::string(158, 'a')}, {"t159", std::string(159, 'a')}}) {
+    EXPECT_NE(Read(site / (stem + ".html")).find("<meta name=\"description\" content=\"" + description + "\">"),
+              std::string::npos)
+        << stem;
+  }
+}
+
 TEST(ZavoexportEncodings, Utf8SearchIndexAndTextFiles) {
   TempDir dir;
   const std::string file = dir.Write("HELP.TXT", Utf8File(true));

@@ -585,6 +585,22 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
 
 // An OUTDIR that holds the help file under the name of one of the outputs: refused before
 // anything is written, whatever the path or the name the file is given by.
+// The parts of a large search index are not replaced by the help file either (their number is
+// known only once written, so they are checked as they are written).
+TEST(ZavoexportCommand, ASearchIndexPartIsNotWrittenOverTheHelpFile) {
+  TempDir dir;
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  for (int i = 1; i <= 2500; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), std::string(1000, 'x')});
+  const fs::path site = dir.path() / "site";
+  fs::create_directories(site);
+  const std::string file = dir.Write("site/search-index-2.js", bytes);
+  Outcome r = Zavoexport({"--html", site.string(), file});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavoexport: " + file + ": cannot write " + file + ": it is the help file\n");
+  EXPECT_EQ(Read(file), bytes);
+  EXPECT_FALSE(fs::exists(site / "search-index.js"));
+}
+
 TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
   struct Case {
     const char* what;

@@ -402,12 +402,14 @@ void ExportSearch(const Options& o, const DataFile& f, int runs, std::vector<Row
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) printed.append(buffer, n);
     pclose(p);
   }
-  // {"parts": [ms, ...], "whole": [ms, ...]}
+  // {"parts":[ms,...],"whole":[ms,...]}
   auto numbers = [&](const std::string& key) {
     std::vector<double> values;
-    const std::size_t at = printed.find("\"" + key + "\": [");
+    const std::string opening = "\"" + key + "\":[";
+    const std::size_t at = printed.find(opening);
     if (at == std::string::npos) return values;
-    std::istringstream in(printed.substr(at + key.size() + 5, printed.find(']', at) - at - key.size() - 5));
+    const std::size_t from = at + opening.size();
+    std::istringstream in(printed.substr(from, printed.find(']', from) - from));
     for (std::string item; std::getline(in, item, ',');) values.push_back(std::stod(item));
     return values;
   };
@@ -1121,8 +1123,8 @@ int Run(const Options& o) {
   if (wanted("export")) {
     Export(o, small, o.runs, rows);
     Export(o, medium, std::min(o.runs, 3), rows);
-    ExportSearch(o, medium, std::min(o.runs, 5), rows);
   }
+  if (wanted("export") || wanted("sitesearch")) ExportSearch(o, medium, std::min(o.runs, 5), rows);
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
   if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
@@ -1176,8 +1178,8 @@ int main(int argc, char** argv) {
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
                    "                  [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, escape, find, dump, grep, check, export (export700: the 700 MB file, not in\n"
-                   "the default run)\n");
+                   "again, copy, escape, find, dump, grep, check, export, sitesearch (export700: the 700 MB\n"
+                   "file, not in the default run)\n");
       return 2;
     }
   }

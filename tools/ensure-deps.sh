@@ -13,14 +13,15 @@ if [ "${1:-}" = "--viewer" ]; then
 else
 # lintian checks the package; git dates it (the last commit's time, for reproducible builds).
 # chromium runs the exported web site in the browser test (tests/exporter), driven from nodejs by
-# puppeteer-core with axe-core, which npm installs below; PCRE2 is the text search's regular
+# puppeteer-core with axe-core, which npm installs below, and w3m shows it as a text browser
+# does; PCRE2 is the text search's regular
 # expressions.
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
 # queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF); the two
 # monospaced fonts its table for UTF-8 text sets the glyphs in, and fontconfig's fc-list to see them.
     # npm comes with some builds of nodejs (which then refuse Debian's npm package).
     command -v npm >/dev/null 2>&1 || npm_pkg=npm
-    pkgs="$build_pkgs ${npm_pkg:-} libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+    pkgs="$build_pkgs ${npm_pkg:-} libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs w3m cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
 fi
 # The browser test's npm packages, at the versions of its lock file; never a browser of their
 # own (Chromium is Debian's). Again only when the lock file changed since the last install.

@@ -38,7 +38,7 @@ constexpr std::string_view kUsageEnd =
     "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
     "command line is wrong or the help file cannot be read.\n";
 
-enum ExportOption : int { kHtml, kText, kEncoding, kHelp, kVersion };
+enum ExportOption : int { kHtml, kText, kBaseUrl, kEncoding, kHelp, kVersion };
 
 using options::Argument;
 
@@ -47,6 +47,9 @@ constexpr std::array kOptions = {
                     "write the web site into OUTDIR (made when missing)"},
     options::Option{kText, "--text", 0, Argument::kRequired, "OUTDIR",
                     "write one .txt file a topic into OUTDIR (made when missing)"},
+    options::Option{kBaseUrl, "--base-url", 0, Argument::kRequired, "URL",
+                    "also write OUTDIR/sitemap.xml, the address of every page under URL (http:// or "
+                    "https://, where the site will be published)"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "E",
                     "read FILE as E, cp437 or utf-8, instead of as its first bytes tell"},
     options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
@@ -56,6 +59,7 @@ constexpr std::array kOptions = {
 // What the command line asks for.
 struct ExportCommand {
   std::optional<std::string> HtmlDir, TextDir, File;
+  std::string BaseUrl;
   helpfile::ScanOptions Scan;
   bool Help = false, Version = false;
 };
@@ -72,6 +76,11 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Expor
       case kText:
         if (g.Value.empty()) return std::string(g.Id == kHtml ? "--html" : "--text") + " needs an output directory";
         (g.Id == kHtml ? c.HtmlDir : c.TextDir) = g.Value;
+        break;
+      case kBaseUrl:
+        if (g.Value.rfind("http://", 0) != 0 && g.Value.rfind("https://", 0) != 0)
+          return "--base-url needs an http:// or https:// address, not '" + g.Value + "'";
+        c.BaseUrl = g.Value;
         break;
       case kEncoding:
         c.Scan.ForcedEncoding = charset::ParseEncodingName(g.Value);
@@ -173,7 +182,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
       }
     }
   }
-  const ExportSource exported{help, index, shownName, *file};
+  const ExportSource exported{help, index, shownName, *file, c.BaseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;

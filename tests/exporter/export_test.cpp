@@ -243,11 +243,99 @@ TEST_F(Export, SearchIndexHoldsNamesPagesAndText) {
                 "{\"n\": \"Contents\", \"f\": \"contents.html\", \"t\": \"Read Intro   first.\\nBack\\\\slash\"},\n"
                 "{\"n\": \"Intro\", \"f\": \"intro.html\", \"t\": \"Hello\"}\n]};\n");
   for (const char* asset : {"style.css", "search.js", "index.html"}) EXPECT_TRUE(fs::is_regular_file(site_ / asset));
-  // The stylesheet draws the viewer's page: black on cyan, the selected link light cyan.
+  // The classic theme draws the viewer's page: black on cyan, the title bright white on blue, the
+  // selected link light cyan (the browser test checks the colours as drawn).
   const std::string css = Read(site_ / "style.css");
-  EXPECT_NE(css.find("pre.page { margin: 0; padding: 0.5em 1ch; background: #00aaaa; color: #000000;"),
+  EXPECT_NE(css.find(":root[data-theme=\"classic\"] {"), std::string::npos);
+  EXPECT_NE(css.find("--page-bg: #00aaaa; --page-fg: #000000; --title-bg: #0000aa; --title-fg: #ffffff;"),
             std::string::npos);
-  EXPECT_NE(css.find("pre.page a:focus, pre.page a:hover { color: #55ffff;"), std::string::npos);
+  EXPECT_NE(css.find("--focus-fg: #55ffff;"), std::string::npos);
+}
+
+// Each page says where it is: its title and description, the topics before and after it in the
+// file, and the topics that link to it (each once, in file order, not itself).
+TEST_F(Export, EveryPageLeadsOn) {
+  ExportSite(
+      Lines({".TOPIC:", "Contents", "", "   See ◄Last► and ◄middle►.  ", ".TOPIC:", "Middle",
+             "◄Last►, ◄Last► again, ◄Middle► itself, ◄Nowhere►", ".TOPIC:", "Last", "<b>\"x\" & 'y'</b> ◄Contents►"}));
+  const std::string contents = Page("contents");
+  EXPECT_NE(contents.find("<title>Contents</title>\n<meta name=\"description\" content=\"See Last and middle.\">"),
+            std::string::npos)
+      << contents;
+  EXPECT_NE(contents.find("<a href=\"contents.html\">Contents</a>\n<a href=\"index.html\">All topics</a>\n"),
+            std::string::npos);
+  EXPECT_EQ(contents.find("rel=\"prev\""), std::string::npos);
+  EXPECT_NE(contents.find("<span>Next: <a href=\"middle.html\" rel=\"next\">Middle</a></span>"), std::string::npos);
+  EXPECT_NE(contents.find("Linked from: <a href=\"last.html\">Last</a>.</p>"), std::string::npos) << contents;
+
+  const std::string middle = Page("middle");
+  EXPECT_NE(middle.find("<span>Previous: <a href=\"contents.html\" rel=\"prev\">Contents</a></span>\n"
+                        "<span>Next: <a href=\"last.html\" rel=\"next\">Last</a></span>"),
+            std::string::npos)
+      << middle;
+  EXPECT_NE(middle.find("Linked from: <a href=\"contents.html\">Contents</a>.</p>"), std::string::npos) << middle;
+
+  const std::string last = Page("last");
+  EXPECT_NE(last.find("<meta name=\"description\" content=\"&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt; "
+                      "Contents\">"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(last.find("rel=\"next\""), std::string::npos);
+  EXPECT_NE(last.find("Linked from: <a href=\"contents.html\">Contents</a>, <a href=\"middle.html\">Middle</a>.</p>"),
+            std::string::npos)
+      << last;
+  EXPECT_FALSE(fs::exists(site_ / "sitemap.xml"));
+}
+
+TEST_F(Export, BaseUrlWritesASitemap) {
+  file_ = dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Second topic", "y"}));
+  for (const char* base : {"https://example.org/docs&more", "https://example.org/docs&more/"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), "--base-url", base, file_});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Read(site_ / "sitemap.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+              "<url><loc>https://example.org/docs&amp;more/index.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/contents.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/second-topic.html</loc></url>\n"
+              "</urlset>\n");
+  }
+  for (const char* base : {"--base-url=example.org", "--base-url=", "--base-url=javascript:alert(1)"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), base, file_});
+    EXPECT_EQ(r.Status, 2) << base;
+    EXPECT_NE(r.Err.find("--base-url needs an http:// or https:// address"), std::string::npos) << r.Err;
+  }
+  Outcome r = Zavoexport({"--html", site_.string(), file_, "--base-url"});
+  EXPECT_EQ(r.Status, 2);
+}
+
+// A large file's search index comes in files of about a megabyte, the first naming the others,
+// which hold every topic once, in file order.
+TEST_F(Export, ALargeSearchIndexComesInParts) {
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  const std::string line(1000, 'x');
+  constexpr int kTopics = 2500;
+  for (int i = 1; i <= kTopics; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), line});
+  ExportSite(bytes);
+  const std::string first = Read(site_ / "search-index.js");
+  ASSERT_TRUE(first.starts_with("window.zavoSearchIndex = {\"file\": \"")) << first.substr(0, 100);
+  EXPECT_TRUE(first.ends_with("\n], \"more\": [\"search-index-2.js\", \"search-index-3.js\"]};\n"))
+      << first.substr(first.size() - 100);
+  EXPECT_FALSE(fs::exists(site_ / "search-index-4.js"));
+  std::string all = first;
+  for (const char* part : {"search-index-2.js", "search-index-3.js"}) {
+    const std::string text = Read(site_ / part);
+    EXPECT_TRUE(text.starts_with("window.zavoSearchIndexPart = {\"topics\": [\n{\"n\": \"T")) << part;
+    EXPECT_TRUE(text.ends_with("\"}\n]};\n")) << part;
+    EXPECT_LT(text.size(), std::size_t{3} << 20) << part;
+    all += text;
+  }
+  std::vector<std::string> names;
+  static const std::regex name(R"re(\{"n": "([^"]*)", "f")re");
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1]);
+  ASSERT_EQ(names.size(), std::size_t{kTopics + 1});
+  for (int i = 1; i <= kTopics; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "T" + std::to_string(i));
 }
 
 TEST_F(Export, TextFilesAreWhatTheViewerShows) {
@@ -355,6 +443,25 @@ TEST(ZavoexportEncodings, PagesShowTheTextOfTheFilesEncoding) {
   }
 }
 
+// A long first line is cut for the description at 160 bytes, never inside a character.
+TEST(ZavoexportEncodings, DescriptionsAreCutBetweenCharacters) {
+  TempDir dir;
+  const std::string box = "\xE2\x94\x80";  // ─, three bytes
+  std::string file = "\xEF\xBB\xBF";
+  for (std::size_t n : {157, 158, 159})
+    file += ".TOPIC:\nT" + std::to_string(n) + "\n" + std::string(n, 'a') + box + box + " ◄x►\n";
+  const std::string path = dir.Write("HELP.TXT", file);
+  const fs::path site = dir.path() / "site";
+  Outcome r = Zavoexport({"--html", site.string(), path});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const auto& [stem, description] : std::vector<std::pair<std::string, std::string>>{
+           {"t157", std::string(157, 'a') + box}, {"t158", std::string(158, 'a')}, {"t159", std::string(159, 'a')}}) {
+    EXPECT_NE(Read(site / (stem + ".html")).find("<meta name=\"description\" content=\"" + description + "\">"),
+              std::string::npos)
+        << stem;
+  }
+}
+
 TEST(ZavoexportEncodings, Utf8SearchIndexAndTextFiles) {
   TempDir dir;
   const std::string file = dir.Write("HELP.TXT", Utf8File(true));
@@ -409,13 +516,14 @@ TEST(ZavoexportThreads, SeveralThreadsWriteWhatOneWrites) {
     const fs::path text = dir.path() / ("text" + std::to_string(threads));
     const exporter::ExportResult html = exporter::WriteHtmlSite(source, site, threads);
     ASSERT_TRUE(html.Ok) << html.Error;
-    EXPECT_EQ(html.Files, 300u + 4u);
+    // The pages, index.html, style.css, search.js and the search index in three files.
+    EXPECT_EQ(html.Files, 300u + 6u);
     EXPECT_EQ(html.Links, 300u * 100u);
     EXPECT_EQ(html.BrokenLinks, brokenLinks);
     ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).Ok);
     auto files = Files(site);
     for (auto& f : Files(text)) files.push_back(std::move(f));
-    ASSERT_EQ(files.size(), 2u * 300u + 4u);
+    ASSERT_EQ(files.size(), 2u * 300u + 6u);
     if (threads == 1) {
       first = std::move(files);
       EXPECT_NE(Read(text / "topic-299.txt").find("text text\nlast line without an end\n"), std::string::npos);
@@ -480,6 +588,22 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
 
 // An OUTDIR that holds the help file under the name of one of the outputs: refused before
 // anything is written, whatever the path or the name the file is given by.
+// The parts of a large search index are not replaced by the help file either (their number is
+// known only once written, so they are checked as they are written).
+TEST(ZavoexportCommand, ASearchIndexPartIsNotWrittenOverTheHelpFile) {
+  TempDir dir;
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  for (int i = 1; i <= 2500; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), std::string(1000, 'x')});
+  const fs::path site = dir.path() / "site";
+  fs::create_directories(site);
+  const std::string file = dir.Write("site/search-index-2.js", bytes);
+  Outcome r = Zavoexport({"--html", site.string(), file});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavoexport: " + file + ": cannot write " + file + ": it is the help file\n");
+  EXPECT_EQ(Read(file), bytes);
+  EXPECT_FALSE(fs::exists(site / "search-index.js"));
+}
+
 TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
   struct Case {
     const char* what;
@@ -639,7 +763,8 @@ class ExportOverAnEarlierOne : public ::testing::Test {
 };
 
 TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
-  const int raw = Run("ulimit -f 8 && ");
+  // Room for the stylesheet and the script (blocks of 512 bytes), not for the big page.
+  const int raw = Run("ulimit -f 64 && ");
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string err = Read(dir_.path() / "err");

@@ -2,8 +2,10 @@
 #include "engine/help_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/help.h"
 #include "ui/command_button.h"
@@ -13,76 +15,96 @@
 
 namespace engine {
 
-template <typename Fn>
-void HelpView::Push(HelpSession& session, Fn&& fn) {
-  ++depth_;
-  fn();
-  --depth_;
-  if (depth_ == 0) Paint(session);
+namespace {
+
+// A scroll bar's properties set without its Change handling: the view shows a position the
+// session already holds, which the handler would only send back.
+class QuietBar {
+ public:
+  explicit QuietBar(ui::ScrollBar& bar) : bar_(bar), handler_(std::exchange(bar.OnChange, nullptr)) {}
+  ~QuietBar() { bar_.OnChange = std::move(handler_); }
+  QuietBar(const QuietBar&) = delete;
+  QuietBar& operator=(const QuietBar&) = delete;
+  ui::ScrollBar* operator->() { return &bar_; }
+
+ private:
+  ui::ScrollBar& bar_;
+  std::function<void()> handler_;
+};
+
+// Sets `bar`'s Max; its value when that moved it.
+std::optional<std::int32_t> FitMax(ui::ScrollBar& bar, std::int32_t max) {
+  QuietBar quiet(bar);
+  const int before = quiet->Value();
+  quiet->SetMax(max);
+  if (quiet->Value() == before) return std::nullopt;
+  return quiet->Value();
 }
 
-void HelpView::PresentRegistration(HelpSession& session) {
-  if (!windows_.frmHelpMain().Loaded()) session.StartPage();
+}  // namespace
+
+void HelpView::PresentRegistration() {
   windows_.cmdButtonBar(kButtonContents).SetEnabled(true);  // the first use of the controls loads the window
   windows_.cmdButtonBar(kButtonSearch).SetEnabled(true);
 }
 
-void HelpView::PresentTopic(HelpSession& session, const ViewerTexts& texts) {
-  Push(session, [&] {
-    PushTopic(session, texts);
-    // The first page, left-aligned, wherever the bars' handling has moved the position meanwhile.
-    session.ScrollTo(1, 1);
-    PresentPage(session);
-  });
-}
+void HelpView::PresentTopic(const HelpSession& session, const ViewerTexts& texts) {
+  const std::int64_t before = paints_;
+  {
+    QuietBar hsc(windows_.hscHelp());
+    QuietBar vsc(windows_.vscHelp());
+    hsc->SetMin(1);
+    vsc->SetMin(1);
+  }
+  FitHorizontalRange(session);
+  FitVerticalRange(session);
+  SetBarValues(session);
 
-void HelpView::PresentReload(HelpSession& session, const ViewerTexts& texts) {
-  // The bars' handling moves the position while their ranges are set; the session's is the one
-  // to show.
-  const std::int32_t top = session.TopLine(), col = session.LeftCol();
-  Push(session, [&] {
-    PushTopic(session, texts);
-    session.ScrollTo(top, col);
-    PresentPage(session);
-  });
+  ui::Form& main = windows_.frmHelpMain();
+  main.SetCaption(texts.captionPrefix + session.ShownAs());
+  main.SetCaptionEncoding(session.Encoding());
+  if (main.ScaleHeight() > 3) FitPageStep();
+  windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
+  windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
+  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
+  ShowPainted(session, before);
 }
 
 void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts& texts, const std::string& why) {
   windows_.frmHelpMain().SetCaption(texts.captionPrefix + session.ShownAs() + " - not reloaded: " + why);
 }
 
-void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
-  ui::PictureBox& page = windows_.pctBackground();
-  ui::ScrollBar& hsc = windows_.hscHelp();
-  ui::ScrollBar& vsc = windows_.vscHelp();
-  std::int32_t W = page.ScaleWidth();
-  hsc.SetValue(1);
-  hsc.SetMin(1);
-  hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
-  FitVerticalRange(session);
-  vsc.SetValue(1);
-  vsc.SetMin(1);
-
-  ui::Form& main = windows_.frmHelpMain();
-  main.SetCaption(texts.captionPrefix + session.ShownAs());
-  main.SetCaptionEncoding(session.Encoding());
-  if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
-  windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
-  windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
-  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
-}
-
-void HelpView::FitVerticalRange(const HelpSession& session) {
+std::optional<std::int32_t> HelpView::FitVerticalRange(const HelpSession& session) {
   const std::int32_t rows = windows_.pctBackground().ScaleHeight() - coveredRows_;
-  windows_.vscHelp().SetMax(MaxInt(session.LineCount() - rows + 1, 1));
+  return FitMax(windows_.vscHelp(), ScrollMax(session.LineCount(), rows));
 }
 
-void HelpView::PresentPage(HelpSession& session) {
-  Push(session, [&] {
-    windows_.vscHelp().SetValue(session.TopLine());
-    windows_.hscHelp().SetValue(session.LeftCol());
-    windows_.frmHelpMain().Show();  // a hidden window becomes visible; the first showing lays it out
-  });
+std::optional<std::int32_t> HelpView::FitHorizontalRange(const HelpSession& session) {
+  return FitMax(windows_.hscHelp(), ScrollMax(session.MaxLineLen(), windows_.pctBackground().ScaleWidth()));
+}
+
+void HelpView::FitPageStep() {
+  // A page moves by the rows of text it shows: inside viewer 1's framed page that is two fewer
+  // than its outer height.
+  windows_.vscHelp().SetLargeChange(MaxInt(windows_.pctBackground().ScaleHeight(), 1));
+}
+
+void HelpView::SetBarValues(const HelpSession& session) {
+  QuietBar vsc(windows_.vscHelp());
+  QuietBar hsc(windows_.hscHelp());
+  vsc->SetValue(session.TopLine());
+  hsc->SetValue(session.LeftCol());
+}
+
+void HelpView::PresentPage(const HelpSession& session) {
+  const std::int64_t before = paints_;
+  SetBarValues(session);
+  ShowPainted(session, before);
+}
+
+void HelpView::ShowPainted(const HelpSession& session, std::int64_t paintsBefore) {
+  windows_.frmHelpMain().Show();  // a hidden window becomes visible; the first showing lays it out
+  if (paints_ == paintsBefore) Paint(session);
 }
 
 void HelpView::Paint(const HelpSession& session) {

@@ -83,5 +83,24 @@ TEST_F(PaintCountTest, ATopicChangeFromAScrolledPagePaintsOnce) {
   }
 }
 
+TEST_F(PaintCountTest, ASizeThatPullsBothBarsBackPaintsOnce) {
+  // Scrolled to the last page and the last column, the window is maximized: both ranges shrink
+  // under the bars' values, so the page moves back with them to stay full.
+  StartScrolled();
+  d->PressKey(Key::kEnd, ui::kCtrl);  // the last page
+  d->PressKey(Key::kEnd);             // the last column
+  ASSERT_EQ(ScrollValue(true), 40 - 17 + 1);
+  ASSERT_EQ(ScrollValue(false), 100 - 64 + 1);
+  const std::int64_t before = Paints();
+  d->PressKey(Key::kF10, ui::kCtrl);
+  EXPECT_EQ(Paints() - before, 1);
+  const ui::Rect page = PageRect();
+  EXPECT_EQ(ScrollValue(true), 40 - page.h + 1);
+  EXPECT_EQ(ScrollValue(false), 100 - page.w + 1);
+  EXPECT_EQ(Session().TopLine(), 40 - page.h + 1);
+  EXPECT_EQ(Session().LeftCol(), 100 - page.w + 1);
+  EXPECT_EQ(run_->Check(), "");  // the page shows the lines and columns of that position
+}
+
 }  // namespace
 }  // namespace viewertest

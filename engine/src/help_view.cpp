@@ -76,11 +76,11 @@ void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts&
 
 std::optional<std::int32_t> HelpView::FitVerticalRange(const HelpSession& session) {
   const std::int32_t rows = windows_.pctBackground().ScaleHeight() - coveredRows_;
-  return FitMax(windows_.vscHelp(), ScrollMax(session.LineCount(), rows));
+  return FitMax(windows_.vscHelp(), session.LastTopLine(rows));
 }
 
 std::optional<std::int32_t> HelpView::FitHorizontalRange(const HelpSession& session) {
-  return FitMax(windows_.hscHelp(), ScrollMax(session.MaxLineLen(), windows_.pctBackground().ScaleWidth()));
+  return FitMax(windows_.hscHelp(), session.LastLeftCol(windows_.pctBackground().ScaleWidth()));
 }
 
 void HelpView::FitPageStep() {

@@ -9,13 +9,15 @@
 // - Only the controller changes the session and the display options; nothing hands them out
 //   mutable.
 // - A command works on the session first, without the windows, and then has the view put the
-//   finished state on the screen: the page is painted at most once per command.
+//   finished state on the screen: the page is painted at most once per command. Showing the
+//   window for the first time (or restoring it) lays it out, and its resizing (PageResized) then
+//   paints the finished state: that paint is the command's one.
 // - The view sets the scroll bars' values and ranges without raising their Change handling, so a
 //   paint never comes back into the controller; a bar's Change reaches it only when the user (or
 //   a key of the page) moved the bar, as a scroll command.
 // - The bars show the session's position, each clamped to its range; a program's PaintPage past
-//   the range leaves them behind the page. The ranges are the session's lines (the longest line's
-//   cells) less the rows (columns) the page shows, plus one, and at least 1 (ScrollMax).
+//   the range leaves them behind the page. The ranges end at the session's LastTopLine and
+//   LastLeftCol for the page's rows (less those a bar over it covers) and columns.
 // - A reload under watch that is under way takes a change that comes meanwhile when it is done;
 //   no reload starts inside another.
 

@@ -21,12 +21,6 @@ namespace engine {
 class HelpWindows;
 struct ViewerTexts;
 
-// The last first line (column) a scroll bar offers: the page still full from there. `extent` is
-// the topic's lines (the longest line's cells), `shown` the rows (columns) the page shows.
-constexpr std::int32_t ScrollMax(std::int32_t extent, std::int32_t shown) {
-  return extent - shown + 1 > 1 ? extent - shown + 1 : 1;
-}
-
 class HelpView {
  public:
   // `options` gives the link colour; it outlives the view.

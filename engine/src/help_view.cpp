@@ -2,10 +2,8 @@
 #include "engine/help_view.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/help.h"
 #include "ui/command_button.h"
@@ -17,28 +15,12 @@ namespace engine {
 
 namespace {
 
-// A scroll bar's properties set without its Change handling: the view shows a position the
-// session already holds, which the handler would only send back.
-class QuietBar {
- public:
-  explicit QuietBar(ui::ScrollBar& bar) : bar_(bar), handler_(std::exchange(bar.OnChange, nullptr)) {}
-  ~QuietBar() { bar_.OnChange = std::move(handler_); }
-  QuietBar(const QuietBar&) = delete;
-  QuietBar& operator=(const QuietBar&) = delete;
-  ui::ScrollBar* operator->() { return &bar_; }
-
- private:
-  ui::ScrollBar& bar_;
-  std::function<void()> handler_;
-};
-
-// Sets `bar`'s Max; its value when that moved it.
+// Sets `bar`'s Max without its Change handling; its value when that moved it.
 std::optional<std::int32_t> FitMax(ui::ScrollBar& bar, std::int32_t max) {
-  QuietBar quiet(bar);
-  const int before = quiet->Value();
-  quiet->SetMax(max);
-  if (quiet->Value() == before) return std::nullopt;
-  return quiet->Value();
+  const int before = bar.Value();
+  bar.Mirror(bar.Min(), max, before);
+  if (bar.Value() == before) return std::nullopt;
+  return bar.Value();
 }
 
 }  // namespace
@@ -50,15 +32,10 @@ void HelpView::PresentRegistration() {
 
 void HelpView::PresentTopic(const HelpSession& session, const ViewerTexts& texts) {
   const std::int64_t before = paints_;
-  {
-    QuietBar hsc(windows_.hscHelp());
-    QuietBar vsc(windows_.vscHelp());
-    hsc->SetMin(1);
-    vsc->SetMin(1);
-  }
-  FitHorizontalRange(session);
-  FitVerticalRange(session);
-  SetBarValues(session);
+  // The bars' ranges for the topic and their values at the session's position, without Change.
+  ui::PictureBox& page = windows_.pctBackground();
+  windows_.hscHelp().Mirror(1, session.LastLeftCol(page.ScaleWidth()), session.LeftCol());
+  windows_.vscHelp().Mirror(1, session.LastTopLine(TextRows()), session.TopLine());
 
   ui::Form& main = windows_.frmHelpMain();
   main.SetCaption(texts.captionPrefix + session.ShownAs());
@@ -75,13 +52,14 @@ void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts&
 }
 
 std::optional<std::int32_t> HelpView::FitVerticalRange(const HelpSession& session) {
-  const std::int32_t rows = windows_.pctBackground().ScaleHeight() - coveredRows_;
-  return FitMax(windows_.vscHelp(), session.LastTopLine(rows));
+  return FitMax(windows_.vscHelp(), session.LastTopLine(TextRows()));
 }
 
 std::optional<std::int32_t> HelpView::FitHorizontalRange(const HelpSession& session) {
   return FitMax(windows_.hscHelp(), session.LastLeftCol(windows_.pctBackground().ScaleWidth()));
 }
+
+std::int32_t HelpView::TextRows() { return windows_.pctBackground().ScaleHeight() - coveredRows_; }
 
 void HelpView::FitPageStep() {
   // A page moves by the rows of text it shows: inside viewer 1's framed page that is two fewer
@@ -90,10 +68,11 @@ void HelpView::FitPageStep() {
 }
 
 void HelpView::SetBarValues(const HelpSession& session) {
-  QuietBar vsc(windows_.vscHelp());
-  QuietBar hsc(windows_.hscHelp());
-  vsc->SetValue(session.TopLine());
-  hsc->SetValue(session.LeftCol());
+  // Without Change: the bars' handlers are for the user's moves, which are scroll commands.
+  ui::ScrollBar& vsc = windows_.vscHelp();
+  ui::ScrollBar& hsc = windows_.hscHelp();
+  vsc.Mirror(vsc.Min(), vsc.Max(), session.TopLine());
+  hsc.Mirror(hsc.Min(), hsc.Max(), session.LeftCol());
 }
 
 void HelpView::PresentPage(const HelpSession& session) {

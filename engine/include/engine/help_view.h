@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // HelpView: puts a session's finished state into the main window's controls and paints the page
-// once. It sets the scroll bars' values and ranges without raising their Change handling: the
-// handlers are for the user's moves of a bar, which the controller (engine/help_controller.h)
-// takes as scroll commands.
+// once. It sets the scroll bars' values and ranges without raising their Change handling
+// (ScrollBar::Mirror): the handlers are for the user's moves of a bar, which the controller
+// (engine/help_controller.h) takes as scroll commands.
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +59,8 @@ class HelpView {
   // Shows the window and paints the page, unless the layout that showing it ran (its first
   // showing, a restore) has painted it since `paintsBefore`.
   void ShowPainted(const HelpSession& session, std::int64_t paintsBefore);
+  // The rows of the page that show text: those a bar over its foot covers do not.
+  std::int32_t TextRows();
   // The bars at the session's position, clamped to their ranges.
   void SetBarValues(const HelpSession& session);
   void Paint(const HelpSession& session);

@@ -41,7 +41,12 @@ void HelpController::ShowFound(std::string_view topic, std::shared_ptr<const hel
 
 void HelpController::KeepMatchOnPage(PageSize page) {
   const HelpSession::FindMatch m = session_.CurrentMatch();
-  if (m.line > 0) Painted(session_.FindFrom(m.line, m.col, false, page));
+  if (m.line == 0) return;
+  const std::int32_t top = session_.TopLine(), col = session_.LeftCol();
+  // The match is the same one: a page that did not move is painted already.
+  if (session_.FindFrom(m.line, m.col, false, page) != HelpSession::FindResult::kNotFound &&
+      (session_.TopLine() != top || session_.LeftCol() != col))
+    Repaint();
 }
 
 }  // namespace engine

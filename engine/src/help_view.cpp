@@ -15,11 +15,11 @@ namespace engine {
 
 namespace {
 
-// Sets `bar`'s Max without its Change handling; its value when that moved it.
-std::optional<std::int32_t> FitMax(ui::ScrollBar& bar, std::int32_t max) {
-  const int before = bar.Value();
-  bar.Mirror(bar.Min(), max, before);
-  if (bar.Value() == before) return std::nullopt;
+// Sets `bar`'s Max and shows `position` on it, without its Change handling; the bar's value when
+// the position is past the new end.
+std::optional<std::int32_t> FitMax(ui::ScrollBar& bar, std::int32_t max, std::int32_t position) {
+  bar.Mirror(bar.Min(), max, position);
+  if (bar.Value() == position) return std::nullopt;
   return bar.Value();
 }
 
@@ -52,11 +52,11 @@ void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts&
 }
 
 std::optional<std::int32_t> HelpView::FitVerticalRange(const HelpSession& session) {
-  return FitMax(windows_.vscHelp(), session.LastTopLine(TextRows()));
+  return FitMax(windows_.vscHelp(), session.LastTopLine(TextRows()), session.TopLine());
 }
 
 std::optional<std::int32_t> HelpView::FitHorizontalRange(const HelpSession& session) {
-  return FitMax(windows_.hscHelp(), session.LastLeftCol(windows_.pctBackground().ScaleWidth()));
+  return FitMax(windows_.hscHelp(), session.LastLeftCol(windows_.pctBackground().ScaleWidth()), session.LeftCol());
 }
 
 std::int32_t HelpView::TextRows() { return windows_.pctBackground().ScaleHeight() - coveredRows_; }

@@ -130,6 +130,23 @@ TEST_F(PaintCountTest, EachMoveOfABarByTheUserScrollsThePageWithOnePaint) {
   }
 }
 
+TEST_F(PaintCountTest, AnNThatGoesRoundPaintsOnceWithItsNote) {
+  // "line 4" and "line 40" match; from line 40, n goes round to line 4 and a note shows.
+  StartScrolled();
+  d->Char('/');
+  d->Type("line 4");
+  d->PressKey(Key::kEnter);  // the marks stay for n
+  d->Char('n');
+  ASSERT_EQ(Session().CurrentMatch().line, 40);
+  ASSERT_FALSE(d->Contains("Wrapped:"));
+  const std::int64_t before = Paints();
+  d->Char('n');
+  EXPECT_EQ(Paints() - before, 1);
+  EXPECT_TRUE(d->Contains("Wrapped:"));
+  EXPECT_EQ(Session().CurrentMatch().line, 4);
+  EXPECT_EQ(run_->Check(), "");
+}
+
 TEST_F(PaintCountTest, ASizeThatPullsBothBarsBackPaintsOnce) {
   // Scrolled to the last page and the last column, the window is maximized: both ranges shrink
   // under the bars' values, so the page moves back with them to stay full.

@@ -112,7 +112,8 @@ class HelpController {
   void ClearFind();
   void ShowFound(std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern, std::int32_t line,
                  std::int32_t col);
-  // The current match again on a page of `page`'s size (a note came over the page's last row).
+  // The current match again on a page of `page`'s size (a note came over the page's last row):
+  // painted only when the page had to move for it.
   void KeepMatchOnPage(PageSize page);
 
  private:

@@ -45,8 +45,8 @@ class HelpView {
   // page scrolls that much further, so that the topic's last lines can show above the bar.
   void SetCoveredRows(int rows) { coveredRows_ = rows; }
   // The vertical (horizontal) scroll bar's range for the topic's lines (its longest line) and the
-  // rows (columns) the page shows. Returns the bar's value when the new range moved it (it was
-  // past the new end); the session's position is the caller's to move.
+  // rows (columns) the page shows, with the session's position on it. Returns the bar's value
+  // when the position is past the new end; the session's position is the caller's to move.
   std::optional<std::int32_t> FitVerticalRange(const HelpSession& session);
   std::optional<std::int32_t> FitHorizontalRange(const HelpSession& session);
   // The vertical bar's page step: the rows of text the page shows.

@@ -4,8 +4,9 @@
 # Usage: tools/ensure-deps.sh [--viewer] [extra-package...]
 #   --viewer  only what building the programs needs (make run), not the test toolchain
 set -eu
-# What the programs' build needs: the compiler, ncursesw, PCRE2 and ICU.
-build_pkgs="cmake g++ make libncurses-dev libpcre2-dev libicu-dev pkgconf"
+# What the programs' build needs: the compiler, ncursesw, PCRE2, ICU, and for zavopack (which
+# packs the bundled volumes in every build) cmark-gfm (Markdown) and zlib (compressed Info files).
+build_pkgs="cmake g++ make libncurses-dev libpcre2-dev libicu-dev pkgconf libcmark-gfm-dev libcmark-gfm-extensions-dev zlib1g-dev"
 if [ "${1:-}" = "--viewer" ]; then
     shift
     pkgs="$build_pkgs $*"

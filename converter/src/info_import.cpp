@@ -462,15 +462,17 @@ class InfoImporter {
       i = ref->End;
       if (!note) {
         // Keep a menu's descriptions in their column: take up or give back spaces after it.
-        const std::size_t was = span.size();
-        if (shown.size() > was) {
-          std::size_t extra = TextCells(shown) > was ? TextCells(shown) - was : 0;
+        const std::size_t was =
+            TextCells(span.substr(span.rfind('\n') == std::string_view::npos ? 0 : span.rfind('\n') + 1));
+        const std::size_t now = TextCells(shown);
+        if (now > was) {
+          std::size_t extra = now - was;
           while (extra > 0 && i + 2 < t.size() && t[i] == ' ' && t[i + 1] == ' ') {
             ++i;
             --extra;
           }
         } else if (i < t.size() && t[i] == ' ') {
-          out += std::string(was - TextCells(shown), ' ');
+          out += std::string(was - now, ' ');
         }
       }
     }

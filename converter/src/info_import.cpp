@@ -510,7 +510,7 @@ Imported InfoToHelp(std::string_view main, std::string_view manual, const InfoPa
   for (const std::string& part : m.Parts) {
     std::string error;
     const std::optional<std::string> text = readPart(part, error);
-    if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = part + ": " + error, .Warnings = {}};
+    if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = part + ": " += error, .Warnings = {}};
     ReadSections(*text, m, false);
   }
   if (m.Nodes.empty()) return {.Ok = false, .Text = {}, .Topics = 0, .Error = "no Info nodes in it", .Warnings = {}};

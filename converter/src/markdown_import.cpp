@@ -69,7 +69,7 @@ void AppendPlain(cmark_node* node, std::string& out) {
   }
 }
 
-std::string Trimmed(std::string s) {
+std::string Trimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   const std::size_t last = s.find_last_not_of(" \t");
@@ -79,7 +79,7 @@ std::string Trimmed(std::string s) {
 std::string PlainOf(cmark_node* node) {
   std::string s;
   AppendPlain(node, s);
-  return Trimmed(std::move(s));
+  return Trimmed(s);
 }
 
 // The anchor a heading gets on the usual Markdown hosts: lower case, letters, digits, spaces,
@@ -455,7 +455,7 @@ class MarkdownImporter {
         Inline(cell, file, text);
         std::ranges::replace(text, kNoBreakSpace, ' ');
         std::ranges::replace(text, kHardBreak, ' ');
-        cells.push_back(Trimmed(std::move(text)));
+        cells.push_back(Trimmed(text));
       }
       cells.resize(columns);
       for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], TextCells(cells[c]));
@@ -559,7 +559,7 @@ class MarkdownImporter {
     std::string label;
     Inline(link, file, label);
     std::ranges::replace(label, kHardBreak, ' ');
-    label = Trimmed(std::move(label));
+    label = Trimmed(label);
     bool external = false;
     const std::optional<int> target = Target(url, file, external);
     if (target) {

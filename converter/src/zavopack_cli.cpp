@@ -156,7 +156,7 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
         const long v = std::strtol(value.c_str(), &end, 10);
         if (value.empty() || *end != 0 || v < n->Least || v > n->Most)
           return Fail("option '" + name + "' takes a number from " + std::to_string(n->Least) + " to " +
-                      std::to_string(n->Most) + ", not '" + value + "'");
+                          std::to_string(n->Most) + ", not '" += value + "'");
         n->Apply(command, v);
         ++numbers;
         continue;

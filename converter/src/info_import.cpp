@@ -105,6 +105,23 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   return out;
 }
 
+// `s` on one line: its line breaks and runs of blanks as one space, its quotes dropped.
+std::string OneLine(std::string_view s) {
+  std::string out;
+  bool space = false;
+  for (char c : TrimSpaces(s)) {
+    if (c == ' ' || c == '\n' || c == '\t') {
+      space = true;
+      continue;
+    }
+    if (c == kQuote) continue;
+    if (space && !out.empty()) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
 void ReadSections(std::string_view text, Manual& m, bool main) {
   for (std::string_view section : Sections(text)) {
     if (StartsWithNoCase(section, "Indirect:") && main) {
@@ -145,7 +162,7 @@ void ReadSections(std::string_view text, Manual& m, bool main) {
       const std::size_t lineEnd = trimmed.find('\n');
       const std::string_view line = trimmed.substr(0, lineEnd);
       InfoNode n;
-      n.Name = Field(line, "Node:");
+      n.Name = OneLine(Field(line, "Node:"));
       if (n.Name.empty()) continue;
       n.Next = Field(line, "Next:");
       n.Prev = Field(line, "Prev:");
@@ -163,22 +180,6 @@ struct NodeRef {
   std::string Manual;
   std::string Name;
 };
-
-std::string OneLine(std::string_view s) {
-  std::string out;
-  bool space = false;
-  for (char c : TrimSpaces(s)) {
-    if (c == ' ' || c == '\n' || c == '\t') {
-      space = true;
-      continue;
-    }
-    if (c == kQuote) continue;
-    if (space && !out.empty()) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
-}
 
 NodeRef ParseRef(std::string_view id) {
   id = TrimSpaces(id);
@@ -428,21 +429,22 @@ class InfoImporter {
       }
       const NodeRef target = ParseRef(ref->Id);
       const std::optional<std::string> topic = Resolve(target);
-      std::string shown;
-      if (topic) {
-        const std::string label = ref->SameName ? OneLine(ref->Id) : ref->Label;
-        if (note) {
-          shown = std::string(t[i + 1] == 'N' ? "See " : "see ") + Shown(label, *topic, false);
-        } else {
-          shown = "* " + Shown(label, *topic, true);
-        }
-      } else {
+      if (!topic) {
+        // Not a link: the reference stays as it was written, line breaks and all.
         if (!OtherManual(target)) {
           warnings_.push_back({{}, 0, 0, "reference to no node: '" + PlainText(OneLine(ref->Id)) + "'"});
         }
-        shown = note ? std::string(t[i + 1] == 'N' ? "See" : "see") + std::string(t.substr(i + 5, ref->End - i - 5))
-                     : std::string(t.substr(i, ref->End - i));
-        std::ranges::replace(shown, '\n', ' ');
+        if (note) out += t[i + 1] == 'N' ? "See" : "see";
+        out += t.substr(note ? i + 5 : i, ref->End - (note ? i + 5 : i));
+        i = ref->End;
+        continue;
+      }
+      std::string shown;
+      const std::string label = ref->SameName ? OneLine(ref->Id) : ref->Label;
+      if (note) {
+        shown = std::string(t[i + 1] == 'N' ? "See " : "see ") + Shown(label, *topic, false);
+      } else {
+        shown = "* " + Shown(label, *topic, true);
       }
       const std::string_view span = t.substr(i, ref->End - i);
       const std::size_t lastBreak = span.rfind('\n');
@@ -521,6 +523,9 @@ Imported InfoToHelp(std::string_view main, std::string_view manual, const InfoPa
     n.Prev = Latin1ToUtf8(n.Prev);
     n.Up = Latin1ToUtf8(n.Up);
     n.Body = Latin1ToUtf8(n.Body);
+  }
+  if (m.Latin1) {
+    for (auto& tag : m.Tags) tag.second = Latin1ToUtf8(tag.second);
   }
   return InfoImporter(std::move(m), manual).Run();
 }

@@ -117,11 +117,14 @@ TEST(InfoImport, ASplitCompressedManualReadsTheSame) {
   EXPECT_NE(missing.Error.find("demo.info-2"), std::string::npos) << missing.Error;
 }
 
-TEST(InfoImport, AReferenceToNoNodeIsToldAndKeptAsText) {
-  const std::string manual = "\x1f\nFile: m.info,  Node: Top,  Up: (dir)\n\nSee *note Nowhere::.\n";
+TEST(InfoImport, AReferenceToNoNodeIsToldAndOneToAnotherManualKeptAsText) {
+  const std::string manual =
+      "\x1f\nFile: m.info,  Node: Top,  Up: (dir)\n\nSee *note Nowhere::.  Also *note the\n   libc: (libc)Far\n"
+      "Away.\n";
   const converter::Imported r = converter::InfoToHelp(manual, "m", {});
   ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Text, ".TOPIC:\nContents\nUp: (dir)\n\nSee see Nowhere::.\n");
+  // The reference into another manual is no link, and keeps its lines as they were.
+  EXPECT_EQ(r.Text, ".TOPIC:\nContents\nUp: (dir)\n\nSee see Nowhere::.  Also see the\n   libc: (libc)Far\nAway.\n");
   ASSERT_EQ(r.Warnings.size(), 1U);
   EXPECT_EQ(r.Warnings[0].Message, "reference to no node: 'Nowhere'");
 }

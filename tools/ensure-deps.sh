@@ -17,7 +17,9 @@ else
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
 # queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF); the two
 # monospaced fonts its table for UTF-8 text sets the glyphs in, and fontconfig's fc-list to see them.
-    pkgs="$build_pkgs libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+# coreutils, grep, sed and findutils ship the Info manuals the Info importer's test converts
+# (/usr/share/info; a minimal image may leave that directory out, and then the test skips).
+    pkgs="$build_pkgs coreutils grep sed findutils libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
 fi
 missing=""
 for p in $pkgs; do

@@ -204,9 +204,9 @@ class InfoImporter {
     // Names: Top is Contents, and gets that name before any node that is called so.
     TopicNamer namer;
     std::vector<std::string> topicNames(m_.Nodes.size());
-    for (std::size_t i = 0; i < m_.Nodes.size(); ++i) {
-      if (m_.Nodes[i].Name == kTopNode) topicNames[i] = namer.Unique(kContents);
-    }
+    // A manual without a Top node opens at its first node.
+    const auto top = std::ranges::find(m_.Nodes, kTopNode, &InfoNode::Name);
+    topicNames[top == m_.Nodes.end() ? 0 : static_cast<std::size_t>(top - m_.Nodes.begin())] = namer.Unique(kContents);
     for (std::size_t i = 0; i < m_.Nodes.size(); ++i) {
       if (topicNames[i].empty()) topicNames[i] = namer.Unique(PlainText(m_.Nodes[i].Name));
       topicOf_.emplace(m_.Nodes[i].Name, topicNames[i]);

@@ -129,6 +129,17 @@ TEST(InfoImport, AReferenceToNoNodeIsToldAndOneToAnotherManualKeptAsText) {
   EXPECT_EQ(r.Warnings[0].Message, "reference to no node: 'Nowhere'");
 }
 
+TEST(InfoImport, AManualWithoutTopOpensAtItsFirstNode) {
+  const std::string manual =
+      "\x1f\nFile: m.info,  Node: First,  Next: Contents\n\nfirst\n"
+      "\x1f\nFile: m.info,  Node: Contents,  Prev: First\n\nsecond\n";
+  const converter::Imported r = converter::InfoToHelp(manual, "m", {});
+  ASSERT_TRUE(r.Ok);
+  EXPECT_EQ(r.Text,
+            ".TOPIC:\nContents\nNext: ◄Contents (2)►\n\nfirst\n"
+            ".TOPIC:\nContents (2)\nPrev: ◄Contents►\n\nsecond\n");
+}
+
 // The real manuals, as Debian installs them: every node a topic, as many as the tag table
 // names, and no broken link.
 TEST(InfoImport, DebiansManualsConvertWhole) {

@@ -351,6 +351,8 @@ TEST_F(ZavopackRun, PrintsItsUsageAndTheProjectsVersion) {
     EXPECT_EQ(r.Out.rfind("Usage: zavopack --to-cp437", 0), 0U) << r.Out;
     EXPECT_NE(r.Out.find("--to-utf8"), std::string::npos);
     EXPECT_NE(r.Out.find("--crlf"), std::string::npos);
+    for (const char* option : {"--from-markdown", "--from-info", "--width N", "--split-level N"})
+      EXPECT_NE(r.Out.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_EQ(r.Err, "");
   }
 }

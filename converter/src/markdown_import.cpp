@@ -97,6 +97,33 @@ std::string SlugOf(std::string_view text) {
   return slug;
 }
 
+// A line of HTML as text: its tags dropped, an image as its description.
+std::string TextOfHtml(std::string_view html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size();) {
+    if (html[i] != '<') {
+      const std::size_t next = html.find('<', i);
+      out += PlainText(html.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
+      i = next == std::string_view::npos ? html.size() : next;
+      continue;
+    }
+    const std::size_t close = html.find('>', i);
+    if (close == std::string_view::npos) {
+      out += PlainText(html.substr(i));
+      break;
+    }
+    const std::string_view tag = html.substr(i, close - i + 1);
+    if (tag.starts_with("<img") || tag.starts_with("<IMG")) {
+      const std::size_t alt = tag.find("alt=\"");
+      const std::size_t altEnd = alt == std::string_view::npos ? alt : tag.find('"', alt + 5);
+      out += altEnd == std::string_view::npos ? std::string("[image]")
+                                              : "[image: " + PlainText(tag.substr(alt + 5, altEnd - alt - 5)) + "]";
+    }
+    i = close + 1;
+  }
+  return out;
+}
+
 bool HasScheme(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
@@ -381,13 +408,17 @@ class MarkdownImporter {
       case CMARK_NODE_HTML_BLOCK: {
         const std::string html = Literal(b);
         if (html.starts_with("<!--")) break;
-        Gap(p);
         std::size_t start = 0;
+        bool first = true;
         while (start < html.size()) {
           std::size_t end = html.find('\n', start);
           if (end == std::string::npos) end = html.size();
-          Emit(p, PlainText(html.substr(start, end - start)));
+          const std::string text = Trimmed(TextOfHtml(html.substr(start, end - start)));
           start = end + 1;
+          if (text.empty()) continue;
+          if (first) Gap(p);
+          first = false;
+          Emit(p, text);
         }
         break;
       }

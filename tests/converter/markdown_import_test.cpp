@@ -64,6 +64,10 @@ const std::vector<Case>& Cases() {
       {"tables are laid out in columns, aligned as the Markdown says",
        "# Contents\n\n| Name | Size | Mid |\n|:-----|-----:|:---:|\n| a | 1 | x |\n| bbbbbb | 22 | yyy |\n",
        ".TOPIC:\nContents\nName    Size  Mid\n──────  ────  ───\na          1   x\nbbbbbb    22  yyy\n"},
+      {"HTML is text without its tags, an image its description, a comment nothing",
+       "# Contents\n\n<p align=\"center\">\n<img src=\"a.svg\" alt=\"the main window\">\n<b>bold</b> words\n</p>\n\n"
+       "<!-- a note -->\n\ntext <kbd>Tab</kbd> here<br>next\n",
+       ".TOPIC:\nContents\n[image: the main window]\nbold words\n\ntext Tab here\nnext\n"},
       {"block quotes, rules and a hard break",
        "# Contents\n\n> said\n\n---\n\nline one  \nline two\n",
        ".TOPIC:\nContents\n│ said\n\n──────────\n\nline one\nline two\n",

@@ -208,7 +208,11 @@ class InfoImporter {
     const auto top = std::ranges::find(m_.Nodes, kTopNode, &InfoNode::Name);
     topicNames[top == m_.Nodes.end() ? 0 : static_cast<std::size_t>(top - m_.Nodes.begin())] = namer.Unique(kContents);
     for (std::size_t i = 0; i < m_.Nodes.size(); ++i) {
-      if (topicNames[i].empty()) topicNames[i] = namer.Unique(PlainText(m_.Nodes[i].Name));
+      if (topicNames[i].empty()) {
+        // A name of nothing but control characters still needs a name line.
+        const std::string shown = PlainText(m_.Nodes[i].Name);
+        topicNames[i] = namer.Unique(shown.empty() ? "Node " + std::to_string(i + 1) : shown);
+      }
       topicOf_.emplace(m_.Nodes[i].Name, topicNames[i]);
     }
     // An anchor leads to the node it is in: the node whose place is the last before it.

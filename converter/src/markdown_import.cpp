@@ -322,6 +322,7 @@ class MarkdownImporter {
     }
     TopicNamer namer;
     for (std::size_t t = 0; t < topics_.size(); ++t) {
+      if (topics_[t].Wanted.empty()) topics_[t].Wanted = "Topic " + std::to_string(t + 1);
       topics_[t].Name = namer.Unique(topics_[t].Wanted);
       byName_.emplace(charset::unicode::FoldUtf8(topics_[t].Wanted), static_cast<int>(t));
       byName_.emplace(charset::unicode::FoldUtf8(topics_[t].Name), static_cast<int>(t));

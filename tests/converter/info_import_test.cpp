@@ -140,6 +140,14 @@ TEST(InfoImport, AManualWithoutTopOpensAtItsFirstNode) {
             ".TOPIC:\nContents (2)\nPrev: ◄Contents►\n\nsecond\n");
 }
 
+// Found by the import fuzzer: a node named by control characters alone gave an empty name line.
+TEST(InfoImport, ANodeNamedByControlCharactersGetsANameLine) {
+  const std::string manual = "\x1f\nFile: m.info,  Node: Top\n\nx\n\x1f\nFile: m.info,  Node: \x01\x02\n\ny\n";
+  const converter::Imported r = converter::InfoToHelp(manual, "m", {});
+  ASSERT_TRUE(r.Ok);
+  EXPECT_EQ(r.Text, ".TOPIC:\nContents\n\nx\n.TOPIC:\nNode 2\n\ny\n");
+}
+
 // The real manuals, as Debian installs them: every node a topic, as many as the tag table
 // names, and no broken link.
 TEST(InfoImport, DebiansManualsConvertWhole) {

@@ -5,8 +5,9 @@
 #   --viewer  only what building the programs needs (make run), not the test toolchain
 set -eu
 mode="${1:-}"
-# What the programs' build needs: the compiler, ncursesw, PCRE2 and ICU.
-build_pkgs="cmake g++ make libncurses-dev libpcre2-dev libicu-dev pkgconf"
+# What the programs' build needs: the compiler, ncursesw, PCRE2, ICU, and for zavopack (which
+# packs the bundled volumes in every build) cmark-gfm (Markdown) and zlib (compressed Info files).
+build_pkgs="cmake g++ make libncurses-dev libpcre2-dev libicu-dev pkgconf libcmark-gfm-dev libcmark-gfm-extensions-dev zlib1g-dev"
 if [ "${1:-}" = "--viewer" ]; then
     shift
     pkgs="$build_pkgs $*"
@@ -19,9 +20,11 @@ else
 # cups, printer-driver-cups-pdf and poppler-utils: the print test's own print service, its PDF
 # queue and pdftotext to read the PDF back (cups-filters turns the text into a PDF); the two
 # monospaced fonts its table for UTF-8 text sets the glyphs in, and fontconfig's fc-list to see them.
+# coreutils, grep, sed and findutils ship the Info manuals the Info importer's test converts
+# (/usr/share/info; a minimal image may leave that directory out, and then the test skips).
     # npm comes with some builds of nodejs (which then refuse Debian's npm package).
     command -v npm >/dev/null 2>&1 || npm_pkg=npm
-    pkgs="$build_pkgs ${npm_pkg:-} libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs w3m cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+    pkgs="$build_pkgs ${npm_pkg:-} coreutils grep sed findutils libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs w3m cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
 fi
 # The browser test's npm packages, at the versions of its lock file; never a browser of their
 # own (Chromium is Debian's). Again only when the lock file changed since the last install.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "charset/encoding.h"
+#include "converter/info_import.h"
 #include "options/option_table.h"
 #include "platform/replaced_file.h"
 #include "platform/visible_text.h"
@@ -25,9 +27,11 @@ using Action = PackCommand::Action;
 constexpr std::string_view kUsage =
     "Usage: zavopack --to-cp437 [--crlf|--lf] IN OUT\n"
     "       zavopack --to-utf8 [--crlf|--lf] IN OUT\n"
+    "       zavopack --from-markdown [--width N] [--split-level N] IN.md... OUT\n"
+    "       zavopack --from-info MANUAL OUT\n"
     "Converts a help file of the zavo1 and zavo2 viewers between its two encodings: UTF-8 text,\n"
-    "as editors save it, and the bytes of code page 437. IN '-' reads standard input, OUT '-'\n"
-    "writes standard output.\n"
+    "as editors save it, and the bytes of code page 437; or makes one, in UTF-8, from Markdown\n"
+    "documents or an Info manual. IN '-' reads standard input, OUT '-' writes standard output.\n"
     "\n";
 
 constexpr std::string_view kUsageEnd =
@@ -44,11 +48,11 @@ constexpr std::string_view kStandardOutputName = "(standard output)";
 // print one line for nearly every character.
 constexpr std::size_t kMaxErrorsShown = 100;
 
-enum PackOption : int { kToCp437, kToUtf8, kCrLf, kLf, kHelp, kVersion };
+enum PackOption : int { kToCp437, kToUtf8, kFromMarkdown, kFromInfo, kWidth, kSplitLevel, kCrLf, kLf, kHelp, kVersion };
 
 using options::Argument;
 
-// One row per option; none takes a value.
+// One row per option.
 constexpr std::array kOptions = {
     options::Option{kToCp437, "--to-cp437", 0, Argument::kNone, "",
                     "UTF-8 to code page 437; link markers typed as U+25C4 and U+25BA become the\n"
@@ -57,11 +61,37 @@ constexpr std::array kOptions = {
                     "not written"},
     options::Option{kToUtf8, "--to-utf8", 0, Argument::kNone, "",
                     "code page 437 to UTF-8, every byte as the character of its glyph"},
+    options::Option{kFromMarkdown, "--from-markdown", 0, Argument::kNone, "",
+                    "Markdown to a help file: a topic for each heading of level 1 to\n"
+                    "--split-level, links to headings as links, text wrapped at --width\n"
+                    "columns; a link to no heading is told as IN:LINE:COL: warning: message"},
+    options::Option{kFromInfo, "--from-info", 0, Argument::kNone, "",
+                    "a GNU Info manual to a help file: a topic for each node (Top is Contents),\n"
+                    "menus, cross references and Next/Prev/Up as links; MANUAL is its .info or\n"
+                    ".info.gz file, its parts are read beside it"},
+    options::Option{kWidth, "--width", 0, Argument::kRequired, "N",
+                    "wrap Markdown text at N columns: 64 (zavo2's page) unless told; 75 for\n"
+                    "zavo1's page"},
+    options::Option{kSplitLevel, "--split-level", 0, Argument::kRequired, "N",
+                    "start a topic at each Markdown heading of level 1 to N (2)"},
     options::Option{kCrLf, "--crlf", 0, Argument::kNone, "", "end lines with CR LF (the default of --to-cp437)"},
     options::Option{kLf, "--lf", 0, Argument::kNone, "", "end lines with LF (the default of --to-utf8)"},
     options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
     options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
 };
+
+// The value of a number option, or a message when it is not a whole number in [least, most].
+std::optional<long> NumberOf(std::string_view name, const options::Given& g, long least, long most,
+                             std::string& error) {
+  char* end = nullptr;
+  const long v = std::strtol(g.Value.c_str(), &end, 10);
+  if (g.Value.empty() || *end != 0 || v < least || v > most) {
+    error = "option '" + std::string(name) + "' takes a number from " + std::to_string(least) + " to " +
+            std::to_string(most) + ", not '" + g.Value + "'";
+    return std::nullopt;
+  }
+  return v;
+}
 
 // The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
 ParsedPackCommand Fail(const std::string& error) {
@@ -83,34 +113,61 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   const std::vector<std::string>& files = parsed.Operands;
   int actions = 0;  // options that say what the program does: one at most
   int lineEnds = 0;
+  int numbers = 0;
+  std::string error;
   for (const options::Given& g : parsed.Options) {
     switch (g.Id) {
       case kToCp437: command.Do = Action::kToCp437; break;
       case kToUtf8: command.Do = Action::kToUtf8; break;
+      case kFromMarkdown: command.Do = Action::kFromMarkdown; break;
+      case kFromInfo: command.Do = Action::kFromInfo; break;
       case kHelp: command.Do = Action::kHelp; break;
       case kVersion: command.Do = Action::kVersion; break;
       case kCrLf: command.LineEnds = LineEnd::kCrLf; break;
       case kLf: command.LineEnds = LineEnd::kLf; break;
+      case kWidth:
+      case kSplitLevel: {
+        const bool width = g.Id == kWidth;
+        const std::optional<long> v =
+            width ? NumberOf("--width", g, 20, 1000, error) : NumberOf("--split-level", g, 1, 6, error);
+        if (!v) return Fail(error);
+        if (width) {
+          command.Width = static_cast<std::size_t>(*v);
+        } else {
+          command.SplitLevel = static_cast<int>(*v);
+        }
+        break;
+      }
       default: break;
     }
     if (g.Id == kCrLf || g.Id == kLf) {
       ++lineEnds;
+    } else if (g.Id == kWidth || g.Id == kSplitLevel) {
+      ++numbers;
     } else {
       ++actions;
     }
   }
-  if (actions == 0) return Fail("say which way to convert: --to-cp437 or --to-utf8");
-  if (actions > 1) return Fail("--to-cp437, --to-utf8, --help and --version exclude each other");
+  if (actions == 0) return Fail("say which way to convert: --to-cp437, --to-utf8, --from-markdown or --from-info");
+  if (actions > 1)
+    return Fail("--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other");
   if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
   if (command.Do == Action::kHelp || command.Do == Action::kVersion)
     return {.Ok = true, .Command = command, .Error = {}};
   if (files.empty())
     return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
   if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
-  if (files.size() > 2) return Fail("one IN and one OUT, not also '" + files[2] + "'");
-  if (files[0].empty() || files[1].empty()) return Fail("a file's name is empty");
+  if (numbers > 0 && command.Do != Action::kFromMarkdown)
+    return Fail("--width and --split-level go with --from-markdown");
+  if (lineEnds > 0 && (command.Do == Action::kFromMarkdown || command.Do == Action::kFromInfo))
+    return Fail("--crlf and --lf go with --to-cp437 and --to-utf8 (an imported help file ends lines with LF)");
+  if (files.size() > 2 && command.Do != Action::kFromMarkdown)
+    return Fail("one IN and one OUT, not also '" + files[2] + "'");
+  if (std::ranges::any_of(files, [](const std::string& f) { return f.empty(); })) return Fail("a file's name is empty");
+  if (command.Do == Action::kFromInfo && files[0] == "-") return Fail("--from-info reads a manual's files, not '-'");
   command.In = files[0];
-  command.Out = files[1];
+  command.MoreIn.assign(files.begin() + 1, files.end() - 1);
+  command.Out = files.back();
   return {.Ok = true, .Command = command, .Error = {}};
 }
 
@@ -120,8 +177,62 @@ LineEnd DefaultLineEnd(PackCommand::Action direction) {
 
 namespace {
 
+// Writes the converted text to OUT, whole or not at all.
+int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& out, std::ostream& err) {
+  const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : Shown(c.Out);
+  if (c.Out == "-") {
+    out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+    out.flush();
+    if (!out) {
+      err << "zavopack: " << outName << ": write error\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
+    err << "zavopack: " << outName << ": " << Shown(*failure) << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Reads the Markdown files or the Info manual, makes the help file and writes OUT.
+int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
+  Imported imported;
+  if (c.Do == Action::kFromInfo) {
+    imported = ImportInfoFile(c.In);
+    if (!imported.Ok) imported.Error = Shown(c.In) + ": " + imported.Error;
+  } else {
+    std::vector<MarkdownFile> files;
+    std::vector<std::string> names{c.In};
+    names.insert(names.end(), c.MoreIn.begin(), c.MoreIn.end());
+    for (const std::string& name : names) {
+      std::string error;
+      std::optional<std::string> text = name == "-" ? ReadWholeStream(in, error) : ReadWholeFile(name, error);
+      const std::string shown = name == "-" ? std::string(kStandardInputName) : Shown(name);
+      if (!text) {
+        err << "zavopack: " << shown << ": " << Shown(error) << '\n';
+        return 1;
+      }
+      files.push_back({name == "-" ? shown : name, std::move(*text)});
+    }
+    imported = MarkdownToHelp(files, {.Width = c.Width, .SplitLevel = c.SplitLevel});
+  }
+  for (const ImportNote& w : imported.Warnings) {
+    err << Shown(w.File);
+    if (w.Line > 0) err << ':' << w.Line << ':' << w.Column;
+    err << ": warning: " << Shown(w.Message) << '\n';
+  }
+  if (!imported.Ok) {
+    err << "zavopack: " << Shown(imported.Error) << '\n';
+    return 1;
+  }
+  return WriteOut(c, imported.Text, out, err);
+}
+
 // Reads IN, converts it and writes OUT.
 int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (c.Do == Action::kFromMarkdown || c.Do == Action::kFromInfo) return Import(c, in, out, err);
   const bool fromInput = c.In == "-";
   const bool toOutput = c.Out == "-";
   const std::string inName = fromInput ? std::string(kStandardInputName) : Shown(c.In);
@@ -164,21 +275,7 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
     }
     converted = Cp437ToUtf8(*text, lineEnd);
   }
-
-  if (toOutput) {
-    out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
-    out.flush();
-    if (!out) {
-      err << "zavopack: " << outName << ": write error\n";
-      return 1;
-    }
-    return 0;
-  }
-  if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
-    err << "zavopack: " << outName << ": " << Shown(*failure) << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteOut(c, converted, out, err);
 }
 
 }  // namespace

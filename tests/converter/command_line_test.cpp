@@ -55,10 +55,12 @@ TEST(PackCommandLine, RefusesWhatMakesNoSenseWithOneLineSayingWhy) {
     std::string error;
   };
   const Case cases[] = {
-      {{}, "say which way to convert: --to-cp437 or --to-utf8"},
-      {{"a", "b"}, "say which way to convert: --to-cp437 or --to-utf8"},
-      {{"--to-cp437", "--to-utf8", "a", "b"}, "--to-cp437, --to-utf8, --help and --version exclude each other"},
-      {{"--help", "--version"}, "--to-cp437, --to-utf8, --help and --version exclude each other"},
+      {{}, "say which way to convert: --to-cp437, --to-utf8, --from-markdown or --from-info"},
+      {{"a", "b"}, "say which way to convert: --to-cp437, --to-utf8, --from-markdown or --from-info"},
+      {{"--to-cp437", "--to-utf8", "a", "b"},
+       "--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other"},
+      {{"--help", "--version"},
+       "--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other"},
       {{"--to-cp437", "--crlf", "--lf", "a", "b"}, "--crlf and --lf exclude each other"},
       {{"--to-cp437"}, "no IN and OUT: the file to read and the file to write ('-' for standard input, output)"},
       {{"--to-cp437", "a"}, "no OUT after 'a': the file to write ('-' for standard output)"},
@@ -68,12 +70,64 @@ TEST(PackCommandLine, RefusesWhatMakesNoSenseWithOneLineSayingWhy) {
       {{"-x"}, "unknown option '-x'"},
       {{"--lf=yes", "--to-utf8", "a", "b"}, "option '--lf' takes no argument"},
       {{"--to-cp437", "a", "b", "c\x1b[2J"}, "one IN and one OUT, not also 'c\\e[2J'"},
+      {{"--from-info", "a", "b", "c"}, "one IN and one OUT, not also 'c'"},
+      {{"--from-info", "-", "b"}, "--from-info reads a manual's files, not '-'"},
+      {{"--from-markdown", "a.md"}, "no OUT after 'a.md': the file to write ('-' for standard output)"},
+      {{"--from-markdown", "--width"}, "option '--width' needs an argument"},
+      {{"--from-markdown", "--width", "5", "a", "b"}, "option '--width' takes a number from 20 to 1000, not '5'"},
+      {{"--from-markdown", "--width=7x", "a", "b"}, "option '--width' takes a number from 20 to 1000, not '7x'"},
+      {{"--from-markdown", "--split-level", "0", "a", "b"},
+       "option '--split-level' takes a number from 1 to 6, not '0'"},
+      {{"--to-cp437", "--width", "75", "a", "b"}, "--width and --split-level go with --from-markdown"},
+      {{"--from-info", "--lf", "a", "b"},
+       "--crlf and --lf go with --to-cp437 and --to-utf8 (an imported help file ends lines with LF)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
     EXPECT_FALSE(p.Ok);
     EXPECT_EQ(p.Error, c.error);
+  }
+}
+
+TEST(PackCommandLine, ImportsTakeTheirFilesWidthAndSplitLevel) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string in;
+    std::vector<std::string> moreIn;
+    std::string out;
+    std::size_t width;
+    int splitLevel;
+  };
+  const Case cases[] = {
+      {{"--from-markdown", "a.md", "OUT"}, Action::kFromMarkdown, "a.md", {}, "OUT", 64, 2},
+      {{"--from-markdown", "--width", "75", "a.md", "b.md", "c.md", "OUT"},
+       Action::kFromMarkdown,
+       "a.md",
+       {"b.md", "c.md"},
+       "OUT",
+       75,
+       2},
+      {{"--split-level=1", "--from-markdown", "--width=40", "-", "-"}, Action::kFromMarkdown, "-", {}, "-", 40, 1},
+      {{"--from-info", "/usr/share/info/sed.info.gz", "sed.txt"},
+       Action::kFromInfo,
+       "/usr/share/info/sed.info.gz",
+       {},
+       "sed.txt",
+       64,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
+    ASSERT_TRUE(p.Ok) << p.Error;
+    EXPECT_EQ(p.Command.Do, c.action);
+    EXPECT_EQ(p.Command.In, c.in);
+    EXPECT_EQ(p.Command.MoreIn, c.moreIn);
+    EXPECT_EQ(p.Command.Out, c.out);
+    EXPECT_EQ(p.Command.Width, c.width);
+    EXPECT_EQ(p.Command.SplitLevel, c.splitLevel);
   }
 }
 

@@ -117,6 +117,31 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
          return std::vector<std::string>{"--to-utf8", "missing.txt", "OUT.TXT"};
        },
        1, "zavopack: missing.txt: No such file or directory\n"},
+      {"a missing Markdown file, after one that is there",
+       [](ZavopackRun& t) {
+         t.Write("a.md", "# A\n");
+         return std::vector<std::string>{"--from-markdown", "a.md", "gone.md", "OUT.TXT"};
+       },
+       1, "zavopack: gone.md: No such file or directory\n"},
+      {"a missing Info manual",
+       [](ZavopackRun&) {
+         return std::vector<std::string>{"--from-info", "gone.info", "OUT.TXT"};
+       },
+       1, "zavopack: gone.info: No such file or directory\n"},
+      {"an Info manual whose part is missing",
+       [](ZavopackRun& t) {
+         t.Write("m.info",
+                 "\x1f\nIndirect:\nm.info-1: 10\n\x1f\nTag Table:\n(Indirect)\nNode: Top\x7f"
+                 "10\n\x1f\nEnd Tag Table\n");
+         return std::vector<std::string>{"--from-info", "m.info", "OUT.TXT"};
+       },
+       1, "zavopack: m.info: m.info-1: No such file or directory\n"},
+      {"a file that is no Info manual",
+       [](ZavopackRun& t) {
+         t.Write("plain.txt", "just text\n");
+         return std::vector<std::string>{"--from-info", "plain.txt", "OUT.TXT"};
+       },
+       1, "zavopack: plain.txt: no Info nodes in it\n"},
       {"a directory as input",
        [](ZavopackRun& t) {
          fs::create_directory(t.Path("sub"));
@@ -145,7 +170,9 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
        [](ZavopackRun&) {
          return std::vector<std::string>{"in.txt", "OUT.TXT"};
        },
-       2, "zavopack: say which way to convert: --to-cp437 or --to-utf8 (see zavopack --help)\n"},
+       2,
+       "zavopack: say which way to convert: --to-cp437, --to-utf8, --from-markdown or --from-info (see zavopack "
+       "--help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,6 +187,33 @@ TEST_F(ZavopackRun, AFailureSaysWhyAndLeavesOutAsItWas) {
     EXPECT_EQ(ReadFile(Path("OUT.TXT")), "the old content\r\n");
     EXPECT_EQ(Names(dir_.path()), before);  // no temporary file left behind
   }
+}
+
+TEST_F(ZavopackRun, MarkdownIsImportedAndALinkToNoHeadingToldByItsLine) {
+  Write("guide.md", "# Start\n\nRead [more](more.md#next-steps).\n\nAnd [this](#gone).\n");
+  Write("more.md", "# Next steps\n\nSee [Start](<Start>).\n");
+  const Outcome r = Zavopack({"--from-markdown", "--width", "75", "guide.md", "more.md", "OUT.TXT"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Err, "guide.md:5:5: warning: link to no heading: '#gone'\n");
+  EXPECT_EQ(ReadFile(Path("OUT.TXT")),
+            ".TOPIC:\nContents\n◄Start►\n◄Next steps►\n.TOPIC:\nStart\nRead more ◄Next steps►.\n\nAnd this.\n"
+            ".TOPIC:\nNext steps\nSee ◄Start►.\n");
+  // Standard input in, standard output out.
+  const Outcome piped = Zavopack({"--from-markdown", "-", "-"}, "# Contents\n\n*x*\n");
+  EXPECT_EQ(piped.Status, 0);
+  EXPECT_EQ(piped.Out, ".TOPIC:\nContents\nx\n");
+}
+
+TEST_F(ZavopackRun, AnInfoManualIsImported) {
+  Write("m.info",
+        "\x1f\nFile: m.info,  Node: Top,  Next: Two,  Up: (dir)\n\n* Menu:\n\n* Two::   the second\n"
+        "\x1f\nFile: m.info,  Node: Two,  Prev: Top,  Up: Top\n\nBack to *note Top::.\n");
+  const Outcome r = Zavopack({"--from-info", "m.info", "-"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(r.Out,
+            ".TOPIC:\nContents\nNext: ◄Two►  Up: (dir)\n\n* Menu:\n\n* ◄Two►   the second\n"
+            ".TOPIC:\nTwo\nPrev: ◄Contents►  Up: ◄Contents►\n\nBack to see Top ◄Contents►.\n");
 }
 
 TEST_F(ZavopackRun, AnOutputDirectoryThatCannotBeWrittenLeavesOutAsItWas) {
@@ -297,6 +351,8 @@ TEST_F(ZavopackRun, PrintsItsUsageAndTheProjectsVersion) {
     EXPECT_EQ(r.Out.rfind("Usage: zavopack --to-cp437", 0), 0U) << r.Out;
     EXPECT_NE(r.Out.find("--to-utf8"), std::string::npos);
     EXPECT_NE(r.Out.find("--crlf"), std::string::npos);
+    for (const char* option : {"--from-markdown  ", "--from-info  ", "--width=N  ", "--split-level=N  "})
+      EXPECT_NE(r.Out.find(std::string("\n      ") + option), std::string::npos) << option;
     EXPECT_EQ(r.Err, "");
   }
 }

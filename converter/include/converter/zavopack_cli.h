@@ -4,6 +4,8 @@
 // option), and the run that reads IN, converts it and writes OUT.
 //
 //   zavopack --to-cp437|--to-utf8 [--crlf|--lf] IN OUT
+//   zavopack --from-markdown [--width N] [--split-level N] IN.md... OUT
+//   zavopack --from-info MANUAL OUT
 
 #include <istream>
 #include <optional>
@@ -12,21 +14,27 @@
 #include <vector>
 
 #include "converter/conversion.h"
+#include "converter/markdown_import.h"
 #include "options/option_table.h"
 
 namespace converter {
 
 struct PackCommand {
   enum class Action {
-    kToCp437,  // --to-cp437
-    kToUtf8,   // --to-utf8
-    kHelp,     // -h, --help
-    kVersion,  // --version
+    kToCp437,       // --to-cp437
+    kToUtf8,        // --to-utf8
+    kFromMarkdown,  // --from-markdown
+    kFromInfo,      // --from-info
+    kHelp,          // -h, --help
+    kVersion,       // --version
   };
   Action Do = Action::kHelp;
-  std::optional<LineEnd> LineEnds;  // --crlf, --lf; nothing: the direction's own
-  std::string In;                   // "-" standard input
-  std::string Out;                  // "-" standard output
+  std::optional<LineEnd> LineEnds;            // --crlf, --lf; nothing: the direction's own
+  std::string In;                             // "-" standard input
+  std::vector<std::string> MoreIn;            // --from-markdown: the files after the first
+  std::size_t Width = kDefaultMarkdownWidth;  // --width
+  int SplitLevel = kDefaultSplitLevel;        // --split-level
+  std::string Out;                            // "-" standard output
 };
 
 struct ParsedPackCommand {

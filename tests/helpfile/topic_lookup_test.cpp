@@ -226,7 +226,7 @@ TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) 
   TopicIndex index = IndexOfNames(names, false);
   std::span<const std::uint32_t> order = index.SortedOrder();
   ASSERT_EQ(order.size(), names.size());
-  EXPECT_TRUE(index.HasLookup()) << "the order is kept";
+  EXPECT_FALSE(index.HasLookup()) << "the list's order is not Find's table";
 
   std::vector<std::uint32_t> expected(names.size());
   for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);

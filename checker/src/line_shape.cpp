@@ -2,12 +2,31 @@
 #include "line_shape.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "charset/encoding.h"
 #include "charset/unicode.h"
 #include "helpfile/format.h"
 
 namespace checker {
+namespace {
+
+// Whether a byte of `text` is above 127, eight bytes at a time: most lines are ASCII, and the
+// look for UTF-8 past a file's first 64 KiB asks this of every line (the 700 MB bench row).
+bool HasHighByte(std::string_view text) {
+  std::uint64_t all = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    all |= word;
+  }
+  for (; i < text.size(); ++i) all |= static_cast<unsigned char>(text[i]);
+  return (all & 0x8080808080808080ULL) != 0;
+}
+
+}  // namespace
 
 void LineShape::Low(unsigned char byte, std::int64_t at, ControlByteEvents& events) {
   if (byte == '\t') {
@@ -85,11 +104,9 @@ LineShape::Seen LineShape::FeedBytes(std::string_view text, std::int64_t column,
     }
     plain = q + 1;
   };
-  for (const char* p = base; p < end; ++p) {
-    auto byte = static_cast<unsigned char>(*p);
-    if (byte >= 0x80) seen.High = true;
-    if (byte < 32) low(p);
-  }
+  seen.High = HasHighByte(text);
+  auto isLow = [](char c) { return static_cast<unsigned char>(c) < 32; };
+  for (const char* p = std::find_if(base, end, isLow); p != end; p = std::find_if(p + 1, end, isLow)) low(p);
   Plain(end - plain, column + (plain - base));
   return seen;
 }

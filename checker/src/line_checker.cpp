@@ -112,6 +112,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
     topic_ = plan.Topic;
+    pending_.reserve(helpfile::TopicIndex::kFindBatch);
+    resolving_.reserve(helpfile::TopicIndex::kFindBatch);
   }
 
   void OnPiece(const helpfile::LinePiece& raw) override {
@@ -163,6 +165,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // checks that it ended where the next one begins.
   void Finish() {
     if (sniffing_) SniffEnd();
+    Resolve();
     result_.EndOffset = endOffset_;
     result_.EndLine = endLine_;
     result_.EndColumn = endColumn_;
@@ -183,18 +186,20 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     result_.Changed = changed_;
   }
 
-  // A link of a body line, looked up by the viewers' own lookup.
+  // The links of a body line. They are looked up a batch at a time (TopicIndex::FindMany); until
+  // then they wait in pending_, in file order, and every other finding first settles them.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
     ++result_.Links;
     column = Col(line_, column);
-    // Longer than any name: only its start was kept.
-    const bool cut = text.size() < length;
-    const std::int32_t to = cut ? 0 : index_.Find(text);
-    if (to != 0) {
-      Record(topic_, to);
-    } else {
-      BrokenLink(line_, column, text, cut);
+    if (text.size() < length) {
+      // Longer than any name: only its start was kept.
+      Resolve();
+      BrokenLink(line_, column, text, true);
+      return;
     }
+    pending_.push_back({line_, column, topic_, pendingText_.size(), text.size()});
+    pendingText_.append(text);
+    if (pending_.size() == helpfile::TopicIndex::kFindBatch) Resolve();
   }
 
   void OnEmptyLink(std::int64_t column) override {
@@ -213,6 +218,37 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
  private:
+  struct PendingLink {
+    std::int64_t Line;
+    std::int64_t Column;
+    std::int64_t Topic;
+    std::size_t TextAt;  // in pendingText_
+    std::size_t TextLength;
+  };
+
+  void Resolve() {
+    if (pending_.empty()) return;
+    pending_.swap(resolving_);
+    pendingText_.swap(resolvingText_);
+    std::string_view texts[helpfile::TopicIndex::kFindBatch];
+    std::int32_t found[helpfile::TopicIndex::kFindBatch];
+    const std::size_t count = resolving_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
+    }
+    index_.FindMany(texts, count, found);
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingLink& link = resolving_[i];
+      if (found[i] != 0) {
+        Record(link.Topic, found[i]);
+      } else {
+        BrokenLink(link.Line, link.Column, texts[i], false);
+      }
+    }
+    resolving_.clear();
+    resolvingText_.clear();
+  }
+
   // Topic `from` links to topic `to`.
   void Record(std::int64_t from, std::int32_t to) {
     if (from > topicCount_) return;
@@ -445,6 +481,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
             std::vector<std::string> suggestions = {}) {
+    Resolve();
     if (Untold(kind)) return;
     if (utf8_) message = Utf8Message(message);
     Finding f{line, column, kind, std::move(message), what, std::move(suggestions), utf8_};
@@ -619,6 +656,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   const helpfile::TopicTable& topics_;
   const helpfile::TopicIndex& index_;
   const NearNames& near_;
+  std::vector<PendingLink> pending_, resolving_;
+  std::string pendingText_, resolvingText_;
   const CheckOptions& options_;
   const PartPlan& plan_;
   PartResult& result_;

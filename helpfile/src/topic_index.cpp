@@ -73,15 +73,39 @@ std::int32_t TopicIndex::Find(std::string_view name) const {
   return FindInTable(name);
 }
 
-std::int32_t TopicIndex::FindInTable(std::string_view name) const {
-  const std::uint32_t hash = TopicNameHash(name, Encoding);
+std::int32_t TopicIndex::Probe(std::string_view name, std::uint32_t hash, std::size_t s) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+  for (;; s = (s + 1) & mask) {
     const std::uint64_t slot = slots_[s];
     const auto topic = static_cast<std::uint32_t>(slot);
     if (topic == 0) return 0;
     if (slot >> 32 == hash && TopicNamesEqual(TopicNames[topic], name, Encoding))
       return static_cast<std::int32_t>(topic);
+  }
+}
+
+std::int32_t TopicIndex::FindInTable(std::string_view name) const {
+  const std::uint32_t hash = TopicNameHash(name, Encoding);
+  return Probe(name, hash, hash & (slots_.size() - 1));
+}
+
+void TopicIndex::FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const {
+  std::uint32_t hashes[kFindBatch];
+  std::uint64_t first[kFindBatch];
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = TopicNameHash(names[i], Encoding);
+    first[i] = slots_[hashes[i] & mask];
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto topic = static_cast<std::uint32_t>(first[i]);
+    if (topic == 0) {
+      out[i] = 0;
+    } else if (first[i] >> 32 == hashes[i] && TopicNamesEqual(TopicNames[topic], names[i], Encoding)) {
+      out[i] = static_cast<std::int32_t>(topic);
+    } else {
+      out[i] = Probe(names[i], hashes[i], ((hashes[i] & mask) + 1) & mask);
+    }
   }
 }
 

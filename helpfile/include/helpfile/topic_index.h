@@ -99,6 +99,11 @@ struct TopicIndex {
   // and answers from it from then on. Without memory for it it goes on reading in order.
   // Once the table is built, several threads may call it at once.
   std::int32_t Find(std::string_view name) const;
+  // out[i] = Find(names[i]) for i < count, at most kFindBatch, the lookup table built: the
+  // table's slots of all of them are fetched before any name is compared, so that their trips
+  // to memory overlap (zavocheck looks up the millions of links of a large file so).
+  static constexpr std::size_t kFindBatch = 64;
+  void FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const;
   // Builds the lookup table for the current TopicNames now, if it is not there: the first topic
   // of each name by TopicNameHash, 12 to 24 bytes a topic. On std::bad_alloc there is none.
   void BuildLookup() const;
@@ -127,6 +132,8 @@ struct TopicIndex {
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
   std::int32_t FindInTable(std::string_view name) const;
+  // From slot `s` on, the first whose topic has the name `name` of hash `hash`.
+  std::int32_t Probe(std::string_view name, std::uint32_t hash, std::size_t s) const;
 };
 
 // An index as its readers share it: built once and never changed after, so each holder (the

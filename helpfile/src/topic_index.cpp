@@ -118,21 +118,29 @@ void TopicIndex::BuildLookup() const {
   try {
     slots_.Assign(std::bit_ceil(n + n / 2));
     const std::size_t mask = slots_.size() - 1;
-    std::uint32_t k = 1;
-    // A name an earlier topic has is left out: Find gives the first.
+    // The hashes first, in the order of the names, then the slots: a loop of nothing but
+    // inserts keeps many of its trips to memory under way at once.
+    PodArray<std::uint32_t> hashes;
+    hashes.reserve(n);
     TopicNames.FindIf(1, n, [&](std::string_view name) {
-      const std::uint32_t hash = TopicNameHash(name, Encoding);
+      hashes.push_back(TopicNameHash(name, Encoding));
+      return false;
+    });
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const std::uint32_t hash = hashes[k - 1];
       for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
         const std::uint64_t slot = slots_[s];
         if (slot == 0) {
           slots_[s] = std::uint64_t{hash} << 32 | k;
           break;
         }
-        if (slot >> 32 == hash && TopicNamesEqual(TopicNames[static_cast<std::uint32_t>(slot)], name, Encoding)) break;
+        // A name an earlier topic has is left out: Find gives the first.
+        if (slot >> 32 == hash &&
+            TopicNamesEqual(TopicNames[static_cast<std::uint32_t>(slot)], TopicNames[k], Encoding)) {
+          break;
+        }
       }
-      ++k;
-      return false;
-    });
+    }
     lookupBuilt_ = true;
     lookupVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {

@@ -101,7 +101,8 @@ struct TopicIndex {
   std::int32_t Find(std::string_view name) const;
   // out[i] = Find(names[i]) for i < count, at most kFindBatch, the lookup table built: the
   // table's slots of all of them are fetched before any name is compared, so that their trips
-  // to memory overlap (zavocheck looks up the millions of links of a large file so).
+  // to memory overlap: zavocheck's links of the 700 MB bench file (bench/RESULTS.md) take a
+  // seventh less processor time so.
   static constexpr std::size_t kFindBatch = 64;
   void FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const;
   // Builds the lookup table for the current TopicNames now, if it is not there: the first topic

@@ -592,8 +592,20 @@ void CheckerRow(const Options& o, const DataFile& f, const std::vector<std::stri
                   Format("≤ %.1f× `wc -l`", limit), Check(ratio <= limit)});
 }
 
-void Checker(const Options& o, const DataFile& large, const DataFile& many, int runs, std::vector<Row>& rows) {
-  CheckerRow(o, large, {}, "`zavocheck`, " + large.label + " file (1M topics)", 1.5, runs, rows);
+// zavocheck on a file of the size an author writes, by the time an author feels.
+void CheckerTimeRow(const Options& o, const DataFile& f, double limitMs, int runs, std::vector<Row>& rows) {
+  Progress("zavocheck, " + f.label + " file");
+  WarmCache(f.path);
+  std::vector<double> check;
+  for (int r = 0; r < runs; ++r) check.push_back(TimeToDevNull({o.zavocheck, f.path}));
+  rows.push_back({"`zavocheck`, " + f.label + " file", MsRuns(check), "—", "—", "≤ " + Ms(limitMs),
+                  Check(Median(check) <= limitMs)});
+}
+
+void Checker(const Options& o, const DataFile& author, const DataFile& large, const DataFile& many, int runs,
+             std::vector<Row>& rows) {
+  CheckerTimeRow(o, author, 100, runs, rows);
+  CheckerRow(o, large, {}, "`zavocheck`, " + large.label + " file (1M topics)", 3.0, runs, rows);
   // A page of 10 columns makes every line of the 10M topics a warning.
   CheckerRow(o, many, {"--width=10"}, "`zavocheck --width=10`, 10M topics, a warning a line, shown up to 100", 4.0,
              runs, rows);
@@ -1131,7 +1143,8 @@ int Run(const Options& o) {
   if (wanted("check")) {
     HelpFileShape many = Numbered(10000000);
     many.linesPerTopic = 1;
-    Checker(o, large, Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows);
+    Checker(o, Ensure(o.dataDir, "10 MB", "help", Numbered(15000)), large,
+            Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows);
   }
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();

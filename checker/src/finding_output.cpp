@@ -3,10 +3,6 @@
 
 #include <charconv>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
@@ -18,20 +14,8 @@ namespace {
 
 bool PlainAscii(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
 
-// The end of the run of plain ASCII from `i` on: sixteen bytes at a time, a message being
-// mostly such a run.
+// The end of the run of plain ASCII from `i` on.
 std::size_t PlainRunEnd(std::string_view bytes, std::size_t i) {
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x20);
-  const __m128i above = _mm_set1_epi8(0x7E);
-  for (; i + 16 <= bytes.size(); i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-    // Signed: a byte above 127 is below 0x20 too.
-    auto other =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above))));
-    if (other != 0) return i + static_cast<std::size_t>(__builtin_ctz(other));
-  }
-#endif
   while (i < bytes.size() && PlainAscii(bytes[i])) ++i;
   return i;
 }

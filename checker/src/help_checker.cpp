@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "checker/chunk_runner.h"
-#include "checker/name_table.h"
+#include "checker/near_names.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/mapped_array.h"
@@ -110,15 +110,12 @@ class Teller {
   std::string text_;
 };
 
-// What the second reading takes from the first: the index's line counts (lineCounts[k] those of
-// topic k, [0] those before the first marker), the line of every topic's marker while the line
-// counts tell it (a topic of 2^31 lines or more has its count cut short), and where the parts
-// begin: at the body of a topic, some megabytes apart, the first part reaching past the first
-// 64 KiB, whose look at the encoding ends at the first line after them. One pass over the
-// index makes them all: it lies in memory the other threads have just written, and its large
-// arrays are read once.
+// What the second reading takes from the first, besides the index itself: the line of every
+// topic's marker while the index's line counts tell it (a topic of 2^31 lines or more has its
+// count cut short), and where the parts begin: at the body of a topic, some megabytes apart, the
+// first part reaching past the first 64 KiB, whose look at the encoding ends at the first line
+// after them.
 struct FromIndex {
-  helpfile::MappedArray<std::int32_t> LineCounts;
   helpfile::MappedArray<std::int64_t> TopicLine;  // per topic 1..N: the line of its marker
   bool LinesFromIndex = false;
   std::vector<PartPlan> Parts;
@@ -128,7 +125,6 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
                const CheckOptions& options, FromIndex& out) {
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   const helpfile::TopicTable& table = index.Topics;
-  out.LineCounts.Assign(table.size() + 1);
   out.TopicLine.Assign(static_cast<std::size_t>(topics) + 2);
   out.Parts.assign(1, PartPlan{});
   constexpr std::int64_t kLeast = std::int64_t{1} << 20;
@@ -141,12 +137,11 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
   std::int64_t line = 0;    // of topic k's marker
   std::int64_t before = 0;  // the position of topic k - 1
   for (std::size_t k = 0; k < table.size(); ++k) {
-    out.LineCounts[k] = table.LineCountOf(k);
     const std::int64_t begin = table.FilePosOf(k);
     const std::int64_t last = before;
     before = begin;
     if (k == 0 || static_cast<std::int64_t>(k) > topics) continue;
-    const std::int32_t previous = out.LineCounts[k - 1];
+    const std::int32_t previous = table.LineCountOf(k - 1);
     if (previous == kCut) cut = true;
     line = k == 1 ? std::int64_t{previous} + 1 : line + 2 + previous;
     out.TopicLine[k] = line;
@@ -313,7 +308,7 @@ class TailLook {
   std::string bytes_;
 };
 
-// Fewer names than this are put in the name table by one thread.
+// Fewer topics than this are walked and told by one thread.
 constexpr std::size_t kManyNames = std::size_t{1} << 17;
 
 unsigned ThreadCount() {
@@ -353,17 +348,17 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
 
 // Every unreached topic a finding: those of many topics formatted by several threads, a
 // round of chunks at a time, and told in order.
-void TellUnreached(const NameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
+void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
                    const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
                    ChunkPool& pool, Teller& teller) {
   const unsigned threads = pool.Threads();
   if (!teller.Wanted(FindingKind::kUnreached)) return;
-  const std::int32_t topicCount = names.TopicCount();
+  const auto topicCount = static_cast<std::int32_t>(names.empty() ? 0 : names.size() - 1);
   auto finding = [&](std::int32_t k) {
     Finding f{topicLine[static_cast<std::size_t>(k)] + 1,
               1,
               Severity::kWarning,
-              "topic " + Quote(names.Name(k)) + " is not reached by any link from " + from +
+              "topic " + Quote(names[static_cast<std::size_t>(k)]) + " is not reached by any link from " + from +
                   ": only the Search list finds it",
               FindingKind::kUnreached,
               {}};
@@ -433,26 +428,22 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     return result;
   };
   try {
-    // The first reading, by the viewer's index. Of it the checker keeps the line counts, where
-    // the parts of the second reading begin, and its own copy of the names; the rest
-    // (positions, the index's lookup table) is let go before the second reading.
+    // The first reading, by the viewer's index: the check reads topics, names and lookups from
+    // it, so they are exactly the viewer's.
     FromIndex fromIndex;
-    helpfile::MappedArray<std::int32_t>& lineCounts = fromIndex.LineCounts;
     helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.TopicLine;  // per topic 1..N: the line of its marker
     helpfile::MappedArray<std::uint8_t> flags;
     bool& linesFromIndex = fromIndex.LinesFromIndex;
-    // The threads of the name table, and later of the walk and the unreached topics.
+    // The threads of the walk and the unreached topics.
     std::optional<ChunkPool> pool;
-    std::optional<NameTable> names;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
     std::vector<PartPlan>& parts = fromIndex.Parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
-    std::jthread release;  // lets go of the index
+    helpfile::TopicIndex index;
     {
       HelpFile file(options.BlockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
-      helpfile::TopicIndex index;
       helpfile::ScanOptions scan;
       scan.ForcedEncoding = options.Encoding;
       switch (file.BuildIndex(index, scan)) {
@@ -469,70 +460,42 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
         default: return unreadable("read error");
       }
-      const unsigned nameThreads = index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1;
-      // The line counts, the parts and the line of every topic need no names: for a large index
-      // they are made on a thread of their own while the names go into their table.
-      auto fromCounts = [&] {
-        fileSize = std::max<std::int64_t>(file.Size(), 0);
-        const auto topics = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
-        ReadIndex(index, topics, fileSize, threads, options, fromIndex);
-        flags.Assign(static_cast<std::size_t>(topics) + 2);
-      };
-      std::exception_ptr countsFailed;
-      std::thread counts;
-      if (nameThreads > 1) {
-        try {
-          counts = std::thread([&] {
-            try {
-              fromCounts();
-            } catch (...) {
-              countsFailed = std::current_exception();
-            }
-          });
-        } catch (const std::system_error&) {
-          // made after the names, here
-        }
-      }
-      try {
-        pool.emplace(nameThreads);
-        names.emplace(index.TopicNames, encoding == charset::Encoding::kUtf8, *pool);
-      } catch (...) {
-        if (counts.joinable()) counts.join();
-        throw;
-      }
-      if (counts.joinable()) {
-        counts.join();
-        if (countsFailed) std::rethrow_exception(countsFailed);
-      } else {
-        fromCounts();
-      }
-      if (index.Topics.size() > kManyNames && nameThreads > 1) {
-        // Giving back the pages of a large index takes tens of milliseconds: on a thread of
-        // its own, while the lines are read.
-        try {
-          release = std::jthread([gone = std::move(index)] { (void)gone; });
-        } catch (const std::system_error&) {
-          // let go here
-        }
-      }
+      fileSize = std::max<std::int64_t>(file.Size(), 0);
     }
+    const auto topicCount = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
+    ReadIndex(index, topicCount, fileSize, threads, options, fromIndex);
+    flags.Assign(static_cast<std::size_t>(topicCount) + 2);
+    // Built here, the lookup is only read by the threads that check the parts.
+    if (topicCount > 0) {
+      index.BuildLookup();
+      if (!index.HasLookup()) return unreadable("not enough memory");
+    }
+    auto find = [&](std::string_view name) { return topicCount == 0 ? 0 : index.Find(name); };
+    std::size_t longestName = 0;
+    if (topicCount > 0) {
+      index.TopicNames.FindIf(1, index.TopicNames.size(), [&](std::string_view name) {
+        longestName = std::max(longestName, name.size());
+        return false;
+      });
+    }
+    const NearNames near(index);
+    pool.emplace(index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1);
 
-    const std::int32_t topicCount = names->TopicCount();
     result.Topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
     Teller teller(options, result, report, sink, utf8);
-    std::int32_t contents = names->Find("Contents");
+    std::int32_t contents = find("Contents");
     std::vector<std::int32_t> searchOnly;
     for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
       bool given = utf8 && i < options.SearchOnlyUtf8.size();
-      std::int32_t t = names->Find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);
+      std::int32_t t = find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);
       result.SearchOnlyFound[i] = t != 0;
       if (t != 0) searchOnly.push_back(t);
     }
     if (topicCount == 0) {
       teller.Error(FindingKind::kNoTopics, 1, 1,
                    "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
-    } else if (std::int64_t before = lineCounts[0]; before > 0) {
+    } else if (std::int64_t before = index.Topics.LineCountOf(0); before > 0) {
       teller.Warning(FindingKind::kPreamble, 1, 1,
                      std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
                          " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
@@ -558,10 +521,12 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     FileContext context;
     context.File = &file;
     context.Options = &options;
-    context.Names = &*names;
+    context.Index = &index;
+    context.TopicCount = topicCount;
+    context.LongestName = longestName;
+    context.Near = &near;
     context.Encoding = encoding;
     context.EncodingForced = options.Encoding.has_value();
-    context.LineCounts = &lineCounts;
     context.TopicLine = &topicLine;
     context.Flags = &flags;
     context.Contents = contents;
@@ -617,7 +582,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     graph.Reach(starts, flags, *pool);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    TellUnreached(*names, topicLine, flags, from, utf8, *pool, teller);
+    TellUnreached(index.TopicNames, topicLine, flags, from, utf8, *pool, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

@@ -8,14 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "charset/cp437.h"
 #include "charset/unicode.h"
-#include "checker/line_facts.h"
-#include "checker/name_table.h"
 #include "checker/near_names.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
@@ -78,24 +72,6 @@ std::size_t Utf8SequenceAt(std::string_view s) {
   return 0;
 }
 
-// Whether a byte of `t` is above 127. Most text is ASCII: sixteen bytes at a time, their top
-// bits in one mask, the last sixteen loaded once more rather than a byte at a time.
-bool HasHighByte(std::string_view t) {
-  const char* p = t.data();
-  std::size_t n = t.size();
-#if defined(__SSE2__)
-  if (n >= 16) {
-    for (std::size_t i = 0; i + 16 <= n; i += 16) {
-      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0) return true;
-    }
-    return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) != 0;
-  }
-#endif
-  unsigned char all = 0;
-  for (std::size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
-  return (all & 0x80) != 0;
-}
-
 std::string Hex(unsigned char byte) {
   const char* digits = "0123456789ABCDEF";
   return std::string{"0x"} + digits[byte >> 4] + digits[byte & 15];
@@ -114,16 +90,17 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
  public:
   LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet)
-      : lineCounts_(*context.LineCounts),
-        names_(*context.Names),
+      : topics_(context.Index->Topics),
+        index_(*context.Index),
+        near_(*context.Near),
         options_(*context.Options),
         plan_(plan),
         result_(result),
-        topicCount_(context.Names->TopicCount()),
+        topicCount_(context.TopicCount),
         contents_(context.Contents),
         topicLine_(*context.TopicLine),
         flags_(*context.Flags),
-        links_(context.Names->LongestName() + 1, kShownName),
+        links_(context.LongestName + 1, kShownName),
         shape_(context.Options->PageWidth, Wanted(FindingKind::kControlByte),
                context.Encoding == charset::Encoding::kUtf8),
         utf8_(context.Encoding == charset::Encoding::kUtf8),
@@ -134,11 +111,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
     sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
-    pending_.reserve(NameTable::kBatch);
-    resolving_.reserve(NameTable::kBatch);
     topic_ = plan.Topic;
-    const auto& duplicates = names_.Duplicates();
-    while (nextDuplicate_ < duplicates.size() && duplicates[nextDuplicate_].Topic < topic_) ++nextDuplicate_;
+    pending_.reserve(helpfile::TopicIndex::kFindBatch);
+    resolving_.reserve(helpfile::TopicIndex::kFindBatch);
   }
 
   void OnPiece(const helpfile::LinePiece& raw) override {
@@ -146,87 +121,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       Piece(utf8Text_.Fold(raw), raw);
       return;
     }
-    // The usual lines of a code page 437 file, whole, by what the finder saw of them.
-    if (raw.Column == 1 && raw.LineEnds && FactsOf(raw.Text) && checkShape_ && !sniffing_) {
-      if (nextIsName_) {
-        NameLineWhole(raw);
-        return;
-      }
-      if (raw.Text == kMarker) {
-        MarkerLine(raw);
-        return;
-      }
-      if (topic_ != 0 && PlainStart(raw.Text)) {
-        BodyLine(raw);
-        return;
-      }
-    }
     Piece(raw, raw);
-  }
-
-  // A marker line as it is written, ".TOPIC:" and nothing else: as Piece and EndLine read it, it
-  // starts the next topic and has nothing to tell.
-  void MarkerLine(const helpfile::LinePiece& raw) {
-    StartWhole(raw, topic_ == 0 ? Kind::kPreamble : Kind::kBody);
-    EndWhole(raw);
-    StartTopic();
-  }
-
-  // A whole name line: the name is told by the names table, the line only for its control bytes.
-  void NameLineWhole(const helpfile::LinePiece& raw) {
-    StartWhole(raw, Kind::kName);
-    nextIsName_ = false;
-    EndWhole(raw);
-    NameLine();
-  }
-
-  // The start of a whole line of `kind`, as StartLine and Piece begin it: its control bytes from
-  // its facts, and the look at its bytes above 127.
-  void StartWhole(const helpfile::LinePiece& raw, Kind kind) {
-    line_ = raw.Line;
-    kind_ = kind;
-    watch_ = false;
-    controlCount_ = 0;
-    if (facts_.Controls > 0 && Wanted(FindingKind::kControlByte)) {
-      controlCount_ = facts_.Controls;
-      controlColumn_ = static_cast<std::int64_t>(facts_.FirstControl) + 1;
-      controlByte_ = static_cast<unsigned char>(raw.Text[facts_.FirstControl]);
-    }
-    if (tailSniffing_ && facts_.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
-  }
-
-  // The end of a whole line, as Piece and EndLine end every line: where the lines read end, and
-  // its control bytes told.
-  void EndWhole(const helpfile::LinePiece& raw) {
-    NoteEnd(raw, raw.Line);
-    if (controlCount_ > 0 && !Untold(Severity::kWarning)) ControlBytes();
-  }
-
-  // Whether the finder gathered the facts of `text` while it looked for its end.
-  bool FactsOf(std::string_view text) const {
-    return facts_.Of.data() == text.data() && facts_.Of.size() == text.size();
-  }
-
-  // A line that can be no marker and looks like none: it does not begin with '.', nor with
-  // blanks before a '.' or before nothing else.
-  static bool PlainStart(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    return i < text.size() ? text[i] != '.' : i == 0;
-  }
-
-  // The usual line: a whole body line of a code page 437 file, with a plain start, whose facts
-  // the finder gathered. They tell all that Piece and EndLine would find out in the line's bytes,
-  // and the same findings follow, in the same order.
-  void BodyLine(const helpfile::LinePiece& raw) {
-    StartWhole(raw, Kind::kBody);
-    // Past the findings told, only whether the line is wide.
-    shape_.Measure(raw.Text, facts_.Tabs, !Saturated());
-    if (facts_.Markers > 0) {
-      links_.FeedMarked(raw.Text, facts_.MarkerAt, facts_.Markers, LineFacts::kMostMarkers, *this);
-    }
-    EndWhole(raw);
-    EndBodyLine();
   }
 
   // `piece`: as the checks read it (folded in a UTF-8 file); `raw`: as the file holds it.
@@ -259,9 +154,6 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     }
   }
 
-  // Finds the line ends for helpfile::ReadLinePiecesWith, and the lines' facts on the way.
-  const LineFactsFinder& Finder() const { return finder_; }
-
   void OnControlByte(std::int64_t column, unsigned char byte) override {
     if (controlCount_++ == 0) {
       controlColumn_ = column;
@@ -290,12 +182,12 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       EndTopic();
       if (topic_ != topicCount_) changed_ = true;
     }
-    if (plan_.Topic == 0 && topicCount_ > 0 && preambleLines_ != lineCounts_[0]) changed_ = true;
+    if (plan_.Topic == 0 && topicCount_ > 0 && preambleLines_ != topics_.LineCountOf(0)) changed_ = true;
     result_.Changed = changed_;
   }
 
-  // The links of a body line. They are looked up a batch at a time; until then they wait in
-  // pending_, in file order, and every other finding first settles the links before it.
+  // The links of a body line. They are looked up a batch at a time (TopicIndex::FindMany); until
+  // then they wait in pending_, in file order, and every other finding first settles them.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
     ++result_.Links;
     column = Col(line_, column);
@@ -307,7 +199,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     }
     pending_.push_back({line_, column, topic_, pendingText_.size(), text.size()});
     pendingText_.append(text);
-    if (pending_.size() == NameTable::kBatch) Resolve();
+    if (pending_.size() == helpfile::TopicIndex::kFindBatch) Resolve();
   }
 
   void OnEmptyLink(std::int64_t column) override {
@@ -338,13 +230,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (pending_.empty()) return;
     pending_.swap(resolving_);
     pendingText_.swap(resolvingText_);
-    std::string_view texts[NameTable::kBatch];
-    std::int32_t found[NameTable::kBatch];
-    std::size_t count = resolving_.size();
+    std::string_view texts[helpfile::TopicIndex::kFindBatch];
+    std::int32_t found[helpfile::TopicIndex::kFindBatch];
+    const std::size_t count = resolving_.size();
     for (std::size_t i = 0; i < count; ++i) {
       texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
     }
-    names_.FindMany(texts, count, found);
+    index_.FindMany(texts, count, found);
     for (std::size_t i = 0; i < count; ++i) {
       const PendingLink& link = resolving_[i];
       if (found[i] != 0) {
@@ -370,14 +262,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     std::string_view trimmed = TrimBlanks(text);
     bool spaced = false;
     if (!cut && trimmed.size() != text.size() && !trimmed.empty()) {
-      if (std::int32_t near = names_.Find(trimmed)) {
+      if (std::int32_t near = index_.Find(trimmed)) {
         message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
         spaced = true;
       }
     }
     std::vector<std::string> near;
     if (!cut && !spaced) {
-      near = NearNames(names_, text);
+      near = near_.Of(text);
       if (!near.empty()) {
         message += " (did you mean ";
         for (std::size_t i = 0; i < near.size(); ++i) {
@@ -399,8 +291,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     nextIsName_ = false;
     head_.clear();
     restNonSpace_ = 0;
-    // Past the findings told, a line in one piece is only measured for whether it is wide.
-    shape_.StartLine(!(piece.LineEnds && Saturated()));
+    shape_.StartLine();
     controlCount_ = 0;
     sawNonBlank_ = false;
     // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
@@ -484,7 +375,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   void EndTopic() {
     if (topic_ == 0 || topic_ > topicCount_) return;
-    std::int64_t indexed = lineCounts_[static_cast<std::size_t>(topic_)];
+    std::int64_t indexed = topics_.LineCountOf(static_cast<std::size_t>(topic_));
     if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
     if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
       Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1,
@@ -492,7 +383,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     }
   }
 
-  std::string_view Name(std::int64_t k) const { return names_.Name(k); }
+  std::string_view Name(std::int64_t k) const { return index_.TopicNames[static_cast<std::size_t>(k)]; }
 
   void NoContents(std::int64_t line, std::string_view firstName) {
     Error(FindingKind::kNoContents, line, 1,
@@ -508,11 +399,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       Warning(FindingKind::kEmptyName, line_, 1, "topic with an empty name: no link can show it");
       return;
     }
-    while (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic < topic_) {
-      ++nextDuplicate_;
-    }
-    if (nextDuplicate_ < names_.Duplicates().size() && names_.Duplicates()[nextDuplicate_].Topic == topic_) {
-      std::int32_t first = names_.Duplicates()[nextDuplicate_].First;
+    // A second topic of a name: links find the first.
+    if (std::int32_t first = index_.Find(name); first != topic_) {
       flags_[topic_] |= kNotListed;
       Warning(FindingKind::kDuplicateName, line_, 1,
               "a second topic named " + Quote(name) +
@@ -573,21 +461,15 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
-    Resolve();
     Emit(what, line, Col(line, column), Severity::kError, std::move(message));
   }
   void Warning(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
     if (!Wanted(what)) return;
-    Resolve();
     Emit(what, line, Col(line, column), Severity::kWarning, std::move(message));
   }
   // A byte column of the line being read, in characters of a UTF-8 file.
   std::int64_t Col(std::int64_t line, std::int64_t column) const {
     return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
-  }
-  // Whether every finding from here on is only counted.
-  bool Saturated() const {
-    return options_.MaxTold != 0 && static_cast<std::int64_t>(result_.ToldCount()) >= options_.MaxTold;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
@@ -599,6 +481,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   void Emit(FindingKind what, std::int64_t line, std::int64_t column, Severity kind, std::string message,
             std::vector<std::string> suggestions = {}) {
+    Resolve();
     if (Untold(kind)) return;
     if (utf8_) message = Utf8Message(message);
     Finding f{line, column, kind, std::move(message), what, std::move(suggestions), utf8_};
@@ -665,7 +548,6 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       if (hintCp437_) {
         hintCp437_ = false;
         if (Wanted(FindingKind::kLooksCp437)) {
-          Resolve();
           Emit(FindingKind::kLooksCp437, line_, bad.Column, Severity::kWarning,
                "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
                "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
@@ -677,7 +559,6 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       if (k + 1 == invalid_.size() && invalidMore_ > 0) {
         message += " (" + std::to_string(invalidMore_) + " more on this line)";
       }
-      Resolve();
       Emit(FindingKind::kInvalidUtf8, line_, bad.Column, Severity::kWarning, std::move(message));
     }
     invalid_.clear();
@@ -707,7 +588,6 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // of a valid UTF-8 sequence, and how many such sequences there are.
   void TailSniff(const helpfile::LinePiece& raw) {
     std::string_view t = raw.Text;
-    if (!HasHighByte(t)) return;
     std::size_t i = 0;
     for (; i < t.size(); ++i) {
       if (static_cast<unsigned char>(t[i]) < 0x80) continue;
@@ -773,22 +653,20 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     utf8Bytes_.clear();
   }
 
-  const helpfile::MappedArray<std::int32_t>& lineCounts_;
-  const NameTable& names_;
+  const helpfile::TopicTable& topics_;
+  const helpfile::TopicIndex& index_;
+  const NearNames& near_;
+  std::vector<PendingLink> pending_, resolving_;
+  std::string pendingText_, resolvingText_;
   const CheckOptions& options_;
   const PartPlan& plan_;
   PartResult& result_;
   const std::int32_t topicCount_;
   const std::int32_t contents_;
-  std::size_t nextDuplicate_ = 0;  // in names_.Duplicates()
-  std::vector<PendingLink> pending_, resolving_;
-  std::string pendingText_, resolvingText_;
   helpfile::MappedArray<std::int64_t>& topicLine_;  // per topic 1..N: line of its marker
   helpfile::MappedArray<std::uint8_t>& flags_;
   LinkScanner links_;
   LineShape shape_;
-  LineFacts facts_;  // of the line BodyLine reads
-  LineFactsFinder finder_{facts_};
   bool checkShape_ = false;
   bool sniffing_ = false;
   bool tailSniffing_ = false;  // past the first 64 KiB, while every high byte is UTF-8
@@ -839,12 +717,7 @@ void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& res
   try {
     LineChecker checker(context, plan, result, outlet);
     const std::size_t block = std::min(context.Options->BlockSize, kPartBlock);
-    // A code page 437 line's facts are gathered in the same pass that finds its end.
-    auto status = context.Encoding == charset::Encoding::kUtf8
-                      ? helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, block, checker)
-                      : helpfile::ReadLinePiecesWith(*context.File, plan.Begin, plan.End, plan.Line, block, checker,
-                                                     nullptr, checker.Finder());
-    switch (status) {
+    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, block, checker)) {
       case helpfile::HelpFile::Status::kOk: break;
       case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
       default: result.Failed = PartResult::Failure::kReadError; return;

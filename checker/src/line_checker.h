@@ -15,8 +15,9 @@
 
 #include "charset/encoding.h"
 #include "checker/help_checker.h"
-#include "checker/name_table.h"
+#include "checker/near_names.h"
 #include "helpfile/mapped_array.h"
+#include "helpfile/topic_index.h"
 #include "platform/read_only_file.h"
 
 namespace checker {
@@ -25,12 +26,15 @@ namespace checker {
 struct FileContext {
   const platform::ReadOnlyFile* File = nullptr;
   const CheckOptions* Options = nullptr;
-  const NameTable* Names = nullptr;
+  // The viewers' index of the file, its lookup built; its line counts (Topics, [0] those before
+  // the first marker) are what every part checks its lines against.
+  const helpfile::TopicIndex* Index = nullptr;
+  std::int32_t TopicCount = 0;
+  std::size_t LongestName = 0;  // in bytes
+  const NearNames* Near = nullptr;
   charset::Encoding Encoding = charset::Encoding::kCp437;
   // Whether the encoding was named by the user rather than told from the file.
   bool EncodingForced = false;
-  // lineCounts[k]: the lines of topic k by the index; [0] those before the first marker.
-  const helpfile::MappedArray<std::int32_t>* LineCounts = nullptr;
   // Per topic 1..N: the line of its marker (from the index's line counts, see `OwnsTopicLines`).
   helpfile::MappedArray<std::int64_t>* TopicLine = nullptr;
   helpfile::MappedArray<std::uint8_t>* Flags = nullptr;  // TopicFlag bits per topic

@@ -139,33 +139,24 @@ std::size_t LinkGraph::Levels(std::vector<std::int32_t>& queue, std::size_t begi
 
 void LinkGraph::Walk(const std::int32_t* from, std::size_t count, helpfile::MappedArray<std::uint8_t>& flags,
                      std::vector<std::int32_t>& marked, bool shared) const {
-  // A few topics at a time, their lists fetched from memory together before they are walked.
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < count;) {
-    std::size_t end = std::min(count, i + kAhead);
-    for (std::size_t q = i; q < end; ++q) __builtin_prefetch(&firstTarget_[static_cast<std::size_t>(from[q])]);
-    for (std::size_t q = i; q < end; ++q) {
-      __builtin_prefetch(targets_.data() + firstTarget_[static_cast<std::size_t>(from[q])]);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto k = static_cast<std::size_t>(from[i]);
+    if (shared) {
+      std::atomic_ref<std::uint8_t>(flags[k]).fetch_or(kWalked, std::memory_order_relaxed);
+    } else {
+      flags[k] |= kWalked;
     }
-    for (; i < end; ++i) {
-      auto k = static_cast<std::size_t>(from[i]);
+    for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
+      auto t = static_cast<std::size_t>(targets_[j]);
       if (shared) {
-        std::atomic_ref<std::uint8_t>(flags[k]).fetch_or(kWalked, std::memory_order_relaxed);
+        std::atomic_ref<std::uint8_t> flag(flags[t]);
+        if (flag.load(std::memory_order_relaxed) & kReached) continue;
+        if (flag.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
       } else {
-        flags[k] |= kWalked;
+        if (flags[t] & kReached) continue;
+        flags[t] |= kReached;
       }
-      for (std::uint64_t j = firstTarget_[k]; j < firstTarget_[k + 1]; ++j) {
-        auto t = static_cast<std::size_t>(targets_[j]);
-        if (shared) {
-          std::atomic_ref<std::uint8_t> flag(flags[t]);
-          if (flag.load(std::memory_order_relaxed) & kReached) continue;
-          if (flag.fetch_or(kReached, std::memory_order_relaxed) & kReached) continue;
-        } else {
-          if (flags[t] & kReached) continue;
-          flags[t] |= kReached;
-        }
-        marked.push_back(targets_[j]);
-      }
+      marked.push_back(targets_[j]);
     }
   }
 }

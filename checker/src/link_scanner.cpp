@@ -2,11 +2,6 @@
 #include "link_scanner.h"
 
 #include <algorithm>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "helpfile/format.h"
 
@@ -15,25 +10,10 @@ namespace {
 
 using helpfile::kLinkEnd;
 using helpfile::kLinkStart;
-static_assert((kLinkStart & ~1) == kLinkEnd, "FindMarker finds both markers with one compare");
 
-// The first ◄ or ► in [p, end), or end. The two markers are the bytes 16 and 17, so one compare
-// of each byte with its lowest bit cleared finds both; most lines hold no marker at all.
+// The first ◄ or ► in [p, end), or end.
 const char* FindMarker(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lowBitOff = _mm_set1_epi8(static_cast<char>(0xFE));
-  const __m128i markers = _mm_set1_epi8(kLinkEnd);
-  while (end - p >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, lowBitOff), markers)));
-    if (mask != 0) return p + __builtin_ctz(mask);
-    p += 16;
-  }
-#endif
-  for (; p < end; ++p) {
-    if (*p == kLinkStart || *p == kLinkEnd) return p;
-  }
-  return end;
+  return std::find_if(p, end, [](char c) { return c == kLinkStart || c == kLinkEnd; });
 }
 
 }  // namespace

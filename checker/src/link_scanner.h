@@ -39,33 +39,6 @@ class LinkScanner {
 
   // The next bytes of the line, the first of them at the 1-based `column`.
   void Feed(std::string_view text, std::int64_t column, LinkEvents& events);
-  // A whole line, fed while no link is open, with where its first markers are (`count` of them,
-  // all of its markers when `count` <= `kept`): a line whose markers take turns, ◄ first and ►
-  // last, is read from them alone; any other by Feed.
-  // `Events`: LinkEvents or a final class derived from it, whose calls need no dispatch.
-  template <typename Events>
-  void FeedMarked(std::string_view line, const std::size_t* markerAt, std::size_t count, std::size_t kept,
-                  Events& events) {
-    bool paired = count <= kept && count % 2 == 0;
-    for (std::size_t i = 0; paired && i < count; i += 2) {
-      paired = line[markerAt[i]] == helpfile::kLinkStart && line[markerAt[i + 1]] == helpfile::kLinkEnd;
-    }
-    if (!paired) {
-      Feed(line, 1, events);
-      return;
-    }
-    // Each ◄ closed by the ► after it, as Feed reads the usual link.
-    for (std::size_t i = 0; i < count; i += 2) {
-      const std::size_t q = markerAt[i];
-      const std::size_t length = markerAt[i + 1] - q - 1;
-      const auto column = static_cast<std::int64_t>(q) + 1;
-      if (length == 0) {
-        events.OnEmptyLink(column);
-      } else {
-        events.OnLink(column, line.substr(q + 1, length > limit_ ? shown_ : length), length);
-      }
-    }
-  }
   // The line ends: the links still open have no ►. Most lines have none open.
   void EndLine(LinkEvents& events) {
     if (!open_.empty()) EndOpenLinks(events);

@@ -9,6 +9,7 @@
 
 #include "charset/cp437.h"
 #include "charset/encoding.h"
+#include "charset/unicode.h"
 
 namespace checker {
 
@@ -71,21 +72,23 @@ namespace {
 // cannot be as near (it may skip the work then). A second topic of an equal name is never shown
 // by a link, so only the first is suggested.
 template <typename DistanceOf>
-std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std::size_t limit, DistanceOf distanceOf) {
+std::vector<std::string> Nearest(const helpfile::TopicIndex& index, std::size_t count, std::size_t limit,
+                                 DistanceOf distanceOf) {
   struct Near {
     std::size_t Distance;
     std::int32_t Topic;
   };
   std::vector<Near> nearest;  // sorted, at most `count`
-  for (std::int32_t k = 1; k <= names.TopicCount(); ++k) {
-    std::string_view name = names.Name(k);
+  const auto topics = static_cast<std::int32_t>(index.TopicNames.size()) - 1;
+  for (std::int32_t k = 1; k <= topics; ++k) {
+    std::string_view name = index.TopicNames[static_cast<std::size_t>(k)];
     if (name.empty()) continue;
     if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
     // Once `count` are found, only a nearer name takes a place.
     std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
     std::size_t d = distanceOf(k, name, bound);
     if (d > bound) continue;
-    if (names.Find(name) != k) continue;
+    if (index.Find(name) != k) continue;
     auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
                                [](std::size_t v, const Near& n) { return v < n.Distance; });
     nearest.insert(at, Near{d, k});
@@ -93,21 +96,14 @@ std::vector<std::string> Nearest(const NameTable& names, std::size_t count, std:
   }
   std::vector<std::string> out;
   out.reserve(nearest.size());
-  for (const Near& n : nearest) out.emplace_back(names.Name(n.Topic));
+  for (const Near& n : nearest) out.emplace_back(index.TopicNames[static_cast<std::size_t>(n.Topic)]);
   return out;
 }
 
-// The same in characters of the simply folded names, for UTF-8 files.
-std::vector<std::string> NearUtf8Names(const NameTable& names, std::string_view text, std::size_t count) {
-  const std::u32string wanted = Characters(names.Folded(text));
-  if (wanted.size() > kNearNameMost) return {};
-  return Nearest(names, count, NearDistanceLimit(wanted.size()),
-                 [&](std::int32_t, std::string_view name, std::size_t bound) {
-                   // A character takes at most four bytes.
-                   if (name.size() + bound < wanted.size()) return bound + 1;
-                   if (name.size() > 4 * (wanted.size() + bound)) return bound + 1;
-                   return NameDistance(wanted, Characters(names.Folded(name)), bound);
-                 });
+std::uint64_t ByteMark(std::string_view upperCased) {
+  std::uint64_t mark = 0;
+  for (char c : upperCased) mark |= std::uint64_t{1} << (static_cast<std::uint8_t>(c) & 63);
+  return mark;
 }
 
 // How many of each byte a folded link text holds: a bound on its distance from a name that takes
@@ -142,8 +138,35 @@ class CharacterCounts {
 
 }  // namespace
 
-std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count) {
-  if (names.Utf8()) return NearUtf8Names(names, text, count);
+const std::vector<std::uint64_t>& NearNames::Marks() const {
+  std::call_once(marked_, [&] {
+    const auto& upper = charset::cp437::UpperCp850Table();
+    std::vector<std::uint64_t> marks(index_.TopicNames.size());
+    for (std::size_t k = 1; k < marks.size(); ++k) {
+      std::uint64_t mark = 0;
+      for (char c : index_.TopicNames[k]) mark |= std::uint64_t{1} << (upper[static_cast<std::uint8_t>(c)] & 63);
+      marks[k] = mark;
+    }
+    marks_ = std::move(marks);
+  });
+  return marks_;
+}
+
+// The same in characters of the simply folded names, for UTF-8 files.
+std::vector<std::string> NearNames::OfUtf8(std::string_view text, std::size_t count) const {
+  const std::u32string wanted = Characters(charset::unicode::FoldUtf8(text));
+  if (wanted.size() > kNearNameMost) return {};
+  return Nearest(index_, count, NearDistanceLimit(wanted.size()),
+                 [&](std::int32_t, std::string_view name, std::size_t bound) {
+                   // A character takes at most four bytes.
+                   if (name.size() + bound < wanted.size()) return bound + 1;
+                   if (name.size() > 4 * (wanted.size() + bound)) return bound + 1;
+                   return NameDistance(wanted, Characters(charset::unicode::FoldUtf8(name)), bound);
+                 });
+}
+
+std::vector<std::string> NearNames::Of(std::string_view text, std::size_t count) const {
+  if (index_.Encoding == charset::Encoding::kUtf8) return OfUtf8(text, count);
   if (text.size() > kNearNameMost) return {};
   const auto& upper = charset::cp437::UpperCp850Table();
   auto fold = [&](std::string_view s, std::string& out) {
@@ -153,9 +176,9 @@ std::vector<std::string> NearNames(const NameTable& names, std::string_view text
   std::string wanted, candidate;
   fold(text, wanted);
   CharacterCounts counts(wanted);
-  const std::vector<std::uint64_t>& marks = names.ByteMarks();
-  const std::uint64_t mark = NameTable::ByteMark(wanted);
-  return Nearest(names, count, NearDistanceLimit(wanted.size()),
+  const std::vector<std::uint64_t>& marks = Marks();
+  const std::uint64_t mark = ByteMark(wanted);
+  return Nearest(index_, count, NearDistanceLimit(wanted.size()),
                  [&](std::int32_t k, std::string_view name, std::size_t bound) {
                    std::size_t ln = name.size();
                    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) return bound + 1;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "checker/name_table.h"
 #include "checker/zavocheck_cli.h"
 #include "fixture.h"
 #include "helpfile/topic_index.h"
@@ -93,43 +92,6 @@ TEST(CheckerManyTopics, FindingsPastTheCapAreCounted) {
     EXPECT_EQ(r.Result.Untold, static_cast<std::int64_t>(many.Expected.size()) - cap);
     EXPECT_EQ(r.Result.Errors + r.Result.Warnings, static_cast<std::int64_t>(many.Expected.size()));
   }
-}
-
-// The name table of many names is the same whether one thread builds it or several: every
-// lookup, the first topic of each name, the second topics of a name.
-TEST(NameTableOnThreads, IsTheSameForAnyNumberOfThreads) {
-  // Few letters, so that very many names are alike but for letter case (é É, Σ σ).
-  const std::string letters = "aA\x82\x90\xe4\xe5 z";
-  helpfile::TopicIndex index;
-  index.TopicNames.push_back("");
-  std::vector<std::string> queries;
-  unsigned state = 7;
-  for (int k = 1; k <= 60000; ++k) {
-    std::string name;
-    for (int i = 0; i < 1 + k % 6; ++i) {
-      state = state * 1103515245U + 12345U;
-      name += letters[(state >> 16) % letters.size()];
-    }
-    index.TopicNames.push_back(name);
-    if (k % 7 == 0) queries.push_back(name + "a");
-  }
-  for (std::size_t k = 1; k < index.TopicNames.size(); k += 3) queries.emplace_back(index.TopicNames[k]);
-  checker::NameTable one(index.TopicNames, false, 1);
-  for (unsigned threads : {2U, 5U, 16U}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    checker::NameTable many(index.TopicNames, false, threads);
-    ASSERT_EQ(many.TopicCount(), one.TopicCount());
-    EXPECT_EQ(many.LongestName(), one.LongestName());
-    ASSERT_EQ(many.Duplicates().size(), one.Duplicates().size());
-    for (std::size_t i = 0; i < one.Duplicates().size(); ++i) {
-      EXPECT_EQ(many.Duplicates()[i].Topic, one.Duplicates()[i].Topic);
-      EXPECT_EQ(many.Duplicates()[i].First, one.Duplicates()[i].First);
-    }
-    int differ = 0;
-    for (const std::string& q : queries) differ += many.Find(q) != one.Find(q) || one.Find(q) != index.Find(q);
-    EXPECT_EQ(differ, 0);
-  }
-  EXPECT_GT(one.Duplicates().size(), 1000u) << "names alike enough to test the first of a name";
 }
 
 // Hundreds of thousands of topics that no link reaches, told last by zavocheck as it prints

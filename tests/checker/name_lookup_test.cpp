@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The checker's table of names answers every lookup as the viewer's index does, one name at a
-// time or a batch at a time, and knows the second topics of a name.
+// "Did you mean" over the index's names, and the arrays the checker keeps per topic.
 
 #include <gtest/gtest.h>
 
@@ -10,22 +9,11 @@
 #include <vector>
 
 #include "charset/cp437.h"
-#include "checker/name_table.h"
 #include "checker/near_names.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 
 namespace {
-
-// Names from few letters, so that many differ only in letter case, accents or spaces.
-std::string RandomName(std::mt19937& random) {
-  // a A é (0x82) É (0x90) ÿ (0x98) Y, Σ (0xE4) σ (0xE5), space, TAB, z
-  static const std::string letters = "aA\x82\x90\x98Y\xe4\xe5 \tz";
-  std::string name;
-  int length = static_cast<int>(random() % 5);
-  for (int i = 0; i < length; ++i) name += letters[random() % letters.size()];
-  return name;
-}
 
 helpfile::TopicIndex IndexOf(const std::vector<std::string>& names) {
   helpfile::TopicIndex index;
@@ -39,59 +27,6 @@ helpfile::TopicIndex IndexOf(const std::vector<std::string>& names) {
 }
 
 std::string Shown(std::string_view name) { return "'" + charset::cp437::ToUtf8(name) + "'"; }
-
-TEST(NameTable, FindsWhatTheIndexFinds) {
-  std::mt19937 random(3);
-  for (int round = 0; round < 40; ++round) {
-    std::vector<std::string> names;
-    int topics = static_cast<int>(random() % 300) + 1;
-    for (int k = 0; k < topics; ++k) names.push_back(RandomName(random));
-    helpfile::TopicIndex index = IndexOf(names);
-    checker::NameTable table(index.TopicNames);
-    ASSERT_EQ(table.TopicCount(), topics);
-
-    std::vector<std::string> queries;
-    for (int q = 0; q < 500; ++q) queries.push_back(RandomName(random));
-    for (const std::string& name : names) queries.push_back(charset::cp437::UpperCp850(name));
-    std::vector<std::string_view> batch;
-    for (const std::string& query : queries) {
-      SCOPED_TRACE("query " + Shown(query));
-      EXPECT_EQ(table.Find(query), index.Find(query));
-      batch.push_back(query);
-      if (batch.size() == checker::NameTable::kBatch || &query == &queries.back()) {
-        std::vector<std::int32_t> found(batch.size());
-        table.FindMany(batch.data(), batch.size(), found.data());
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-          EXPECT_EQ(found[i], index.Find(batch[i])) << "in a batch: " << Shown(batch[i]);
-        }
-        batch.clear();
-      }
-    }
-  }
-}
-
-TEST(NameTable, KeepsTheNamesAndListsTheSecondTopicsOfAName) {
-  std::vector<std::string> names = {"Contents", "Intro", "INTRO", "caf\x82", "CAF\x90", "intro", "Intro "};
-  helpfile::TopicIndex index = IndexOf(names);
-  checker::NameTable table(index.TopicNames);
-  for (std::size_t k = 1; k <= names.size(); ++k) EXPECT_EQ(table.Name(static_cast<std::int64_t>(k)), names[k - 1]);
-  EXPECT_EQ(table.Name(0), "");
-  EXPECT_EQ(table.LongestName(), 8u);
-
-  std::vector<std::pair<int, int>> duplicates;
-  for (const auto& d : table.Duplicates()) duplicates.emplace_back(d.Topic, d.First);
-  EXPECT_EQ(duplicates, (std::vector<std::pair<int, int>>{{3, 2}, {5, 4}, {6, 2}}));
-  EXPECT_EQ(table.Find("intro "), 7);
-  EXPECT_EQ(table.Find("Intro  "), 0);
-  EXPECT_EQ(table.Find(""), 0);
-}
-
-TEST(NameTable, AnEmptyIndexFindsNothing) {
-  helpfile::TopicIndex index;
-  checker::NameTable table(index.TopicNames);
-  EXPECT_EQ(table.TopicCount(), 0);
-  EXPECT_EQ(table.Find("Contents"), 0);
-}
 
 // The link lists of a file grow past the room reserved for them when links nest.
 TEST(MappedArray, KeepsItsValuesAsItGrowsPastItsRoom) {
@@ -128,7 +63,7 @@ TEST(NearNames, AreTheNearestByMeasuringEveryName) {
     int topics = static_cast<int>(random() % 200) + 1;
     for (int k = 0; k < topics; ++k) names.push_back(randomName());
     helpfile::TopicIndex index = IndexOf(names);
-    checker::NameTable table(index.TopicNames);
+    const checker::NearNames near(index);
     for (int q = 0; q < 100; ++q) {
       const std::string query = randomName();
       const std::string wanted = charset::cp437::UpperCp850(query);
@@ -146,7 +81,7 @@ TEST(NearNames, AreTheNearestByMeasuringEveryName) {
       for (std::size_t i = 0; i < measured.size() && i < 3; ++i) {
         expected.push_back(names[static_cast<std::size_t>(measured[i].second - 1)]);
       }
-      EXPECT_EQ(checker::NearNames(table, query), expected) << "query " << Shown(query);
+      EXPECT_EQ(near.Of(query), expected) << "query " << Shown(query);
     }
   }
 }

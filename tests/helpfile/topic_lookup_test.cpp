@@ -193,6 +193,7 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
   }
   TopicIndex index = IndexOfNames(names, true);
   ASSERT_TRUE(index.HasLookup());
+  std::vector<std::string> batch;
   for (int q = 0; q < 4'000; ++q) {
     std::string probe;
     if (q % 2 == 0) {
@@ -206,6 +207,17 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
     }
     SCOPED_TRACE("\"" + Escaped(probe) + "\"");
     ASSERT_EQ(index.Find(probe), FindByScan(index, probe));
+    // A batch gives each the answer Find gives.
+    batch.push_back(probe);
+    if (batch.size() == TopicIndex::kFindBatch || q == 3'999) {
+      std::vector<std::string_view> views(batch.begin(), batch.end());
+      std::vector<std::int32_t> found(batch.size());
+      index.FindMany(views.data(), views.size(), found.data());
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        ASSERT_EQ(found[i], index.Find(batch[i])) << "in a batch: \"" << Escaped(batch[i]) << "\"";
+      }
+      batch.clear();
+    }
   }
 }
 
@@ -226,7 +238,7 @@ TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) 
   TopicIndex index = IndexOfNames(names, false);
   std::span<const std::uint32_t> order = index.SortedOrder();
   ASSERT_EQ(order.size(), names.size());
-  EXPECT_TRUE(index.HasLookup()) << "the order is kept";
+  EXPECT_FALSE(index.HasLookup()) << "the list's order is not Find's table";
 
   std::vector<std::uint32_t> expected(names.size());
   for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Work cut into numbered chunks, run by a few threads at once: the name table and the walk for
-// unreached topics of a file of millions of topics. Each thread takes the next chunk nobody has
+// Work cut into numbered chunks, run by a few threads at once: the walk for unreached topics of a
+// file of millions of topics, and their findings. Each thread takes the next chunk nobody has
 // taken, so a slow chunk holds up only its own thread.
 
 #include <atomic>

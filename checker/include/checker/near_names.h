@@ -6,11 +6,13 @@
 // their characters simply case-folded.
 
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "checker/name_table.h"
+#include "helpfile/topic_index.h"
 
 namespace checker {
 
@@ -28,9 +30,27 @@ std::size_t NameDistance(std::u32string_view a, std::u32string_view b, std::size
 // product of the two lengths, and a text this long is no misspelt name.
 inline constexpr std::size_t kNearNameMost = 64;
 
-// Up to `count` topic names within NearDistanceLimit of `text`, nearest first (of equally near
-// ones, the first in the file), each name once; none for a text of more than kNearNameMost
-// characters.
-std::vector<std::string> NearNames(const NameTable& names, std::string_view text, std::size_t count = 3);
+// The names of an index, which outlives it, asked for the ones nearest to a link's text; asked
+// from several threads at once once the index's lookup is built (TopicIndex::BuildLookup).
+class NearNames {
+ public:
+  explicit NearNames(const helpfile::TopicIndex& index) : index_(index) {}
+
+  // Up to `count` topic names within NearDistanceLimit of `text`, nearest first (of equally
+  // near ones, the first in the file), each name once; none for a text of more than
+  // kNearNameMost characters.
+  std::vector<std::string> Of(std::string_view text, std::size_t count = 3) const;
+
+ private:
+  // Per topic, a mark of the bytes its name holds, upper-cased by code page 850: bit b % 64 for
+  // each byte b. Two names whose marks differ in more than 2d bits are more than d edits apart
+  // (an edit takes one byte away and brings one in). Made by the first call, from any thread.
+  const std::vector<std::uint64_t>& Marks() const;
+  std::vector<std::string> OfUtf8(std::string_view text, std::size_t count) const;
+
+  const helpfile::TopicIndex& index_;
+  mutable std::once_flag marked_;
+  mutable std::vector<std::uint64_t> marks_;
+};
 
 }  // namespace checker

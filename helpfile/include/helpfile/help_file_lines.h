@@ -6,16 +6,12 @@
 // column it starts at. The file is read front to back in large blocks and no line is gathered
 // whole, so a line of a gigabyte costs no more memory than a short one.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "helpfile/help_file.h"
-#include "helpfile/line_splitter.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -46,78 +42,6 @@ class LineSink {
 HelpFile::Status ReadLinePieces(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end,
                                 std::int64_t firstLine, std::size_t blockSize, LineSink& sink,
                                 std::int64_t* lineCount = nullptr);
-
-// As ReadLinePieces, with each line's end found by findEnd(p, end) as FindLineEnd finds it: a
-// reader that learns more of each line on the way gives its own.
-template <typename FindEnd>
-HelpFile::Status ReadLinePiecesWith(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64_t end,
-                                    std::int64_t firstLine, std::size_t blockSize, LineSink& sink,
-                                    std::int64_t* lineCount, FindEnd&& findEnd) {
-  if (lineCount != nullptr) *lineCount = 0;
-  blockSize = std::max<std::size_t>(blockSize, 1);
-  // A page-aligned block: the kernel copies into it fastest.
-  constexpr std::align_val_t kBlockAlignment{4096};
-  struct BlockDelete {
-    void operator()(char* p) const { ::operator delete[](p, kBlockAlignment); }
-  };
-  std::unique_ptr<char[], BlockDelete> block;
-  try {
-    block.reset(static_cast<char*>(::operator new[](blockSize, kBlockAlignment)));
-  } catch (const std::bad_alloc&) {
-    return HelpFile::Status::kNoMemory;
-  }
-  LinePiece piece;
-  std::int64_t line = firstLine;
-  std::int64_t column = 1;  // of the next byte of the current line
-  bool lineOpen = false;    // bytes of the current line were given, its end not yet
-  LineSplitter splitter;
-  std::int64_t offset = begin;
-  for (bool endOfText = false; !endOfText && (end < 0 || offset < end);) {
-    auto want = static_cast<std::int64_t>(blockSize) - offset % static_cast<std::int64_t>(blockSize);
-    if (end >= 0) want = std::min(want, end - offset);
-    std::int64_t got = file.ReadAt(block.get(), static_cast<std::size_t>(want), offset);
-    if (got < 0) return HelpFile::Status::kReadError;
-    if (got == 0) break;
-    const char* base = block.get();
-    auto give = [&](std::string_view text, bool lineEnds) {
-      piece.Text = text;
-      piece.Line = line;
-      piece.Column = column;
-      piece.Offset = offset + (text.data() - base);
-      piece.LineEnds = lineEnds;
-      sink.OnPiece(piece);
-    };
-    LineTail tail = splitter.FeedWith(
-        base, base + got,
-        [&](std::string_view text) {
-          give(text, true);
-          ++line;
-          column = 1;
-          lineOpen = false;
-          return true;
-        },
-        findEnd);
-    if (!tail.Open.empty()) {
-      give(tail.Open, false);
-      column += static_cast<std::int64_t>(tail.Open.size());
-      lineOpen = true;
-    }
-    endOfText = tail.TextEnds;
-    offset += endOfText ? tail.Open.data() + tail.Open.size() - base : got;
-  }
-  // The end of the file (or of a part cut short by a change) ends the last line.
-  if (lineOpen) {
-    piece.Text = {};
-    piece.Line = line;
-    piece.Column = column;
-    piece.Offset = offset;
-    piece.LineEnds = true;
-    sink.OnPiece(piece);
-    ++line;
-  }
-  if (lineCount != nullptr) *lineCount = line - firstLine;
-  return HelpFile::Status::kOk;
-}
 
 class HelpFileLines {
  public:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "charset/encoding.h"
+#include "helpfile/mapped_array.h"
 #include "helpfile/name_block.h"
 #include "helpfile/pod_array.h"
 #include "helpfile/topic_table.h"
@@ -94,13 +95,20 @@ struct TopicIndex {
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual in the index's Encoding;
   // 0 when there is none.
   // The first call after the names changed reads them in order (a few milliseconds a million
-  // names, so the first topic of a new index shows at once); the next builds the sorted order
+  // names, so the first topic of a new index shows at once); the next builds the lookup table
   // and answers from it from then on. Without memory for it it goes on reading in order.
+  // Once the table is built, several threads may call it at once.
   std::int32_t Find(std::string_view name) const;
-  // Builds the sorted order for the current TopicNames now, if it is not there: 4 bytes a topic
-  // kept, 12 more while it is built. On std::bad_alloc there is none.
+  // out[i] = Find(names[i]) for i < count, at most kFindBatch, the lookup table built: the
+  // table's slots of all of them are fetched before any name is compared, so that their trips
+  // to memory overlap: zavocheck's links of the 700 MB bench file (bench/RESULTS.md) take a
+  // seventh less processor time so.
+  static constexpr std::size_t kFindBatch = 64;
+  void FindMany(const std::string_view* names, std::size_t count, std::int32_t* out) const;
+  // Builds the lookup table for the current TopicNames now, if it is not there: the first topic
+  // of each name by TopicNameHash, 12 to 24 bytes a topic. On std::bad_alloc there is none.
   void BuildLookup() const;
-  bool HasLookup() const { return orderBuilt_ && orderVersion_ == TopicNames.Version(); }
+  bool HasLookup() const { return lookupBuilt_ && lookupVersion_ == TopicNames.Version(); }
   // Topic numbers 1..N sorted by name as the topic list shows them: by the names as they compare
   // (code page 850 upper-cased bytes, or the bytes of the simply folded UTF-8 names, which order
   // as their code points; a name that is a prefix of another first), then by the bytes as they
@@ -115,10 +123,18 @@ struct TopicIndex {
   // Built on demand by the const Find and SortedOrder; the help-file library runs on one thread.
   mutable PodArray<std::uint32_t> order_;
   mutable bool orderBuilt_ = false;
-  mutable std::uint64_t orderVersion_ = 0;    // TopicNames.Version() when it was built
+  mutable std::uint64_t orderVersion_ = 0;  // TopicNames.Version() when it was built
+  // Topic numbers at their names' hash, open addressing, a power of two of them at most two
+  // thirds full: the topic in the low half, the hash in the high half, compared before the name
+  // is read; 0: empty. Looked up in random order, in pages of 2 MiB.
+  mutable MappedArray<std::uint64_t> slots_;
+  mutable bool lookupBuilt_ = false;
+  mutable std::uint64_t lookupVersion_ = 0;   // TopicNames.Version() when it was built
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
-  std::int32_t FindInSortedOrder(std::string_view name) const;
+  std::int32_t FindInTable(std::string_view name) const;
+  // From slot `s` on, the first whose topic has the name `name` of hash `hash`.
+  std::int32_t Probe(std::string_view name, std::uint32_t hash, std::size_t s) const;
 };
 
 // An index as its readers share it: built once and never changed after, so each holder (the

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "charset/unicode.h"
-#include "checker/chunk_runner.h"
 #include "helpfile/code_page.h"
 #include "helpfile/topic_index.h"
+#include "platform/part_runner.h"
 
 namespace checker {
 namespace {
@@ -173,16 +173,10 @@ constexpr std::size_t kMostRanges = 256;
 }  // namespace
 
 NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, unsigned threads) : utf8_(utf8) {
-  ChunkPool pool(threads);
-  Build(names, pool);
+  Build(names, threads);
 }
 
-NameTable::NameTable(const helpfile::TopicNameTable& names, bool utf8, ChunkPool& pool) : utf8_(utf8) {
-  Build(names, pool);
-}
-
-void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
-  const unsigned threads = pool.Threads();
+void NameTable::Build(const helpfile::TopicNameTable& names, unsigned threads) {
   std::size_t n = names.empty() ? 0 : names.size() - 1;
   count_ = static_cast<std::int32_t>(n);
   const std::size_t chunks = (n + kChunkTopics - 1) / kChunkTopics;
@@ -191,7 +185,7 @@ void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
 
   // Where each chunk's entries begin: entry 0 (topic 0, "") first.
   std::vector<std::size_t> firstUnit(chunks + 1, 0);
-  pool.Run(chunks, [&](std::size_t c) {
+  platform::RunParts(chunks, threads, [&](std::size_t c, unsigned) {
     std::size_t units = 0;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) units += Units(names[k].size());
     firstUnit[c + 1] = units;
@@ -219,7 +213,7 @@ void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
   if (ranges > 1) hashes.Assign(n + 1);
   std::vector<std::uint32_t> inRange(chunks * ranges, 0);
   std::vector<std::size_t> longest(chunks, 0);
-  pool.Run(chunks, [&](std::size_t c) {
+  platform::RunParts(chunks, threads, [&](std::size_t c, unsigned) {
     std::size_t unit = firstUnit[c];
     std::size_t most = 0;  // kept here: the chunks' longest lie side by side, in one cache line
     std::uint32_t* counts = inRange.data() + c * ranges;
@@ -269,7 +263,7 @@ void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
   helpfile::MappedArray<std::uint64_t> orderHashes;
   order.Assign(n);
   orderHashes.Assign(n);
-  pool.Run(chunks, [&](std::size_t c) {
+  platform::RunParts(chunks, threads, [&](std::size_t c, unsigned) {
     std::uint32_t* next = inRange.data() + c * ranges;
     for (std::size_t k = chunkBegin(c); k < chunkEnd(c); ++k) {
       std::uint32_t at = next[Home(hashes[k]) >> rangeShift]++;
@@ -280,7 +274,7 @@ void NameTable::Build(const helpfile::TopicNameTable& names, ChunkPool& pool) {
   hashes = {};
   std::vector<std::vector<Duplicate>> rangeDuplicates(ranges);
   const std::size_t rangeSlots = size / ranges;
-  pool.Run(ranges, [&](std::size_t r) {
+  platform::RunParts(ranges, threads, [&](std::size_t r, unsigned) {
     // The range's topics by home slot, those of one home in file order, so that the slots are
     // filled front to back rather than in random order: the same table, as a name's chain
     // still passes every earlier topic of its name.

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/chunk_runner.h"
 #include "helpfile/mapped_array.h"
 #include "helpfile/topic_index.h"
 
@@ -35,8 +34,6 @@ class NameTable {
   // UTF-8 and compare by simple case folding (charset/unicode.h), not by code page 850.
   // `threads`: how many may build it (its answers are the same for any number).
   explicit NameTable(const helpfile::TopicNameTable& names, bool utf8 = false, unsigned threads = 1);
-  // Built by the threads of `pool`.
-  NameTable(const helpfile::TopicNameTable& names, bool utf8, ChunkPool& pool);
 
   // Topics 1..TopicCount(); name 0 is "".
   std::int32_t TopicCount() const { return count_; }
@@ -75,7 +72,7 @@ class NameTable {
 
   // Names equal by TopicNamesEqual hash alike: the hash is of the upper-cased bytes, eight at a
   // time (the index's own hash takes a byte at a time).
-  void Build(const helpfile::TopicNameTable& names, ChunkPool& pool);
+  void Build(const helpfile::TopicNameTable& names, unsigned threads);
   std::uint64_t Hash(std::string_view name) const;
   bool Equal(std::string_view a, std::string_view b) const;
   static std::uint64_t HashBytes(std::string_view name, const std::uint8_t* upper);

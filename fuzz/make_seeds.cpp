@@ -259,5 +259,25 @@ int main(int argc, char** argv) {
   Write(u8 / "controls", Bytes("\x01\x1B[2J\x7F\xC2\x9B\xE2\x80\xAE\xE2\x80\x8B\0\r\n\x1A"));
   Write(u8 / "folding",
         "\xC3\x89T\xC3\x89\xC3\xA9t\xC3\xA9\xC3\x9F\xE1\xBA\x9E\xC4\xB0\xC4\xB1\xCE\xA3\xCF\x82\xE2\x84\xAA");
+
+  // The text search: an options byte (1 match case, 2 expression, 4 typed in UTF-8), the pattern,
+  // a NUL, the help file.
+  const std::filesystem::path ts = corpus / "text_search";
+  std::filesystem::create_directories(ts);
+  auto search = [](char options, const std::string& pattern, const std::string& help) {
+    return std::string(1, options) + pattern + std::string(1, '\0') + help;
+  };
+  const std::string limit = Lines({".TOPIC:", "Contents", std::string(25, 'x'), "xxy here",
+                                   std::string(25, 'x') + " then xxy", ".TOPIC:", "Other", "\txxy"});
+  Write(ts / "match_limit", search(2, "(x+x+)+y", limit));
+  Write(ts / "match_limit_typed", search(6, "(x+x+)+y", limit));
+  Write(ts / "depth_limit", search(2, "(a|b?)*c", Lines({".TOPIC:", "Contents", std::string(3000, 'a') + "c"})));
+  Write(ts / "empty_text", search(0, "", small));
+  Write(ts / "empty_expression", search(2, "", small));
+  Write(ts / "reset_start", search(2, "\\K", small));
+  Write(ts / "literal", search(0, "line 1", small));
+  Write(ts / "cp437_unheld", search(6, "x\u20AC|[\u00E0-\u00E9\u20AC]|\\Q\u00E9\u20AC\\E|[^\u20AC]t", small));
+  Write(ts / "cp437_unheld_literal", search(4, "k\u20AC", Lines({".TOPIC:", "Contents", "k? here"})));
+  Write(ts / "utf8_typed", search(6, "\u03C9|\u00C9t", utf8));
   return 0;
 }

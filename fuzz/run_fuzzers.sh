@@ -26,7 +26,7 @@ fi
 # target max_len: the help-file and export targets read whole files, the others short scripts.
 status=0
 for entry in help_file:16384 viewer_input:4096 input_decoder:4096 export_html:16384 command_line:1024 convert:16384 \
-  utf8_decoder:4096; do
+  utf8_decoder:4096 text_search:4096; do
   target=${entry%%:*}
   max_len=${entry#*:}
   work="$BUILD/corpus/$target"

@@ -35,38 +35,53 @@ class StringSink final : public helpfile::TextSink {
 // Writes each hit as it comes; the scan calls it in the file's order, one call at a time. A code
 // page 437 file's bytes are written as their glyphs in UTF-8; a UTF-8 file's text as the dump
 // writes it (as it is in a UTF-8 locale, '?' for what else cannot be shown, control characters
-// as stand-ins), its link markers kept.
+// as stand-ins). A line's links are written as --dump writes them, [name] or, with --raw, with
+// their markers. A line the expression gave up on is told on standard error, where it stands.
 class PrintingSink final : public helpfile::TextHitSink {
  public:
-  explicit PrintingSink(const helpfile::TopicIndex& index)
+  PrintingSink(const helpfile::TopicIndex& index, const std::string& program, bool raw)
       : index_(index),
-        writer_(converted_,
-                {.Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
-                 .KeepLinkMarkers = true,
-                 .FileEncoding = index.Encoding}) {}
+        program_(program),
+        names_(converted_, Options(index, true)),
+        lines_(converted_, Options(index, raw)) {}
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
     for (const helpfile::TextHit& h : hits) {
-      out_ = Text(index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
+      out_ = Text(names_, index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
       out_ += ':';
       out_ += std::to_string(h.Line);
+      if (!h.Error.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s: the expression gave up on this line (%s)\n", program_.c_str(),
+                     platform::VisibleControls(out_).c_str(), h.Error.c_str());
+        continue;
+      }
       out_ += ':';
-      out_ += Text(h.Text);
+      out_ += Text(lines_, h.Text);
       out_ += '\n';
       std::fwrite(out_.data(), 1, out_.size(), stdout);
     }
   }
 
  private:
-  std::string Text(std::string_view bytes) {
-    if (index_.Encoding != charset::Encoding::kUtf8) return helpfile::ToUtf8(bytes);
-    writer_.Piece(bytes);
-    writer_.Flush();
+  static helpfile::TextOptions Options(const helpfile::TopicIndex& index, bool keepMarkers) {
+    const bool utf8 = index.Encoding != charset::Encoding::kUtf8 || platform::LocaleIsUtf8();
+    return {.Charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+            .KeepLinkMarkers = keepMarkers,
+            .FileEncoding = index.Encoding};
+  }
+
+  std::string Text(helpfile::TopicTextWriter& writer, std::string_view bytes) {
+    if (index_.Encoding != charset::Encoding::kUtf8 && &writer == &names_) return helpfile::ToUtf8(bytes);
+    writer.Piece(bytes);
+    writer.Flush();
     return converted_.Take();
   }
 
   const helpfile::TopicIndex& index_;
+  const std::string& program_;
   StringSink converted_;
-  helpfile::TopicTextWriter writer_;
+  helpfile::TopicTextWriter names_;  // a name as it is, markers and all
+  helpfile::TopicTextWriter lines_;
   std::string out_;
 };
 
@@ -84,6 +99,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   helpfile::PatternOptions options;
   std::vector<std::string> words;
   std::optional<charset::Encoding> encoding;
+  bool raw = false;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -98,12 +114,14 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
       options.matchCase = true;
     } else if (!optionsEnd && a == "-E") {
       options.regex = true;
+    } else if (!optionsEnd && a == "--raw") {
+      raw = true;
     } else {
       words.push_back(a);
     }
   }
   if (words.empty() || words.size() > 2)
-    return Fail(program, "usage: " + program + " --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]");
+    return Fail(program, "usage: " + program + " --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]");
 
   // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
   // directory, found whatever the case of its name.
@@ -112,11 +130,6 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
     return Fail(program, platform::VisibleControls(error));
   const std::string& path = source.path;
   const std::string& shown = source.shownAs;
-  // The pattern comes as UTF-8: a code page 437 file is searched for its code page 437 bytes. A bad
-  // expression is told before the file is read.
-  helpfile::TextPattern pattern = helpfile::TextPattern::Compile(helpfile::FromUtf8(words[0]), options);
-  if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
-
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
@@ -127,20 +140,23 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   if (st == helpfile::HelpFile::Status::kNoTopics) return Fail(program, shown + " has no topics");
   if (st != helpfile::HelpFile::Status::kOk) return Fail(program, "cannot read " + shown);
 
-  // A UTF-8 file is searched for the pattern as it is.
-  if (index.Encoding == charset::Encoding::kUtf8) {
-    options.encoding = index.Encoding;
-    pattern = helpfile::TextPattern::Compile(words[0], options);
-    if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
-  }
+  // The pattern comes as UTF-8 and is compiled for the file's encoding: a UTF-8 file is searched
+  // for it as it is, a code page 437 file for its code page 437 bytes.
+  options.encoding = index.Encoding;
+  helpfile::TextPattern pattern = helpfile::TextPattern::CompileUtf8(words[0], options);
+  if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
+  if (!pattern.Unheld().empty())
+    std::fprintf(stderr, "%s: note: %s is in code page 437, which has no '%s': no line holds it\n", program.c_str(),
+                 platform::VisibleControls(shown).c_str(), platform::VisibleControls(pattern.Unheld()).c_str());
 
-  PrintingSink sink(index);
+  PrintingSink sink(index, program, raw);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink);
   if (r.Status != helpfile::HelpFile::Status::kOk) {
     std::fflush(stdout);
     return Fail(program, "cannot read " + shown);
   }
-  return platform::FinishStandardOutput(program, r.Matched > 0 ? 0 : 1);
+  // A line the expression gave up on may have matched: as a failure to read, status 2.
+  return platform::FinishStandardOutput(program, r.GaveUp > 0 ? 2 : r.Matched > 0 ? 0 : 1);
 }
 
 }  // namespace apps

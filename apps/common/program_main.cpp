@@ -35,7 +35,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "      --raw         with --dump and --dump-all: keep the link markers\n"
       "      --watch       show the file again whenever it is saved, at the same place\n"
       "      --encoding NAME  read the help file as cp437 or utf-8, not as its start tells\n"
-      "      --grep [--case] [-E] [--encoding NAME] PATTERN [FILE]\n"
+      "      --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]\n"
       "                    print topic:line:text of every line that holds PATTERN\n"
       "  -h, --help        show this help and exit\n"
       "      --version     show the version and exit\n"

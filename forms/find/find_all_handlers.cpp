@@ -2,6 +2,7 @@
 #include "find/find_all_handlers.h"
 
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/help.h"
@@ -18,6 +19,9 @@ class FindAllScan {
     std::mutex mu;
     std::vector<helpfile::TextHit> pending;
     std::int64_t matched = 0, bytesDone = 0, bytesTotal = 0;
+    // Lines the expression gave up on: how many, and the first, which the status names.
+    std::int64_t gaveUp = 0;
+    std::optional<helpfile::TextHit> firstGaveUp;
     bool posted = false, finished = false, readError = false;
     bool closed = false;  // the dialog no longer wants what comes
     std::atomic<bool> cancel{false};
@@ -26,7 +30,14 @@ class FindAllScan {
 
     void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t m, std::int64_t done, std::int64_t total) override {
       std::lock_guard lk(mu);
-      for (auto& h : hits) pending.push_back(std::move(h));
+      for (auto& h : hits) {
+        if (h.Error.empty()) {
+          pending.push_back(std::move(h));
+          continue;
+        }
+        ++gaveUp;
+        if (!firstGaveUp) firstGaveUp = std::move(h);
+      }
       matched = m;
       bytesDone = done;
       bytesTotal = total;
@@ -56,6 +67,7 @@ class FindAllScan {
       sh->finished = true;
       sh->readError = r.Status != helpfile::HelpFile::Status::kOk;
       sh->matched = r.Matched;
+      sh->gaveUp = r.GaveUp;  // those past the list's cap too
       sh->PostLocked();
     });
   }
@@ -98,7 +110,8 @@ std::string Count(std::int64_t n, const char* one, const char* many) {
 
 void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared& sh) {
   std::vector<helpfile::TextHit> hits;
-  std::int64_t matched = 0, done = 0, total = 0;
+  std::int64_t matched = 0, done = 0, total = 0, gaveUp = 0;
+  std::optional<helpfile::TextHit> firstGaveUp;
   bool finished = false, stopped = false, readError = false;
   {
     std::lock_guard lk(sh.mu);
@@ -111,6 +124,8 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
     finished = sh.finished;
     stopped = sh.cancel;
     readError = sh.readError;
+    gaveUp = sh.gaveUp;
+    firstGaveUp = sh.firstGaveUp;
   }
   ui::ListBox& list = d.lstResults();
   for (auto& h : hits) {
@@ -130,8 +145,14 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   } else if (!finished) {
     int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
     status = "Searching... " + std::to_string(percent) + "%  " + status;
-  } else if (matched == 0) {
+  } else if (matched == 0 && gaveUp == 0) {
     status = "No line matches.";
+  }
+  if (gaveUp > 0 && firstGaveUp) {
+    // Such a line may hold a match: it is told, not taken for one that has none.
+    status += "; " + Count(gaveUp, "line", "lines") + " too complex to search (" +
+              std::string(index.TopicNames[static_cast<std::size_t>(firstGaveUp->Topic)]) + " line " +
+              std::to_string(firstGaveUp->Line) + ")";
   }
   d.lblStatus().SetCaption(status);
 }

@@ -40,11 +40,14 @@ void CloseBar(FrmHelpMain& form, engine::HelpState& s) {
   form.pctBackground().SetFocus();
 }
 
-void SayResult(FrmHelpMain& form, engine::HelpSession::FindResult r) {
+void SayResult(FrmHelpMain& form, const engine::HelpSession& session, engine::HelpSession::FindResult r) {
   switch (r) {
     case engine::HelpSession::FindResult::kFound: form.lblFind().SetCaption("Find:"); break;
     case engine::HelpSession::FindResult::kWrapped: form.lblFind().SetCaption("Wrapped:"); break;
-    case engine::HelpSession::FindResult::kNotFound: form.lblFind().SetCaption("Not found:"); break;
+    case engine::HelpSession::FindResult::kNotFound:
+      // A line the expression gave up on may match: that is no "not found".
+      form.lblFind().SetCaption(session.FindGaveUp() ? "Limit hit:" : "Not found:");
+      break;
   }
 }
 
@@ -74,7 +77,8 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
     helpfile::PatternOptions options;
     options.encoding = s.Session().Index().Encoding;  // typed in the file's encoding
     auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
-    SayResult(form, engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form)));
+    engine::HelpSession::FindResult r = engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form));
+    SayResult(form, s.Session(), r);
   };
   form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
@@ -110,7 +114,7 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   // Went round, or nothing: a note in the bar, which the next key takes away.
   PlaceBar(form);
   form.findBar.noteOnly = true;
-  SayResult(form, r);
+  SayResult(form, s.Session(), r);
   form.txtFind().SetText(pattern->Text());
   ShowBar(form, s, true);
   form.pctBackground().SetFocus();

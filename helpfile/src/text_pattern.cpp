@@ -9,12 +9,16 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "charset/cp437.h"
+#include "charset/encoding.h"
 #include "helpfile/code_page.h"
 
 namespace helpfile {
@@ -117,6 +121,196 @@ const char* LineStart(const char* begin, const char* p) {
   return p;
 }
 
+const char* LineEnd(const char* p, const char* end) {
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+// The code page 437 byte of `cp`, or nothing when the code page has no glyph for it.
+std::optional<std::uint8_t> Cp437Byte(char32_t cp) {
+  if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+  std::uint8_t b = charset::cp437::FromCodePoint(cp);
+  if (b == '?') return std::nullopt;
+  return b;
+}
+
+// Notes a character no code page 437 byte shows, once.
+void NoteUnheld(std::string& unheld, char32_t cp) {
+  std::string c;
+  charset::cp437::AppendUtf8(c, cp);
+  if (unheld.find(c) == std::string::npos) unheld += c;
+}
+
+// A class of no byte: what a character the code page cannot hold becomes in an expression.
+constexpr std::string_view kNoByte = "[^\\x00-\\xff]";
+
+void AppendHexByte(std::string& out, std::uint8_t b) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[b >> 4];
+  out += kDigits[b & 15];
+}
+
+// An expression written in UTF-8 as one for code page 437 bytes. Characters past ASCII become
+// their bytes (escaped, so that a byte such as 0x10 stays a literal); one the code page cannot
+// hold matches no byte; a class range with a character past ASCII holds the bytes whose glyphs
+// fall in it, as it would in a UTF-8 file. Everything else is copied as it stands, for PCRE2 to
+// read (and to refuse).
+class Cp437Expression {
+ public:
+  Cp437Expression(std::string_view utf8, std::string& unheld) : s_(utf8), unheld_(unheld) {}
+
+  std::string Translate() {
+    while (i_ < s_.size()) {
+      const char c = s_[i_];
+      if (quoted_) {
+        Quoted();
+      } else if (c == '\\') {
+        Escape(out_);
+      } else if (c == '[') {
+        Class();
+      } else if (static_cast<std::uint8_t>(c) < 0x80) {
+        out_ += c;
+        ++i_;
+      } else {
+        char32_t cp = Next();
+        if (auto b = Cp437Byte(cp)) {
+          AppendHexByte(out_, *b);
+        } else {
+          NoteUnheld(unheld_, cp);
+          out_ += kNoByte;
+        }
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  char32_t Next() {
+    charset::utf8::Decoded d = charset::utf8::DecodeAt(s_, i_);
+    i_ += d.length;
+    return d.cp;  // an invalid byte is U+FFFD, which no byte shows
+  }
+
+  // \Q...\E: the text as it stands, a character the code page cannot hold let out of it.
+  void Quoted() {
+    if (s_.substr(i_, 2) == "\\E") {
+      out_ += "\\E";
+      i_ += 2;
+      quoted_ = false;
+    } else if (static_cast<std::uint8_t>(s_[i_]) < 0x80) {
+      out_ += s_[i_++];
+    } else {
+      char32_t cp = Next();
+      if (auto b = Cp437Byte(cp)) {
+        out_ += static_cast<char>(*b);
+      } else {
+        NoteUnheld(unheld_, cp);
+        out_ += "\\E";
+        out_ += kNoByte;
+        out_ += "\\Q";
+      }
+    }
+  }
+
+  // A backslash and what it escapes: an ASCII escape is copied; before a character past ASCII
+  // the backslash only says "this character", which it is anyway.
+  void Escape(std::string& out) {
+    if (i_ + 1 >= s_.size() || static_cast<std::uint8_t>(s_[i_ + 1]) >= 0x80) {
+      ++i_;
+      if (i_ >= s_.size()) out += '\\';
+      return;
+    }
+    if (s_[i_ + 1] == 'Q' && &out == &out_) quoted_ = true;
+    out.append(s_.substr(i_, 2));
+    i_ += 2;
+  }
+
+  // A class member that is one character: its code point, or nothing for an escape.
+  std::optional<char32_t> Member(std::string& text) {
+    text.clear();
+    if (s_[i_] == '\\' && (i_ + 1 >= s_.size() || static_cast<std::uint8_t>(s_[i_ + 1]) < 0x80)) {
+      Escape(text);
+      return std::nullopt;
+    }
+    if (s_[i_] == '\\') ++i_;
+    std::size_t start = i_;
+    char32_t cp = Next();
+    text.assign(s_.substr(start, i_ - start));
+    return cp;
+  }
+
+  void Class() {
+    const std::size_t start = i_;
+    std::string cls = "[";
+    ++i_;
+    const bool negated = i_ < s_.size() && s_[i_] == '^';
+    if (negated) cls += s_[i_++];
+    int members = 0;
+    bool first = true;
+    std::string text, hiText;
+    while (i_ < s_.size() && (s_[i_] != ']' || first)) {
+      first = false;
+      if (s_.substr(i_, 2) == "[:") {  // [:alpha:]
+        std::size_t close = s_.find(":]", i_ + 2);
+        if (close != std::string_view::npos) {
+          cls.append(s_.substr(i_, close + 2 - i_));
+          i_ = close + 2;
+          ++members;
+          continue;
+        }
+      }
+      std::optional<char32_t> lo = Member(text);
+      if (i_ + 1 < s_.size() && s_[i_] == '-' && s_[i_ + 1] != ']') {
+        ++i_;
+        std::optional<char32_t> hi = Member(hiText);
+        if (lo && hi && (*lo >= 0x80 || *hi >= 0x80)) {
+          // A range past ASCII: the bytes whose glyphs lie in it.
+          if (*lo > *hi) {
+            cls += "z-a";  // for PCRE2 to say that the range is out of order
+            continue;
+          }
+          for (int b = 1; b < 256; ++b) {
+            char32_t g = charset::cp437::ToCodePoint(static_cast<std::uint8_t>(b));
+            if (g < *lo || g > *hi) continue;
+            AppendHexByte(cls, static_cast<std::uint8_t>(b));
+            ++members;
+          }
+          continue;
+        }
+        cls.append(text).append(1, '-').append(hiText);
+        ++members;
+        continue;
+      }
+      if (!lo || *lo < 0x80) {
+        cls += text;
+        ++members;
+      } else if (auto b = Cp437Byte(*lo)) {
+        AppendHexByte(cls, *b);
+        ++members;
+      } else {
+        NoteUnheld(unheld_, *lo);
+      }
+    }
+    if (i_ >= s_.size()) {  // no closing bracket: PCRE2 says so
+      out_.append(s_.substr(start));
+      return;
+    }
+    ++i_;
+    if (members > 0) {
+      out_ += cls + "]";
+    } else {
+      out_ += negated ? "[\\x00-\\xff]" : kNoByte;  // every member let out
+    }
+  }
+
+  std::string_view s_;
+  std::string& unheld_;
+  std::size_t i_ = 0;
+  bool quoted_ = false;
+  std::string out_;
+};
+
 }  // namespace
 
 struct TextPattern::Compiled {
@@ -172,7 +366,6 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
   p.text_.assign(text);
   p.options_ = options;
   p.impl_ = std::make_unique<Compiled>();
-  if (text.empty()) return p;
   const bool utf8 = options.encoding == charset::Encoding::kUtf8;
   if (!options.regex) {
     // A TAB becomes spaces on the page, so the raw bytes of a matching line hold every run of the
@@ -185,8 +378,8 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
       if (j - i > best.size()) best = text.substr(i, j - i);
       i = j + 1;
     }
-    if (best.empty()) best = " ";
-    if (utf8 && !options.matchCase) {
+    if (best.empty() && !text.empty()) best = " ";
+    if (utf8 && !options.matchCase && !text.empty()) {
       // Unicode letter case changes a character's bytes, so no byte finder serves.
       const std::uint32_t flags = PCRE2_LITERAL | PCRE2_CASELESS | kUtf8Flags;
       p.impl_->code = CompileExpression(text, flags, nullptr, p.error_);
@@ -208,29 +401,77 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
   return p;
 }
 
+TextPattern TextPattern::CompileUtf8(std::string_view utf8, PatternOptions options) {
+  if (options.encoding == charset::Encoding::kUtf8) return Compile(utf8, options);
+  std::string unheld;
+  std::string bytes;
+  if (options.regex) {
+    bytes = Cp437Expression(utf8, unheld).Translate();
+  } else {
+    for (std::size_t i = 0; i < utf8.size();) {
+      charset::utf8::Decoded d = charset::utf8::DecodeAt(utf8, i);
+      i += d.length;
+      if (auto b = Cp437Byte(d.cp)) {
+        bytes += static_cast<char>(*b);
+      } else {
+        NoteUnheld(unheld, d.cp);
+      }
+    }
+  }
+  TextPattern p = Compile(bytes, options);
+  p.unheld_ = std::move(unheld);
+  p.never_ = !options.regex && !p.unheld_.empty();
+  return p;
+}
+
 namespace {
 
 // The literal expressions of a UTF-8 text are matched as the expression of a regex is.
 bool UsesExpression(const TextPattern& pattern) { return pattern.Impl()->code != nullptr; }
 
+// PCRE2's words for a match that gave up ("match limit exceeded").
+std::string MatchError(int rc) {
+  std::array<PCRE2_UCHAR, 256> message{};
+  pcre2_get_error_message(rc, message.data(), message.size());
+  return reinterpret_cast<const char*>(message.data());
+}
+
 }  // namespace
+
+// The JIT's stack for one matcher: PCRE2's own 32 KiB gives up on a plain "(a|b)*c" over a line
+// of 10,000 characters; this one grows as a deep match needs it.
+constexpr std::size_t kJitStackStart = std::size_t{32} << 10;
+constexpr std::size_t kJitStackMax = std::size_t{8} << 20;
 
 struct TextMatcher::Data {
   pcre2_match_data* match = nullptr;
+  pcre2_jit_stack* stack = nullptr;
+  pcre2_match_context* context = nullptr;
+  // The region whose search as a whole gave up: it is searched a line at a time.
+  const char* byLineBegin = nullptr;
+  const char* byLineEnd = nullptr;
   ~Data() {
     if (match != nullptr) pcre2_match_data_free(match);
+    if (context != nullptr) pcre2_match_context_free(context);
+    if (stack != nullptr) pcre2_jit_stack_free(stack);
   }
 };
 
 TextMatcher::TextMatcher(const TextPattern& pattern) : pattern_(pattern), data_(std::make_unique<Data>()) {
-  if (const auto* c = pattern_.Impl(); c != nullptr && c->code != nullptr)
+  if (const auto* c = pattern_.Impl(); c != nullptr && c->code != nullptr) {
     data_->match = pcre2_match_data_create_from_pattern(c->code, nullptr);
+    data_->context = pcre2_match_context_create(nullptr);
+    data_->stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+    if (data_->context != nullptr && data_->stack != nullptr)
+      pcre2_jit_stack_assign(data_->context, nullptr, data_->stack);
+  }
   // The piece of a literal text has no groups: the whole text's match data serves it too.
 }
 
 TextMatcher::~TextMatcher() = default;
 
 std::optional<TextSpan> TextMatcher::FindInLine(std::string_view line, std::size_t from) {
+  gaveUp_.clear();
   if (pattern_.MatchesNothing() || from > line.size()) return std::nullopt;
   const TextPattern::Compiled& c = *pattern_.Impl();
   if (!UsesExpression(pattern_)) {
@@ -239,8 +480,12 @@ std::optional<TextSpan> TextMatcher::FindInLine(std::string_view line, std::size
     if (at == end && c.whole.size() > 0) return std::nullopt;
     return TextSpan{static_cast<std::size_t>(at - line.data()), c.whole.size()};
   }
-  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), from, 0, data_->match, nullptr);
-  if (rc < 0) return std::nullopt;
+  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(line.data()), line.size(), from, 0, data_->match,
+                       data_->context);
+  if (rc < 0) {
+    if (rc != PCRE2_ERROR_NOMATCH) gaveUp_ = MatchError(rc);
+    return std::nullopt;
+  }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data_->match);
   if (ov[1] < ov[0]) return std::nullopt;  // \K can put the end before the start
   return TextSpan{ov[0], ov[1] - ov[0]};
@@ -262,13 +507,37 @@ const char* TextMatcher::NextCandidate(const char* begin, const char* from, cons
   if (pattern_.MatchesNothing()) return end;
   const TextPattern::Compiled& c = *pattern_.Impl();
   if (!UsesExpression(pattern_)) return c.piece.Find(from, end);
+  if (begin == data_->byLineBegin && end == data_->byLineEnd) return NextCandidateByLine(begin, from, end);
   // The subject starts at the candidate's line, so that ^ and look-behinds see the line's start.
   const char* start = LineStart(begin, from);
   int rc = pcre2_match(c.pieceCode != nullptr ? c.pieceCode : c.code, reinterpret_cast<PCRE2_SPTR>(start),
                        static_cast<std::size_t>(end - start), static_cast<std::size_t>(from - start), 0, data_->match,
-                       nullptr);
-  if (rc < 0) return end;
+                       data_->context);
+  if (rc == PCRE2_ERROR_NOMATCH) return end;
+  if (rc < 0) {
+    // Past a limit somewhere in the region: the rest of it a line at a time, so that only the
+    // lines that themselves give up are lost (and told).
+    data_->byLineBegin = begin;
+    data_->byLineEnd = end;
+    return NextCandidateByLine(begin, from, end);
+  }
   return start + pcre2_get_ovector_pointer(data_->match)[0];
+}
+
+const char* TextMatcher::NextCandidateByLine(const char* begin, const char* from, const char* end) {
+  const TextPattern::Compiled& c = *pattern_.Impl();
+  pcre2_code* code = c.pieceCode != nullptr ? c.pieceCode : c.code;
+  for (const char* ls = LineStart(begin, from); ls < end;) {
+    const char* le = LineEnd(ls, end);
+    const auto offset = static_cast<std::size_t>(from > ls ? from - ls : 0);
+    int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(ls), static_cast<std::size_t>(le - ls), offset, 0,
+                         data_->match, data_->context);
+    if (rc >= 0) return ls + pcre2_get_ovector_pointer(data_->match)[0];
+    if (rc != PCRE2_ERROR_NOMATCH) return std::max(ls, from);  // its check gives up and tells it
+    ls = le;
+    if (ls < end) ls += (*ls == '\r' && ls + 1 < end && ls[1] == '\n') ? 2 : 1;
+  }
+  return end;
 }
 
 }  // namespace helpfile

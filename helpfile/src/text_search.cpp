@@ -53,6 +53,7 @@ struct Range {
 struct RangeResult {
   std::vector<TextHit> hits;
   std::int64_t matched = 0;
+  std::int64_t gaveUp = 0;
 };
 
 // Ranges of whole topics: each from a topic's first body line to the next range's; the marker and
@@ -184,6 +185,9 @@ class RangeScanner {
       }
       const char* c = tabs_ ? std::min(cand, tab) : cand;
       if (c >= end) break;
+      // An expression that names CR or LF may match from the LF of a CR LF: that is the line
+      // the CR ends, not an empty line between the two.
+      if (c > begin && *c == kLineFeed && c[-1] == kCarriageReturn) --c;
       const char* ls = LineStartIn(begin, c);
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));
@@ -203,11 +207,17 @@ class RangeScanner {
       shown = expanded_;
     }
     auto m = matcher_.FindInLine(shown);
-    if (!m) return;
-    ++out.matched;
+    if (!m && matcher_.GaveUp().empty()) return;
+    ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
-    out.hits.push_back({topic_, static_cast<std::int32_t>(lineNo_), static_cast<std::int32_t>(m->pos + 1),
-                        static_cast<std::int32_t>(m->len), std::string(shown)});
+    TextHit hit{.Topic = topic_, .Line = static_cast<std::int32_t>(lineNo_), .Text = std::string(shown)};
+    if (m) {
+      hit.Column = static_cast<std::int32_t>(m->pos + 1);
+      hit.Length = static_cast<std::int32_t>(m->len);
+    } else {
+      hit.Error = matcher_.GaveUp();
+    }
+    out.hits.push_back(std::move(hit));
   }
 
   const platform::ReadOnlyFile& file_;
@@ -253,7 +263,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   std::vector<RangeResult> done(ahead);                        // range r's in r % ahead
   std::atomic<std::int64_t> listed{0};
   std::atomic<bool> failed{false};
-  std::int64_t matched = 0, bytesDone = 0;
+  std::int64_t matched = 0, gaveUp = 0, bytesDone = 0;
   std::size_t given = 0;
   auto stopped = [&] { return failed.load() || (cancel != nullptr && cancel->load()); };
   platform::RunPartsInOrder(
@@ -276,6 +286,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         }
         listed += static_cast<std::int64_t>(give.hits.size());
         matched += give.matched;
+        gaveUp += give.gaveUp;
         bytesDone += ranges[r].end - ranges[r].begin;
         sink.OnHits(give.hits, matched, bytesDone, total);
         give = RangeResult{};
@@ -284,6 +295,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
       });
 
   result.Matched = matched;
+  result.GaveUp = gaveUp;
   result.Cancelled = cancel != nullptr && cancel->load() && given < ranges.size();
   if (failed) result.Status = HelpFile::Status::kReadError;
   return result;

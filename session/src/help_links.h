@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "session/help_session.h"
 #include "helpfile/format.h"
+#include "session/help_session.h"
 
 namespace engine {
 

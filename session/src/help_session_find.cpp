@@ -46,6 +46,7 @@ void HelpSession::ShowMatch(const FindMatch& m, PageSize page) {
 
 HelpSession::FindResult HelpSession::FindFrom(std::int32_t line, std::int32_t col, bool backward, PageSize page) {
   const std::int32_t count = LineCount();
+  findGaveUp_ = false;
   if (!findMatcher_ || findPattern_->MatchesNothing() || count < 1) return FindResult::kNotFound;
   line = std::clamp(line, 1, count);
   // Every line once, from `line` round the topic's end, and `line` itself once more for the
@@ -66,7 +67,11 @@ HelpSession::FindResult HelpSession::FindFrom(std::int32_t line, std::int32_t co
       m = from <= text.size() ? findMatcher_->FindInLine(text, from) : std::nullopt;
       if (step == count && m && m->pos + 1 >= static_cast<std::size_t>(col)) m.reset();  // seen at step 0
     }
-    if (!m) continue;
+    if (!m) {
+      if (!findMatcher_->GaveUp().empty()) findGaveUp_ = true;
+      continue;
+    }
+    findGaveUp_ = false;
     ShowMatch({n, static_cast<std::int32_t>(m->pos) + 1, static_cast<std::int32_t>(m->len)}, page);
     return wrapped || step == count ? FindResult::kWrapped : FindResult::kFound;
   }

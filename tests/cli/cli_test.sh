@@ -80,7 +80,8 @@ expect "UTF-8 --dump --raw" "$("$prog" --dump --raw "$u8")" "◄ÉTÉ►, ◄Σ�
 expect "UTF-8 --dump in ASCII" "$(LC_ALL=C "$prog" --dump "$u8")" "[?T?], [??] ?[2J ?"
 expect "UTF-8 link to a folded name" "$("$prog" --dump=ÉTÉ "$u8")" "summer"
 expect "UTF-8 --dump-all" "$("$prog" --dump-all "$u8" | sed -n 4,6p)" "$(printf '\nété\n===')"
-expect "UTF-8 --grep folds letters" "$("$prog" --grep 'étÉ' "$u8")" "Contents:1:◄ÉTÉ►, ◄ΣΟ► ␛[2J �"
+expect "UTF-8 --grep folds letters" "$("$prog" --grep 'étÉ' "$u8")" "Contents:1:[ÉTÉ], [ΣΟ] ␛[2J �"
+expect "UTF-8 --grep --raw" "$("$prog" --grep --raw 'étÉ' "$u8")" "Contents:1:◄ÉTÉ►, ◄ΣΟ► ␛[2J �"
 expect "UTF-8 read as code page 437" "$("$prog" --encoding cp437 --dump=sigma "$u8" 2>&1)" \
   "$name: no topic 'sigma' in $u8"
 # ... where the byte-order mark is three glyphs of line 1, which then is no marker line.

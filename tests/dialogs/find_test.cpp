@@ -324,6 +324,34 @@ TEST_F(FindTest, EnterOnACheckBoxSearchesAndSpaceToggles) {
   EXPECT_TRUE(FindAllShown());
 }
 
+// A line on which the expression passes PCRE2's match limit is no line without a match: the
+// dialog lists the matches after it and names it in its status, and n on a page whose only
+// candidate is that line says so in the bar instead of "Not found:".
+TEST_F(FindTest, ALineTooComplexToSearchIsNamed) {
+  Write("ZAVO2.TXT", HelpText({".TOPIC:", "Contents", std::string(25, 'x') + " then xxy here", "\x11Other\x10",
+                               ".TOPIC:", "Other", "one xxy",
+                               "\x11"
+                               "Contents\x10"}));
+  StartFind();
+  drv->Char('F');
+  drv->Alt('r');
+  drv->Alt('w');
+  drv->Type("(x+x+)+y");
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Other ─ line 1: one xxy"}));
+  EXPECT_TRUE(drv->Contains("1 line found; 1 line too complex to search (Contents line 1)"));
+  drv->PressKey(ui::Key::kEnter);  // shows Other with its match
+  EXPECT_TRUE(drv->Contains("Help: Other"));
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{1, 5, 3}));
+  drv->PressKey(ui::Key::kTab);
+  drv->PressKey(ui::Key::kEnter);  // to Contents, the pattern kept
+  EXPECT_TRUE(drv->Contains("Help: Contents"));
+  drv->Char('n');
+  EXPECT_TRUE(drv->Contains("Limit hit:"));
+  EXPECT_FALSE(drv->Contains("Not found:"));
+}
+
 // The page with the find bar's matches marked, in both encodings, is what the session's own
 // checks (which the fuzz targets run after every action) take for a right page.
 TEST(FindMatchesOnThePage, PassTheSessionChecks) {

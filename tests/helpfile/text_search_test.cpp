@@ -77,28 +77,36 @@ const PatternOptions kRegexCase{.matchCase = true, .regex = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchRules,
-    ::testing::Values(LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
-                      LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
-                      LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
-                      // A TAB at column 2 becomes 2 spaces, at column 1 three.
-                      // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
-                      LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
-                      LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
-                      LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
-                      LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
-                      LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
-                      LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
-                      LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
-                      LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
-                      LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
-                      LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
-                      LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
-                      LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
-                      LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
-                      LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
-                      LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
-                      LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001,
-                               6}),
+    ::testing::Values(
+        LineCase{"AsciiFoldsByDefault", "hello", kLiteral, "Say HeLLo there", 5, 5},
+        LineCase{"MatchCaseKeepsCase", "hello", kCase, "Say HeLLo there", 0, 0},
+        LineCase{"MatchCaseFindsExact", "HeLLo", kCase, "Say HeLLo there", 5, 5},
+        // A TAB at column 2 becomes 2 spaces, at column 1 three.
+        // ä (0x84) and Ä (0x8E) are a code page 850 pair; ÿ (0x98) upper-cases to Y, ª (0xA6) to A.
+        LineCase{"Cp850PairFolds", "\x84rger", kLiteral, "Das \x8eRGER", 5, 5},
+        LineCase{"Cp850OneWayFold", "y", kLiteral, "ma\x98", 3, 1},
+        LineCase{"Cp850OrdinalFoldsToA", "a", kLiteral, "1\xa6", 2, 1},
+        LineCase{"Cp850MatchCaseApart", "\x84", kCase, "\x8e", 0, 0},
+        LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
+        LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
+        LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+        LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
+        LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
+        LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
+        LineCase{"RegexCp850Fold", "\x84rger", kRegex, "\x8eRGER", 1, 5},
+        LineCase{"RegexMatchCase", "h.l+o", kRegexCase, "say HELLO", 0, 0},
+        LineCase{"RegexAnchorsAtLineEnds", "^end$", kRegex, "end", 1, 3},
+        LineCase{"RegexAnchorNotMidLine", "^end", kRegex, "the end", 0, 0},
+        LineCase{"RegexSpacesOfTab", "a {2}b", kRegex, "a\tb", 1, 4},
+        LineCase{"LongLineFindsLateMatch", "needle", kLiteral, std::string(5000, 'x') + "NEEDLE", 5001, 6},
+        // Deeper than PCRE2's own JIT stack holds, well within its limits.
+        LineCase{"DeepExpressionOnALongLine", "(a|b)*c", kRegex, std::string(10000, 'a') + "c", 1, 10001},
+        // As in grep, nothing to look for is found at every line's start.
+        LineCase{"EmptyTextMatchesEveryLine", "", kLiteral, "any line", 1, 0},
+        LineCase{"EmptyTextMatchesAnEmptyLine", "", kCase, "", 1, 0},
+        LineCase{"EmptyExpressionMatchesEveryLine", "", kRegex, "any line", 1, 0},
+        LineCase{"ResetStartMatchesEveryLine", "\\K", kRegex, "any line", 1, 0},
+        LineCase{"Utf8EmptyTextMatchesEveryLine", "", {.encoding = charset::Encoding::kUtf8}, "\xCF\x89 line", 1, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextPattern, InvalidExpressionSaysWhyAndMatchesNothing) {
@@ -109,6 +117,62 @@ TEST(TextPattern, InvalidExpressionSaysWhyAndMatchesNothing) {
   helpfile::TextMatcher m(p);
   EXPECT_FALSE(m.FindInLine("(abc").has_value());
 }
+
+// A pattern typed in UTF-8 (on the command line) compiled for the file's encoding: as it is for a
+// UTF-8 file; for a code page 437 file each character as its byte, and a character the code page
+// has no glyph for (here €) matching nothing, and named.
+struct TypedCase {
+  const char* name;
+  std::string pattern;  // UTF-8
+  PatternOptions options;
+  std::string line;  // in the file's encoding
+  int column;        // 1-based; 0 = no match
+  int length;
+  std::string unheld;
+};
+
+class TypedPatterns : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedPatterns, CompiledForTheFilesEncoding) {
+  const TypedCase& c = GetParam();
+  TextPattern p = TextPattern::CompileUtf8(c.pattern, c.options);
+  ASSERT_TRUE(p.Valid()) << p.Error();
+  EXPECT_EQ(p.Unheld(), c.unheld);
+  helpfile::TextMatcher m(p);
+  auto span = m.FindInLine(c.line);
+  if (c.column == 0) {
+    EXPECT_FALSE(span.has_value()) << "at " << span->pos;
+    return;
+  }
+  ASSERT_TRUE(span.has_value());
+  EXPECT_EQ(span->pos + 1, static_cast<std::size_t>(c.column));
+  EXPECT_EQ(span->len, static_cast<std::size_t>(c.length));
+  const char* end = c.line.data() + c.line.size();
+  EXPECT_NE(m.NextCandidate(c.line.data(), c.line.data(), end), end);
+}
+
+const PatternOptions kUtf8Regex{.regex = true, .encoding = charset::Encoding::kUtf8};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedPatterns,
+    ::testing::Values(TypedCase{"Utf8ExpressionOfAGreekLetter", "\u03C9", kUtf8Regex, "\xCF\x89 and \xC3\xA9", 1, 2,
+                                ""},
+                      TypedCase{"Utf8ClassOfCharacters", "[\u03C9\u00E9]+", kUtf8Regex, "x\xC3\xA9\xCF\x89", 2, 4, ""},
+                      TypedCase{"Cp437UnheldIsNoQuestionMark", "x\u20AC", kRegex, "x? here", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldMatchesNothing", "k\u20AC", kRegex, "k? k\x80 k", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldLiteralMatchesNothing", "k\u20AC", kLiteral, "k? k\x80 k", 0, 0, "\u20AC"},
+                      TypedCase{"Cp437UnheldOptionalMatchesWithout", "k\u20AC?", kRegex, "a k", 3, 1, "\u20AC"},
+                      TypedCase{"Cp437HeldLetterIsItsByte", "\u00E9t\u00E9", kLiteral, "\x90T\x90", 1, 3, ""},
+                      TypedCase{"Cp437HeldLetterInAnExpression", "\u00E9+", kRegex, "a\x82\x90", 2, 2, ""},
+                      TypedCase{"Cp437ClassKeepsWhatItHolds", "[\u00E9\u20AC]t", kRegex, "\x82t", 1, 2, "\u20AC"},
+                      TypedCase{"Cp437ClassOfNothingHeld", "a[\u20AC\u2603]", kRegex, "a? a", 0, 0, "\u20AC\u2603"},
+                      TypedCase{"Cp437NegatedClassOfNothingHeld", "a[^\u20AC]", kRegex, "ab", 1, 2, "\u20AC"},
+                      // à..é holds æ (U+00E6, byte 0x91) though 0x91 lies outside the bytes 0x85..0x82.
+                      TypedCase{"Cp437RangeByGlyphs", "[\u00E0-\u00E9]", kRegexCase, "x\x91", 2, 1, ""},
+                      TypedCase{"Cp437QuotedUnheld", "\\Q\u00E9\u20AC\\E|z", kRegex, "\x82? z", 4, 1, "\u20AC"},
+                      TypedCase{"Cp437MarkerStaysLiteral", "\u25C4\\w+\u25BA", kRegex, "see \x11It\x10", 5, 4, ""},
+                      TypedCase{"Cp437EscapedCharacter", "\\\u00E9", kRegex, "\x82", 1, 1, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextPattern, LastMatchBeforeAColumn) {
   TextPattern p = TextPattern::Compile("ab");
@@ -182,6 +246,69 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
 INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,
                          ::testing::Values(ScanCut{1, 1, 1}, ScanCut{1, 7, 4}, ScanCut{100, 13, 3},
                                            ScanCut{333, 4096, 8}, ScanCut{1 << 20, 1 << 20, 1}, ScanCut{50, 2, 16}));
+
+// An expression that passes PCRE2's match limit on a line: that line is told as given up on, and
+// the lines after it (in the same range too) are still searched, however the scan is cut. A line
+// that PCRE2 can tell has no match stays a line without one.
+class GiveUpCuts : public ::testing::TestWithParam<ScanCut> {};
+
+TEST_P(GiveUpCuts, TheLineIsToldAndLaterLinesSearched) {
+  const std::string xs(25, 'x');
+  testutil::TempDir dir;
+  dir.Write("G.TXT", ".TOPIC:\r\nContents\r\n" + xs + "\r\nxxy here\r\n" + xs + " then xxy\r\nxxy again\r\n" +
+                         ".TOPIC:\r\nOther\r\n\txxy\r\n");
+  std::string path = (dir.path() / "G.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<std::string> got;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h)
+        got.push_back(std::to_string(x.Topic) + ":" + std::to_string(x.Line) + ":" + std::to_string(x.Column) + "+" +
+                      std::to_string(x.Length) + (x.Error.empty() ? "" : " gave up: " + x.Error));
+    }
+  } sink;
+  TextPattern p = TextPattern::Compile("(x+x+)+y", {.regex = true});
+  const ScanCut& c = GetParam();
+  auto r = helpfile::ScanTopicText(path, index, p, sink,
+                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+  helpfile::TextMatcher alone(p);
+  ASSERT_FALSE(alone.FindInLine(xs + " then xxy").has_value());
+  const std::string why = alone.GaveUp();
+  ASSERT_FALSE(why.empty());
+  EXPECT_EQ(sink.got, (std::vector<std::string>{"1:2:1+3", "1:3:0+0 gave up: " + why, "1:4:1+3", "2:1:4+3"}));
+  EXPECT_EQ(r.Matched, 3);
+  EXPECT_EQ(r.GaveUp, 1);
+  // The next line searched says nothing of the last one.
+  EXPECT_TRUE(alone.FindInLine("xxy").has_value());
+  EXPECT_TRUE(alone.GaveUp().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, GiveUpCuts,
+                         ::testing::Values(ScanCut{1 << 20, 1 << 20, 1}, ScanCut{1, 7, 4}, ScanCut{40, 13, 2}));
+
+// An expression that names a line end can match from the LF of a CR LF in the raw bytes: the
+// line counted there is the one the CR ends, and the lines after it keep their numbers.
+TEST(TextScan, AMatchFromTheMiddleOfCrLfKeepsTheLineCount) {
+  testutil::TempDir dir;
+  dir.Write("L.TXT", ".TOPIC:\r\nT\r\na\r\nb\r\nc\r\n.TOPIC:\r\nU\r\nb\r\n");
+  std::string path = (dir.path() / "L.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::vector<std::pair<int, int>> got;
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) got.emplace_back(x.Topic, x.Line);
+    }
+  } sink;
+  TextPattern p = TextPattern::Compile("(\\n)?[bc]", {.regex = true});
+  helpfile::ScanTopicText(path, index, p, sink, {.Threads = 1});
+  EXPECT_EQ(sink.got, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 1}}));
+}
 
 TEST(TextScan, CapListsTheFirstAndCountsAll) {
   std::string file;

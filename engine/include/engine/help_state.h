@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/help_options.h"
-#include "session/help_session.h"
 #include "engine/help_view.h"
+#include "session/help_session.h"
 
 namespace ui {
 class Application;

@@ -33,7 +33,7 @@ struct TextSpan {
 
 class TextPattern {
  public:
-  // An empty pattern: valid, matches nothing.
+  // A pattern of no text that matches nothing (Compile("") matches every line).
   TextPattern();
   ~TextPattern();
   TextPattern(TextPattern&&) noexcept;
@@ -41,14 +41,24 @@ class TextPattern {
   TextPattern(const TextPattern&) = delete;
   TextPattern& operator=(const TextPattern&) = delete;
 
-  // An expression that does not compile gives a pattern that matches nothing and says why.
+  // An expression that does not compile gives a pattern that matches nothing and says why. The
+  // text is in the lines' encoding. An empty text matches every line, as in grep.
   static TextPattern Compile(std::string_view text, PatternOptions options = {});
+  // A text in UTF-8 (a command line's) for lines of `options.encoding`. A UTF-8 file takes it as
+  // it is. For a code page 437 file each character becomes its byte, and a character the code
+  // page has no glyph for matches nothing: in an expression that character alone (in a class, it
+  // adds nothing), in a literal text the whole text. Unheld() names those characters.
+  static TextPattern CompileUtf8(std::string_view utf8, PatternOptions options = {});
 
   bool Valid() const { return error_.empty(); }
   // Why the expression did not compile ("missing closing parenthesis at 3"); empty when valid.
   const std::string& Error() const { return error_; }
-  // Nothing to look for: an empty text, or an invalid expression.
-  bool MatchesNothing() const { return text_.empty() || !Valid(); }
+  // No line can match: an invalid expression, or a literal text with a character the file's code
+  // page cannot hold.
+  bool MatchesNothing() const { return !Valid() || impl_ == nullptr || never_; }
+  // The characters of a CompileUtf8 text that the file's code page has no glyph for, in UTF-8,
+  // each once, in the text's order; empty when there are none.
+  const std::string& Unheld() const { return unheld_; }
   const std::string& Text() const { return text_; }
   PatternOptions Options() const { return options_; }
 
@@ -67,6 +77,8 @@ class TextPattern {
   std::string text_;
   PatternOptions options_;
   std::string error_;
+  std::string unheld_;
+  bool never_ = false;
   std::unique_ptr<Compiled> impl_;
 };
 
@@ -82,8 +94,12 @@ class TextMatcher {
   const TextPattern& Pattern() const { return pattern_; }
 
   // The first match in `line` (one line as shown, no line end in it) at or after byte `from`.
-  // An empty match counts (an expression such as "x*" matches every line).
+  // An empty match counts (an expression such as "x*" matches every line). Nothing, with
+  // GaveUp() set, when the expression went past its match, depth or stack limit on the line.
   std::optional<TextSpan> FindInLine(std::string_view line, std::size_t from = 0);
+  // Why the last FindInLine found nothing without knowing whether the line matches ("match limit
+  // exceeded"); empty when it searched the line to its end.
+  const std::string& GaveUp() const { return gaveUp_; }
   // The last match in `line` that starts before byte `before`.
   std::optional<TextSpan> FindLastInLine(std::string_view line, std::size_t before);
 
@@ -91,11 +107,15 @@ class TextMatcher {
   // `from` in the line on which a match may start, or end when no line from `from` on can hold
   // one. A candidate is checked on its line as shown with FindInLine; every line that can match
   // yields a candidate (lines with a TAB aside, which the scan checks itself when
-  // MayMatchSpaces()).
+  // MayMatchSpaces()). A line on which an expression gives up is a candidate, so that its
+  // FindInLine tells it and the lines after it are still searched.
   const char* NextCandidate(const char* begin, const char* from, const char* end);
 
  private:
+  const char* NextCandidateByLine(const char* begin, const char* from, const char* end);
+
   const TextPattern& pattern_;
+  std::string gaveUp_;
   struct Data;
   std::unique_ptr<Data> data_;
 };

@@ -18,13 +18,16 @@
 
 namespace helpfile {
 
-// One line that holds a match.
+// One line that holds a match, or that could not be searched.
 struct TextHit {
   std::int32_t Topic = 0;   // entry of the index, 1..N
   std::int32_t Line = 0;    // 1-based line of the topic
   std::int32_t Column = 0;  // 1-based column of the line's first match, on the line as shown
   std::int32_t Length = 0;  // of that match
   std::string Text;         // the line as shown (tabs expanded)
+  // Why the expression gave up on the line ("match limit exceeded"), so that nobody knows whether
+  // it matches; Column and Length are then 0. Empty for a line that matches.
+  std::string Error;
 };
 
 struct TextScanOptions {
@@ -43,8 +46,8 @@ struct TextScanOptions {
 // Receives the hits in the order of the file: one call at a time, from the scanning threads.
 class TextHitSink {
  public:
-  // `hits` come in file order (at most ListCap in all); `matched` counts every line matched so
-  // far, listed or not; `bytesDone` of `bytesTotal` are scanned.
+  // `hits` come in file order (at most ListCap in all, lines given up on among them); `matched`
+  // counts every line matched so far, listed or not; `bytesDone` of `bytesTotal` are scanned.
   virtual void OnHits(std::vector<TextHit>& hits, std::int64_t matched, std::int64_t bytesDone,
                       std::int64_t bytesTotal) = 0;
 
@@ -55,6 +58,7 @@ class TextHitSink {
 struct TextScanResult {
   HelpFile::Status Status = HelpFile::Status::kOk;
   std::int64_t Matched = 0;  // lines that hold a match
+  std::int64_t GaveUp = 0;   // lines the expression gave up on (each given as a hit with its Error)
   bool Cancelled = false;
 };
 

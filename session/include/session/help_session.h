@@ -211,6 +211,9 @@ class HelpSession {
   const helpfile::TextPattern* FindPattern() const { return findPattern_.get(); }
   // The match that n and N walk from; line 0 when there is none (a new topic has none).
   const FindMatch& CurrentMatch() const { return findMatch_; }
+  // Whether the last FindFrom or FindNext that found nothing passed over a line on which the
+  // expression gave up (its match or depth limit), so that the line may hold a match after all.
+  bool FindGaveUp() const { return findGaveUp_; }
   // Makes the first match at or after (line, col) current (backward: the last one before it),
   // going round the topic once, and moves the position so that it is on a page of `page`'s
   // size. The lines on the page are looked at first, so a match in view costs one page.
@@ -276,6 +279,7 @@ class HelpSession {
   std::shared_ptr<const helpfile::TextPattern> findPattern_;
   std::unique_ptr<helpfile::TextMatcher> findMatcher_;  // of findPattern_, on the program's thread
   FindMatch findMatch_;
+  bool findGaveUp_ = false;
 };
 
 }  // namespace engine

@@ -128,13 +128,14 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
   // Parts may be done ahead of the one the calling thread waits for, but not without bound.
   const std::size_t window = 2 * static_cast<std::size_t>(threads) + 2;
 
-  // What a thread keeps from part to part.
+  // What a thread keeps from part to part, made on that thread: apart in memory, as each
+  // writes its own all the time.
   struct Worker {
     std::unique_ptr<TopicPartWriter> writer;
     PartBuffer buffer;
     std::vector<std::string_view> lines;
   };
-  std::vector<Worker> workers(threads);
+  std::vector<std::unique_ptr<Worker>> workers(threads);
   // Part p's in p % window; a slot's text keeps its memory for the parts to come.
   std::vector<PartOutput> slots(window);
   std::string error;
@@ -142,10 +143,12 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
       parts, threads, window,
       [&](const platform::PartPlace& place) {
         const std::size_t p = place.Part();
-        Worker& w = workers[place.Worker()];
+        std::unique_ptr<Worker>& made = workers[place.Worker()];
         PartOutput& out = slots[p % window];
         bool ok = false;
         try {
+          if (!made) made = std::make_unique<Worker>();
+          Worker& w = *made;
           if (!w.writer) w.writer = newWriter();
           ok = RunPart(in, fileSize, index, firsts[p], firsts[p + 1], w.buffer, w.lines, *w.writer, out);
         } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -259,8 +260,9 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   // memory stays bounded whatever the pattern matches.
   const std::size_t ahead = std::size_t{2} * threads + 2;
 
-  std::vector<std::optional<RangeScanner>> scanners(threads);  // one a thread
-  std::vector<RangeResult> done(ahead);                        // range r's in r % ahead
+  // One a thread, made on that thread: apart in memory, as each writes its own all the time.
+  std::vector<std::unique_ptr<RangeScanner>> scanners(threads);
+  std::vector<RangeResult> done(ahead);  // range r's in r % ahead
   std::atomic<std::int64_t> listed{0};
   std::atomic<bool> failed{false};
   std::int64_t matched = 0, gaveUp = 0, bytesDone = 0;
@@ -271,11 +273,13 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
       [&](const platform::PartPlace& place) {
         const std::size_t r = place.Part();
         if (stopped()) return;
-        std::optional<RangeScanner>& scanner = scanners[place.Worker()];
-        if (!scanner) scanner.emplace(file, index, pattern, options, cancel);
+        std::unique_ptr<RangeScanner>& scanner = scanners[place.Worker()];
+        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, cancel);
         const std::int64_t room = options.ListCap >= 0 ? std::max<std::int64_t>(options.ListCap - listed, 0) : -1;
         if (options.BeforeRange) options.BeforeRange(r, cancel);
-        if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, done[r % ahead])) failed = true;
+        RangeResult res;  // filled on this thread's side, apart from the other ranges' results
+        if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
+        done[r % ahead] = std::move(res);
       },
       [&](std::size_t r) {
         if (stopped()) return false;

@@ -182,22 +182,25 @@ HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicT
   const std::size_t window = std::size_t{threads} + 2;
   std::vector<Part> slots(window);  // part j's in j % window
   const bool headedBefore = out.HeadingWritten();
-  // What a thread keeps from part to part.
+  // What a thread keeps from part to part, made on that thread: apart in memory, as each
+  // writes its own all the time.
   struct Worker {
     std::unique_ptr<char[]> block;
     std::vector<char> scratch;
     StringSink sink;
     std::optional<TopicTextWriter> writer;
   };
-  std::vector<Worker> workers(threads);
+  std::vector<std::unique_ptr<Worker>> workers(threads);
 
   auto make = [&](const platform::PartPlace& place) {
     const auto j = static_cast<std::int64_t>(place.Part());
-    Worker& w = workers[place.Worker()];
-    if (!w.writer) {
-      w.block.reset(new (std::nothrow) char[blockSize]);
-      w.writer.emplace(w.sink, out.Options());
+    std::unique_ptr<Worker>& made = workers[place.Worker()];
+    if (!made) {
+      made = std::make_unique<Worker>();
+      made->block.reset(new (std::nothrow) char[blockSize]);
+      made->writer.emplace(made->sink, out.Options());
     }
+    Worker& w = *made;
     Part& part = slots[place.Part() % window];
     // Room for the text of a plain part at once: growing by doubling would hold twice that.
     part.text.reserve(static_cast<std::size_t>(partSize) + static_cast<std::size_t>(partSize) / 4 + 4096);

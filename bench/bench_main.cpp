@@ -373,6 +373,53 @@ void Export(const Options& o, const DataFile& f, int runs, std::vector<Row>& row
   }
 }
 
+// The search box of the site exported from a file, in headless Chromium: the time from the
+// query typed on its index page to the first results drawn, the index in parts as the export
+// writes it; its peer is the same site with the whole index in one file. Measured by
+// site_search_time.mjs beside this file, with the browser test's npm packages; skipped with
+// the reason when node, Chromium or those packages are missing.
+void ExportSearch(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("the exported site's search on " + f.label);
+  const std::string figure =
+      "first results of the exported site's search (two words), " + f.label + " file, headless Chromium";
+  const std::filesystem::path source = ZAVO_SOURCE_DIR;
+  const std::filesystem::path script = source / "bench" / "site_search_time.mjs";
+  if (std::system("command -v node >/dev/null && command -v chromium >/dev/null") != 0 ||
+      !std::filesystem::exists(source / "tests/exporter/browser/node_modules/puppeteer-core")) {
+    rows.push_back({figure, "skipped",
+                    "node, chromium or tests/exporter/browser/node_modules missing (tools/ensure-deps.sh)", "",
+                    "≤ 300 ms", Verdict::kInfo});
+    return;
+  }
+  testutil::TempDir out;
+  const std::string site = (out.path() / "site").string();
+  TimeCommand({o.zavoexport, "--html", site, f.path});
+  const std::string command =
+      "node '" + script.string() + "' '" + site + "' 'modem sysop' " + std::to_string(runs) + " 2>&1";
+  std::string printed;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) printed.append(buffer, n);
+    pclose(p);
+  }
+  // {"parts":[ms,...],"whole":[ms,...]}
+  auto numbers = [&](const std::string& key) {
+    std::vector<double> values;
+    const std::string opening = "\"" + key + "\":[";
+    const std::size_t at = printed.find(opening);
+    if (at == std::string::npos) return values;
+    const std::size_t from = at + opening.size();
+    std::istringstream in(printed.substr(from, printed.find(']', from) - from));
+    for (std::string item; std::getline(in, item, ',');) values.push_back(std::stod(item));
+    return values;
+  };
+  const std::vector<double> parts = numbers("parts"), whole = numbers("whole");
+  if (parts.empty() || whole.empty()) throw std::runtime_error("site_search_time.mjs: " + printed);
+  const double m = Median(parts), peer = Median(whole);
+  rows.push_back({figure, MsRuns(parts), "the whole index in one file: " + MsRuns(whole),
+                  Format("%.2f× one file", m / peer), "≤ 300 ms", Check(m <= 300)});
+}
+
 // ---- Text search across all topics ----
 
 // One search of every topic in a fresh process of its own, as the find dialog makes it: the index
@@ -1077,6 +1124,7 @@ int Run(const Options& o) {
     Export(o, small, o.runs, rows);
     Export(o, medium, std::min(o.runs, 3), rows);
   }
+  if (wanted("export") || wanted("sitesearch")) ExportSearch(o, medium, std::min(o.runs, 5), rows);
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
   if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
@@ -1130,8 +1178,8 @@ int main(int argc, char** argv) {
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
                    "                  [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
-                   "again, copy, escape, find, dump, grep, check, export (export700: the 700 MB file, not in\n"
-                   "the default run)\n");
+                   "again, copy, escape, find, dump, grep, check, export, sitesearch (export700: the 700 MB\n"
+                   "file, not in the default run)\n");
       return 2;
     }
   }

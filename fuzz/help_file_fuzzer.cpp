@@ -200,14 +200,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
     Expect(!v.Running(), "the viewer runs on a file without topics");
     return;
   }
-  // Start-up shows Contents, else the first topic; a file with neither ends after the messages.
-  bool showable = !model.topics[0].name.empty();
-  for (const auto& t : model.topics)
-    showable = showable || helpfile::TopicNamesEqual(t.name, "Contents", model.encoding);
-  if (!showable) {
-    Expect(!v.Running(), "the viewer runs with no topic it could show");
-    return;
-  }
+  // Start-up shows Contents, else the first topic (by its place in the file, whatever its name).
   Expect(v.Running(), "the viewer ended on a file with a topic to show");
   if (forms::About* about = v.Forms().AboutWindow(); about && about->Shown()) v.Key(ui::Key::kF4, ui::kAlt);
   CheckSession(v, "start-up");

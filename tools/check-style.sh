@@ -23,7 +23,7 @@ root=$(pwd)
 out=$(mktemp)
 status=0
 run-clang-tidy -p "$build" -quiet -j "$jobs" \
-    "$root/(platform|charset|ui|helpfile|session|engine|forms|apps|checker|exporter|converter)/" >"$out" 2>&1 || status=$?
+    "$root/(platform|charset|options|ui|helpfile|session|engine|forms|apps|checker|exporter|converter)/" >"$out" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || grep -q 'warning:\|error:' "$out"; then
     grep -E 'warning:|error:' "$out" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
     rm -f "$out"

@@ -10,57 +10,45 @@ namespace apps {
 namespace {
 
 using Action = CommandLine::Action;
+using options::Argument;
 
-// What an option does to the command line; `value` is its argument, when it takes one.
-struct Option {
-  std::string_view longName;  // "--topic"
-  char shortName;             // 't', or 0
-  enum class Value { kNone, kRequired, kOptional } value;
-  bool isAction;  // says what the program does: one such option at most
-  void (*apply)(CommandLine& line, const std::string& value);
+enum ViewerOption : int { kHelp, kVersion, kTopic, kList, kSorted, kDump, kDumpAll, kRaw, kWatch, kEncoding, kGrep };
+
+constexpr std::array kViewerOptions = {
+    options::Option{kTopic, "--topic", 't', Argument::kRequired, "NAME", "start at topic NAME instead of Contents"},
+    options::Option{kList, "--list", 0, Argument::kNone, "", "print the topic names, one a line, in file order"},
+    options::Option{kSorted, "--sorted", 0, Argument::kNone, "", "with --list: in the order of the Search list"},
+    options::Option{kDump, "--dump", 0, Argument::kOptional, "NAME",
+                    "print topic NAME as text (default Contents; also --dump -t NAME)"},
+    options::Option{kDumpAll, "--dump-all", 0, Argument::kNone, "", "print every topic, each headed by its name"},
+    options::Option{kRaw, "--raw", 0, Argument::kNone, "", "with --dump and --dump-all: keep the link markers"},
+    options::Option{kWatch, "--watch", 0, Argument::kNone, "",
+                    "show the file again whenever it is saved, at the same place"},
+    options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "NAME",
+                    "read the help file as cp437 or utf-8, not as its start tells"},
+    options::Option{
+        kGrep, "--grep", 0, Argument::kRest, "[OPTION]... PATTERN [FILE]",
+        "print topic:line:text of every line that holds PATTERN (first\non the command line; its options below)"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "show this help and exit"},
+    options::Option{kVersion, "--version", 0, Argument::kNone, "", "show the version and exit"},
 };
 
-void SetAction(CommandLine& line, Action a) { line.action = a; }
+enum GrepOption : int { kGrepCase, kGrepRegex, kGrepRaw, kGrepEncoding };
 
-constexpr std::array kOptions = {
-    Option{"--help", 'h', Option::Value::kNone, true,
-           [](CommandLine& l, const std::string&) { SetAction(l, Action::kHelp); }},
-    Option{"--version", 0, Option::Value::kNone, true,
-           [](CommandLine& l, const std::string&) { SetAction(l, Action::kVersion); }},
-    Option{"--topic", 't', Option::Value::kRequired, false, [](CommandLine& l, const std::string& v) { l.topic = v; }},
-    Option{"--list", 0, Option::Value::kNone, true,
-           [](CommandLine& l, const std::string&) { SetAction(l, Action::kList); }},
-    Option{"--sorted", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.sorted = true; }},
-    Option{"--dump", 0, Option::Value::kOptional, true,
-           [](CommandLine& l, const std::string& v) {
-             SetAction(l, Action::kDump);
-             if (!v.empty()) l.topic = v;
-           }},
-    Option{"--dump-all", 0, Option::Value::kNone, true,
-           [](CommandLine& l, const std::string&) { SetAction(l, Action::kDumpAll); }},
-    Option{"--raw", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.raw = true; }},
-    Option{"--watch", 0, Option::Value::kNone, false, [](CommandLine& l, const std::string&) { l.watch = true; }},
-    // A name that is no encoding leaves the field empty; the parse then fails.
-    Option{"--encoding", 0, Option::Value::kRequired, false,
-           [](CommandLine& l, const std::string& v) { l.encoding = charset::ParseEncodingName(v); }},
+constexpr std::array kGrepOptions = {
+    options::Option{kGrepCase, "--case", 0, Argument::kNone, "", "letter case counts"},
+    options::Option{kGrepRegex, "", 'E', Argument::kNone, "", "PATTERN is an extended regular expression"},
+    options::Option{kGrepRaw, "--raw", 0, Argument::kNone, "", "keep the link markers of the lines printed"},
+    options::Option{kGrepEncoding, "--encoding", 0, Argument::kRequired, "NAME",
+                    "read the help file as cp437 or utf-8, not as its start tells"},
 };
-
-const Option* FindLong(std::string_view name) {
-  for (const Option& o : kOptions)
-    if (o.longName == name) return &o;
-  return nullptr;
-}
-
-const Option* FindShort(char c) {
-  for (const Option& o : kOptions)
-    if (o.shortName != 0 && o.shortName == c) return &o;
-  return nullptr;
-}
 
 // The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
 ParsedCommandLine Fail(const std::string& error) {
   return {.ok = false, .line = {}, .error = platform::VisibleControls(error)};
 }
+
+std::string UnknownEncoding(const std::string& name) { return "unknown encoding '" + name + "' (cp437 or utf-8)"; }
 
 // The options' combinations that make no sense.
 std::string CheckCombination(const CommandLine& l, int actions, bool topicOption) {
@@ -76,73 +64,90 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
 
 }  // namespace
 
+options::OptionTable ViewerOptions() { return kViewerOptions; }
+options::OptionTable GrepOptions() { return kGrepOptions; }
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  const options::ParsedArgs parsed = options::Parse(kViewerOptions, args);
+  if (!parsed.Ok()) return Fail(parsed.Error);
   CommandLine line;
-  std::vector<std::string> files;
   int actions = 0;
   bool topicOption = false;
-  bool optionsEnd = false;
-  // False when the value is not one the option takes.
-  auto apply = [&](const Option& o, const std::string& value) {
-    o.apply(line, value);
-    if (o.isAction) ++actions;
-    if (o.longName == "--topic") topicOption = true;
-    return o.longName != "--encoding" || line.encoding.has_value();
+  auto setAction = [&](Action a) {
+    line.action = a;
+    ++actions;
   };
-  auto badValue = [](const std::string& value) { return Fail("unknown encoding '" + value + "' (cp437 or utf-8)"); };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (arg.starts_with("--")) {
-      std::size_t eq = arg.find('=');
-      std::string name = arg.substr(0, eq);
-      const Option* o = FindLong(name);
-      if (o == nullptr) return Fail("unknown option '" + name + "'");
-      if (eq != std::string::npos) {
-        if (o->value == Option::Value::kNone) return Fail("option '" + name + "' takes no argument");
-        if (!apply(*o, arg.substr(eq + 1))) return badValue(arg.substr(eq + 1));
-        continue;
-      }
-      // An optional argument is given only as --option=VALUE, as getopt has it: the next word is
-      // then never taken for it (`--dump FILE` dumps FILE's Contents).
-      std::string value;
-      if (o->value == Option::Value::kRequired) {
-        if (i + 1 >= args.size()) return Fail("option '" + name + "' needs an argument");
-        value = args[++i];
-      }
-      if (!apply(*o, value)) return badValue(value);
-      continue;
-    }
-    // Short options, one or more after one '-'; a value follows its letter or is the next word.
-    for (std::size_t k = 1; k < arg.size(); ++k) {
-      const Option* o = FindShort(arg[k]);
-      if (o == nullptr) return Fail(std::string("unknown option '-") + arg[k] + "'");
-      if (o->value == Option::Value::kNone) {
-        apply(*o, "");  // a flag has no value to refuse
-        continue;
-      }
-      std::string value = arg.substr(k + 1);
-      if (value.empty()) {
-        if (i + 1 >= args.size()) return Fail(std::string("option '-") + arg[k] + "' needs an argument");
-        value = args[++i];
-      }
-      if (!apply(*o, value)) return badValue(value);
-      break;
+  for (const options::Given& g : parsed.Options) {
+    switch (g.Id) {
+      case kHelp: setAction(Action::kHelp); break;
+      case kVersion: setAction(Action::kVersion); break;
+      case kList: setAction(Action::kList); break;
+      case kDump:
+        setAction(Action::kDump);
+        if (!g.Value.empty()) line.topic = g.Value;
+        break;
+      case kDumpAll: setAction(Action::kDumpAll); break;
+      case kTopic:
+        line.topic = g.Value;
+        topicOption = true;
+        break;
+      case kSorted: line.sorted = true; break;
+      case kRaw: line.raw = true; break;
+      case kWatch: line.watch = true; break;
+      case kEncoding:
+        // A name that is no encoding is refused at once, before the rest is looked at.
+        line.encoding = charset::ParseEncodingName(g.Value);
+        if (!line.encoding) return Fail(UnknownEncoding(g.Value));
+        break;
+      case kGrep:
+        // The search has words of its own, so it comes first: `zavo1 --grep PATTERN FILE`.
+        if (g.Word != 0) return Fail("--grep comes first, before any other argument");
+        line.action = Action::kGrep;
+        line.grepArgs = parsed.Rest;
+        return {.ok = true, .line = line, .error = {}};
+      default: break;
     }
   }
+  const std::vector<std::string>& files = parsed.Operands;
   if (files.size() > 1) return Fail("one help file at most, not '" + files[0] + "' and '" + files[1] + "'");
   if (!files.empty()) line.file = files[0];
   if (line.file.empty() && !files.empty()) return Fail("the help file's name is empty");
   if (std::string e = CheckCombination(line, actions, topicOption); !e.empty()) return Fail(e);
   if (topicOption && line.topic.empty()) return Fail("--topic needs a topic's name");
   return {.ok = true, .line = line, .error = {}};
+}
+
+ParsedGrepLine ParseGrepLine(const std::vector<std::string>& args) {
+  const options::ParsedArgs parsed = options::Parse(kGrepOptions, args);
+  ParsedGrepLine p;
+  if (!parsed.Ok()) {
+    p.error = platform::VisibleControls(parsed.Error);
+    return p;
+  }
+  for (const options::Given& g : parsed.Options) {
+    switch (g.Id) {
+      case kGrepCase: p.line.matchCase = true; break;
+      case kGrepRegex: p.line.regex = true; break;
+      case kGrepRaw: p.line.raw = true; break;
+      case kGrepEncoding:
+        p.line.encoding = charset::ParseEncodingName(g.Value);
+        if (!p.line.encoding) {
+          p.error = platform::VisibleControls(UnknownEncoding(g.Value));
+          return p;
+        }
+        break;
+      default: break;
+    }
+  }
+  const std::vector<std::string>& words = parsed.Operands;
+  if (words.empty() || words.size() > 2) {
+    p.usage = true;
+    return p;
+  }
+  p.line.pattern = words[0];
+  if (words.size() == 2) p.line.file = words[1];
+  p.ok = true;
+  return p;
 }
 
 }  // namespace apps

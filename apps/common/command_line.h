@@ -5,14 +5,17 @@
 //
 //   zavo1|zavo2 [OPTIONS] [FILE]
 //
-// Each option is one row of a table in command_line.cpp; adding one is adding a row (and a field
-// here when it carries something).
+//   zavo1|zavo2 --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]
+//
+// Each option is one row of a table in command_line.cpp (read by the parser, --help and the man
+// pages' test); adding one is adding a row (and a field here when it carries something).
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "charset/encoding.h"
+#include "options/option_table.h"
 
 namespace apps {
 
@@ -24,6 +27,7 @@ struct CommandLine {
     kList,     // --list [--sorted]
     kDump,     // --dump[=NAME]
     kDumpAll,  // --dump-all
+    kGrep,     // --grep ...: `grepArgs` are its words, for ParseGrepLine
   };
   Action action = Action::kView;
   // FILE as given; "" = the viewer's own help file in the current directory; "-" = standard input.
@@ -35,6 +39,7 @@ struct CommandLine {
   bool watch = false;   // --watch: the window follows the file as it is edited
   // --encoding NAME: the help file's encoding as the user names it; otherwise told from its start.
   std::optional<charset::Encoding> encoding;
+  std::vector<std::string> grepArgs;  // the words after --grep
 };
 
 struct ParsedCommandLine {
@@ -45,5 +50,29 @@ struct ParsedCommandLine {
 
 // `args` are the arguments after the program's name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What --grep asks for.
+struct GrepLine {
+  std::string pattern;                        // as typed (UTF-8)
+  std::string file;                           // FILE as given; "" = a pipe on standard input, or else the own file
+  bool matchCase = false;                     // --case
+  bool regex = false;                         // -E
+  bool raw = false;                           // --raw: the lines' links with their markers
+  std::optional<charset::Encoding> encoding;  // --encoding NAME
+};
+
+struct ParsedGrepLine {
+  bool ok = false;
+  bool usage = false;  // no PATTERN, or more than PATTERN and FILE: the caller prints the usage
+  GrepLine line;       // when ok
+  std::string error;   // otherwise, when not `usage`: one line, without the program's name
+};
+
+// `args` are the words after --grep.
+ParsedGrepLine ParseGrepLine(const std::vector<std::string>& args);
+
+// The tables the parsers read, for --help and the man pages' test.
+options::OptionTable ViewerOptions();
+options::OptionTable GrepOptions();
 
 }  // namespace apps

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "common/help_source.h"
-#include "helpfile/code_page.h"
+#include "charset/cp437.h"
+#include "common/command_line.h"
 #include "helpfile/help_file.h"
+#include "helpfile/help_source.h"
 #include "helpfile/text_search.h"
 #include "helpfile/topic_dump.h"
 #include "platform/standard_input.h"
@@ -71,7 +72,7 @@ class PrintingSink final : public helpfile::TextHitSink {
   }
 
   std::string Text(helpfile::TopicTextWriter& writer, std::string_view bytes) {
-    if (index_.Encoding != charset::Encoding::kUtf8 && &writer == &names_) return helpfile::ToUtf8(bytes);
+    if (index_.Encoding != charset::Encoding::kUtf8 && &writer == &names_) return charset::cp437::ToUtf8(bytes);
     writer.Piece(bytes);
     writer.Flush();
     return converted_.Take();
@@ -96,44 +97,26 @@ int Fail(const std::string& program, const std::string& message) {
 
 int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& config) {
   const std::string& program = config.programName;
+  const ParsedGrepLine parsed = ParseGrepLine(args);
+  if (parsed.usage)
+    return Fail(program, "usage: " + program + " --grep " + options::Synopsis(GrepOptions()) + " PATTERN [FILE]");
+  if (!parsed.ok) return Fail(program, parsed.error);
+  const GrepLine& line = parsed.line;
   helpfile::PatternOptions options;
-  std::vector<std::string> words;
-  std::optional<charset::Encoding> encoding;
-  bool raw = false;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!optionsEnd && (a == "--encoding" || a.starts_with("--encoding="))) {
-      if (a == "--encoding" && i + 1 >= args.size()) return Fail(program, "option '--encoding' needs an argument");
-      const std::string name = a == "--encoding" ? args[++i] : a.substr(a.find('=') + 1);
-      encoding = charset::ParseEncodingName(name);
-      if (!encoding) return Fail(program, "unknown encoding '" + name + "' (cp437 or utf-8)");
-    } else if (!optionsEnd && a == "--") {
-      optionsEnd = true;
-    } else if (!optionsEnd && a == "--case") {
-      options.matchCase = true;
-    } else if (!optionsEnd && a == "-E") {
-      options.regex = true;
-    } else if (!optionsEnd && a == "--raw") {
-      raw = true;
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.empty() || words.size() > 2)
-    return Fail(program, "usage: " + program + " --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]");
+  options.matchCase = line.matchCase;
+  options.regex = line.regex;
 
   // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
   // directory, found whatever the case of its name.
-  HelpSource source;
-  if (std::string error; !FindHelpSource(words.size() == 2 ? words[1] : "", true, config, source, error))
+  helpfile::HelpSource source;
+  if (std::string error; !helpfile::FindHelpSource(line.file, true, {config.texts.helpFile}, source, error))
     return Fail(program, platform::VisibleControls(error));
   const std::string& path = source.path;
   const std::string& shown = source.shownAs;
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = encoding;
+  scan.ForcedEncoding = line.encoding;
   helpfile::HelpFile::Status st = file.Open(path);
   if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index, scan);
   if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + shown);
@@ -143,13 +126,13 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   // The pattern comes as UTF-8 and is compiled for the file's encoding: a UTF-8 file is searched
   // for it as it is, a code page 437 file for its code page 437 bytes.
   options.encoding = index.Encoding;
-  helpfile::TextPattern pattern = helpfile::TextPattern::CompileUtf8(words[0], options);
+  helpfile::TextPattern pattern = helpfile::TextPattern::CompileUtf8(line.pattern, options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
   if (!pattern.Unheld().empty())
     std::fprintf(stderr, "%s: note: %s is in code page 437, which has no '%s': no line holds it\n", program.c_str(),
                  platform::VisibleControls(shown).c_str(), platform::VisibleControls(pattern.Unheld()).c_str());
 
-  PrintingSink sink(index, program, raw);
+  PrintingSink sink(index, program, line.raw);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink);
   if (r.Status != helpfile::HelpFile::Status::kOk) {
     std::fflush(stdout);

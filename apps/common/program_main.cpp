@@ -7,10 +7,10 @@
 
 #include "common/command_line.h"
 #include "common/grep_main.h"
-#include "common/help_source.h"
 #include "common/text_output.h"
 #include "forms/help_forms.h"
 #include "forms/keys/key_help.h"
+#include "helpfile/help_source.h"
 #include "platform/standard_output.h"
 #include "platform/visible_text.h"
 #include "ui/application.h"
@@ -23,28 +23,22 @@ void PrintUsage(const forms::ViewerConfig& config) {
   const char* name = config.programName.c_str();
   std::printf(
       "Usage: %s [OPTIONS] [FILE]\n"
+      "       %s --grep %s PATTERN [FILE]\n"
       "Shows a hypertext help file in a window: FILE, or - for standard input, or else %s of\n"
       "the current directory, whatever the letter case of its name (the text outputs read a pipe\n"
       "on standard input too).\n"
       "\n"
-      "  -t, --topic NAME  start at topic NAME instead of Contents\n"
-      "      --list        print the topic names, one a line, in file order\n"
-      "      --sorted      with --list: in the order of the Search list\n"
-      "      --dump[=NAME] print topic NAME as text (default Contents; also --dump -t NAME)\n"
-      "      --dump-all    print every topic, each headed by its name\n"
-      "      --raw         with --dump and --dump-all: keep the link markers\n"
-      "      --watch       show the file again whenever it is saved, at the same place\n"
-      "      --encoding NAME  read the help file as cp437 or utf-8, not as its start tells\n"
-      "      --grep [--case] [-E] [--raw] [--encoding NAME] PATTERN [FILE]\n"
-      "                    print topic:line:text of every line that holds PATTERN\n"
-      "  -h, --help        show this help and exit\n"
-      "      --version     show the version and exit\n"
+      "%s"
+      "\n"
+      "The options of --grep:\n"
+      "%s"
       "\n"
       "Exit status: 0 normally, 1 when the help file cannot be used, 2 for bad usage or when the\n"
       "text cannot be written, 128 + N when the window is ended by signal N.\n"
       "\n"
       "In the window (F1 there shows the same list):\n",
-      name, config.texts.helpFile.c_str());
+      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(),
+      options::Usage(ViewerOptions()).c_str(), options::Usage(GrepOptions()).c_str());
   for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }
 
@@ -52,9 +46,6 @@ void PrintUsage(const forms::ViewerConfig& config) {
 
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
-  // The search of all topics' text on the command line has options of its own (common/grep_main.cpp).
-  if (argc > 1 && std::string(argv[1]) == "--grep")
-    return RunGrep(std::vector<std::string>(argv + 2, argv + argc), config);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
@@ -65,6 +56,8 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   }
   const CommandLine& line = parsed.line;
   switch (line.action) {
+    // The search of all topics' text on the command line has options of its own (common/grep_main.cpp).
+    case CommandLine::Action::kGrep: return RunGrep(line.grepArgs, config);
     case CommandLine::Action::kHelp: PrintUsage(config); return platform::FinishStandardOutput(name, 0);
     case CommandLine::Action::kVersion:
       std::printf("%s %s\n", name.c_str(), config.version.c_str());
@@ -72,11 +65,11 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     default: break;
   }
 
-  HelpSource source;
+  helpfile::HelpSource source;
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  if (!FindHelpSource(line.file, textOutput, config, source, error)) {
+  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }

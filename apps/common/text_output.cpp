@@ -26,7 +26,7 @@ int Fail(const std::string& programName, const std::string& message) {
 }
 
 // The message for a help file that could not be read, naming it as the user did.
-std::string FileProblem(helpfile::HelpFile::Status st, const HelpSource& source) {
+std::string FileProblem(helpfile::HelpFile::Status st, const helpfile::HelpSource& source) {
   using Status = helpfile::HelpFile::Status;
   switch (st) {
     case Status::kNoTopics: return source.shownAs + ": not a help file (no .TOPIC: line)";
@@ -47,7 +47,7 @@ int Finish(const std::string& programName, helpfile::TopicTextWriter& out) {
 
 }  // namespace
 
-int WriteTextOutput(const CommandLine& line, const HelpSource& source, const std::string& programName,
+int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source, const std::string& programName,
                     const std::string& firstTopic) {
   using Status = helpfile::HelpFile::Status;
   helpfile::TextOptions options{

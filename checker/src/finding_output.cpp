@@ -10,7 +10,6 @@
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
-#include "helpfile/code_page.h"
 #include "message_text.h"
 
 namespace checker {

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <new>
 
+#include "charset/cp437.h"
 #include "charset/unicode.h"
-#include "helpfile/code_page.h"
 #include "helpfile/topic_index.h"
 #include "platform/part_runner.h"
 
 namespace checker {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() { return helpfile::UpperCp850Table(); }
+const std::array<std::uint8_t, 256>& UpperTable() { return charset::cp437::UpperCp850Table(); }
 
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 31;

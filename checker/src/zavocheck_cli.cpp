@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "checker/zavocheck_cli.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "checker/help_checker.h"
 #include "finding_output.h"
-#include "helpfile/code_page.h"
+#include "options/option_table.h"
 #include "platform/standard_input.h"
 #include "platform/visible_text.h"
 
@@ -46,25 +48,41 @@ constexpr std::string_view kUsage =
     "valid UTF-8 with a character of two or more bytes, otherwise as code page 437, as the\n"
     "viewers read it. In UTF-8 links may also be written with the characters U+25C4 and U+25BA,\n"
     "names compare by Unicode simple case folding, columns count characters and --width cells.\n"
-    "\n"
-    "  --encoding=E        read the files as E, cp437 or utf-8, whatever they look like\n"
-    "  --width=N           the page is N columns wide (default 75, the wider viewer's)\n"
-    "  --max-errors=N      show at most N findings of a file, then how many more there are\n"
-    "                      (default 100; 0 shows all)\n"
-    "  -W no-KIND          do not look for warnings of KIND (-W KIND looks again)\n"
-    "  -W error, --werror  exit with status 1 on warnings too\n"
-    "  --format=json       one JSON object a line per finding: file, line, column, severity,\n"
-    "                      kind, message, suggestion (the nearest name, or null); the summary\n"
-    "                      and the count of findings not shown go to standard error\n"
-    "  --search-only=NAME  the topic NAME is meant to be found only through the Search list:\n"
-    "                      no warning that no link reaches it, and the topics its links lead\n"
-    "                      to count as reached (may be given several times)\n"
-    "  --help              print this text and exit\n"
-    "  --version           print the version and exit\n"
+    "\n";
+
+constexpr std::string_view kUsageEnd =
     "\n"
     "After each file a summary line: FILE: N topics, N links, N errors, N warnings.\n"
     "Exit status: 0 no errors, 1 errors (or warnings with -W error), 2 a file could not be\n"
     "read or the command line is wrong.\n";
+
+enum CheckerOption : int { kEncoding, kWidth, kMaxErrors, kWarning, kWerror, kFormat, kSearchOnly, kHelp, kVersion };
+
+using options::Argument;
+
+constexpr std::array kOptions = {
+    options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "E",
+                    "read the files as E, cp437 or utf-8, whatever they look like"},
+    options::Option{kWidth, "--width", 0, Argument::kRequired, "N",
+                    "the page is N columns wide (default 75, the wider viewer's)"},
+    options::Option{kMaxErrors, "--max-errors", 0, Argument::kRequired, "N",
+                    "show at most N findings of a file, then how many more there are\n(default 100; 0 shows all)"},
+    options::Option{
+        kWarning, "", 'W', Argument::kRequired, "no-KIND",
+        "do not look for warnings of KIND (-W KIND looks again);\n-W error exits with status 1 on warnings too"},
+    options::Option{kWerror, "--werror", 0, Argument::kNone, "", "exit with status 1 on warnings too (as -W error)"},
+    options::Option{kFormat, "--format", 0, Argument::kRequired, "F",
+                    "text (the default), or json: --format=json prints one JSON object a\n"
+                    "line per finding: file, line, column, severity, kind, message,\n"
+                    "suggestion (the nearest name, or null); the summary and the count of\n"
+                    "findings not shown go to standard error"},
+    options::Option{kSearchOnly, "--search-only", 0, Argument::kRequired, "NAME",
+                    "the topic NAME is meant to be found only through the Search list:\n"
+                    "no warning that no link reaches it, and the topics its links lead\n"
+                    "to count as reached (may be given several times)"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
+    options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
+};
 
 constexpr std::string_view kStandardInputName = "(standard input)";
 constexpr std::int64_t kDefaultMaxErrors = 100;
@@ -91,64 +109,55 @@ struct Options {
   OutputFormat Format = OutputFormat::kText;
 };
 
-// The command line read into `o`; a message for the user when it is wrong. Sets `done` for
-// --help and --version, whose text is then in `text`.
-std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    // An option's value: after '=' in the same argument, or the next argument.
-    auto value = [&](std::string_view name, std::string& into) -> bool {
-      if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
-        into = arg.substr(name.size() + 1);
-        return true;
-      }
-      if (i + 1 == args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    auto is = [&](std::string_view name) {
-      return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                             arg[name.size()] == '=' && name.size() > 2);
-    };
-    std::string v;
-    if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
-      o.Files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnd = true;
-    } else if (arg == "--help") {
-      text = kUsage;
-      done = true;
-      return std::nullopt;
-    } else if (arg == "--version") {
-      text = "zavocheck " ZAVO_VERSION "\n";
-      done = true;
-      return std::nullopt;
-    } else if (arg == "--werror") {
-      o.WarningsAreErrors = true;
-    } else if (is("--search-only")) {
-      if (!value("--search-only", v)) return "--search-only needs a topic name (see --help)";
+// -W's argument: error, KIND or no-KIND.
+std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
+  if (v == "error") {
+    o.WarningsAreErrors = true;
+    return std::nullopt;
+  }
+  bool off = v.rfind("no-", 0) == 0;
+  std::string_view name = off ? std::string_view(v).substr(3) : std::string_view(v);
+  auto kind = KindNamed(name);
+  if (!kind) return "-W: no kind of warning named '" + Shown(name) + "' (see --help)";
+  if (!IsWarningKind(*kind)) return "-W: '" + Shown(name) + "' is an error, which cannot be turned off";
+  if (off) {
+    o.Check.Disabled |= KindBit(*kind);
+  } else {
+    o.Check.Disabled &= ~KindBit(*kind);
+  }
+  return std::nullopt;
+}
+
+// One option's argument applied to `o`; a message for the user when it is wrong.
+std::optional<std::string> Apply(const options::Given& g, Options& o) {
+  const std::string& v = g.Value;
+  switch (g.Id) {
+    case kWerror: o.WarningsAreErrors = true; break;
+    case kSearchOnly:
       // Names on the command line are UTF-8; the file's are code page 437.
-      o.Check.SearchOnly.push_back(helpfile::FromUtf8(v));
+      o.Check.SearchOnly.push_back(charset::cp437::FromUtf8(v));
       o.Check.SearchOnlyUtf8.push_back(v);
       o.ShownNames.push_back(v);
-    } else if (is("--encoding")) {
-      if (!value("--encoding", v)) return "--encoding needs cp437 or utf-8 (see --help)";
+      break;
+    case kEncoding: {
       auto e = charset::ParseEncodingName(v);
       if (!e) return "--encoding: '" + Shown(v) + "' is neither cp437 nor utf-8";
       o.Check.Encoding = *e;
-    } else if (is("--width")) {
-      if (!value("--width", v)) return "--width needs a number of columns (see --help)";
+      break;
+    }
+    case kWidth: {
       auto n = Number(v, 1);
       if (!n) return "--width: '" + Shown(v) + "' is not a number of columns of at least 1";
       o.Check.PageWidth = *n;
-    } else if (is("--max-errors")) {
-      if (!value("--max-errors", v)) return "--max-errors needs a number (see --help)";
+      break;
+    }
+    case kMaxErrors: {
       auto n = Number(v, 0);
       if (!n) return "--max-errors: '" + Shown(v) + "' is not a number of 0 or more";
       o.MaxErrors = *n;
-    } else if (is("--format")) {
-      if (!value("--format", v)) return "--format needs text or json (see --help)";
+      break;
+    }
+    case kFormat:
       if (v == "json") {
         o.Format = OutputFormat::kJson;
       } else if (v == "text") {
@@ -156,36 +165,36 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       } else {
         return "--format: '" + Shown(v) + "' is neither text nor json";
       }
-    } else if (arg.rfind("-W", 0) == 0) {
-      if (arg.size() > 2) {
-        v = arg.substr(2);
-      } else if (i + 1 < args.size()) {
-        v = args[++i];
-      } else {
-        return "-W needs error, KIND or no-KIND (see --help)";
-      }
-      if (v == "error") {
-        o.WarningsAreErrors = true;
-        continue;
-      }
-      bool off = v.rfind("no-", 0) == 0;
-      std::string_view name = off ? std::string_view(v).substr(3) : std::string_view(v);
-      auto kind = KindNamed(name);
-      if (!kind) return "-W: no kind of warning named '" + Shown(name) + "' (see --help)";
-      if (!IsWarningKind(*kind)) return "-W: '" + Shown(name) + "' is an error, which cannot be turned off";
-      if (off) {
-        o.Check.Disabled |= KindBit(*kind);
-      } else {
-        o.Check.Disabled &= ~KindBit(*kind);
-      }
-    } else {
-      return "unknown option '" + Shown(arg) + "' (see --help)";
-    }
+      break;
+    case kWarning: return ApplyWarning(v, o);
+    default: break;
   }
   return std::nullopt;
 }
 
+// The command line read into `o`; a message for the user when it is wrong. Sets `done` for
+// --help and --version, whose text is then in `text`.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
+  const options::ParsedArgs parsed = options::Parse(kOptions, args);
+  if (!parsed.Ok()) return Shown(parsed.Error) + " (see --help)";
+  for (const options::Given& g : parsed.Options) {
+    if (g.Id == kHelp || g.Id == kVersion) {
+      text = g.Id == kHelp ? std::string(kUsage) + options::Usage(kOptions) + std::string(kUsageEnd)
+                           : std::string("zavocheck " ZAVO_VERSION "\n");
+      done = true;
+      return std::nullopt;
+    }
+  }
+  for (const options::Given& g : parsed.Options) {
+    if (auto wrong = Apply(g, o)) return wrong;
+  }
+  o.Files = parsed.Operands;
+  return std::nullopt;
+}
+
 }  // namespace
+
+options::OptionTable ZavocheckOptions() { return kOptions; }
 
 int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const CommandSetting& setting) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "charset/encoding.h"
+#include "options/option_table.h"
 #include "platform/replaced_file.h"
 #include "platform/visible_text.h"
 #include "whole_file.h"
@@ -27,16 +28,9 @@ constexpr std::string_view kUsage =
     "Converts a help file of the zavo1 and zavo2 viewers between its two encodings: UTF-8 text,\n"
     "as editors save it, and the bytes of code page 437. IN '-' reads standard input, OUT '-'\n"
     "writes standard output.\n"
-    "\n"
-    "  --to-cp437  UTF-8 to code page 437; link markers typed as U+25C4 and U+25BA become the\n"
-    "              bytes 17 and 16. A character the code page cannot hold is an error, told\n"
-    "              as IN:LINE:COL: error: message (the column in characters), and then OUT is\n"
-    "              not written\n"
-    "  --to-utf8   code page 437 to UTF-8, every byte as the character of its glyph\n"
-    "  --crlf      end lines with CR LF (the default of --to-cp437)\n"
-    "  --lf        end lines with LF (the default of --to-utf8)\n"
-    "  -h, --help  print this text and exit\n"
-    "  --version   print the version and exit\n"
+    "\n";
+
+constexpr std::string_view kUsageEnd =
     "\n"
     "TAB, NUL and byte 26 are kept as they are; a byte-order mark at the start of IN is dropped.\n"
     "OUT is written whole or not at all: into a new file beside it, renamed over it at the end.\n"
@@ -50,35 +44,24 @@ constexpr std::string_view kStandardOutputName = "(standard output)";
 // print one line for nearly every character.
 constexpr std::size_t kMaxErrorsShown = 100;
 
+enum PackOption : int { kToCp437, kToUtf8, kCrLf, kLf, kHelp, kVersion };
+
+using options::Argument;
+
 // One row per option; none takes a value.
-struct Option {
-  std::string_view LongName;  // "--crlf"
-  char ShortName;             // 'h', or 0
-  bool IsAction;              // says what the program does: one such option at most
-  bool IsLineEnd;             // --crlf, --lf: one of them at most
-  void (*Apply)(PackCommand& command);
-};
-
 constexpr std::array kOptions = {
-    Option{"--to-cp437", 0, true, false, [](PackCommand& c) { c.Do = Action::kToCp437; }},
-    Option{"--to-utf8", 0, true, false, [](PackCommand& c) { c.Do = Action::kToUtf8; }},
-    Option{"--crlf", 0, false, true, [](PackCommand& c) { c.LineEnds = LineEnd::kCrLf; }},
-    Option{"--lf", 0, false, true, [](PackCommand& c) { c.LineEnds = LineEnd::kLf; }},
-    Option{"--help", 'h', true, false, [](PackCommand& c) { c.Do = Action::kHelp; }},
-    Option{"--version", 0, true, false, [](PackCommand& c) { c.Do = Action::kVersion; }},
+    options::Option{kToCp437, "--to-cp437", 0, Argument::kNone, "",
+                    "UTF-8 to code page 437; link markers typed as U+25C4 and U+25BA become the\n"
+                    "bytes 17 and 16. A character the code page cannot hold is an error, told\n"
+                    "as IN:LINE:COL: error: message (the column in characters), and then OUT is\n"
+                    "not written"},
+    options::Option{kToUtf8, "--to-utf8", 0, Argument::kNone, "",
+                    "code page 437 to UTF-8, every byte as the character of its glyph"},
+    options::Option{kCrLf, "--crlf", 0, Argument::kNone, "", "end lines with CR LF (the default of --to-cp437)"},
+    options::Option{kLf, "--lf", 0, Argument::kNone, "", "end lines with LF (the default of --to-utf8)"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
+    options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
 };
-
-const Option* FindLong(std::string_view name) {
-  for (const Option& o : kOptions)
-    if (o.LongName == name) return &o;
-  return nullptr;
-}
-
-const Option* FindShort(char c) {
-  for (const Option& o : kOptions)
-    if (o.ShortName != 0 && o.ShortName == c) return &o;
-  return nullptr;
-}
 
 // The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
 ParsedPackCommand Fail(const std::string& error) {
@@ -91,35 +74,29 @@ std::string Count(std::size_t n, const char* word) { return std::to_string(n) + 
 
 }  // namespace
 
+options::OptionTable ZavopackOptions() { return kOptions; }
+
 ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
+  const options::ParsedArgs parsed = options::Parse(kOptions, args);
+  if (!parsed.Ok()) return Fail(parsed.Error);
   PackCommand command;
-  std::vector<std::string> files;
-  int actions = 0;
+  const std::vector<std::string>& files = parsed.Operands;
+  int actions = 0;  // options that say what the program does: one at most
   int lineEnds = 0;
-  bool optionsEnd = false;
-  auto apply = [&](const Option& o) {
-    o.Apply(command);
-    if (o.IsAction) ++actions;
-    if (o.IsLineEnd) ++lineEnds;
-  };
-  for (const std::string& arg : args) {
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnd = true;
-    } else if (arg.starts_with("--")) {
-      const std::size_t eq = arg.find('=');
-      const std::string name = arg.substr(0, eq);
-      const Option* o = FindLong(name);
-      if (o == nullptr) return Fail("unknown option '" + name + "'");
-      if (eq != std::string::npos) return Fail("option '" + name + "' takes no argument");
-      apply(*o);
+  for (const options::Given& g : parsed.Options) {
+    switch (g.Id) {
+      case kToCp437: command.Do = Action::kToCp437; break;
+      case kToUtf8: command.Do = Action::kToUtf8; break;
+      case kHelp: command.Do = Action::kHelp; break;
+      case kVersion: command.Do = Action::kVersion; break;
+      case kCrLf: command.LineEnds = LineEnd::kCrLf; break;
+      case kLf: command.LineEnds = LineEnd::kLf; break;
+      default: break;
+    }
+    if (g.Id == kCrLf || g.Id == kLf) {
+      ++lineEnds;
     } else {
-      for (std::size_t k = 1; k < arg.size(); ++k) {
-        const Option* o = FindShort(arg[k]);
-        if (o == nullptr) return Fail(std::string("unknown option '-") + arg[k] + "'");
-        apply(*o);
-      }
+      ++actions;
     }
   }
   if (actions == 0) return Fail("say which way to convert: --to-cp437 or --to-utf8");
@@ -214,7 +191,7 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
   }
   const PackCommand& c = parsed.Command;
   if (c.Do == Action::kHelp) {
-    out << kUsage;
+    out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
   }
   if (c.Do == Action::kVersion) {

@@ -2,48 +2,51 @@
 // Find in the page, and showing a line that the search of all topics found.
 
 #include "engine/help.h"
-#include "ui/form.h"
-#include "ui/picture_box.h"
+#include "engine/help_controller.h"
 
 namespace engine {
 
-namespace {
-HelpSession::FindResult Painted(HelpState& s, HelpSession::FindResult r) {
-  if (r != HelpSession::FindResult::kNotFound) HelpPaintPage(s, s.Session().TopLine(), s.Session().LeftCol());
+HelpSession::FindResult HelpController::Painted(HelpSession::FindResult r) {
+  if (r != HelpSession::FindResult::kNotFound) Repaint();
   return r;
 }
-}  // namespace
 
-HelpSession::FindResult HelpFindInPage(HelpState& s, std::shared_ptr<const helpfile::TextPattern> pattern,
-                                       std::int32_t fromLine, PageSize page) {
-  HelpSession& session = s.Session();
-  bool hadMarks = session.FindPattern() != nullptr;
-  session.SetFindPattern(std::move(pattern));
-  HelpSession::FindResult r = session.FindFrom(fromLine, 1, false, page);
+HelpSession::FindResult HelpController::FindInPage(std::shared_ptr<const helpfile::TextPattern> pattern,
+                                                   std::int32_t fromLine, PageSize page) {
+  const bool hadMarks = session_.FindPattern() != nullptr;
+  session_.SetFindPattern(std::move(pattern));
+  HelpSession::FindResult r = session_.FindFrom(fromLine, 1, false, page);
   // Marks that go away are painted away too.
-  if (r == HelpSession::FindResult::kNotFound && hadMarks) HelpPaintPage(s, session.TopLine(), session.LeftCol());
-  return Painted(s, r);
+  if (r == HelpSession::FindResult::kNotFound && hadMarks) Repaint();
+  return Painted(r);
 }
 
-HelpSession::FindResult HelpFindNext(HelpState& s, bool backward, PageSize page) {
-  return Painted(s, s.Session().FindNext(backward, page));
+HelpSession::FindResult HelpController::FindNext(bool backward, PageSize page) {
+  return Painted(session_.FindNext(backward, page));
 }
 
-void HelpClearFind(HelpState& s) {
-  if (s.Session().FindPattern() == nullptr) return;
-  s.Session().ClearFind();
-  HelpPaintPage(s, s.Session().TopLine(), s.Session().LeftCol());
+void HelpController::ClearFind() {
+  if (session_.FindPattern() == nullptr) return;
+  session_.ClearFind();
+  Repaint();
 }
 
-void HelpShowFound(HelpState& s, std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern,
-                   std::int32_t line, std::int32_t col) {
-  HelpShowTopic(s, topic);
-  HelpSession& session = s.Session();
-  if (session.Requested() != session.ShownAs()) return;  // not shown: its message said why
-  ui::PictureBox& page = s.Windows().pctBackground();
-  session.SetFindPattern(std::move(pattern));
-  if (session.FindFrom(line, col, false, {page.ScaleWidth(), page.ScaleHeight()}) != HelpSession::FindResult::kNotFound)
-    HelpPaintPage(s, session.TopLine(), session.LeftCol());
+void HelpController::ShowFound(std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern,
+                               std::int32_t line, std::int32_t col) {
+  ShowTopic(topic);
+  if (session_.Requested() != session_.ShownAs()) return;  // not shown: its message said why
+  session_.SetFindPattern(std::move(pattern));
+  Painted(session_.FindFrom(line, col, false, Page()));
+}
+
+void HelpController::KeepMatchOnPage(PageSize page) {
+  const HelpSession::FindMatch m = session_.CurrentMatch();
+  if (m.line == 0) return;
+  const std::int32_t top = session_.TopLine(), col = session_.LeftCol();
+  // The match is the same one: a page that did not move is painted already.
+  if (session_.FindFrom(m.line, m.col, false, page) != HelpSession::FindResult::kNotFound &&
+      (session_.TopLine() != top || session_.LeftCol() != col))
+    Repaint();
 }
 
 }  // namespace engine

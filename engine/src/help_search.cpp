@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/help.h"
+#include "engine/help_controller.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
@@ -34,16 +35,16 @@ class TopicListSource final : public ui::ListSource {
 
 }  // namespace
 
-void HelpSearch(HelpState& s) {
-  HelpSession& session = s.Session();
+void HelpController::Search() {
+  const HelpSession& session = session_;
   if (!session.IsOpen()) {
     const char* kNoFile = "Help Search can only be used after registering a valid Help file.";
-    if (session.FilePath().empty() || !HelpRegister(s, session.FilePath())) {
-      s.App().MsgBox(kNoFile, "Help");
+    if (session.FilePath().empty() || !Register(session.FilePath())) {
+      app_.MsgBox(kNoFile, "Help");
       return;
     }
   }
-  HelpWindows& w = s.Windows();
+  HelpWindows& w = Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
   const helpfile::TopicIndex& index = session.Index();
   list.SetTextEncoding(index.Encoding);  // the names are in the file's encoding
@@ -62,7 +63,7 @@ void HelpSearch(HelpState& s) {
   dialog.Unload();
   ui::Form& main = w.frmHelpMain();
   if (main.Loaded() && main.Visible()) w.pctBackground().SetFocus();
-  if (!answer.empty()) HelpShowTopic(s, answer);
+  if (!answer.empty()) ShowTopic(answer);
 }
 
 }  // namespace engine

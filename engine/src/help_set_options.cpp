@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/help.h"
+#include "engine/help_controller.h"
 #include "ui/application.h"
 #include "ui/cell_grid.h"
 #include "ui/command_button.h"
@@ -8,15 +9,15 @@
 
 namespace engine {
 
-void HelpSetOptions(HelpState& s, int pageBack, int pageFore, int dialogBack, int dialogFore, int barBack,
-                    int linkColor, int flags) {
-  if (!s.Session().IsOpen()) {
-    s.App().MsgBox(
-        "You must call the HelpRegister procedure before calling HelpSetOptions.  Proposed settings ignored.", "Help");
+void HelpController::SetOptions(int pageBack, int pageFore, int dialogBack, int dialogFore, int barBack, int linkColor,
+                                int flags) {
+  if (!session_.IsOpen()) {
+    app_.MsgBox("You must call the HelpRegister procedure before calling HelpSetOptions.  Proposed settings ignored.",
+                "Help");
     return;
   }
-  HelpWindows& w = s.Windows();
-  DisplayOptions& o = s.Options();
+  HelpWindows& w = Windows();
+  DisplayOptions& o = options_;
   // Each colour outside 0–15 is skipped on its own, so a caller can keep some and change others.
   if (ui::IsColor(pageBack)) w.pctBackground().SetBackColor(pageBack);
   if (ui::IsColor(pageFore)) w.pctBackground().SetForeColor(pageFore);
@@ -33,7 +34,7 @@ void HelpSetOptions(HelpState& s, int pageBack, int pageFore, int dialogBack, in
   for (int j = 0; j < kButtonBarCount; ++j) {
     ui::CommandButton& b = w.cmdButtonBar(j);
     if ((flags & HideButtonFlag(j)) == 0) {
-      b.SetLeft(n * s.Texts().buttonStep);
+      b.SetLeft(n * texts_.buttonStep);
       b.SetVisible(true);
       ++n;
     } else {

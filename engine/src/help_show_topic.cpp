@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/help.h"
+#include "engine/help_controller.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/picture_box.h"
@@ -23,27 +24,26 @@ std::string NotReloadedReason(helpfile::HelpFile::Status why) {
   return "it cannot be read";
 }
 
-enum class Reloaded { kNo, kYes, kUnreadable };
+}  // namespace
 
 // A help file changed since it was indexed is registered again before a topic is shown from it,
 // keeping the user's topic, history and place. A file that can no longer be read at all ends the
 // window as a topic that cannot be read does; a watched one stays as it was, saying why.
-Reloaded ReloadIfChanged(HelpState& s) {
-  HelpSession& session = s.Session();
+HelpController::Reloaded HelpController::ReloadIfChanged() {
+  HelpSession& session = session_;
   if (!session.FileChanged()) return Reloaded::kNo;
-  ui::PictureBox& page = s.Windows().pctBackground();
-  const PageSize size{page.ScaleWidth(), page.ScaleHeight()};
-  if (s.Start().watch) {
+  const PageSize size = Page();
+  if (start_.watch) {
     helpfile::HelpFile::Status why = helpfile::HelpFile::Status::kOk;
     if (session.Reload(size, HelpSession::OnFailure::kKeep, &why) != HelpSession::ReloadResult::kUnreadable)
       return Reloaded::kYes;
-    if (s.Windows().frmHelpMain().Loaded()) s.View().PresentNotReloaded(session, s.Texts(), NotReloadedReason(why));
+    if (Windows().frmHelpMain().Loaded()) view_->PresentNotReloaded(session, texts_, NotReloadedReason(why));
     return Reloaded::kUnreadable;
   }
   if (session.Reload(size) == HelpSession::ReloadResult::kUnreadable) {
-    s.SetFileFailed();
-    s.App().MsgBox("Insufficient memory to display Help.", s.Texts().memoryTitle);
-    HelpCloseWindow(s);
+    fileFailed_ = true;
+    app_.MsgBox("Insufficient memory to display Help.", texts_.memoryTitle);
+    CloseWindow();
     return Reloaded::kUnreadable;
   }
   return Reloaded::kYes;
@@ -51,31 +51,31 @@ Reloaded ReloadIfChanged(HelpState& s) {
 
 // What a ShowTopic or Back of the session came to, for the user: the new topic on the screen or
 // the message of its failure.
-void Present(HelpState& s, HelpSession::ShowResult result) {
+void HelpController::Present(HelpSession::ShowResult result) {
   using Result = HelpSession::ShowResult;
-  const ViewerTexts& t = s.Texts();
-  HelpSession& session = s.Session();
+  const ViewerTexts& t = texts_;
+  HelpSession& session = session_;
   if (result == Result::kNotRegistered) {
     // The file was closed: registered again, the same name is asked for once more.
     std::string topic = session.Requested();
-    if (session.FilePath().empty() || !HelpRegister(s, session.FilePath())) {
-      s.App().MsgBox("You must call the HelpRegister procedure before calling HelpShowTopic.", t.topicTitle);
+    if (session.FilePath().empty() || !Register(session.FilePath())) {
+      app_.MsgBox("You must call the HelpRegister procedure before calling HelpShowTopic.", t.topicTitle);
       return;
     }
     result = session.ShowTopic(topic);
   }
   switch (result) {
-    case Result::kShown: s.View().PresentTopic(session, t); return;
-    case Result::kEmptyName: s.App().MsgBox(t.emptyTopic, t.topicTitle); return;
+    case Result::kShown: view_->PresentTopic(session, t); return;
+    case Result::kEmptyName: app_.MsgBox(t.emptyTopic, t.topicTitle); return;
     case Result::kNotFound:
       // The name as the file spells its names: a link's text or a name given for it.
-      s.App().MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle, session.Index().Encoding);
+      app_.MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle, session.Index().Encoding);
       return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
-      s.SetFileFailed();
-      s.App().MsgBox("Insufficient memory to display Help.", t.memoryTitle);
-      HelpCloseWindow(s);
+      fileFailed_ = true;
+      app_.MsgBox("Insufficient memory to display Help.", t.memoryTitle);
+      CloseWindow();
       return;
     case Result::kNotRegistered:
     case Result::kNoHistory: return;
@@ -85,76 +85,76 @@ void Present(HelpState& s, HelpSession::ShowResult result) {
 // `show` asks the session for a topic. After a reload the page shows the new text at once when
 // the topic asked for does not come (its message is read over the new text).
 template <typename Show>
-void ShowAfterReload(HelpState& s, Show&& show) {
-  Reloaded reloaded = ReloadIfChanged(s);
+void HelpController::ShowAfterReload(Show&& show) {
+  Reloaded reloaded = ReloadIfChanged();
   if (reloaded == Reloaded::kUnreadable) return;
   HelpSession::ShowResult result = show();
   if (reloaded == Reloaded::kYes && result != HelpSession::ShowResult::kShown &&
-      result != HelpSession::ShowResult::kReadFailed && s.Windows().frmHelpMain().Loaded()) {
-    s.View().PresentReload(s.Session(), s.Texts());
+      result != HelpSession::ShowResult::kReadFailed && Windows().frmHelpMain().Loaded()) {
+    view_->PresentTopic(session_, texts_);
   }
-  Present(s, result);
+  Present(result);
 }
 
-}  // namespace
-
-void HelpShowTopic(HelpState& s, std::string_view topic) {
+void HelpController::ShowTopic(std::string_view topic) {
   // A copy: the name may point into the index (or the session's own strings), which the reload
   // before the show replaces.
   const std::string name(topic);
-  ShowAfterReload(s, [&] { return s.Session().ShowTopic(name); });
+  ShowAfterReload([&] { return session_.ShowTopic(name); });
 }
 
-void HelpShowFirstTopic(HelpState& s) {
-  ShowAfterReload(s, [&] { return s.Session().ShowFirstTopic(); });
+void HelpController::ShowFirstTopic() {
+  ShowAfterReload([&] { return session_.ShowFirstTopic(); });
 }
 
-void HelpBack(HelpState& s) {
-  ShowAfterReload(s, [&] { return s.Session().Back(); });
+void HelpController::Back() {
+  ShowAfterReload([&] { return session_.Back(); });
 }
 
-bool HelpReload(HelpState& s) {
-  Reloaded reloaded = ReloadIfChanged(s);
-  if (reloaded == Reloaded::kYes && s.Windows().frmHelpMain().Loaded()) s.View().PresentReload(s.Session(), s.Texts());
+void HelpController::Forward() {
+  ShowAfterReload([&] { return session_.Forward(); });
+}
+
+bool HelpController::Reload() {
+  Reloaded reloaded = ReloadIfChanged();
+  if (reloaded == Reloaded::kYes && Windows().frmHelpMain().Loaded()) view_->PresentTopic(session_, texts_);
   return reloaded != Reloaded::kUnreadable;
 }
 
-void HelpWatchReload(HelpState& s) {
-  HelpState::WatchReloads& watch = s.Watch();
-  if (watch.running) {
-    watch.again = true;
+void HelpController::WatchReload() {
+  if (watch_.running) {
+    watch_.again = true;
     return;
   }
   struct Running {
-    HelpState::WatchReloads& w;
-    explicit Running(HelpState::WatchReloads& watch) : w(watch) { w.running = true; }
+    WatchReloads& w;
+    explicit Running(WatchReloads& watch) : w(watch) { w.running = true; }
     ~Running() { w.running = false; }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
-  } running(watch);
+  } running(watch_);
   do {
-    watch.again = false;
-    HelpSession& session = s.Session();
-    if (s.Closing() || !session.IsOpen() || !s.Windows().frmHelpMain().Loaded()) return;
-    const std::string before = session.ShownAs();
-    // Deleted, or renamed away by an editor that has not yet written its new version: the
-    // version on screen stays, and the caption says why nothing changes.
-    if (session.FileGone()) {
-      s.View().PresentNotReloaded(session, s.Texts(), "the file is gone");
-      continue;
-    }
-    if (ReloadIfChanged(s) != Reloaded::kYes) continue;
-    s.View().PresentReload(session, s.Texts());
-    if (session.ShownAs() != before) {
-      s.App().MsgBox(
-          "The topic '" + before + "' is no longer in the help file: '" + session.ShownAs() + "' is shown instead.",
-          s.Texts().topicTitle, session.Index().Encoding);
-    }
-  } while (watch.again);
+    watch_.again = false;
+    if (closing_ || !session_.IsOpen() || !Windows().frmHelpMain().Loaded()) return;
+    WatchReloadOnce();
+  } while (watch_.again);
 }
 
-void HelpForward(HelpState& s) {
-  ShowAfterReload(s, [&] { return s.Session().Forward(); });
+void HelpController::WatchReloadOnce() {
+  const std::string before = session_.ShownAs();
+  // Deleted, or renamed away by an editor that has not yet written its new version: the
+  // version on screen stays, and the caption says why nothing changes.
+  if (session_.FileGone()) {
+    view_->PresentNotReloaded(session_, texts_, "the file is gone");
+    return;
+  }
+  if (ReloadIfChanged() != Reloaded::kYes) return;
+  view_->PresentTopic(session_, texts_);
+  if (session_.ShownAs() != before) {
+    app_.MsgBox(
+        "The topic '" + before + "' is no longer in the help file: '" + session_.ShownAs() + "' is shown instead.",
+        texts_.topicTitle, session_.Index().Encoding);
+  }
 }
 
 }  // namespace engine

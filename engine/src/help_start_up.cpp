@@ -1,34 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "engine/help.h"
+#include "engine/help_controller.h"
 #include "ui/application.h"
 #include "ui/cell_grid.h"
 #include "ui/form.h"
 
 namespace engine {
 
-bool HelpStartUp(HelpState& s) {
-  ui::Application& app = s.App();
+bool HelpController::StartUp() {
+  ui::Application& app = app_;
   app.SetSetting(ui::kSetTitleBackActive, ui::kMagenta);
   app.SetSetting(ui::kSetDesktopBack, ui::kBlue);
   app.SetSetting(ui::kSetAccessKey, ui::kRed);
-  const StartOptions& start = s.Start();
+  const StartOptions& start = start_;
   bool registered = start.file.empty()
-                        ? HelpRegister(s, s.Texts().helpFile)
-                        : HelpRegisterFile(s, start.file, start.fileShownAs.empty() ? start.file : start.fileShownAs);
+                        ? Register(texts_.helpFile)
+                        : RegisterFile(start.file, start.fileShownAs.empty() ? start.file : start.fileShownAs);
   if (!registered) return false;
-  HelpSetOptions(s, ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
-  const HelpSession& session = s.Session();
+  SetOptions(ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
+  const HelpSession& session = session_;
   int before = session.HistoryCount();
   // A topic asked for that is not there has its message, then Contents comes as without one.
-  if (!start.topic.empty()) HelpShowTopic(s, start.topic);
-  if (session.HistoryCount() == before) HelpShowTopic(s, s.Texts().firstTopic);
+  if (!start.topic.empty()) ShowTopic(start.topic);
+  if (session.HistoryCount() == before) ShowTopic(texts_.firstTopic);
   // A file without a topic of that name still opens, on its first topic, after the message (also
   // when that topic has no name, as zavocheck tells the author).
-  if (session.HistoryCount() == before && session.IsOpen() && session.Index().TopicNames.size() > 1)
-    HelpShowFirstTopic(s);
+  if (session.HistoryCount() == before && session.IsOpen() && session.Index().TopicNames.size() > 1) ShowFirstTopic();
   if (session.HistoryCount() == before) {
     // Nothing could be shown: the user has seen why; a hidden window would only keep the program alive.
-    HelpCloseWindow(s);
+    CloseWindow();
     return false;
   }
   return true;

@@ -13,76 +13,77 @@
 
 namespace engine {
 
-template <typename Fn>
-void HelpView::Push(HelpSession& session, Fn&& fn) {
-  ++depth_;
-  fn();
-  --depth_;
-  if (depth_ == 0) Paint(session);
+namespace {
+
+// Sets `bar`'s Max and shows `position` on it, without its Change handling; the bar's value when
+// the position is past the new end.
+std::optional<std::int32_t> FitMax(ui::ScrollBar& bar, std::int32_t max, std::int32_t position) {
+  bar.Mirror(bar.Min(), max, position);
+  if (bar.Value() == position) return std::nullopt;
+  return bar.Value();
 }
 
-void HelpView::PresentRegistration(HelpSession& session) {
-  if (!windows_.frmHelpMain().Loaded()) session.StartPage();
+}  // namespace
+
+void HelpView::PresentRegistration() {
   windows_.cmdButtonBar(kButtonContents).SetEnabled(true);  // the first use of the controls loads the window
   windows_.cmdButtonBar(kButtonSearch).SetEnabled(true);
 }
 
-void HelpView::PresentTopic(HelpSession& session, const ViewerTexts& texts) {
-  Push(session, [&] {
-    PushTopic(session, texts);
-    // The first page, left-aligned, wherever the bars' handling has moved the position meanwhile.
-    session.ScrollTo(1, 1);
-    PresentPage(session);
-  });
-}
+void HelpView::PresentTopic(const HelpSession& session, const ViewerTexts& texts) {
+  const std::int64_t before = paints_;
+  // The bars' ranges for the topic and their values at the session's position, without Change.
+  ui::PictureBox& page = windows_.pctBackground();
+  windows_.hscHelp().Mirror(1, session.LastLeftCol(page.ScaleWidth()), session.LeftCol());
+  windows_.vscHelp().Mirror(1, session.LastTopLine(TextRows()), session.TopLine());
 
-void HelpView::PresentReload(HelpSession& session, const ViewerTexts& texts) {
-  // The bars' handling moves the position while their ranges are set; the session's is the one
-  // to show.
-  const std::int32_t top = session.TopLine(), col = session.LeftCol();
-  Push(session, [&] {
-    PushTopic(session, texts);
-    session.ScrollTo(top, col);
-    PresentPage(session);
-  });
+  ui::Form& main = windows_.frmHelpMain();
+  main.SetCaption(texts.captionPrefix + session.ShownAs());
+  main.SetCaptionEncoding(session.Encoding());
+  if (main.ScaleHeight() > 3) FitPageStep();
+  windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
+  windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
+  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
+  ShowPainted(session, before);
 }
 
 void HelpView::PresentNotReloaded(const HelpSession& session, const ViewerTexts& texts, const std::string& why) {
   windows_.frmHelpMain().SetCaption(texts.captionPrefix + session.ShownAs() + " - not reloaded: " + why);
 }
 
-void HelpView::PushTopic(HelpSession& session, const ViewerTexts& texts) {
-  ui::PictureBox& page = windows_.pctBackground();
-  ui::ScrollBar& hsc = windows_.hscHelp();
+std::optional<std::int32_t> HelpView::FitVerticalRange(const HelpSession& session) {
+  return FitMax(windows_.vscHelp(), session.LastTopLine(TextRows()), session.TopLine());
+}
+
+std::optional<std::int32_t> HelpView::FitHorizontalRange(const HelpSession& session) {
+  return FitMax(windows_.hscHelp(), session.LastLeftCol(windows_.pctBackground().ScaleWidth()), session.LeftCol());
+}
+
+std::int32_t HelpView::TextRows() { return windows_.pctBackground().ScaleHeight() - coveredRows_; }
+
+void HelpView::FitPageStep() {
+  // A page moves by the rows of text it shows: inside viewer 1's framed page that is two fewer
+  // than its outer height.
+  windows_.vscHelp().SetLargeChange(MaxInt(windows_.pctBackground().ScaleHeight(), 1));
+}
+
+void HelpView::SetBarValues(const HelpSession& session) {
+  // Without Change: the bars' handlers are for the user's moves, which are scroll commands.
   ui::ScrollBar& vsc = windows_.vscHelp();
-  std::int32_t W = page.ScaleWidth();
-  hsc.SetValue(1);
-  hsc.SetMin(1);
-  hsc.SetMax(MaxInt(session.MaxLineLen() - W + 1, 1));
-  FitVerticalRange(session);
-  vsc.SetValue(1);
-  vsc.SetMin(1);
-
-  ui::Form& main = windows_.frmHelpMain();
-  main.SetCaption(texts.captionPrefix + session.ShownAs());
-  main.SetCaptionEncoding(session.Encoding());
-  if (main.ScaleHeight() > 3) vsc.SetLargeChange(page.ScaleHeight());
-  windows_.cmdButtonBar(kButtonBack).SetEnabled(session.HistoryCount() >= 2);
-  windows_.cmdButtonBar(kButtonHistory).SetEnabled(session.HistoryCount() >= 3);
-  if (main.WindowState() == ui::WindowState::kMinimized) main.SetWindowState(ui::WindowState::kNormal);
+  ui::ScrollBar& hsc = windows_.hscHelp();
+  vsc.Mirror(vsc.Min(), vsc.Max(), session.TopLine());
+  hsc.Mirror(hsc.Min(), hsc.Max(), session.LeftCol());
 }
 
-void HelpView::FitVerticalRange(const HelpSession& session) {
-  const std::int32_t rows = windows_.pctBackground().ScaleHeight() - coveredRows_;
-  windows_.vscHelp().SetMax(MaxInt(session.LineCount() - rows + 1, 1));
+void HelpView::PresentPage(const HelpSession& session) {
+  const std::int64_t before = paints_;
+  SetBarValues(session);
+  ShowPainted(session, before);
 }
 
-void HelpView::PresentPage(HelpSession& session) {
-  Push(session, [&] {
-    windows_.vscHelp().SetValue(session.TopLine());
-    windows_.hscHelp().SetValue(session.LeftCol());
-    windows_.frmHelpMain().Show();  // a hidden window becomes visible; the first showing lays it out
-  });
+void HelpView::ShowPainted(const HelpSession& session, std::int64_t paintsBefore) {
+  windows_.frmHelpMain().Show();  // a hidden window becomes visible; the first showing lays it out
+  if (paints_ == paintsBefore) Paint(session);
 }
 
 void HelpView::Paint(const HelpSession& session) {

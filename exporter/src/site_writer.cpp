@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "exporter/site_writer.h"
 
+#include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "exporter/topic_file_names.h"
 #include "exporter/topic_html.h"
+#include "helpfile/format.h"
 #include "html_text.h"
 #include "output_files.h"
 #include "site_assets.h"
@@ -28,6 +32,8 @@ struct SiteParts {
   std::string ShownNameHtml;  // the help file's name, escaped
   std::string Navigation;     // the bar at the top of every page
   std::int32_t Contents = 0;  // the topic "Contents" leads to, if any
+  // For each topic the other topics that link to it, in file order, each once.
+  std::vector<std::vector<std::int32_t>> LinkedFrom;
 };
 
 // The site's files besides the topics' pages.
@@ -35,34 +41,128 @@ constexpr const char* kStylesheetFile = "style.css";
 constexpr const char* kScriptFile = "search.js";
 constexpr const char* kSearchIndexFile = "search-index.js";
 constexpr const char* kIndexFile = "index.html";
+constexpr const char* kSitemapFile = "sitemap.xml";
+// The search index is search-index.js and, past its first kSearchPartBytes of topics, the files
+// search-index-2.js, -3.js, ... of about as many each, which the search loads one after another
+// and searches as they come: the first results never wait for the whole index of a large file.
+constexpr std::size_t kSearchPartBytes = std::size_t{1} << 20;
 
-constexpr std::string_view kPageEnd = "<script src=\"search.js\"></script>\n</body>\n</html>\n";
+constexpr std::string_view kPageEnd = "</body>\n</html>\n";
+// The most of a meta description, in bytes, and the most topics a page's "Linked from:" names.
+constexpr std::size_t kDescriptionBytes = 160;
+constexpr std::size_t kLinkedFromShown = 100;
 
-void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool titleIsHelpText) {
+// A page's meta description: its first line that is not blank, without link markers, runs of
+// blanks one space, cut at kDescriptionBytes (never inside a UTF-8 character). Empty when every
+// line is blank.
+std::string DescriptionText(std::span<const std::string_view> lines, LineLayout& layout, Encoding encoding) {
+  std::string text;
+  for (std::string_view raw : lines) {
+    const std::string_view line = layout.LayOut(raw);
+    for (char c : line) {
+      if (c == helpfile::kLinkStart || c == helpfile::kLinkEnd) continue;
+      if (c == ' ') {
+        if (!text.empty() && text.back() != ' ') text += ' ';
+      } else {
+        text += c;
+      }
+      if (text.size() >= kDescriptionBytes) break;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) break;
+  }
+  if (text.size() > kDescriptionBytes) text.resize(kDescriptionBytes);
+  if (encoding == Encoding::kUtf8 && !text.empty()) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t start = text.size() - 1;  // of the last character
+    while (start > 0 && (byte(start) & 0xC0) == 0x80) --start;
+    const std::size_t length = byte(start) >= 0xF0 ? 4 : byte(start) >= 0xE0 ? 3 : byte(start) >= 0xC0 ? 2 : 1;
+    if (text.size() - start < length) text.resize(start);
+  }
+  return text;
+}
+
+// The head of a page and the bar at its top; `title` and `description` are help text of the
+// file's encoding (`isHelpText`) or the program's own UTF-8.
+void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool isHelpText,
+                    std::string_view description) {
   out +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
       "style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<meta name=\"generator\" "
       "content=\"zavoexport\">\n<title>";
-  if (titleIsHelpText) {
-    AppendHtmlText(out, title, site.TextEncoding);
-  } else {
-    AppendHtmlUtf8(out, title);
-  }
+  const auto append = [&](std::string_view text) {
+    if (isHelpText) {
+      AppendHtmlText(out, text, site.TextEncoding);
+    } else {
+      AppendHtmlUtf8(out, text);
+    }
+  };
+  append(title);
   out += "</title>\n<meta name=\"description\" content=\"";
-  out += site.ShownNameHtml;
-  out += "\">\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+  append(description);
+  out +=
+      "\">\n<link rel=\"stylesheet\" href=\"style.css\">\n<script src=\"search.js\"></script>\n</head>\n"
+      "<body>\n";
   out += site.Navigation;
 }
 
+void AppendTopicLink(std::string& out, const SiteParts& site, std::size_t k, std::string_view rel) {
+  out += "<a href=\"";
+  out += site.Stems[k];
+  out += ".html\"";
+  if (!rel.empty()) {
+    out += " rel=\"";
+    out += rel;
+    out += '"';
+  }
+  out += '>';
+  AppendHtmlText(out, site.Names[k], site.TextEncoding);
+  out += "</a>";
+}
+
+// The foot of topic `k`'s page: the topics before and after it in the file, and those that link
+// to it.
+void AppendPageFoot(std::string& out, const SiteParts& site, std::size_t k) {
+  const std::size_t last = site.Names.size() - 1;
+  out += "<footer>\n<nav class=\"pager\" aria-label=\"Topics in file order\">\n";
+  if (k > 1) {
+    out += "<span>Previous: ";
+    AppendTopicLink(out, site, k - 1, "prev");
+    out += "</span>\n";
+  }
+  if (k < last) {
+    out += "<span>Next: ";
+    AppendTopicLink(out, site, k + 1, "next");
+    out += "</span>\n";
+  }
+  out += "</nav>\n";
+  const std::vector<std::int32_t>& from = site.LinkedFrom[k];
+  if (!from.empty()) {
+    out += "<p class=\"backlinks\">Linked from: ";
+    for (std::size_t i = 0; i < from.size() && i < kLinkedFromShown; ++i) {
+      if (i > 0) out += ", ";
+      AppendTopicLink(out, site, static_cast<std::size_t>(from[i]), {});
+    }
+    if (from.size() > kLinkedFromShown) {
+      const std::size_t more = from.size() - kLinkedFromShown;
+      out += " and " + std::to_string(more) + (more == 1 ? " more topic" : " more topics");
+    }
+    out += ".</p>\n";
+  }
+  out += "</footer>\n";
+}
+
 std::string Navigation(const SiteParts& site) {
-  std::string out = "<nav>\n<a href=\"index.html\">All topics</a>\n";
+  std::string out = "<header>\n<nav aria-label=\"Site\">\n";
   if (site.Contents > 0)
     out += "<a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] + ".html\">Contents</a>\n";
   out +=
-      "<input id=\"search\" type=\"search\" placeholder=\"Search\" aria-label=\"Search topic names and text\" "
-      "autocomplete=\"off\">\n</nav>\n<ul id=\"results\" aria-live=\"polite\" hidden></ul>\n";
+      "<a href=\"index.html\">All topics</a>\n"
+      "<input id=\"search\" type=\"search\" placeholder=\"Search (/)\" aria-label=\"Search topic names and text\" "
+      "autocomplete=\"off\">\n</nav>\n<div id=\"results\" role=\"region\" aria-label=\"Search results\" "
+      "aria-live=\"polite\" hidden></div>\n</header>\n";
   return out;
 }
 
@@ -90,7 +190,8 @@ class PageWriter : public TopicPartWriter {
     json += ".html\", \"t\": \"";
 
     page_.clear();
-    AppendPageHead(page_, site_, name, true);
+    std::string description = DescriptionText(lines, layout_, encoding);
+    AppendPageHead(page_, site_, name, true, description.empty() ? name : std::string_view(description));
     page_ += "<main>\n<h1>";
     AppendHtmlText(page_, name, encoding);
     page_ += "</h1>\n<pre class=\"page\">";
@@ -103,6 +204,7 @@ class PageWriter : public TopicPartWriter {
       AppendSearchLine(json, line, encoding);
     }
     page_ += "</pre>\n</main>\n";
+    AppendPageFoot(page_, site_, k);
     page_ += kPageEnd;
     json += "\"}";
 
@@ -124,6 +226,59 @@ class PageWriter : public TopicPartWriter {
   std::string fileName_;
 };
 
+// The links of one part's topics, as lines "TARGET FROM" of topic numbers, for the pages'
+// "Linked from:"; a topic's links to itself are left out.
+class LinkCollector : public TopicPartWriter {
+ public:
+  explicit LinkCollector(const SiteParts& site) : site_(site), layout_(site.TextEncoding) {}
+
+  bool Topic(std::size_t k, std::span<const std::string_view> lines, PartOutput& part) override {
+    for (std::string_view raw : lines) {
+      ForEachLinkText(layout_.LayOut(raw), [&](std::string_view text) {
+        const std::int32_t target = site_.Index.Find(text);
+        if (target <= 0 || static_cast<std::size_t>(target) == k) return;
+        part.Text += std::to_string(target);
+        part.Text += ' ';
+        part.Text += std::to_string(k);
+        part.Text += '\n';
+      });
+    }
+    return true;
+  }
+
+ private:
+  const SiteParts& site_;
+  LineLayout layout_;
+};
+
+void GatherLinks(const std::string& text, std::vector<std::vector<std::int32_t>>& linkedFrom) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    std::int32_t target = 0;
+    std::int32_t from = 0;
+    p = std::from_chars(p, end, target).ptr + 1;
+    p = std::from_chars(p, end, from).ptr + 1;
+    std::vector<std::int32_t>& list = linkedFrom[static_cast<std::size_t>(target)];
+    if (list.empty() || list.back() != from) list.push_back(from);
+  }
+}
+
+// sitemap.xml: the index page and every topic's page under `baseUrl`.
+std::string Sitemap(const SiteParts& site, std::string_view baseUrl) {
+  std::string base;
+  AppendHtmlUtf8(base, baseUrl);
+  if (base.empty() || base.back() != '/') base += '/';
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+  out += "<url><loc>" + base + kIndexFile + "</loc></url>\n";
+  for (std::size_t k = 1; k < site.Stems.size(); ++k)
+    out += "<url><loc>" + base + site.Stems[k] + ".html</loc></url>\n";
+  out += "</urlset>\n";
+  return out;
+}
+
 }  // namespace
 
 ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
@@ -139,7 +294,7 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   const helpfile::TopicNameTable& names = source.Index.TopicNames;
   source.Index.BuildLookup();
   if (!source.Index.HasLookup()) return fail("not enough memory for the topic names' lookup");
-  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), source.Index, {}, {}, 0};
+  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), source.Index, {}, {}, 0, {}};
   AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
   site.Contents = site.Index.Find("Contents");
   site.Navigation = Navigation(site);
@@ -158,22 +313,74 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   json += "\", \"topics\": [\n";
   searchIndex.Write(json);
 
+  // A first pass over the topics finds their links, so that every page can name the pages that
+  // link to it.
+  site.LinkedFrom.resize(names.size());
+  if (const std::string error = RunTopicParts(
+          source.File, source.Path, source.Index, {.Threads = threads},
+          [&] { return std::make_unique<LinkCollector>(site); },
+          [&](PartOutput& part) { GatherLinks(part.Text, site.LinkedFrom); });
+      !error.empty())
+    return fail(error);
+
+  // The parts of the index past the first: the one being gathered is last, those before it are
+  // written and only their names kept.
+  std::vector<std::string> indexParts;
+  std::size_t firstPartBytes = 0;
+  std::string indexPartError;
+  const std::optional<platform::FileIdentity> input = source.File.Identity();
+  auto writeIndexPart = [&]() -> bool {
+    if (!indexPartError.empty()) return false;
+    std::string name = "search-index-" + std::to_string(indexParts.size() + 1) + ".js";
+    if (input && out.Holds(name, *input)) {
+      indexPartError = "cannot write " + (dir / name).string() + ": it is the help file";
+      return false;
+    }
+    std::string& text = indexParts.back();
+    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
+    text += "\n]};\n";
+    if (!WriteOutputFile(out, dir, name, text, indexPartError)) return false;
+    ++result.Files;
+    text = std::move(name);
+    indexParts.emplace_back();
+    return true;
+  };
+
   const std::string error = RunTopicParts(
       source.File, source.Path, source.Index, {.Threads = threads},
       [&] { return std::make_unique<PageWriter>(site, out, dir); },
       [&](PartOutput& part) {
-        searchIndex.Write(part.Text);
+        if (indexParts.empty()) {
+          searchIndex.Write(part.Text);
+          firstPartBytes += part.Text.size();
+          if (firstPartBytes >= kSearchPartBytes) indexParts.emplace_back();
+        } else {
+          std::string_view text = part.Text;
+          // Each file's first topic starts its array.
+          if (indexParts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
+          indexParts.back() += text;
+          if (indexParts.back().size() >= kSearchPartBytes && !writeIndexPart()) return;
+        }
         result.Files += part.Files;
         result.Links += part.Links;
         result.BrokenLinks += part.BrokenLinks;
       });
   if (!error.empty()) return fail(error);
-  searchIndex.Write("\n]};\n");
+  if (!indexParts.empty() && !indexParts.back().empty()) writeIndexPart();
+  if (!indexPartError.empty()) return fail(indexPartError);
+  if (indexParts.size() > 1) {
+    indexParts.pop_back();  // the one that was not begun
+    std::string more = "\n], \"more\": [";
+    for (const std::string& name : indexParts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
+    searchIndex.Write(more + "]};\n");
+  } else {
+    searchIndex.Write("\n]};\n");
+  }
   if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   ++result.Files;
 
   std::string page;
-  AppendPageHead(page, site, "Topics", false);
+  AppendPageHead(page, site, "Topics", false, "All topics of " + source.ShownName);
   page += "<main>\n<h1>";
   page += site.ShownNameHtml;
   page += ": all topics</h1>\n";
@@ -192,6 +399,11 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   page += kPageEnd;
   if (!WriteOutputFile(out, dir, kIndexFile, page, result.Error)) return fail(result.Error);
   ++result.Files;
+  if (!source.BaseUrl.empty()) {
+    if (!WriteOutputFile(out, dir, kSitemapFile, Sitemap(site, source.BaseUrl), result.Error))
+      return fail(result.Error);
+    ++result.Files;
+  }
   return result;
 }
 
@@ -199,7 +411,7 @@ std::vector<std::string> OutputFileNames(const helpfile::TopicIndex& index, bool
   std::vector<std::string> names = TopicFileStems(index.TopicNames);
   names.erase(names.begin());  // topic 0 is no topic
   for (std::string& name : names) name += html ? ".html" : ".txt";
-  if (html) names.insert(names.end(), {kStylesheetFile, kScriptFile, kSearchIndexFile, kIndexFile});
+  if (html) names.insert(names.end(), {kStylesheetFile, kScriptFile, kSearchIndexFile, kIndexFile, kSitemapFile});
   return names;
 }
 

@@ -66,6 +66,16 @@ void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver&
   if (closeTag != nullptr) out += closeTag;
 }
 
+void ForEachLinkText(std::string_view line, const std::function<void(std::string_view linkText)>& link) {
+  const std::size_t lastEnd = line.rfind(kLinkEnd);
+  if (lastEnd == std::string_view::npos) return;
+  std::size_t nextEnd = 0;
+  for (std::size_t i = line.find(kLinkStart); i < lastEnd; i = line.find(kLinkStart, i + 1)) {
+    if (nextEnd <= i) nextEnd = line.find(kLinkEnd, i + 1);
+    link(line.substr(i + 1, nextEnd - i - 1));
+  }
+}
+
 void AppendSearchLine(std::string& out, std::string_view line, charset::Encoding encoding) {
   std::size_t from = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "exporter/zavoexport_cli.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "exporter/site_writer.h"
-#include "helpfile/file_paths.h"
 #include "helpfile/help_file.h"
+#include "helpfile/help_source.h"
+#include "options/option_table.h"
 #include "platform/output_directory.h"
 #include "platform/visible_text.h"
 
@@ -25,20 +27,72 @@ constexpr std::string_view kUsage =
     "Publishes a help file of the zavo1 and zavo2 viewers: as a static web site (one page a\n"
     "topic, an index of all topics, links between them, a search box), or as one UTF-8 text\n"
     "file a topic. Both options may be given together.\n"
-    "\n"
-    "  --html OUTDIR  write the web site into OUTDIR (made when missing)\n"
-    "  --text OUTDIR  write one .txt file a topic into OUTDIR (made when missing)\n"
-    "  --encoding=cp437|utf-8\n"
-    "                 read FILE in this encoding instead of the one its first bytes tell\n"
-    "  --help         print this text and exit\n"
-    "  --version      print the version and exit\n"
+    "\n";
+
+constexpr std::string_view kUsageEnd =
     "\n"
     "Without FILE, ZAVO1.TXT of the current directory is exported, or else ZAVO2.TXT (found\n"
-    "whatever the case of their names, as the viewers find them).\n"
+    "whatever the case of their names, as the viewers find them); FILE '-' is standard input.\n"
     "Each file is written whole into a new file beside it, then renamed over the old one. FILE\n"
     "itself is never written over: an OUTDIR holding it under an output's name is refused.\n"
     "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
     "command line is wrong or the help file cannot be read.\n";
+
+enum ExportOption : int { kHtml, kText, kBaseUrl, kEncoding, kHelp, kVersion };
+
+using options::Argument;
+
+constexpr std::array kOptions = {
+    options::Option{kHtml, "--html", 0, Argument::kRequired, "OUTDIR",
+                    "write the web site into OUTDIR (made when missing)"},
+    options::Option{kText, "--text", 0, Argument::kRequired, "OUTDIR",
+                    "write one .txt file a topic into OUTDIR (made when missing)"},
+    options::Option{kBaseUrl, "--base-url", 0, Argument::kRequired, "URL",
+                    "also write OUTDIR/sitemap.xml, the address of every page under URL (http:// or "
+                    "https://, where the site will be published)"},
+    options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "E",
+                    "read FILE as E, cp437 or utf-8, instead of as its first bytes tell"},
+    options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
+    options::Option{kVersion, "--version", 0, Argument::kNone, "", "print the version and exit"},
+};
+
+// What the command line asks for.
+struct ExportCommand {
+  std::optional<std::string> HtmlDir, TextDir, File;
+  std::string BaseUrl;
+  helpfile::ScanOptions Scan;
+  bool Help = false, Version = false;
+};
+
+// The command line read into `c`; a message for the user when it is wrong.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ExportCommand& c) {
+  const options::ParsedArgs parsed = options::Parse(kOptions, args);
+  if (!parsed.Ok()) return parsed.Error;
+  for (const options::Given& g : parsed.Options) {
+    switch (g.Id) {
+      case kHelp: c.Help = true; break;
+      case kVersion: c.Version = true; break;
+      case kHtml:
+      case kText:
+        if (g.Value.empty()) return std::string(g.Id == kHtml ? "--html" : "--text") + " needs an output directory";
+        (g.Id == kHtml ? c.HtmlDir : c.TextDir) = g.Value;
+        break;
+      case kBaseUrl:
+        if (g.Value.rfind("http://", 0) != 0 && g.Value.rfind("https://", 0) != 0)
+          return "--base-url needs an http:// or https:// address, not '" + g.Value + "'";
+        c.BaseUrl = g.Value;
+        break;
+      case kEncoding:
+        c.Scan.ForcedEncoding = charset::ParseEncodingName(g.Value);
+        if (!c.Scan.ForcedEncoding) return "unknown encoding '" + g.Value + "': cp437 or utf-8";
+        break;
+      default: break;
+    }
+  }
+  if (parsed.Operands.size() > 1) return "one help file at a time";
+  if (!parsed.Operands.empty()) c.File = parsed.Operands[0];
+  return std::nullopt;
+}
 
 // Names and arguments as the user gave them, with their control bytes shown, not sent to the
 // terminal: every message stays one line.
@@ -51,13 +105,6 @@ const char* OpenFailure(helpfile::HelpFile::Status status) {
     case helpfile::HelpFile::Status::kNoMemory: return "not enough memory to index the file";
     default: return "the file could not be read";
   }
-}
-
-std::optional<std::string> DefaultHelpFile() {
-  for (std::string_view name : {"ZAVO1.TXT", "ZAVO2.TXT"}) {
-    if (std::optional<std::string> found = helpfile::FindFileNoCase("", name)) return found;
-  }
-  return std::nullopt;
 }
 
 // The output file of `dir` that is the help file itself (by device and inode, so also under
@@ -75,74 +122,52 @@ std::string OutputThatIsTheInput(const std::string& dir, bool html, const helpfi
 
 }  // namespace
 
+options::OptionTable ZavoexportOptions() { return kOptions; }
+
 int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> htmlDir, textDir, file;
-  helpfile::ScanOptions scan;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!optionsEnd && arg == "--help") {
-      out << kUsage;
-      return 0;
-    }
-    if (!optionsEnd && arg == "--version") {
-      out << "zavoexport " ZAVO_VERSION "\n";
-      return 0;
-    }
-    if (!optionsEnd &&
-        (arg == "--html" || arg == "--text" || arg.rfind("--html=", 0) == 0 || arg.rfind("--text=", 0) == 0)) {
-      const bool html = arg.rfind("--html", 0) == 0;
-      std::string dir;
-      if (arg.size() > 6) {
-        dir = arg.substr(7);
-      } else if (i + 1 < args.size()) {
-        dir = args[++i];
-      }
-      if (dir.empty()) {
-        err << "zavoexport: " << Shown(arg.substr(0, 6)) << " needs an output directory (see --help)\n";
-        return 2;
-      }
-      (html ? htmlDir : textDir) = dir;
-    } else if (!optionsEnd && (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0)) {
-      std::string name;
-      if (arg.size() > 10) {
-        name = arg.substr(11);
-      } else if (i + 1 < args.size()) {
-        name = args[++i];
-      }
-      scan.ForcedEncoding = charset::ParseEncodingName(name);
-      if (!scan.ForcedEncoding) {
-        err << "zavoexport: unknown encoding '" << Shown(name) << "': cp437 or utf-8 (see --help)\n";
-        return 2;
-      }
-    } else if (!optionsEnd && arg == "--") {
-      optionsEnd = true;
-    } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-      err << "zavoexport: unknown option '" << Shown(arg) << "' (see --help)\n";
-      return 2;
-    } else if (file) {
-      err << "zavoexport: one help file at a time (see --help)\n";
-      return 2;
-    } else {
-      file = arg;
-    }
+  ExportCommand c;
+  if (std::optional<std::string> wrong = ParseArgs(args, c)) {
+    err << "zavoexport: " << Shown(*wrong) << " (see --help)\n";
+    return 2;
   }
+  if (c.Help) {
+    out << kUsage << options::Usage(kOptions) << kUsageEnd;
+    return 0;
+  }
+  if (c.Version) {
+    out << "zavoexport " ZAVO_VERSION "\n";
+    return 0;
+  }
+  const std::optional<std::string>& htmlDir = c.HtmlDir;
+  const std::optional<std::string>& textDir = c.TextDir;
+  std::optional<std::string> file = c.File;
+  const helpfile::ScanOptions& scan = c.Scan;
   if (!htmlDir && !textDir) {
     err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
     return 2;
   }
-  if (!file) file = DefaultHelpFile();
-  if (!file) {
+  // FILE, or else the viewers' own files of the current directory, found as the viewers find them.
+  helpfile::HelpSource source;
+  if (std::string error;
+      !helpfile::FindHelpSource(file.value_or(""), false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error)) {
+    err << "zavoexport: " << Shown(error) << '\n';
+    return 2;
+  }
+  if (source.ownFile && !source.ownFileFound) {
     err << "zavoexport: no FILE given and no ZAVO1.TXT or ZAVO2.TXT in the current directory\n";
     return 2;
   }
+  file = source.path;
+  // Pages are titled by the file's name as it stands in the directory, or as the user gave it.
+  const std::string shownName =
+      source.ownFile ? std::filesystem::path(source.path).filename().string() : source.shownAs;
 
   helpfile::HelpFile help;
   helpfile::TopicIndex index;
   helpfile::HelpFile::Status status = help.Open(*file);
   if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index, scan);
   if (status != helpfile::HelpFile::Status::kOk) {
-    err << "zavoexport: " << Shown(*file) << ": " << OpenFailure(status) << '\n';
+    err << "zavoexport: " << Shown(shownName) << ": " << OpenFailure(status) << '\n';
     return 2;
   }
   // Refused before anything is written, so that neither output replaces the help file.
@@ -150,33 +175,33 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
       if (!dir) continue;
       if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
-        err << "zavoexport: " << Shown(*file) << ": " << (html ? "--html " : "--text ") << Shown(*dir)
+        err << "zavoexport: " << Shown(shownName) << ": " << (html ? "--html " : "--text ") << Shown(*dir)
             << " would write over it (as " << Shown((std::filesystem::path(*dir) / name).string())
             << "): nothing written\n";
         return 1;
       }
     }
   }
-  const ExportSource source{help, index, *file, *file};
+  const ExportSource exported{help, index, shownName, *file, c.BaseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;
   if (htmlDir) {
-    ExportResult r = WriteHtmlSite(source, *htmlDir);
+    ExportResult r = WriteHtmlSite(exported, *htmlDir);
     if (r.Ok) {
       out << Shown(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages") << ", " << r.Links
           << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
     } else {
-      err << "zavoexport: " << Shown(*file) << ": " << Shown(r.Error) << '\n';
+      err << "zavoexport: " << Shown(shownName) << ": " << Shown(r.Error) << '\n';
       exitStatus = 1;
     }
   }
   if (textDir) {
-    ExportResult r = WriteTextFiles(source, *textDir);
+    ExportResult r = WriteTextFiles(exported, *textDir);
     if (r.Ok) {
       out << Shown(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files") << '\n';
     } else {
-      err << "zavoexport: " << Shown(*file) << ": " << Shown(r.Error) << '\n';
+      err << "zavoexport: " << Shown(shownName) << ": " << Shown(r.Error) << '\n';
       exitStatus = 1;
     }
   }

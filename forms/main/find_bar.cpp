@@ -53,11 +53,13 @@ void SayResult(FrmHelpMain& form, const engine::HelpSession& session, engine::He
 
 }  // namespace
 
+void PlaceFindBar(FrmHelpMain& form) {
+  if (form.picFind().Visible()) PlaceBar(form);
+}
+
 void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s) {
-  const bool covered = form.picFind().Visible();
-  if (covered) PlaceBar(form);
-  s.View().SetCoveredRows(covered ? 1 : 0);
-  s.View().FitVerticalRange(s.Session());
+  PlaceFindBar(form);
+  s.Controller().CoverRows(form.picFind().Visible() ? 1 : 0);
 }
 
 void FocusPage(FrmHelpMain& form) {
@@ -119,11 +121,7 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   ShowBar(form, s, true);
   form.pctBackground().SetFocus();
   // The note took the page's last row: the match it found there moves up above it.
-  engine::HelpSession& session = s.Session();
-  const engine::HelpSession::FindMatch m = session.CurrentMatch();
-  if (m.line > 0 &&
-      session.FindFrom(m.line, m.col, false, FindPage(form)) != engine::HelpSession::FindResult::kNotFound)
-    engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
+  s.Controller().KeepMatchOnPage(FindPage(form));
 }
 
 }  // namespace forms

@@ -40,13 +40,10 @@ void HideFindNote(FrmHelpMain& form, engine::HelpState& s);
 // of text the page shows: a row less while the find bar covers the last one, so that a match on
 // the topic's last line scrolls above the bar.
 void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s);
+// The find bar on the page's last row again while it shows (the page moved or changed size).
+void PlaceFindBar(FrmHelpMain& form);
 // Gives the focus back to the page after it scrolled or changed size, unless the find bar has
 // it: the bar keeps every key until Enter or Escape, however far its finding scrolls the page.
 void FocusPage(FrmHelpMain& form);
-
-// Selects the next (or, backward, the previous) link of the topic and shows it on the page.
-void SelectLink(engine::HelpState& s, bool backward);
-// Follows the link under the cell (x, y) of the page, if there is one there.
-void FollowLinkAt(engine::HelpState& s, int x, int y);
 
 }  // namespace forms

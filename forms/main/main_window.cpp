@@ -8,10 +8,7 @@
 namespace forms {
 
 void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel) {
-  if (s.Closing() || s.Options().UnloadOnClose) {
-    s.Session().Close();
-    return;
-  }
+  if (s.Controller().CloseRequested()) return;
   // Only hidden: the file stays open and the next topic shown brings the window back.
   cancel = -1;
   form.Hide();
@@ -28,19 +25,14 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
   };
 
   form.OnResize = [&form, &s] {
-    const engine::HelpSession& session = s.Session();
     int h = form.ScaleHeight();
     if (h > 3) {
       const int pageTop = s.Options().PageTop;
-      ui::PictureBox& page = form.pctBackground();
-      page.Move(0, pageTop, form.ScaleWidth(), h - pageTop);
-      // A page moves by the rows of text it shows: inside viewer 1's framed page that is two
-      // fewer than its outer height.
-      form.vscHelp().SetLargeChange(engine::MaxInt(page.ScaleHeight(), 1));
-      form.hscHelp().SetMax(engine::MaxInt(session.MaxLineLen() - page.ScaleWidth() + 1, 1));
-      FitPageToFindBar(form, s);
+      form.pctBackground().Move(0, pageTop, form.ScaleWidth(), h - pageTop);
+      PlaceFindBar(form);
     }
-    engine::HelpPaintPage(s, session.TopLine(), session.LeftCol());
+    // The scroll bars fit the new page, which is painted.
+    s.Controller().PageResized();
     if (form.Loaded()) FocusPage(form);
   };
 

@@ -2,8 +2,6 @@
 // The page's keys: each key the page receives is looked up in the table of page keys
 // (forms/keys/page_keys.h) and runs its command here.
 
-#include <string>
-
 #include "engine/help.h"
 #include "find/find_all_handlers.h"
 #include "forms/help_forms.h"
@@ -20,12 +18,6 @@ namespace {
 void PressBarButton(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, int index) {
   ui::CommandButton& b = form.cmdButtonBar(index);
   if (b.Visible() && b.Enabled()) ButtonBarCommand(s, forms, index);
-}
-
-void FollowSelectedLink(engine::HelpState& s) {
-  if (s.Session().LinkText().empty()) return;
-  std::string topic = s.Session().LinkText();
-  engine::HelpShowTopic(s, topic);
 }
 
 // Escape without marks: the window closes when the options say so; else nothing.
@@ -45,9 +37,9 @@ void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, P
   ui::ScrollBar& h = form.hscHelp();
   ui::ScrollBar& v = form.vscHelp();
   switch (command) {
-    case PageCommand::kNextLink: SelectLink(s, false); break;
-    case PageCommand::kPreviousLink: SelectLink(s, true); break;
-    case PageCommand::kFollowLink: FollowSelectedLink(s); break;
+    case PageCommand::kNextLink: s.Controller().SelectLink(false); break;
+    case PageCommand::kPreviousLink: s.Controller().SelectLink(true); break;
+    case PageCommand::kFollowLink: s.Controller().FollowLink(); break;
     case PageCommand::kScrollUp:
       if (v.Value() > 1) v.SetValue(v.Value() - 1);
       break;

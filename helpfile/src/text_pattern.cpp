@@ -19,7 +19,6 @@
 
 #include "charset/cp437.h"
 #include "charset/encoding.h"
-#include "helpfile/code_page.h"
 
 namespace helpfile {
 namespace {
@@ -31,7 +30,7 @@ class ByteFinder {
  public:
   ByteFinder() = default;
   ByteFinder(std::string_view needle, bool fold) : fold_(fold) {
-    const auto& upper = UpperCp850Table();
+    const auto& upper = charset::cp437::UpperCp850Table();
     needle_.assign(needle);
     if (fold_)
       for (char& c : needle_) c = static_cast<char>(upper[static_cast<std::uint8_t>(c)]);
@@ -85,7 +84,7 @@ class ByteFinder {
  private:
   bool Equal(const char* at) const {
     if (!fold_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
-    const auto& upper = UpperCp850Table();
+    const auto& upper = charset::cp437::UpperCp850Table();
     for (std::size_t i = 0; i < needle_.size(); ++i)
       if (upper[static_cast<std::uint8_t>(at[i])] != static_cast<std::uint8_t>(needle_[i])) return false;
     return true;
@@ -104,7 +103,7 @@ std::vector<std::uint8_t> Cp850Tables() {
   if (base == nullptr) return {};
   std::vector<std::uint8_t> tables(base, base + 1088);
   pcre2_maketables_free(nullptr, base);
-  const auto& upper = UpperCp850Table();
+  const auto& upper = charset::cp437::UpperCp850Table();
   for (int b = 128; b < 256; ++b) {
     auto small = static_cast<std::uint8_t>(b);
     std::uint8_t capital = upper[small];

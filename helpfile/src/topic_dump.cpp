@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "charset/cp437.h"
 #include "charset/unicode.h"
-#include "helpfile/code_page.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
@@ -36,7 +36,7 @@ TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
       auto cp = static_cast<char32_t>(b);
       charset::cp437::AppendUtf8(g, charset::unicode::DrawnAsStandIn(cp) ? charset::unicode::StandIn(cp) : cp);
     } else {
-      g = ToUtf8(std::string_view(&byte, 1));
+      g = charset::cp437::ToUtf8(std::string_view(&byte, 1));
     }
     if (b == static_cast<unsigned char>(kLinkStart) || b == static_cast<unsigned char>(kLinkEnd)) {
       bool start = b == static_cast<unsigned char>(kLinkStart);
@@ -311,7 +311,7 @@ namespace {
 
 // Code page 437 names compared here, where the sort of the list can have it inlined.
 int CompareCp437ForList(std::string_view a, std::string_view b) {
-  const auto& upper = UpperCp850Table();
+  const auto& upper = charset::cp437::UpperCp850Table();
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     int ua = upper[static_cast<unsigned char>(a[i])];

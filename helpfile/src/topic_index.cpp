@@ -6,14 +6,14 @@
 #include <limits>
 #include <new>
 
-#include "helpfile/code_page.h"
+#include "charset/cp437.h"
 #include "name_folding.h"
 #include "topic_order.h"
 
 namespace helpfile {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() { return UpperCp850Table(); }
+const std::array<std::uint8_t, 256>& UpperTable() { return charset::cp437::UpperCp850Table(); }
 
 // FNV-1a over the upper-cased bytes, folded to 32 bits: equal names (ignoring case) hash alike.
 std::uint32_t NameHash(std::string_view name, const std::array<std::uint8_t, 256>& upper) {

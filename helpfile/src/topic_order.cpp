@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "charset/unicode.h"
-#include "helpfile/code_page.h"
 #include "name_folding.h"
 
 namespace helpfile {
@@ -48,7 +48,7 @@ int CompareTopicNames(std::string_view a, std::string_view b, charset::Encoding 
     int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
-  const auto& upper = UpperCp850Table();
+  const auto& upper = charset::cp437::UpperCp850Table();
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     int ua = upper[static_cast<std::uint8_t>(a[i])];
@@ -126,7 +126,7 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
   order.clear();
   if (names.size() < 2) return;
   if (encoding != charset::Encoding::kUtf8) {
-    SortByKeys(names, names, UpperCp850Table(), order);
+    SortByKeys(names, names, charset::cp437::UpperCp850Table(), order);
     return;
   }
   // UTF-8 names are folded once, into a table of their own while the sort runs.

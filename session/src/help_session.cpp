@@ -141,8 +141,8 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     leftCol_ = 1;
   } else {
     // As far as the page can go in the new text, as the scroll bars' ranges would have it.
-    topLine_ = std::clamp<std::int32_t>(topLine_, 1, std::max<std::int32_t>(LineCount() - page.height + 1, 1));
-    leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, std::max<std::int32_t>(MaxLineLen() - page.width + 1, 1));
+    topLine_ = std::clamp<std::int32_t>(topLine_, 1, LastTopLine(page.height));
+    leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, LastLeftCol(page.width));
   }
   // The selection stays only where its link still is, marker before and after.
   bool linkThere = false;

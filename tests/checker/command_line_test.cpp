@@ -95,7 +95,7 @@ TEST_F(ZavocheckCommand, ExitStatusAndOutputPerCase) {
       {{}, 2, "", "zavocheck: no file to check (see --help)\n"},
       {{"--werror"}, 2, "", "zavocheck: no file to check (see --help)\n"},
       {{"-x", clean_}, 2, "", "zavocheck: unknown option '-x' (see --help)\n"},
-      {{"--search-only"}, 2, "", "zavocheck: --search-only needs a topic name (see --help)\n"},
+      {{"--search-only"}, 2, "", "zavocheck: option '--search-only' needs an argument (see --help)\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -150,7 +150,7 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
       {{"--max-errors=0", many}, 1, broken("1", "a") + broken("5", "b") + broken("9", "c") + manySummary, ""},
       {{"--max-errors=3", many}, 1, broken("1", "a") + broken("5", "b") + broken("9", "c") + manySummary, ""},
       {{"--max-errors=-1", many}, 2, "", "zavocheck: --max-errors: '-1' is not a number of 0 or more\n"},
-      {{"--max-errors"}, 2, "", "zavocheck: --max-errors needs a number (see --help)\n"},
+      {{"--max-errors"}, 2, "", "zavocheck: option '--max-errors' needs an argument (see --help)\n"},
       {{wide}, 0, wide + ": 1 topic, 0 links, 0 errors, 0 warnings\n", ""},
       {{"--width=40", wide}, 0, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
       {{"--width", "40", "-W", "error", wide}, 1, wideWarning + wide + ": 1 topic, 0 links, 0 errors, 1 warning\n", ""},
@@ -172,7 +172,7 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
        "",
        "zavocheck: -W: 'broken-link' is an error, which cannot be turned off\n"},
       {{"-W", "no-such-kind", clean_}, 2, "", "zavocheck: -W: no kind of warning named 'such-kind' (see --help)\n"},
-      {{"-W"}, 2, "", "zavocheck: -W needs error, KIND or no-KIND (see --help)\n"},
+      {{"-W"}, 2, "", "zavocheck: option '-W' needs an argument (see --help)\n"},
       {{"--format=json", broken_},
        1,
        "{\"file\":\"" + broken_ +
@@ -208,7 +208,7 @@ TEST_F(ZavocheckCommand, OptionsPerCase) {
        utf8 + ": 2 topics, 0 links, 0 errors, 0 warnings\n",
        ""},
       {{"--encoding=latin1", utf8}, 2, "", "zavocheck: --encoding: 'latin1' is neither cp437 nor utf-8\n"},
-      {{"--encoding"}, 2, "", "zavocheck: --encoding needs cp437 or utf-8 (see --help)\n"},
+      {{"--encoding"}, 2, "", "zavocheck: option '--encoding' needs an argument (see --help)\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -333,6 +333,10 @@ TEST_F(ZavocheckCommand, HelpAndVersion) {
                              "--format=json", "--help", "--version", "Exit status"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
+  // -h as in the other programs.
+  Outcome shortHelp = Zavocheck({"-h"});
+  EXPECT_EQ(shortHelp.Status, 0);
+  EXPECT_EQ(shortHelp.Out, help.Out);
   Outcome version = Zavocheck({"--version", clean_});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out, "zavocheck " ZAVO_VERSION "\n");

@@ -116,6 +116,10 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--encoding=latin1"}, "unknown encoding 'latin1' (cp437 or utf-8)"},
       {{"--encoding", "", "f.txt"}, "unknown encoding ''"},
       {{"--encoding"}, "needs an argument"},
+      // The search's words are its own, so it stands first.
+      {{"--raw", "--grep", "x"}, "--grep comes first"},
+      {{"f.txt", "--grep", "x"}, "--grep comes first"},
+      {{"--grep=x"}, "takes no argument"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -126,6 +130,49 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
     EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
     EXPECT_EQ(p.error.find('\n'), std::string::npos);
   }
+}
+
+// --grep hands its words on unread, and they are read by its own table.
+TEST(CommandLine, ReadsTheSearchOfAllTopicsByItsOwnTable) {
+  const struct {
+    std::vector<std::string> args;
+    std::string pattern, file;
+    bool matchCase = false, regex = false;
+    std::optional<charset::Encoding> encoding;
+  } cases[] = {
+      {{"x"}, "x", ""},
+      {{"x", "f.txt"}, "x", "f.txt"},
+      {{"--case", "x", "-"}, "x", "-", true},
+      {{"-E", "a$", "--case"}, "a$", "", true, true},
+      {{"--encoding", "cp437", "x"}, "x", "", false, false, charset::Encoding::kCp437},
+      {{"--encoding=utf-8", "x"}, "x", "", false, false, charset::Encoding::kUtf8},
+      {{"--", "-E", "f.txt"}, "-E", "f.txt"},  // a pattern that starts with '-'
+      {{"--", "--raw"}, "--raw", ""},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    std::vector<std::string> args = {"--grep"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const apps::ParsedCommandLine line = apps::ParseCommandLine(args);
+    ASSERT_TRUE(line.ok) << line.error;
+    ASSERT_EQ(line.line.action, Action::kGrep);
+    const apps::ParsedGrepLine p = apps::ParseGrepLine(line.line.grepArgs);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.line.pattern, c.pattern);
+    EXPECT_EQ(p.line.file, c.file);
+    EXPECT_EQ(p.line.matchCase, c.matchCase);
+    EXPECT_EQ(p.line.regex, c.regex);
+    EXPECT_EQ(p.line.encoding, c.encoding);
+  }
+  EXPECT_TRUE(apps::ParseGrepLine({"--raw", "x"}).line.raw);
+  EXPECT_FALSE(apps::ParseGrepLine({"x"}).line.raw);
+  EXPECT_TRUE(apps::ParseGrepLine({}).usage);
+  EXPECT_TRUE(apps::ParseGrepLine({"a", "b", "c"}).usage);
+  EXPECT_NE(apps::ParseGrepLine({"--encoding"}).error.find("option '--encoding' needs an argument"), std::string::npos);
+  EXPECT_NE(apps::ParseGrepLine({"--encoding=ebcdic", "x"}).error.find("unknown encoding 'ebcdic'"), std::string::npos);
+  EXPECT_NE(apps::ParseGrepLine({"-x", "y"}).error.find("unknown option '-x'"), std::string::npos);
 }
 
 }  // namespace

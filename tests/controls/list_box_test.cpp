@@ -26,7 +26,7 @@ std::vector<std::string> Items(ListBox& l) {
 
 std::string Show(const std::vector<std::string>& v) {
   std::string s;
-  for (const auto& x : v) s += (s.empty() ? "" : " | ") + cp437::ToUtf8(x);
+  for (const auto& x : v) s += (s.empty() ? "" : " | ") + charset::cp437::ToUtf8(x);
   return s;
 }
 

@@ -38,7 +38,7 @@ struct Selection {
 };
 
 std::ostream& operator<<(std::ostream& os, const Selection& s) {
-  return os << "{" << s.start << ", " << s.length << ", \"" << cp437::ToUtf8(s.text) << "\"}";
+  return os << "{" << s.start << ", " << s.length << ", \"" << charset::cp437::ToUtf8(s.text) << "\"}";
 }
 
 // The multi-line box's selection as the program reads it.
@@ -326,7 +326,7 @@ TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
   };
   const Case cases[] = {{Given::kCopied, ""}, {Given::kShared, "ab\r\rba\rb\ra\r"}, {Given::kShared, "\r\r\r\r\r\r\r"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(Name(c.given)) + " \"" + cp437::ToUtf8(c.start) + "\"");
+    SCOPED_TRACE(std::string(Name(c.given)) + " \"" + charset::cp437::ToUtf8(c.start) + "\"");
     Program p;
     Start(p, c.start, 0, 0, c.given);
     std::mt19937 rng(11);
@@ -341,7 +341,7 @@ TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
       next.replace(static_cast<size_t>(pos), static_cast<size_t>(len), with);
       if (next.size() > 30 || SplitLines(next).size() > static_cast<size_t>(kTextRows)) continue;
       model = next;
-      SCOPED_TRACE("step " + std::to_string(step) + ": text now \"" + cp437::ToUtf8(model) + "\"");
+      SCOPED_TRACE("step " + std::to_string(step) + ": text now \"" + charset::cp437::ToUtf8(model) + "\"");
       p.Do([&] {
         TextBox& t = *p.form->area;
         t.SetSelStart(pos);
@@ -351,7 +351,7 @@ TEST(TextBoxEditing, RandomEditsKeepTheLinesAndTheCaretWhereAReaderSeesThem) {
       auto lines = SplitLines(model);
       for (int r = 0; r < kTextRows; ++r) {
         std::string want = r < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(r)].second : "";
-        ASSERT_EQ(TextRow(p, r), Pad(cp437::ToUtf8(want))) << "row " << r;
+        ASSERT_EQ(TextRow(p, r), Pad(charset::cp437::ToUtf8(want))) << "row " << r;
       }
       int caret = pos + static_cast<int>(with.size());
       int line = 0;
@@ -405,7 +405,8 @@ void EditsAllOverATallText(Given given) {
     int left = caret - lines[line].first - (p.d.Backend().CursorX() - kTextX);
     ASSERT_GE(left, 0);
     ASSERT_LE(static_cast<size_t>(left), lines[line].second.size());
-    ASSERT_EQ(TextRow(p, row), Pad(cp437::ToUtf8(lines[line].second.substr(static_cast<size_t>(left), kTextCols))));
+    ASSERT_EQ(TextRow(p, row),
+              Pad(charset::cp437::ToUtf8(lines[line].second.substr(static_cast<size_t>(left), kTextCols))));
   }
   EXPECT_EQ(AreaText(p), model);
   auto lines = SplitLines(model);
@@ -465,8 +466,8 @@ TEST(TextBoxEditing, EveryEditOfASharedTextShowsWhatTheSameEditOfACopyShows) {
             edit(shared, at, second % 2, second % 2 ? "" : "\n");
           }
           ++cases;
-          ASSERT_TRUE(same()) << "edit (" << pos << ", " << len << ", \"" << cp437::ToUtf8(with) << "\"), then "
-                              << second << ": the shared box shows\n"
+          ASSERT_TRUE(same()) << "edit (" << pos << ", " << len << ", \"" << charset::cp437::ToUtf8(with)
+                              << "\"), then " << second << ": the shared box shows\n"
                               << shared.d.Text(kTextX, kTextY, kTextCols, kTextRows) << "\nand the copied one\n"
                               << copied.d.Text(kTextX, kTextY, kTextCols, kTextRows);
         }

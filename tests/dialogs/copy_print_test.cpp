@@ -88,7 +88,7 @@ TEST_F(DialogTest, CancelLeavesTheClipboardAndEditsAreNotWrittenBack) {
   d->PressKey(Key::kEnter);
   EXPECT_EQ(d->Clipboard(), "XYZ" + kContentsText);
   EXPECT_EQ(PageText(0), "See ◄A►, ◄B► and ◄C►.");
-  EXPECT_EQ(s->Session().Lines()[1], ui::cp437::FromUtf8("See ◄A►, ◄B► and ◄C►."));
+  EXPECT_EQ(s->Session().Lines()[1], charset::cp437::FromUtf8("See ◄A►, ◄B► and ◄C►."));
   d->Char('p');  // a fresh dialog: the topic's own text again
   std::string text;
   d->Call([&] { text = f->Utils().txtCopyArea().Text(); });
@@ -117,7 +117,7 @@ TEST_F(DialogTest, EditedAndUneditedLinesCopyAsTheDialogShowsThemInEitherEncodin
     Write("ZAVO2.TXT", c.file);
     Start(2);
     ASSERT_EQ(Session().Encoding(), c.utf8 ? charset::Encoding::kUtf8 : charset::Encoding::kCp437);
-    auto held = [&](const std::string& utf8) { return c.utf8 ? utf8 : ui::cp437::FromUtf8(utf8); };
+    auto held = [&](const std::string& utf8) { return c.utf8 ? utf8 : charset::cp437::FromUtf8(utf8); };
     auto press = [&](Key key, int times = 1, std::uint8_t mods = ui::kModNone) {
       for (int i = 0; i < times; ++i) d->PressKey(key, mods);
     };

@@ -79,7 +79,7 @@ class FindTest : public viewertest::ViewerTest {
     std::vector<std::string> items;
     drv->Call([&] {
       ui::ListBox& l = windows->FindAll().lstResults();
-      for (int i = 0; i < l.ListCount(); ++i) items.push_back(ui::cp437::ToUtf8(l.List(i)));
+      for (int i = 0; i < l.ListCount(); ++i) items.push_back(charset::cp437::ToUtf8(l.List(i)));
     });
     return items;
   }

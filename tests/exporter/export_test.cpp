@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 #include "exporter/site_writer.h"
 #include "exporter/zavoexport_cli.h"
-#include "helpfile/code_page.h"
 #include "helpfile/help_file.h"
 #include "platform/visible_text.h"
 
@@ -38,7 +38,7 @@ using testutil::TempDir;
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) {
-    out += helpfile::FromUtf8(line);
+    out += charset::cp437::FromUtf8(line);
     out += "\r\n";
   }
   return out;
@@ -96,7 +96,7 @@ TEST_F(Export, NothingOfTheFileBecomesMarkup) {
   ExportSite(Lines({".TOPIC:", "Contents", "x ◄<b>&amp;► y", ".TOPIC:", "<script>alert('x')</script> & \"q\"",
                     "<script>alert(1)</script></pre><img src=x onerror=alert(2)>", "'single' \"double\" &lt;",
                     "◄Contents\" onclick=\"alert(3)►"}) +
-             helpfile::FromUtf8("control: ") + std::string("\x01\x02\x1b\x7f\x00|", 6) + "\r\n");
+             charset::cp437::FromUtf8("control: ") + std::string("\x01\x02\x1b\x7f\x00|", 6) + "\r\n");
   const std::string page = Page("script-alert-x-script-q");
   ASSERT_FALSE(page.empty());
   EXPECT_NE(page.find("<title>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;</title>"),
@@ -243,11 +243,99 @@ TEST_F(Export, SearchIndexHoldsNamesPagesAndText) {
                 "{\"n\": \"Contents\", \"f\": \"contents.html\", \"t\": \"Read Intro   first.\\nBack\\\\slash\"},\n"
                 "{\"n\": \"Intro\", \"f\": \"intro.html\", \"t\": \"Hello\"}\n]};\n");
   for (const char* asset : {"style.css", "search.js", "index.html"}) EXPECT_TRUE(fs::is_regular_file(site_ / asset));
-  // The stylesheet draws the viewer's page: black on cyan, the selected link light cyan.
+  // The classic theme draws the viewer's page: black on cyan, the title bright white on blue, the
+  // selected link light cyan (the browser test checks the colours as drawn).
   const std::string css = Read(site_ / "style.css");
-  EXPECT_NE(css.find("pre.page { margin: 0; padding: 0.5em 1ch; background: #00aaaa; color: #000000;"),
+  EXPECT_NE(css.find(":root[data-theme=\"classic\"] {"), std::string::npos);
+  EXPECT_NE(css.find("--page-bg: #00aaaa; --page-fg: #000000; --title-bg: #0000aa; --title-fg: #ffffff;"),
             std::string::npos);
-  EXPECT_NE(css.find("pre.page a:focus, pre.page a:hover { color: #55ffff;"), std::string::npos);
+  EXPECT_NE(css.find("--focus-fg: #55ffff;"), std::string::npos);
+}
+
+// Each page says where it is: its title and description, the topics before and after it in the
+// file, and the topics that link to it (each once, in file order, not itself).
+TEST_F(Export, EveryPageLeadsOn) {
+  ExportSite(
+      Lines({".TOPIC:", "Contents", "", "   See ◄Last► and ◄middle►.  ", ".TOPIC:", "Middle",
+             "◄Last►, ◄Last► again, ◄Middle► itself, ◄Nowhere►", ".TOPIC:", "Last", "<b>\"x\" & 'y'</b> ◄Contents►"}));
+  const std::string contents = Page("contents");
+  EXPECT_NE(contents.find("<title>Contents</title>\n<meta name=\"description\" content=\"See Last and middle.\">"),
+            std::string::npos)
+      << contents;
+  EXPECT_NE(contents.find("<a href=\"contents.html\">Contents</a>\n<a href=\"index.html\">All topics</a>\n"),
+            std::string::npos);
+  EXPECT_EQ(contents.find("rel=\"prev\""), std::string::npos);
+  EXPECT_NE(contents.find("<span>Next: <a href=\"middle.html\" rel=\"next\">Middle</a></span>"), std::string::npos);
+  EXPECT_NE(contents.find("Linked from: <a href=\"last.html\">Last</a>.</p>"), std::string::npos) << contents;
+
+  const std::string middle = Page("middle");
+  EXPECT_NE(middle.find("<span>Previous: <a href=\"contents.html\" rel=\"prev\">Contents</a></span>\n"
+                        "<span>Next: <a href=\"last.html\" rel=\"next\">Last</a></span>"),
+            std::string::npos)
+      << middle;
+  EXPECT_NE(middle.find("Linked from: <a href=\"contents.html\">Contents</a>.</p>"), std::string::npos) << middle;
+
+  const std::string last = Page("last");
+  EXPECT_NE(last.find("<meta name=\"description\" content=\"&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt; "
+                      "Contents\">"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(last.find("rel=\"next\""), std::string::npos);
+  EXPECT_NE(last.find("Linked from: <a href=\"contents.html\">Contents</a>, <a href=\"middle.html\">Middle</a>.</p>"),
+            std::string::npos)
+      << last;
+  EXPECT_FALSE(fs::exists(site_ / "sitemap.xml"));
+}
+
+TEST_F(Export, BaseUrlWritesASitemap) {
+  file_ = dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "x", ".TOPIC:", "Second topic", "y"}));
+  for (const char* base : {"https://example.org/docs&more", "https://example.org/docs&more/"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), "--base-url", base, file_});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Read(site_ / "sitemap.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+              "<url><loc>https://example.org/docs&amp;more/index.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/contents.html</loc></url>\n"
+              "<url><loc>https://example.org/docs&amp;more/second-topic.html</loc></url>\n"
+              "</urlset>\n");
+  }
+  for (const char* base : {"--base-url=example.org", "--base-url=", "--base-url=javascript:alert(1)"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), base, file_});
+    EXPECT_EQ(r.Status, 2) << base;
+    EXPECT_NE(r.Err.find("--base-url needs an http:// or https:// address"), std::string::npos) << r.Err;
+  }
+  Outcome r = Zavoexport({"--html", site_.string(), file_, "--base-url"});
+  EXPECT_EQ(r.Status, 2);
+}
+
+// A large file's search index comes in files of about a megabyte, the first naming the others,
+// which hold every topic once, in file order.
+TEST_F(Export, ALargeSearchIndexComesInParts) {
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  const std::string line(1000, 'x');
+  constexpr int kTopics = 2500;
+  for (int i = 1; i <= kTopics; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), line});
+  ExportSite(bytes);
+  const std::string first = Read(site_ / "search-index.js");
+  ASSERT_TRUE(first.starts_with("window.zavoSearchIndex = {\"file\": \"")) << first.substr(0, 100);
+  EXPECT_TRUE(first.ends_with("\n], \"more\": [\"search-index-2.js\", \"search-index-3.js\"]};\n"))
+      << first.substr(first.size() - 100);
+  EXPECT_FALSE(fs::exists(site_ / "search-index-4.js"));
+  std::string all = first;
+  for (const char* part : {"search-index-2.js", "search-index-3.js"}) {
+    const std::string text = Read(site_ / part);
+    EXPECT_TRUE(text.starts_with("window.zavoSearchIndexPart = {\"topics\": [\n{\"n\": \"T")) << part;
+    EXPECT_TRUE(text.ends_with("\"}\n]};\n")) << part;
+    EXPECT_LT(text.size(), std::size_t{3} << 20) << part;
+    all += text;
+  }
+  std::vector<std::string> names;
+  static const std::regex name(R"re(\{"n": "([^"]*)", "f")re");
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1]);
+  ASSERT_EQ(names.size(), std::size_t{kTopics + 1});
+  for (int i = 1; i <= kTopics; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "T" + std::to_string(i));
 }
 
 TEST_F(Export, TextFilesAreWhatTheViewerShows) {
@@ -355,6 +443,25 @@ TEST(ZavoexportEncodings, PagesShowTheTextOfTheFilesEncoding) {
   }
 }
 
+// A long first line is cut for the description at 160 bytes, never inside a character.
+TEST(ZavoexportEncodings, DescriptionsAreCutBetweenCharacters) {
+  TempDir dir;
+  const std::string box = "\xE2\x94\x80";  // ─, three bytes
+  std::string file = "\xEF\xBB\xBF";
+  for (std::size_t n : {157, 158, 159})
+    file += ".TOPIC:\nT" + std::to_string(n) + "\n" + std::string(n, 'a') + box + box + " ◄x►\n";
+  const std::string path = dir.Write("HELP.TXT", file);
+  const fs::path site = dir.path() / "site";
+  Outcome r = Zavoexport({"--html", site.string(), path});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const auto& [stem, description] : std::vector<std::pair<std::string, std::string>>{
+           {"t157", std::string(157, 'a') + box}, {"t158", std::string(158, 'a')}, {"t159", std::string(159, 'a')}}) {
+    EXPECT_NE(Read(site / (stem + ".html")).find("<meta name=\"description\" content=\"" + description + "\">"),
+              std::string::npos)
+        << stem;
+  }
+}
+
 TEST(ZavoexportEncodings, Utf8SearchIndexAndTextFiles) {
   TempDir dir;
   const std::string file = dir.Write("HELP.TXT", Utf8File(true));
@@ -409,13 +516,14 @@ TEST(ZavoexportThreads, SeveralThreadsWriteWhatOneWrites) {
     const fs::path text = dir.path() / ("text" + std::to_string(threads));
     const exporter::ExportResult html = exporter::WriteHtmlSite(source, site, threads);
     ASSERT_TRUE(html.Ok) << html.Error;
-    EXPECT_EQ(html.Files, 300u + 4u);
+    // The pages, index.html, style.css, search.js and the search index in three files.
+    EXPECT_EQ(html.Files, 300u + 6u);
     EXPECT_EQ(html.Links, 300u * 100u);
     EXPECT_EQ(html.BrokenLinks, brokenLinks);
     ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).Ok);
     auto files = Files(site);
     for (auto& f : Files(text)) files.push_back(std::move(f));
-    ASSERT_EQ(files.size(), 2u * 300u + 4u);
+    ASSERT_EQ(files.size(), 2u * 300u + 6u);
     if (threads == 1) {
       first = std::move(files);
       EXPECT_NE(Read(text / "topic-299.txt").find("text text\nlast line without an end\n"), std::string::npos);
@@ -445,13 +553,14 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
       {{"--html=" + site, "--text", site + "-text", good}, 0, site + ": 1 topic page", ""},
       {{"--version"}, 0, "zavoexport ", ""},
       {{"--help"}, 0, "Usage: zavoexport --html OUTDIR [FILE]\n", ""},
+      {{"-h"}, 0, "Usage: zavoexport --html OUTDIR [FILE]\n", ""},  // as in the other programs
       {{good}, 2, "", "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR"},
-      {{"--html"}, 2, "", "zavoexport: --html needs an output directory"},
+      {{"--html"}, 2, "", "zavoexport: option '--html' needs an argument"},
       {{"--html", site, "--frobnicate", good}, 2, "", "zavoexport: unknown option '--frobnicate'"},
       {{"--html", site, good, good}, 2, "", "zavoexport: one help file at a time"},
       {{"--html", site, (dir.path() / "MISSING.TXT").string()}, 2, "", "zavoexport: "},
       {{"--html", site, notHelp}, 2, "", "zavoexport: " + notHelp + ": not a help file: no .TOPIC: marker line\n"},
-      {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": cannot open the file"},
+      {{"--html", site, dir.path().string()}, 2, "", "zavoexport: " + dir.path().string() + ": Is a directory\n"},
       {{"--html", blocker + "/site", good}, 1, "", "zavoexport: " + good + ": cannot make the directory "},
       {{"--text", blocker, good}, 1, "", "zavoexport: " + good + ": cannot make the directory " + blocker},
       {{"--html", occupied, good},
@@ -460,7 +569,9 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
        "zavoexport: " + good + ": cannot write " + occupied + "/contents.html: Is a directory\n"},
       {{"--encoding=utf-8", "--html", site, good}, 0, site + ": 1 topic page", ""},
       {{"--encoding=ebcdic", "--html", site, good}, 2, "", "zavoexport: unknown encoding 'ebcdic': cp437 or utf-8"},
-      {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},
+      {{"--html", site, good, "--encoding"}, 2, "", "zavoexport: option '--encoding' needs an argument"},
+      {{"--html", site, good, "--encoding="}, 2, "", "zavoexport: unknown encoding '': cp437 or utf-8"},
+      {{"--html=", good}, 2, "", "zavoexport: --html needs an output directory"},
   };
   for (const Case& c : cases) {
     Outcome r = Zavoexport(c.Args);
@@ -477,6 +588,22 @@ TEST(ZavoexportCommand, ExitStatusAndMessages) {
 
 // An OUTDIR that holds the help file under the name of one of the outputs: refused before
 // anything is written, whatever the path or the name the file is given by.
+// The parts of a large search index are not replaced by the help file either (their number is
+// known only once written, so they are checked as they are written).
+TEST(ZavoexportCommand, ASearchIndexPartIsNotWrittenOverTheHelpFile) {
+  TempDir dir;
+  std::string bytes = Lines({".TOPIC:", "Contents", "first"});
+  for (int i = 1; i <= 2500; ++i) bytes += Lines({".TOPIC:", "T" + std::to_string(i), std::string(1000, 'x')});
+  const fs::path site = dir.path() / "site";
+  fs::create_directories(site);
+  const std::string file = dir.Write("site/search-index-2.js", bytes);
+  Outcome r = Zavoexport({"--html", site.string(), file});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "zavoexport: " + file + ": cannot write " + file + ": it is the help file\n");
+  EXPECT_EQ(Read(file), bytes);
+  EXPECT_FALSE(fs::exists(site / "search-index.js"));
+}
+
 TEST(ZavoexportCommand, RefusesToWriteOverTheHelpFile) {
   struct Case {
     const char* what;
@@ -636,7 +763,8 @@ class ExportOverAnEarlierOne : public ::testing::Test {
 };
 
 TEST_F(ExportOverAnEarlierOne, AFileSizeLimitIsAWriteError) {
-  const int raw = Run("ulimit -f 8 && ");
+  // Room for the stylesheet and the script (blocks of 512 bytes), not for the big page.
+  const int raw = Run("ulimit -f 64 && ");
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string err = Read(dir_.path() / "err");
@@ -656,6 +784,20 @@ TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
     EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
   }
+}
+
+// FILE '-' is standard input, as it is for the viewers and zavocheck: the pages are what the file
+// itself gives.
+TEST(ZavoexportCommand, FileDashIsStandardInput) {
+  TempDir dir;
+  const std::string help = dir.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "piped text"}));
+  const std::string command = "cd '" + dir.path().string() + "' && '" + ZAVOEXPORT_PROGRAM +
+                              "' --text piped - <HELP.TXT >out 2>err && '" + ZAVOEXPORT_PROGRAM +
+                              "' --text named HELP.TXT >>out 2>>err";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir.path() / "err");
+  EXPECT_EQ(Files(dir.path() / "piped"), Files(dir.path() / "named"));
+  EXPECT_NE(Read(dir.path() / "piped" / "contents.txt").find("piped text"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "charset/cp437.h"
 #include "common/temp_dir.h"
-#include "helpfile/code_page.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 
@@ -165,7 +165,7 @@ std::string ReferenceLine(std::string_view line, const TextOptions& options) {
       else
         text += start ? "\u25C4" : "\u25BA";
     } else if (options.Charset == TextCharset::kUtf8) {
-      text += helpfile::ToUtf8(std::string_view(&byte, 1));
+      text += charset::cp437::ToUtf8(std::string_view(&byte, 1));
     } else {
       text += b >= 32 && b <= 126 ? byte : '?';
     }

@@ -33,7 +33,7 @@ std::string Mods(std::uint8_t m) {
 std::string Describe(const ui::InputEvent& e) {
   if (auto* k = std::get_if<ui::KeyEvent>(&e)) {
     std::string s = std::string("key ") + kKeys[static_cast<int>(k->key)];
-    if (k->key == ui::Key::kChar) s += " " + ui::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
+    if (k->key == ui::Key::kChar) s += " " + charset::cp437::ToUtf8(std::string(1, static_cast<char>(k->ch)));
     return s + Mods(k->mods);
   }
   if (auto* m = std::get_if<ui::MouseEvent>(&e)) {

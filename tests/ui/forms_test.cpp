@@ -167,6 +167,22 @@ TEST(ScrollBar, ProgramSetValueRaisesChangeAtOnceAndOnlyOnARealChange) {
   EXPECT_EQ(p.main->vChanges, std::vector<int>({5, 3, 1}));
 }
 
+TEST(ScrollBar, MirrorSetsRangeAndValueWithoutChange) {
+  Program p;
+  int value = 0, max = 0;
+  p.d.Call([&] {
+    ScrollBar& v = *p.main->vsc;
+    v.Mirror(1, 40, 30);
+    v.Mirror(1, 10, 30);  // clamped into the new range, quietly
+    value = v.Value();
+    max = v.Max();
+    v.SetValue(4);  // the program's own SetValue still raises Change
+  });
+  EXPECT_EQ(value, 10);
+  EXPECT_EQ(max, 10);
+  EXPECT_EQ(p.main->vChanges, std::vector<int>({4}));
+}
+
 TEST(Focus, TabMovesBetweenTabStopsAndReachesTheControlOnlyWhenThereIsNoOther) {
   Program p;
   Control* focus = nullptr;

@@ -34,7 +34,7 @@ class NavigationTest : public ViewerTest {
   std::string Lit(int row) {
     std::string out;
     std::string text = PageRow(row);
-    std::string bytes = ui::cp437::FromUtf8(text);
+    std::string bytes = charset::cp437::FromUtf8(text);
     for (int x = 0; x < static_cast<int>(bytes.size()); ++x)
       if (PageCell(x, row).fg == 11) out += bytes[static_cast<size_t>(x)];
     return out;

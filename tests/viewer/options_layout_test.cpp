@@ -85,7 +85,7 @@ TEST_F(ViewerTest, OptionsBeforeARegistrationAreRefused) {
   WriteHelp(2, kHelp);
   Start(2);
   d->Call([&] {
-    s->Session().Close();
+    s->Controller().CloseFile();
     engine::HelpSetOptions(*s, 1, 1, 1, 1, 1, 1, 248);
   });
   EXPECT_TRUE(d->Contains("You must call the HelpRegister procedure before calling HelpSetOptions."));

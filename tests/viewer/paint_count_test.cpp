@@ -83,5 +83,88 @@ TEST_F(PaintCountTest, ATopicChangeFromAScrolledPagePaintsOnce) {
   }
 }
 
+TEST_F(PaintCountTest, EachMoveOfABarByTheUserScrollsThePageWithOnePaint) {
+  StartScrolled();
+  ui::Rect w;
+  d->Call([&] { w = f->Main().ScreenRect(); });
+  const int barX = w.x + w.w - 1, upArrowY = w.y + 1, downArrowY = w.y + w.h - 2;
+  // Each case returns the moves of the bar it made: one paint each.
+  struct Case {
+    const char* how;
+    int (*act)(PaintCountTest&, int barX, int upArrowY, int downArrowY);
+    int top;  // the page's top line afterwards, and the bar's value
+  };
+  const Case cases[] = {
+      {"a click on the down arrow",
+       [](PaintCountTest& t, int x, int, int y) {
+         t.d->Click(x, y);
+         return 1;
+       },
+       5},
+      {"the wheel",
+       [](PaintCountTest& t, int, int, int) {
+         t.d->Wheel(t.PageRect().x + 2, t.PageRect().y + 2, true);
+         return 1;
+       },
+       8},
+      {"the thumb dragged to the end, a cell at a time",
+       [](PaintCountTest& t, int x, int up, int y) {
+         int thumb = -1;
+         for (int row = up + 1; row < y; ++row)
+           if (t.d->At(x, row).ch == 0xDB) thumb = row;
+         EXPECT_GT(thumb, 0);
+         t.d->Drag(x, thumb, x, y - 1);
+         return y - 1 - thumb;
+       },
+       40 - 17 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::int64_t before = Paints();
+    const int moves = c.act(*this, barX, upArrowY, downArrowY);
+    EXPECT_EQ(Paints() - before, moves);
+    EXPECT_EQ(Session().TopLine(), c.top);
+    EXPECT_EQ(ScrollValue(true), c.top);
+    EXPECT_EQ(Session().LeftCol(), 11);  // the other bar stays
+    EXPECT_EQ(run_->Check(), "");        // the page shows the lines of that position
+  }
+}
+
+TEST_F(PaintCountTest, AnNThatGoesRoundPaintsOnceWithItsNote) {
+  // "line 4" and "line 40" match; from line 40, n goes round to line 4 and a note shows.
+  StartScrolled();
+  d->Char('/');
+  d->Type("line 4");
+  d->PressKey(Key::kEnter);  // the marks stay for n
+  d->Char('n');
+  ASSERT_EQ(Session().CurrentMatch().line, 40);
+  ASSERT_FALSE(d->Contains("Wrapped:"));
+  const std::int64_t before = Paints();
+  d->Char('n');
+  EXPECT_EQ(Paints() - before, 1);
+  EXPECT_TRUE(d->Contains("Wrapped:"));
+  EXPECT_EQ(Session().CurrentMatch().line, 4);
+  EXPECT_EQ(run_->Check(), "");
+}
+
+TEST_F(PaintCountTest, ASizeThatPullsBothBarsBackPaintsOnce) {
+  // Scrolled to the last page and the last column, the window is maximized: both ranges shrink
+  // under the bars' values, so the page moves back with them to stay full.
+  StartScrolled();
+  d->PressKey(Key::kEnd, ui::kCtrl);  // the last page
+  d->PressKey(Key::kEnd);             // the last column
+  ASSERT_EQ(ScrollValue(true), 40 - 17 + 1);
+  ASSERT_EQ(ScrollValue(false), 100 - 64 + 1);
+  const std::int64_t before = Paints();
+  d->PressKey(Key::kF10, ui::kCtrl);
+  EXPECT_EQ(Paints() - before, 1);
+  const ui::Rect page = PageRect();
+  EXPECT_EQ(ScrollValue(true), 40 - page.h + 1);
+  EXPECT_EQ(ScrollValue(false), 100 - page.w + 1);
+  EXPECT_EQ(Session().TopLine(), 40 - page.h + 1);
+  EXPECT_EQ(Session().LeftCol(), 100 - page.w + 1);
+  EXPECT_EQ(run_->Check(), "");  // the page shows the lines and columns of that position
+}
+
 }  // namespace
 }  // namespace viewertest

@@ -26,7 +26,7 @@ namespace viewertest {
 // joined with CR LF.
 inline std::string HelpText(const std::vector<std::string>& lines) {
   std::string out;
-  for (const auto& l : lines) out += ui::cp437::FromUtf8(l) + "\r\n";
+  for (const auto& l : lines) out += charset::cp437::FromUtf8(l) + "\r\n";
   return out;
 }
 
@@ -125,7 +125,7 @@ class ViewerTest : public ::testing::Test {
     return v;
   }
   void Show(const std::string& topic) {
-    std::string name = ui::cp437::FromUtf8(topic);
+    std::string name = charset::cp437::FromUtf8(topic);
     d->Call([&] { engine::HelpShowTopic(*s, name); });
   }
 

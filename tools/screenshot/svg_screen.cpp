@@ -102,7 +102,7 @@ void AppendEscaped(std::string& out, char32_t cp) {
     case '&': out += "&amp;"; break;
     case '<': out += "&lt;"; break;
     case '>': out += "&gt;"; break;
-    default: ui::cp437::AppendUtf8(out, cp);
+    default: charset::cp437::AppendUtf8(out, cp);
   }
 }
 
@@ -159,7 +159,7 @@ std::string SvgScreen(const ui::CellGrid& grid, const std::string& title) {
     for (int x = 0; x < grid.Width(); ++x) {
       const ui::Cell& c = grid.At(x, y);
       const int px = x * kCellW, py = y * kCellH;
-      const char32_t cp = ui::cp437::ToCodePoint(c.ch);
+      const char32_t cp = charset::cp437::ToCodePoint(c.ch);
       const bool line = c.ch >= 0xB3 && c.ch <= 0xDA;
       if (line || cp == U' ' || (wordLength > 0 && (c.fg & 15) != wordColor)) endWord(y);
       if (line) {

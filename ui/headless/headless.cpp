@@ -218,7 +218,7 @@ Cell HeadlessDriver::At(int x, int y) {
 }
 
 std::pair<int, int> HeadlessDriver::Find(std::string_view utf8) {
-  std::string needle = cp437::FromUtf8(utf8);
+  std::string needle = charset::cp437::FromUtf8(utf8);
   const CellGrid& g = backend_.Grid();
   for (int y = 0; y < g.Height(); ++y) {
     size_t p = g.RowBytes(y).find(needle);

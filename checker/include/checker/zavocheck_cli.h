@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
+
 namespace checker {
 
 // What the command needs to know of where it runs.
@@ -18,6 +20,9 @@ struct CommandSetting {
 // go to `out`; a file that cannot be read and a wrong command line are told on `err`. Returns
 // the exit status: 0 no errors, 1 errors (or warnings with -W error), 2 a file could not be read
 // or the command line is wrong.
+// The options' table, which the parser and --help read (and the man page's test).
+options::OptionTable ZavocheckOptions();
+
 int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const CommandSetting& setting = {});
 

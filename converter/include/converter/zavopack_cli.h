@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter/conversion.h"
+#include "options/option_table.h"
 
 namespace converter {
 
@@ -33,6 +34,9 @@ struct ParsedPackCommand {
   PackCommand Command;  // when Ok
   std::string Error;    // when not: one line, without the program's name
 };
+
+// The options' table, which the parser and --help read (and the man page's test).
+options::OptionTable ZavopackOptions();
 
 // `args` are the arguments after the program's name.
 ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args);

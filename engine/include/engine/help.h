@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The engine's operations: thin entry points over the session (session/help_session.h) that show
-// its failures in message boxes and its results through the view (engine/help_view.h).
+// The engine's operations: thin entry points, each a command of the viewer's controller
+// (engine/help_controller.h), which works on the session (session/help_session.h), shows its
+// failures in message boxes and its results through the view (engine/help_view.h).
 
 #include <cstdint>
 #include <memory>
@@ -48,9 +49,8 @@ bool HelpReload(HelpState& s);
 void HelpWatchReload(HelpState& s);
 
 // Paints the page from line `top` and column `col`, highlights the selected link, moves the
-// scroll bars and shows the window. Nothing at all when `top` is past the last line. Called while
-// the view pushes a state (from a scroll bar's Change handling), it only moves the position: the
-// push paints once at its end.
+// scroll bars (without raising their Change handling) and shows the window. Nothing at all when
+// `top` is past the last line.
 void HelpPaintPage(HelpState& s, std::int32_t top, std::int32_t col);
 
 // Colours, the button bar's layout and the closing flags in one call; colours outside 0–15 are

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// HelpState: the engine's side of one running viewer, alive for the whole run — the session
-// (file, topic, position, selection, history), the display options, the viewer's texts, and the
-// windows it shows them in, through one view.
+// HelpState: the engine's side of one running viewer, alive for the whole run — the viewer's
+// texts, what the run was asked to start with, and the controller (engine/help_controller.h) that
+// owns the session, the display options and the view of them in the windows.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/help_controller.h"
 #include "engine/help_options.h"
-#include "engine/help_view.h"
 #include "session/help_session.h"
 
 namespace ui {
@@ -68,7 +68,7 @@ class HelpWindows {
 class HelpState {
  public:
   HelpState(ui::Application& app, const ViewerTexts& texts, StartOptions start = {})
-      : app_(app), texts_(texts), start_(std::move(start)) {}
+      : app_(app), texts_(texts), start_(std::move(start)), controller_(app, texts_, start_) {}
   HelpState(const HelpState&) = delete;
   HelpState& operator=(const HelpState&) = delete;
 
@@ -77,44 +77,22 @@ class HelpState {
   const StartOptions& Start() const { return start_; }
 
   // The windows are made after the state and attached once, before the program starts.
-  void AttachWindows(HelpWindows& windows) { view_ = std::make_unique<HelpView>(windows, options_); }
-  HelpWindows& Windows() { return view_->Windows(); }
-  HelpView& View() { return *view_; }
-  const HelpView& View() const { return *view_; }
+  void AttachWindows(HelpWindows& windows) { controller_.AttachWindows(windows); }
 
-  HelpSession& Session() { return session_; }
-  const HelpSession& Session() const { return session_; }
-
-  DisplayOptions& Options() { return options_; }
-  const DisplayOptions& Options() const { return options_; }
-
-  // HelpCloseWindow has run: the window's unloading closes the file for good.
-  bool Closing() const { return closing_; }
-  void SetClosing() { closing_ = true; }
-
-  // The help file could not be used (missing, not a help file, unreadable): the program ends
-  // with a failure status once its windows are closed.
-  bool FileFailed() const { return fileFailed_; }
-  void SetFileFailed() { fileFailed_ = true; }
-
-  // A reload of the watched file is under way (its message may be up, with its own event loop):
-  // a change that comes meanwhile is taken when it is done.
-  struct WatchReloads {
-    bool running = false;
-    bool again = false;
-  };
-  WatchReloads& Watch() { return watch_; }
+  // The one door to the session, the display options and the view: commands go through it, and
+  // what it holds is read through these.
+  HelpController& Controller() { return controller_; }
+  const HelpSession& Session() const { return controller_.Session(); }
+  const DisplayOptions& Options() const { return controller_.Options(); }
+  const HelpView& View() const { return controller_.View(); }
+  bool Closing() const { return controller_.Closing(); }
+  bool FileFailed() const { return controller_.FileFailed(); }
 
  private:
   ui::Application& app_;
   const ViewerTexts& texts_;
   StartOptions start_;
-  HelpSession session_;
-  DisplayOptions options_;
-  std::unique_ptr<HelpView> view_;
-  bool closing_ = false;
-  bool fileFailed_ = false;
-  WatchReloads watch_;
+  HelpController controller_;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// HelpView: puts a session's state into the main window's controls. Each operation pushes the
-// finished state once and paints the page once at its end: the scroll bars' Change handling,
-// which the pushing raises, comes back through HelpPaintPage while the push is under way and only
-// moves the session's position (as the bar has moved), so that the one paint shows it.
+// HelpView: puts a session's finished state into the main window's controls and paints the page
+// once. It sets the scroll bars' values and ranges without raising their Change handling
+// (ScrollBar::Mirror): the handlers are for the user's moves of a bar, which the controller
+// (engine/help_controller.h) takes as scroll commands.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/help_options.h"
@@ -27,36 +28,41 @@ class HelpView {
 
   HelpWindows& Windows() { return windows_; }
 
-  // A topic the session has just read: the scroll bars' ranges, the caption, Back and History,
-  // a minimized window restored, then its first page.
-  void PresentTopic(HelpSession& session, const ViewerTexts& texts);
-  // The topic on display read again from a changed file (HelpSession::Reload): as PresentTopic,
-  // but at the position the session kept.
-  void PresentReload(HelpSession& session, const ViewerTexts& texts);
+  // The topic the session has on display, newly read or read again from a changed file: the
+  // scroll bars' ranges and values, the caption, Back and History, a minimized window restored,
+  // then the page at the session's position.
+  void PresentTopic(const HelpSession& session, const ViewerTexts& texts);
   // A changed file that could not be registered again: the page stays, the caption says `why`
-  // (PushTopic gives it back its own text with the next topic).
+  // (PresentTopic gives it back its own text with the next topic).
   void PresentNotReloaded(const HelpSession& session, const ViewerTexts& texts, const std::string& why);
   // The page at the session's position: the scroll bars follow, the window is shown, the page
   // painted.
-  void PresentPage(HelpSession& session);
-  // A registration: Contents and Search enabled. The first use of the window's controls loads it;
-  // a window that was not loaded starts from a blank page.
-  void PresentRegistration(HelpSession& session);
+  void PresentPage(const HelpSession& session);
+  // A registration: Contents and Search enabled. The first use of the window's controls loads it.
+  void PresentRegistration();
 
   // The rows at the foot of the page that a bar over it covers (the find bar's one, or none): the
   // page scrolls that much further, so that the topic's last lines can show above the bar.
   void SetCoveredRows(int rows) { coveredRows_ = rows; }
-  // The vertical scroll bar's range for the topic's lines and the rows of text the page shows.
-  void FitVerticalRange(const HelpSession& session);
+  // The vertical (horizontal) scroll bar's range for the topic's lines (its longest line) and the
+  // rows (columns) the page shows, with the session's position on it. Returns the bar's value
+  // when the position is past the new end; the session's position is the caller's to move.
+  std::optional<std::int32_t> FitVerticalRange(const HelpSession& session);
+  std::optional<std::int32_t> FitHorizontalRange(const HelpSession& session);
+  // The vertical bar's page step: the rows of text the page shows.
+  void FitPageStep();
 
-  // A push is under way: a paint asked for now is the push's own, done at its end.
-  bool Pushing() const { return depth_ > 0; }
   // How many times the page was painted since the view was made.
   std::int64_t PaintCount() const { return paints_; }
 
  private:
-  template <typename Fn>
-  void Push(HelpSession& session, Fn&& fn);
+  // Shows the window and paints the page, unless the layout that showing it ran (its first
+  // showing, a restore) has painted it since `paintsBefore`.
+  void ShowPainted(const HelpSession& session, std::int64_t paintsBefore);
+  // The rows of the page that show text: those a bar over its foot covers do not.
+  std::int32_t TextRows();
+  // The bars at the session's position, clamped to their ranges.
+  void SetBarValues(const HelpSession& session);
   void Paint(const HelpSession& session);
   // The find pattern's matches on the rows just painted, in their colours.
   void PaintMatches(const HelpSession& session, ui::PictureBox& page);
@@ -66,12 +72,9 @@ class HelpView {
   // Page columns [from, to) (from 1) of line n, on row r of the page, in fore on back.
   void PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, std::int32_t n,
                       std::int64_t from, std::int64_t to, int fore, int back);
-  // A topic's scroll-bar ranges, caption, Back and History, and a minimized window restored.
-  void PushTopic(HelpSession& session, const ViewerTexts& texts);
 
   HelpWindows& windows_;
   const DisplayOptions& options_;
-  int depth_ = 0;
   int coveredRows_ = 0;
   std::int64_t paints_ = 0;
 };

@@ -19,6 +19,9 @@ struct ExportSource {
   const helpfile::TopicIndex& Index;
   std::string ShownName;  // UTF-8, for page titles
   std::string Path;
+  // Where the site will be published (http://... or https://...): WriteHtmlSite then also writes
+  // sitemap.xml, the address of every page. None when empty.
+  std::string BaseUrl = {};
 };
 
 struct ExportResult {
@@ -30,10 +33,15 @@ struct ExportResult {
 };
 
 // Writes into `dir` (made when missing): one page a topic, STEM.html with the stems of
-// TopicFileStems; index.html, the topics sorted by name as the Search list sorts them;
-// style.css; search.js; and search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
+// TopicFileStems, with the previous and next topic in file order and the topics that link to it
+// at its foot; index.html, the topics sorted by name as the Search list sorts them; style.css
+// (light, dark and classic themes); search.js; sitemap.xml when source.BaseUrl is set; and
+// search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
 // page, "t" text}]} behind one assignment to window.zavoSearchIndex, so that pages opened from
-// the disk can load it without a request. Files of the same names are replaced; others are left.
+// the disk can load it without a request. Past its first megabyte the topics go on in
+// search-index-2.js, -3.js, ... ({"topics": [...]} assigned to window.zavoSearchIndexPart),
+// which the first one names in "more": [...]. Files of the same names are replaced; others
+// are left.
 ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads = 0);
 
 // Writes into `dir` (made when missing) STEM.txt for every topic: its lines as the viewer shows

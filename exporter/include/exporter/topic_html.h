@@ -32,6 +32,10 @@ struct TopicHtmlCounts {
 void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver& resolve, TopicHtmlCounts& counts,
                     charset::Encoding encoding = charset::Encoding::kCp437);
 
+// Calls `link` with the text of every link of `line` (laid out), in order, as AppendLineHtml
+// finds them.
+void ForEachLinkText(std::string_view line, const std::function<void(std::string_view linkText)>& link);
+
 // A laid-out line for the full-text search, without the link markers, as JSON string contents.
 void AppendSearchLine(std::string& out, std::string_view line, charset::Encoding encoding);
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "options/option_table.h"
+
 namespace exporter {
+
+// The options' table, which the parser and --help read (and the man page's test).
+options::OptionTable ZavoexportOptions();
 
 // Runs zavoexport with `args` (without the program name). A summary line of each output goes to
 // `out`; errors go to `err`. Returns the exit status: 0 written, 1 an output could not be

@@ -37,6 +37,13 @@ struct PageSize {
   std::int32_t height = 0;
 };
 
+// The last first line (column) of a page that shows `shown` rows (columns) of `extent` lines (a
+// longest line of `extent` cells): the page is still full from there. At least 1. The range of
+// the page's scroll bars, and where a reload keeps the position.
+constexpr std::int32_t ScrollMax(std::int32_t extent, std::int32_t shown) {
+  return extent - shown + 1 > 1 ? extent - shown + 1 : 1;
+}
+
 // The lines of the topic on display, read through the session: lines[1..size() - 1] are the
 // topic's (tabs expanded), lines[0] is an empty line so that line numbers are indexes. A view: it
 // stays valid until the session shows another topic or opens another file.
@@ -127,6 +134,10 @@ class HelpSession {
   std::int32_t LineCount() const { return static_cast<std::int32_t>(shown_.text->LineCount()); }
   // The longest line's length in cells (the page's columns).
   std::int32_t MaxLineLen() const { return shown_.text->MaxLineLen(); }
+  // The last top line of a page of `rows` rows, and the last left column of one of `cols` columns
+  // (ScrollMax).
+  std::int32_t LastTopLine(std::int32_t rows) const { return ScrollMax(LineCount(), rows); }
+  std::int32_t LastLeftCol(std::int32_t cols) const { return ScrollMax(MaxLineLen(), cols); }
   // The encoding the topic's lines are in (the file's): in a UTF-8 topic a line's bytes and the
   // page's columns differ, and the columns are cells.
   charset::Encoding Encoding() const { return shown_.text->Encoding(); }

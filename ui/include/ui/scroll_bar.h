@@ -22,6 +22,10 @@ class ScrollBar : public Control {
   void SetMin(int v);
   int Max();
   void SetMax(int v);
+  // The range and the value together, clamped as SetMin, SetMax and SetValue clamp them, without
+  // raising Change: for a program that shows on the bar a position it already holds, so that
+  // Change tells only of moves that come from elsewhere (the user, or a SetValue).
+  void Mirror(int min, int max, int value);
   int SmallChange();
   void SetSmallChange(int v);
   int LargeChange();

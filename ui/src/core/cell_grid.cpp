@@ -50,13 +50,13 @@ namespace {
 
 void AppendCellText(std::string& s, const Cell& c) {
   if (c.cp == 0) {
-    cp437::AppendUtf8(s, cp437::ToCodePoint(c.ch));
+    charset::cp437::AppendUtf8(s, charset::cp437::ToCodePoint(c.ch));
     return;
   }
   if (c.part == CellPart::kWideRight) return;
-  cp437::AppendUtf8(s, c.cp);
+  charset::cp437::AppendUtf8(s, c.cp);
   for (char32_t m : c.marks)
-    if (m != 0) cp437::AppendUtf8(s, m);
+    if (m != 0) charset::cp437::AppendUtf8(s, m);
 }
 
 }  // namespace

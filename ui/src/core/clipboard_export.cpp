@@ -32,7 +32,7 @@ std::size_t ClipboardPayloadSize(std::string_view cp437Text, charset::Encoding e
       utf8 += 1;
       continue;
     }
-    const char32_t cp = cp437::ToCodePoint(static_cast<std::uint8_t>(c));
+    const char32_t cp = charset::cp437::ToCodePoint(static_cast<std::uint8_t>(c));
     utf8 += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
   return (utf8 + 2) / 3 * 4;

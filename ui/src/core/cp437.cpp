@@ -37,7 +37,7 @@ char AsciiFor(std::uint8_t b) {
     default: break;
   }
   if (b >= 0xB4 && b <= 0xDA) return '+';  // the other box-drawing corners and junctions
-  char32_t g = ToCodePoint(b);
+  char32_t g = charset::cp437::ToCodePoint(b);
   // Latin letters with accents: their base letter.
   static const std::unordered_map<char32_t, char> base = {
       {U'\u00C7', 'C'}, {U'\u00FC', 'u'}, {U'\u00E9', 'e'}, {U'\u00E2', 'a'}, {U'\u00E4', 'a'}, {U'\u00E0', 'a'},

@@ -16,7 +16,7 @@
 namespace ui {
 namespace {
 
-bool ItemLess(const std::string& a, const std::string& b) { return cp437::CompareNoCase(a, b) < 0; }
+bool ItemLess(const std::string& a, const std::string& b) { return charset::cp437::CompareNoCase(a, b) < 0; }
 
 }  // namespace
 
@@ -257,7 +257,7 @@ bool ListBox::HandleKey(const KeyEvent& k) {
     case Key::kChar: {
       if (k.Has(kCtrl) || k.ch < 0x20) return false;
       int i = TextEncoding() == charset::Encoding::kUtf8 ? NextWithFoldedLetter(cur, k.ch)
-                                                         : NextWithLetter(cur, cp437::UpperCp850(k.ch));
+                                                         : NextWithLetter(cur, charset::cp437::UpperCp850(k.ch));
       if (i >= 0) Select(i);
       return true;
     }
@@ -330,7 +330,7 @@ int NextItemWithLetter(int from, int n, bool sorted, const Letter& key, LetterOf
 int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
   return NextItemWithLetter(from, Count(), Sorted(), static_cast<int>(upper), [this](int i) {
     std::string_view item = ItemAt(i);
-    return item.empty() ? -1 : static_cast<int>(cp437::UpperCp850(static_cast<std::uint8_t>(item[0])));
+    return item.empty() ? -1 : static_cast<int>(charset::cp437::UpperCp850(static_cast<std::uint8_t>(item[0])));
   });
 }
 
@@ -339,7 +339,7 @@ int ListBox::NextWithLetter(int from, std::uint8_t upper) const {
 // keeps code point order), so the items of one letter lie together there too. The key gives
 // the code page's byte for its character.
 int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
-  const std::string key = charset::unicode::FoldUtf8(cp437::ToUtf8(std::string(1, static_cast<char>(typed))));
+  const std::string key = charset::unicode::FoldUtf8(charset::cp437::ToUtf8(std::string(1, static_cast<char>(typed))));
   return NextItemWithLetter(from, Count(), Sorted(), key, [this](int i) {
     std::string_view item = ItemAt(i);
     if (item.empty()) return std::string();

@@ -67,6 +67,14 @@ void ScrollBar::SetMax(int v) {
   Assign(value_);
 }
 
+void ScrollBar::Mirror(int min, int max, int value) {
+  Load();
+  min_ = min;
+  max_ = max;
+  value_ = std::clamp(value, Lo(), Hi());
+  Invalidate();
+}
+
 void ScrollBar::Assign(int v) {
   v = std::clamp(v, Lo(), Hi());
   if (v == value_) return;

@@ -24,7 +24,7 @@ void LayOutUtf8(std::string_view text, int firstCell, int width, const charset::
     Cell c = blank;
     c.cp = g.cp;
     c.marks = g.marks;
-    c.ch = g.cp < 0x80 && g.cp >= 0x20 ? static_cast<std::uint8_t>(g.cp) : cp437::FromCodePoint(g.cp);
+    c.ch = g.cp < 0x80 && g.cp >= 0x20 ? static_cast<std::uint8_t>(g.cp) : charset::cp437::FromCodePoint(g.cp);
     if (g.width == 2) {
       c.part = CellPart::kWideLeft;
       out[static_cast<std::size_t>(x)] = c;
@@ -77,7 +77,7 @@ int DrawText(const Canvas& c, int x, int y, std::string_view text, charset::Enco
 std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t pos, charset::Encoding encoding) {
   const auto b = static_cast<std::uint8_t>(text[pos]);
   if (encoding != charset::Encoding::kUtf8) {
-    cp437::AppendUtf8(out, cp437::ToCodePoint(b));
+    charset::cp437::AppendUtf8(out, charset::cp437::ToCodePoint(b));
     return 1;
   }
   // Line ends and tabs keep their meaning in the text handed on.
@@ -92,13 +92,13 @@ std::size_t AppendAsUtf8(std::string& out, std::string_view text, std::size_t po
   if (d.valid && shown == d.cp) {
     out.append(text.substr(pos, d.length));
   } else {
-    cp437::AppendUtf8(out, shown);
+    charset::cp437::AppendUtf8(out, shown);
   }
   return d.length;
 }
 
 std::string TextAsUtf8(std::string_view text, charset::Encoding encoding) {
-  if (encoding != charset::Encoding::kUtf8) return cp437::ToUtf8(text);
+  if (encoding != charset::Encoding::kUtf8) return charset::cp437::ToUtf8(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) i += AppendAsUtf8(out, text, i, encoding);

@@ -349,7 +349,7 @@ std::string PrinterTextFromUtf8(std::string_view utf8Text) {
     if (decoded.valid && cp == decoded.cp) {
       out.append(utf8Text.substr(i, decoded.length));
     } else {
-      cp437::AppendUtf8(out, cp);
+      charset::cp437::AppendUtf8(out, cp);
     }
     i += decoded.length;
   }

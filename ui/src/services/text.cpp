@@ -19,7 +19,7 @@ std::string Utf8Lines(std::string_view cp437Text) {
     } else if (c == '\n') {
       out += '\n';
     } else {
-      cp437::AppendUtf8(out, cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
+      charset::cp437::AppendUtf8(out, charset::cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
     }
   }
   return out;
@@ -77,7 +77,7 @@ void WriteClipboardSequence(std::string_view cp437Text, const std::function<void
     } else if (encoding == charset::Encoding::kUtf8) {
       i += AppendAsUtf8(utf8, cp437Text, i, encoding);
     } else {
-      cp437::AppendUtf8(utf8, cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
+      charset::cp437::AppendUtf8(utf8, charset::cp437::ToCodePoint(static_cast<std::uint8_t>(c)));
       ++i;
     }
     if (utf8.size() >= kPiece) flush(false);

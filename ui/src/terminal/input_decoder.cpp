@@ -115,7 +115,7 @@ std::optional<DecodedEvent> CharEvent(int cp, std::uint8_t mods) {
   if (cp < 32 || (cp >= 0x80 && cp < 0xA0)) return std::nullopt;  // no key of the PC sends these
   if (cp < 0x80) return KeyEvent{Key::kChar, static_cast<std::uint8_t>(cp), mods};
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  std::uint8_t b = ui::cp437::FromCodePoint(static_cast<char32_t>(cp));
+  std::uint8_t b = charset::cp437::FromCodePoint(static_cast<char32_t>(cp));
   // A character code page 437 cannot hold, or holds only among its control bytes (☺, ►): typed as
   // itself, never as the control key its byte would be.
   if (b == '?' || b < 0x20) return KeyEvent{Key::kChar, 0, mods, static_cast<char32_t>(cp)};
@@ -324,7 +324,7 @@ void InputDecoder::FeedPaste(int cp) {
   auto addChar = [&](int c) {
     if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
     std::string utf8;
-    ui::cp437::AppendUtf8(utf8, static_cast<char32_t>(c));
+    charset::cp437::AppendUtf8(utf8, static_cast<char32_t>(c));
     addText(utf8);
   };
   if (cp == kEsc) {

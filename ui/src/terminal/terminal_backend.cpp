@@ -248,7 +248,7 @@ void TerminalBackend::BuildGlyphs() {
     auto byte = static_cast<std::uint8_t>(b);
     Glyph& g = glyphs_[static_cast<size_t>(b)];
     if (utf8_) {
-      char32_t cp = ui::cp437::ToCodePoint(byte);
+      char32_t cp = charset::cp437::ToCodePoint(byte);
       if (cp < 0x20) cp = U' ';
       // A glyph the terminal would draw two cells wide (or not at all) would shift the row.
       if (wcwidth(static_cast<wchar_t>(cp)) == 1) {

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// HelpController: the one owner of a running viewer's state — the help session, the display
+// options and the view — and the one door to it. The windows' handlers send it commands (show a
+// topic, next link, follow, scroll, back, forward, reload, find, close, ...) and read what it
+// holds through const accessors; the engine's entry points (engine/help.h) are thin calls into it.
+//
+// Its invariants:
+// - Only the controller changes the session and the display options; nothing hands them out
+//   mutable.
+// - A command works on the session first, without the windows, and then has the view put the
+//   finished state on the screen: the page is painted at most once per command. Showing the
+//   window for the first time (or restoring it) lays it out, and its resizing (PageResized) then
+//   paints the finished state: that paint is the command's one.
+// - The view sets the scroll bars' values and ranges without raising their Change handling, so a
+//   paint never comes back into the controller; a bar's Change reaches it only when the user (or
+//   a key of the page) moved the bar, as a scroll command.
+// - The bars show the session's position, each clamped to its range; a program's PaintPage past
+//   the range leaves them behind the page. The ranges end at the session's LastTopLine and
+//   LastLeftCol for the page's rows (less those a bar over it covers) and columns.
+// - A reload under watch that is under way takes a change that comes meanwhile when it is done;
+//   no reload starts inside another.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/help_options.h"
+#include "engine/help_view.h"
+#include "session/help_session.h"
+
+namespace ui {
+class Application;
+}  // namespace ui
+
+namespace engine {
+
+class HelpWindows;
+struct ViewerTexts;
+struct StartOptions;
+
+class HelpController {
+ public:
+  HelpController(ui::Application& app, const ViewerTexts& texts, const StartOptions& start);
+  HelpController(const HelpController&) = delete;
+  HelpController& operator=(const HelpController&) = delete;
+
+  // The windows are made after the controller and attached once, before the program starts.
+  void AttachWindows(HelpWindows& windows);
+
+  // --- What it holds, to read -------------------------------------------------------------
+  const HelpSession& Session() const { return session_; }
+  const DisplayOptions& Options() const { return options_; }
+  const HelpView& View() const { return *view_; }
+  // CloseWindow has run: the window's unloading closes the file for good.
+  bool Closing() const { return closing_; }
+  // The help file could not be used (missing, not a help file, unreadable): the program ends
+  // with a failure status once its windows are closed.
+  bool FileFailed() const { return fileFailed_; }
+
+  // --- The file -----------------------------------------------------------------------------
+  // As HelpRegister and HelpRegisterFile (engine/help.h).
+  bool Register(const std::string& fileName);
+  bool RegisterFile(const std::string& path, const std::string& shownAs);
+  // As HelpReload and HelpWatchReload.
+  bool Reload();
+  void WatchReload();
+  // Closes the help file; the main window's unloading does it.
+  void CloseFile() { session_.Close(); }
+  // The main window is asked to close: true when it unloads (the file is closed then), false when
+  // it is only to hide (the file stays open and the next topic shown brings it back).
+  bool CloseRequested();
+  // As HelpCloseWindow.
+  void CloseWindow();
+  // As HelpSetOptions.
+  void SetOptions(int pageBack, int pageFore, int dialogBack, int dialogFore, int barBack, int linkColor, int flags);
+  // As HelpStartUp.
+  bool StartUp();
+
+  // --- Topics -------------------------------------------------------------------------------
+  void ShowTopic(std::string_view topic);
+  void ShowFirstTopic();
+  void Back();
+  void Forward();
+  // As HelpSearch: the list of all topics, and the one chosen shown.
+  void Search();
+  // Tab and Shift+Tab: the next (previous) link selected and on the page.
+  void SelectLink(bool backward);
+  // Enter: the selected link's topic shown; nothing without a selected link.
+  void FollowLink();
+  // A click on the page's cell (x, y): the topic of a link there shown; nothing elsewhere.
+  void FollowLinkAt(int x, int y);
+
+  // --- The page -----------------------------------------------------------------------------
+  // As HelpPaintPage: the page from line `top` and column `col`; nothing past the last line. The
+  // scroll bars' Change handling sends it with the bar's new value.
+  void PaintPage(std::int32_t top, std::int32_t col);
+  // The page has its new size (the window was sized): the scroll bars fit it (unless the window
+  // is too low to hold a page), a position past their new ends moves to them, and the page is
+  // painted.
+  void PageResized();
+  // A bar over the page's foot covers `rows` of it now (the find bar's one, or none): the page
+  // scrolls that much further; a position past the new end moves to it (one paint then).
+  void CoverRows(int rows);
+
+  // --- Find in the page ---------------------------------------------------------------------
+  // As HelpFindInPage, HelpFindNext, HelpClearFind and HelpShowFound.
+  HelpSession::FindResult FindInPage(std::shared_ptr<const helpfile::TextPattern> pattern, std::int32_t fromLine,
+                                     PageSize page);
+  HelpSession::FindResult FindNext(bool backward, PageSize page);
+  void ClearFind();
+  void ShowFound(std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern, std::int32_t line,
+                 std::int32_t col);
+  // The current match again on a page of `page`'s size (a note came over the page's last row):
+  // painted only when the page had to move for it.
+  void KeepMatchOnPage(PageSize page);
+
+ private:
+  enum class Reloaded { kNo, kYes, kUnreadable };
+  // A reload of the watched file is under way (its message may be up, with its own event loop):
+  // a change that comes meanwhile is taken when it is done.
+  struct WatchReloads {
+    bool running = false;
+    bool again = false;
+  };
+
+  HelpWindows& Windows() { return view_->Windows(); }
+  PageSize Page();
+  void ResetDisplayOptions();
+  bool RegisterPath(const std::string& openPath, const std::string& registered, const std::string& shownName,
+                    const std::string& notFoundName, const std::string& readName);
+  Reloaded ReloadIfChanged();
+  void Present(HelpSession::ShowResult result);
+  template <typename Show>
+  void ShowAfterReload(Show&& show);
+  HelpSession::FindResult Painted(HelpSession::FindResult r);
+  void Repaint() { PaintPage(session_.TopLine(), session_.LeftCol()); }
+  void WatchReloadOnce();
+
+  ui::Application& app_;
+  const ViewerTexts& texts_;
+  const StartOptions& start_;
+  HelpSession session_;
+  DisplayOptions options_;
+  std::unique_ptr<HelpView> view_;
+  bool closing_ = false;
+  bool fileFailed_ = false;
+  WatchReloads watch_;
+};
+
+}  // namespace engine

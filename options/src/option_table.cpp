@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "options/option_table.h"
+
+#include <algorithm>
+
+namespace options {
+namespace {
+
+const Option* FindShort(OptionTable table, char c) {
+  for (const Option& o : table)
+    if (o.Short != 0 && o.Short == c) return &o;
+  return nullptr;
+}
+
+// The usage's left column for `o`: "-t, --topic=NAME", "    --list".
+std::string Names(const Option& o, bool anyShort) {
+  std::string names;
+  if (o.Short != 0) {
+    names = std::string("-") + o.Short;
+    if (!o.Long.empty()) names += ", ";
+  } else if (anyShort) {
+    names = "    ";
+  }
+  names += o.Long;
+  if (o.Value.empty()) return names;
+  switch (o.Takes) {
+    case Argument::kNone: break;
+    case Argument::kRequired: names += (o.Long.empty() ? " " : "=") + std::string(o.Value); break;
+    case Argument::kOptional: names += "[=" + std::string(o.Value) + "]"; break;
+    case Argument::kRest: names += " " + std::string(o.Value); break;
+  }
+  return names;
+}
+
+}  // namespace
+
+const Option* Find(OptionTable table, std::string_view longName) {
+  for (const Option& o : table)
+    if (!o.Long.empty() && o.Long == longName) return &o;
+  return nullptr;
+}
+
+ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  auto fail = [&](std::string error) {
+    parsed.Error = std::move(error);
+    return parsed;
+  };
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t word = i;
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      parsed.Operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      const std::string name = arg.substr(0, eq);
+      const Option* o = Find(table, name);
+      if (o == nullptr) return fail("unknown option '" + name + "'");
+      std::string value;
+      if (eq != std::string::npos) {
+        if (o->Takes == Argument::kNone || o->Takes == Argument::kRest)
+          return fail("option '" + name + "' takes no argument");
+        value = arg.substr(eq + 1);
+      } else if (o->Takes == Argument::kRequired) {
+        if (i + 1 >= args.size()) return fail("option '" + name + "' needs an argument");
+        value = args[++i];
+      }
+      parsed.Options.push_back({.Id = o->Id, .Value = std::move(value), .Word = word});
+      if (o->Takes == Argument::kRest) {
+        parsed.Rest.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+        return parsed;
+      }
+      continue;
+    }
+    // Short options, one or more after one '-'; a value follows its letter or is the next word.
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      const Option* o = FindShort(table, arg[k]);
+      if (o == nullptr) return fail(std::string("unknown option '-") + arg[k] + "'");
+      if (o->Takes == Argument::kNone || o->Takes == Argument::kOptional) {
+        parsed.Options.push_back({.Id = o->Id, .Value = {}, .Word = word});
+        continue;
+      }
+      std::string value = arg.substr(k + 1);
+      if (value.empty()) {
+        if (i + 1 >= args.size()) return fail(std::string("option '-") + arg[k] + "' needs an argument");
+        value = args[++i];
+      }
+      parsed.Options.push_back({.Id = o->Id, .Value = std::move(value), .Word = word});
+      break;
+    }
+  }
+  return parsed;
+}
+
+std::string Synopsis(OptionTable table) {
+  std::string synopsis;
+  for (const Option& o : table) {
+    if (!synopsis.empty()) synopsis += ' ';
+    synopsis += "[" + (o.Long.empty() ? std::string("-") + o.Short : std::string(o.Long));
+    if (o.Takes == Argument::kRequired || o.Takes == Argument::kRest) synopsis += " " + std::string(o.Value);
+    if (o.Takes == Argument::kOptional) synopsis += "[=" + std::string(o.Value) + "]";
+    synopsis += "]";
+  }
+  return synopsis;
+}
+
+std::string Usage(OptionTable table) {
+  constexpr std::size_t kMostNameWidth = 22;  // a longer name puts its help on the next line
+  const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.Short != 0; });
+  std::size_t column = 0;
+  for (const Option& o : table) {
+    const std::size_t width = Names(o, anyShort).size();
+    if (width <= kMostNameWidth) column = std::max(column, width);
+  }
+  column += 4;  // two spaces before the names, two after
+  std::string usage;
+  for (const Option& o : table) {
+    std::string line = "  " + Names(o, anyShort);
+    std::string_view help = o.Help;
+    do {
+      const std::size_t end = std::min(help.find('\n'), help.size());
+      if (line.size() + 2 > column) {
+        usage += line + '\n';
+        line.clear();
+      }
+      line.resize(column, ' ');
+      line += help.substr(0, end);
+      usage += line + '\n';
+      line.clear();
+      help.remove_prefix(std::min(end + 1, help.size()));
+    } while (!help.empty());
+  }
+  return usage;
+}
+
+}  // namespace options

@@ -3,18 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 
-#include "checker/chunk_runner.h"
 #include "checker/near_names.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
@@ -23,6 +19,7 @@
 #include "line_checker.h"
 #include "link_graph.h"
 #include "message_text.h"
+#include "platform/part_runner.h"
 #include "platform/read_only_file.h"
 #include "platform/thread_budget.h"
 
@@ -160,121 +157,6 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
   if (cut) out.Parts.assign(1, PartPlan{});
 }
 
-// The parts checked by a few threads, at most `window` of them ahead of the one being told;
-// the caller takes them in order. Without threads the caller checks each part itself. A part
-// that piles up findings hands them to the caller while it is the one being told, and waits
-// for its turn before that: the findings held are a few parts' worth of kPartFindingsHeld.
-class PartRunner {
- public:
-  PartRunner(const FileContext& context, const std::vector<PartPlan>& parts, unsigned threads)
-      : context_(context), parts_(parts), results_(parts.size()), done_(parts.size(), false) {
-    window_ = std::size_t{threads} * 2 + 2;
-    if (parts.size() <= 1) return;
-    for (unsigned t = 0; t < threads; ++t) {
-      try {
-        workers_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;  // as many as could start; the caller does the rest
-      }
-    }
-  }
-  PartRunner(const PartRunner&) = delete;
-  PartRunner& operator=(const PartRunner&) = delete;
-  ~PartRunner() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      next_ = parts_.size();
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& w : workers_) w.join();
-  }
-
-  // The result of part `i` (parts are taken 0, 1, 2, ...); the one before is let go. The
-  // findings it handed on before it ended went to `tell` first, on this thread.
-  PartResult& Take(std::size_t i, const PartOutlet& tell) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (i > 0) results_[i - 1].reset();
-    taken_ = i;
-    wake_.notify_all();
-    if (!done_[i] && (workers_.empty() || next_ <= i)) {
-      // Nobody has it: check it here.
-      if (next_ <= i) next_ = i + 1;
-      lock.unlock();
-      Run(i, &tell);
-      lock.lock();
-    }
-    for (;;) {
-      wake_.wait(lock, [&] { return done_[i] || handed_ != nullptr; });
-      if (handed_ == nullptr) break;
-      PartResult* piece = handed_;
-      lock.unlock();
-      tell(*piece);
-      lock.lock();
-      handed_ = nullptr;
-      wake_.notify_all();
-    }
-    return results_[i] ? *results_[i] : noMemory_;
-  }
-
- private:
-  void Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return next_ >= parts_.size() || next_ < taken_ + window_; });
-      if (next_ >= parts_.size()) return;
-      std::size_t i = next_++;
-      lock.unlock();
-      Run(i, nullptr);
-      lock.lock();
-    }
-  }
-
-  // A worker's part hands its findings to the caller once the caller waits for that part, and
-  // goes on once they are told; after the caller is gone they are dropped.
-  void HandOn(std::size_t i, PartResult& piece) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [&] { return stopping_ || (taken_ == i && handed_ == nullptr); });
-    if (stopping_) return;
-    handed_ = &piece;
-    wake_.notify_all();
-    wake_.wait(lock, [&] { return stopping_ || handed_ != &piece; });
-    if (handed_ == &piece) handed_ = nullptr;
-  }
-
-  // Checks part `i`: on the caller's thread with its `tell`, on a worker's otherwise.
-  void Run(std::size_t i, const PartOutlet* tell) {
-    std::unique_ptr<PartResult> result;
-    const PartOutlet handOn = [this, i](PartResult& piece) { HandOn(i, piece); };
-    try {
-      result = std::make_unique<PartResult>();
-      CheckPart(context_, parts_[i], *result, tell != nullptr ? tell : &handOn);
-    } catch (const std::bad_alloc&) {
-      result.reset();  // told as noMemory_
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      results_[i] = std::move(result);
-      done_[i] = true;
-    }
-    wake_.notify_all();
-  }
-
-  const FileContext& context_;
-  const std::vector<PartPlan>& parts_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::unique_ptr<PartResult>> results_;
-  std::vector<bool> done_;
-  std::size_t next_ = 0;   // the next part no thread has taken
-  std::size_t taken_ = 0;  // the part the caller waits for or tells
-  std::size_t window_ = 2;
-  PartResult* handed_ = nullptr;  // findings of part taken_ for the caller to tell
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
-  PartResult noMemory_{.Failed = PartResult::Failure::kNoMemory};
-};
-
 // A code page 437 file whose first 64 KiB say nothing of its encoding, but whose bytes above
 // 127 after them all pair into UTF-8: it was written in UTF-8 after an ASCII start.
 class TailLook {
@@ -311,14 +193,9 @@ class TailLook {
 // Fewer topics than this are walked and told by one thread.
 constexpr std::size_t kManyNames = std::size_t{1} << 17;
 
-unsigned ThreadCount() {
-  unsigned n = std::thread::hardware_concurrency();
-  return std::clamp(n, 1U, 16U);
-}
-
-// Under a limit on address space (ulimit -v) as many threads start as leave room for the rest
-// of the check, perhaps none; the caller then checks the parts itself, in the memory of one.
-unsigned AffordableThreads(unsigned wanted) { return platform::AffordableThreads(wanted, std::size_t{64} << 20); }
+// The threads of a check: under a limit on address space (ulimit -v) as many as leave room for
+// the rest of it, perhaps the caller's alone, which then checks the parts in the memory of one.
+unsigned ThreadCount() { return platform::PartThreads(std::numeric_limits<std::size_t>::max(), 16); }
 
 // A byte 26 ends the file for the viewers: read from where the lines ended.
 void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, Teller& teller) {
@@ -350,8 +227,7 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
 // round of chunks at a time, and told in order.
 void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
                    const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
-                   ChunkPool& pool, Teller& teller) {
-  const unsigned threads = pool.Threads();
+                   unsigned threads, Teller& teller) {
   if (!teller.Wanted(FindingKind::kUnreached)) return;
   const auto topicCount = static_cast<std::int32_t>(names.empty() ? 0 : names.size() - 1);
   auto finding = [&](std::int32_t k) {
@@ -389,7 +265,7 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
       teller.CountUntold(0, rest);
       return;
     }
-    pool.Run(count, [&](std::size_t i) {
+    platform::RunParts(count, threads, [&](std::size_t i, unsigned) {
       PartResult& t = texts[i];
       t.Text.clear();
       t.TextFindings.clear();
@@ -435,7 +311,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     helpfile::MappedArray<std::uint8_t> flags;
     bool& linesFromIndex = fromIndex.LinesFromIndex;
     // The threads of the walk and the unreached topics.
-    std::optional<ChunkPool> pool;
+    unsigned chunkThreads = 1;
     std::int64_t fileSize = 0;
     const unsigned threads = ThreadCount();
     std::vector<PartPlan>& parts = fromIndex.Parts;
@@ -479,7 +355,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       });
     }
     const NearNames near(index);
-    pool.emplace(index.TopicNames.size() > kManyNames ? AffordableThreads(threads) : 1);
+    chunkThreads = index.TopicNames.size() > kManyNames ? threads : 1;
 
     result.Topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
@@ -539,32 +415,54 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     }
 
     LinkGraph graph(topicCount, fileSize);
-    const unsigned workers = parts.size() > 1 ? AffordableThreads(threads) : 0;
     bool changed = false;
     PartResult last;
     TailLook tail;
     {
-      PartRunner runner(context, parts, workers);
+      const unsigned workers = parts.size() > 1 ? threads : 1;
+      // The parts checked at most `ahead` ahead of the one being told, in order. A part that
+      // piles up findings hands them to this thread while it is the one being told, and waits
+      // for its turn before that: the findings held are a few parts' worth of kPartFindingsHeld.
+      const std::size_t ahead = std::size_t{workers} * 2 + 2;
+      std::vector<std::unique_ptr<PartResult>> results(ahead);  // part i's in i % ahead
       const PartOutlet tell = [&](PartResult& part) {
         for (Finding& f : part.Told) teller.Tell(std::move(f));
         if (!part.TextFindings.empty()) teller.TellText(part);
       };
-      for (std::size_t i = 0; i < parts.size(); ++i) {
-        PartResult& part = runner.Take(i, tell);
-        if (part.Failed == PartResult::Failure::kNoMemory) return unreadable("not enough memory");
-        if (part.Failed == PartResult::Failure::kReadError) return unreadable("read error");
-        tell(part);
-        teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
-        result.Links += part.Links;
-        for (auto [from, to] : part.Targets) graph.Record(from, to);
-        changed = changed || part.Changed;
-        tail.Add(part);
-        if (i + 1 == parts.size()) {
-          last.EndOffset = part.EndOffset;
-          last.EndLine = part.EndLine;
-          last.EndColumn = part.EndColumn;
-        }
-      }
+      const char* failure = nullptr;
+      platform::RunPartsInOrder(
+          parts.size(), workers, ahead,
+          [&](const platform::PartPlace& place) {
+            std::unique_ptr<PartResult>& made = results[place.Part() % ahead];
+            const PartOutlet handOn = [&](PartResult& piece) { place.ToCaller([&] { tell(piece); }); };
+            try {
+              made = std::make_unique<PartResult>();
+              CheckPart(context, parts[place.Part()], *made, &handOn);
+            } catch (const std::bad_alloc&) {
+              made.reset();  // told as no memory
+            }
+          },
+          [&](std::size_t i) {
+            std::unique_ptr<PartResult> held = std::move(results[i % ahead]);
+            if (!held) failure = "not enough memory";
+            if (held && held->Failed == PartResult::Failure::kNoMemory) failure = "not enough memory";
+            if (held && held->Failed == PartResult::Failure::kReadError) failure = "read error";
+            if (failure != nullptr) return false;
+            PartResult& part = *held;
+            tell(part);
+            teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
+            result.Links += part.Links;
+            for (auto [from, to] : part.Targets) graph.Record(from, to);
+            changed = changed || part.Changed;
+            tail.Add(part);
+            if (i + 1 == parts.size()) {
+              last.EndOffset = part.EndOffset;
+              last.EndLine = part.EndLine;
+              last.EndColumn = part.EndColumn;
+            }
+            return true;
+          });
+      if (failure != nullptr) return unreadable(failure);
     }
     graph.Close();
     if (!utf8) tail.Tell(teller);
@@ -579,10 +477,10 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     if (topicCount == 0) return result;
     std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
     starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags, *pool);
+    graph.Reach(starts, flags, chunkThreads);
     std::string from = contents != 0 ? "Contents" : "the first topic";
     if (!searchOnly.empty()) from += " or a search-only topic";
-    TellUnreached(index.TopicNames, topicLine, flags, from, utf8, *pool, teller);
+    TellUnreached(index.TopicNames, topicLine, flags, from, utf8, chunkThreads, teller);
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "checker/chunk_runner.h"
 #include "line_checker.h"
+#include "platform/part_runner.h"
 
 namespace checker {
 namespace {
@@ -32,8 +32,7 @@ LinkGraph::LinkGraph(std::int32_t topics, std::int64_t fileSize) : topicCount_(t
 }
 
 void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedArray<std::uint8_t>& flags,
-                      ChunkPool& pool) const {
-  const unsigned threads = pool.Threads();
+                      unsigned threads) const {
   const auto topics = static_cast<std::size_t>(topicCount_);
   std::vector<std::int32_t> queue;
   queue.reserve(topics + 1);
@@ -43,7 +42,7 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
     queue.push_back(t);
   }
   // From the start a level at a time, while the levels are narrow.
-  std::size_t begin = Levels(queue, 0, flags, pool, std::max(kWideLevel, topics / kWideShare));
+  std::size_t begin = Levels(queue, 0, flags, threads, std::max(kWideLevel, topics / kWideShare));
   if (begin == queue.size()) return;
   std::int64_t reached = static_cast<std::int64_t>(queue.size());
   std::int64_t followed = static_cast<std::int64_t>(begin);
@@ -52,7 +51,7 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
   while (followed < reached) {
     std::atomic<std::int64_t> sweepFollowed{0};
     std::atomic<std::int64_t> sweepMarked{0};
-    auto sweep = [&](std::size_t c) {
+    auto sweep = [&](std::size_t c, unsigned) {
       std::int64_t f = 0;
       std::int64_t m = 0;
       Sweep(1 + c * kSweepChunk, std::min(topics, (c + 1) * kSweepChunk) + 1, flags, f, m);
@@ -60,9 +59,9 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
       sweepMarked.fetch_add(m, std::memory_order_relaxed);
     };
     if (threads <= 1 || chunks < 2) {
-      for (std::size_t c = 0; c < chunks; ++c) sweep(c);
+      for (std::size_t c = 0; c < chunks; ++c) sweep(c, 0);
     } else {
-      pool.Run(chunks, sweep);
+      platform::RunParts(chunks, threads, sweep);
     }
     followed += sweepFollowed.load();
     reached += sweepMarked.load();
@@ -74,18 +73,18 @@ void LinkGraph::Reach(const std::vector<std::int32_t>& starts, helpfile::MappedA
   // reached and not followed is looked for.
   queue.clear();
   std::vector<std::vector<std::int32_t>> left(chunks);
-  auto collect = [&](std::size_t c) {
+  auto collect = [&](std::size_t c, unsigned) {
     for (std::size_t k = 1 + c * kSweepChunk; k <= std::min(topics, (c + 1) * kSweepChunk); ++k) {
       if ((flags[k] & (kReached | kWalked)) == kReached) left[c].push_back(static_cast<std::int32_t>(k));
     }
   };
   if (threads <= 1 || chunks < 2) {
-    for (std::size_t c = 0; c < chunks; ++c) collect(c);
+    for (std::size_t c = 0; c < chunks; ++c) collect(c, 0);
   } else {
-    pool.Run(chunks, collect);
+    platform::RunParts(chunks, threads, collect);
   }
   for (const std::vector<std::int32_t>& l : left) queue.insert(queue.end(), l.begin(), l.end());
-  Levels(queue, 0, flags, pool, topics + 1);
+  Levels(queue, 0, flags, threads, topics + 1);
 }
 
 void LinkGraph::Sweep(std::size_t first, std::size_t last, helpfile::MappedArray<std::uint8_t>& flags,
@@ -111,10 +110,9 @@ void LinkGraph::Sweep(std::size_t first, std::size_t last, helpfile::MappedArray
 
 // The levels follow each other in one queue that holds each topic at most once, room for all
 // reserved: a level is read from it while the next is added. A wide level is cut into chunks
-// walked by the threads of `pool`, each topic marked by the one that marks it first.
+// walked by up to `threads` threads, each topic marked by the one that marks it first.
 std::size_t LinkGraph::Levels(std::vector<std::int32_t>& queue, std::size_t begin,
-                              helpfile::MappedArray<std::uint8_t>& flags, ChunkPool& pool, std::size_t widest) const {
-  const unsigned threads = pool.Threads();
+                              helpfile::MappedArray<std::uint8_t>& flags, unsigned threads, std::size_t widest) const {
   constexpr std::size_t kChunk = 4096;
   std::vector<std::vector<std::int32_t>> found;
   while (begin < queue.size()) {
@@ -125,7 +123,7 @@ std::size_t LinkGraph::Levels(std::vector<std::int32_t>& queue, std::size_t begi
     } else {
       std::size_t chunks = (end - begin + kChunk - 1) / kChunk;
       found.resize(chunks);
-      pool.Run(chunks, [&](std::size_t c) {
+      platform::RunParts(chunks, threads, [&](std::size_t c, unsigned) {
         found[c].clear();
         std::size_t first = begin + c * kChunk;
         Walk(queue.data() + first, std::min(kChunk, end - first), flags, found[c], true);

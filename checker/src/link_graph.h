@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "checker/chunk_runner.h"
 #include "helpfile/mapped_array.h"
 
 namespace checker {
@@ -26,7 +25,7 @@ class LinkGraph {
   }
   void Close() { RecordUpTo(topicCount_ + 1); }
 
-  // Marks kReached in `flags` for every topic reached from `starts`, on the threads of `pool`
+  // Marks kReached in `flags` for every topic reached from `starts`, on up to `threads` threads
   // (kWalked marks those whose links were followed). From the starts a level at a time, the
   // topics one link further than the last level, while the levels are narrow; then sweeps over
   // the topics in file order, each following the links of every topic reached and not yet
@@ -34,7 +33,7 @@ class LinkGraph {
   // later topic is followed in the same sweep. Once the sweeps follow few, the topics left go
   // by levels again.
   void Reach(const std::vector<std::int32_t>& starts, helpfile::MappedArray<std::uint8_t>& flags,
-             ChunkPool& pool) const;
+             unsigned threads) const;
 
  private:
   // Follows the links of topics [first, last) that are reached and not followed yet; counts
@@ -45,7 +44,7 @@ class LinkGraph {
   // followed; the topics reached are added to `queue`, which has room for every topic. Stops
   // before a level of `widest` topics or more; returns where the levels not walked begin.
   std::size_t Levels(std::vector<std::int32_t>& queue, std::size_t begin, helpfile::MappedArray<std::uint8_t>& flags,
-                     ChunkPool& pool, std::size_t widest) const;
+                     unsigned threads, std::size_t widest) const;
   // Marks the targets of topics from[0..count) not marked yet and adds them to `marked`; with
   // `shared`, while other threads mark too.
   void Walk(const std::int32_t* from, std::size_t count, helpfile::MappedArray<std::uint8_t>& flags,

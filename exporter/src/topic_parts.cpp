@@ -2,17 +2,15 @@
 #include "topic_parts.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "helpfile/line_splitter.h"
 #include "platform/file_identity.h"
+#include "platform/part_runner.h"
 #include "platform/read_only_file.h"
 
 namespace exporter {
@@ -20,7 +18,7 @@ namespace {
 
 constexpr const char* kChanged = "the file changed while it was exported";
 constexpr std::int64_t kLargeTopicBytes = std::int64_t{64} << 10;
-constexpr unsigned kThreadsForSmallTopics = 2;
+constexpr unsigned kThreadsForSmallTopics = 3;
 
 // The bytes of one part, in a buffer that keeps its memory from part to part.
 class PartBuffer {
@@ -117,103 +115,64 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
 
   unsigned threads = plan.Threads;
   if (threads == 0) {
-    threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMaxExportThreads);
     // Files are made in one directory, which the file system changes for one file at a time:
-    // where most of the work is making files (small topics), threads past two only wait in the
-    // kernel (measured on a million topics of 700 bytes: 2 threads as fast as 4 or 15, with a
-    // quarter of their system time). Large topics are converting text, which spreads over cores.
+    // where most of the work is making files (small topics), more than two threads making parts
+    // only wait in the kernel (measured on a million topics of 700 bytes: 2 as fast as 4 or 15,
+    // with a quarter of their system time), beside the caller's, which writes what they made.
+    // Large topics are converting text, which spreads over cores.
     const std::int64_t bytesPerTopic = n == 0 ? 0 : fileSize / static_cast<std::int64_t>(n);
-    if (bytesPerTopic < kLargeTopicBytes) threads = std::min(threads, kThreadsForSmallTopics);
+    threads =
+        platform::PartThreads(parts, bytesPerTopic < kLargeTopicBytes ? kThreadsForSmallTopics : kMaxExportThreads);
   }
   threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(parts, 1)));
   // Parts may be done ahead of the one the calling thread waits for, but not without bound.
   const std::size_t window = 2 * static_cast<std::size_t>(threads) + 2;
 
-  struct Slot {
-    bool Done = false;
-    PartOutput Out;
-  };
-  std::vector<Slot> slots(parts);
-  std::mutex mutex;
-  std::condition_variable changed;
-  // The texts of parts already gathered, kept for the parts to come: every thread's text then
-  // reuses memory instead of growing a new block a part.
-  std::vector<std::string> spare;
-  std::size_t claimed = 0;   // parts handed out
-  std::size_t gathered = 0;  // parts given to inOrder
-  bool stop = false;
-
-  auto work = [&] {
+  // What a thread keeps from part to part, made on that thread: apart in memory, as each
+  // writes its own all the time.
+  struct Worker {
     std::unique_ptr<TopicPartWriter> writer;
     PartBuffer buffer;
     std::vector<std::string_view> lines;
-    for (;;) {
-      std::size_t p = 0;
-      PartOutput out;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop || claimed >= parts || claimed < gathered + window; });
-        if (stop || claimed >= parts) return;
-        p = claimed++;
-        if (!spare.empty()) {
-          out.Text = std::move(spare.back());
-          spare.pop_back();
-        }
-      }
-      bool ok = false;
-      try {
-        if (!writer) writer = newWriter();
-        ok = RunPart(in, fileSize, index, firsts[p], firsts[p + 1], buffer, lines, *writer, out);
-      } catch (const std::bad_alloc&) {
-        out.Error = "not enough memory to export a topic";
-      }
-      if (!ok && out.Error.empty()) out.Error = "a topic could not be written";
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        slots[p].Out = std::move(out);
-        slots[p].Done = true;
-        if (!ok) stop = true;
-      }
-      changed.notify_all();
-    }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-
+  std::vector<std::unique_ptr<Worker>> workers(threads);
+  // Part p's in p % window; a slot's text keeps its memory for the parts to come.
+  std::vector<PartOutput> slots(window);
   std::string error;
-  for (std::size_t p = 0; p < parts && error.empty(); ++p) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      // A part not handed out once the export stops never comes (a part after a failed one).
-      changed.wait(lock, [&] { return slots[p].Done || (stop && p >= claimed); });
-      if (!slots[p].Done) {
-        error = "a topic could not be written";
-        break;
-      }
-    }
-    PartOutput& out = slots[p].Out;
-    if (!out.Error.empty()) {
-      error = out.Error;
-    } else {
-      try {
-        inOrder(out);
-      } catch (const std::bad_alloc&) {
-        error = "not enough memory to export a topic";
-      }
-    }
-    std::string text = std::move(out.Text);
-    text.clear();
-    out = PartOutput{};
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      spare.push_back(std::move(text));
-      gathered = p + 1;
-      if (!error.empty()) stop = true;
-    }
-    changed.notify_all();
-  }
-  for (std::thread& t : pool) t.join();
+  platform::RunPartsInOrder(
+      parts, threads, window,
+      [&](const platform::PartPlace& place) {
+        const std::size_t p = place.Part();
+        std::unique_ptr<Worker>& made = workers[place.Worker()];
+        PartOutput& out = slots[p % window];
+        bool ok = false;
+        try {
+          if (!made) made = std::make_unique<Worker>();
+          Worker& w = *made;
+          if (!w.writer) w.writer = newWriter();
+          ok = RunPart(in, fileSize, index, firsts[p], firsts[p + 1], w.buffer, w.lines, *w.writer, out);
+        } catch (const std::bad_alloc&) {
+          out.Error = "not enough memory to export a topic";
+        }
+        if (!ok && out.Error.empty()) out.Error = "a topic could not be written";
+      },
+      [&](std::size_t p) {
+        PartOutput& out = slots[p % window];
+        if (!out.Error.empty()) {
+          error = out.Error;
+        } else {
+          try {
+            inOrder(out);
+          } catch (const std::bad_alloc&) {
+            error = "not enough memory to export a topic";
+          }
+        }
+        std::string text = std::move(out.Text);
+        text.clear();
+        out = PartOutput{};
+        out.Text = std::move(text);
+        return error.empty();
+      });
   return error;
 }
 

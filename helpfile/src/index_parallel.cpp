@@ -3,14 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "helpfile/format.h"
@@ -19,6 +15,7 @@
 #include "helpfile/name_block.h"
 #include "helpfile/topic_table.h"
 #include "index_scanner.h"
+#include "platform/part_runner.h"
 #include "platform/thread_budget.h"
 
 namespace helpfile {
@@ -242,113 +239,6 @@ void CopyPart(Part& part, bool first, const Place& place, const Fills& fills) {
   part.Names.Discard();
 }
 
-// The workers: first each scans parts in turn; then, once the thread that runs the scan has
-// placed every part, each copies parts to their place.
-class PartScan {
- public:
-  PartScan(const platform::ReadOnlyFile& file, std::vector<Part>& parts, bool skipByteOrderMark)
-      : file_(file), parts_(parts), skipByteOrderMark_(skipByteOrderMark), lastPart_(parts.size() - 1) {}
-  PartScan(const PartScan&) = delete;
-  PartScan& operator=(const PartScan&) = delete;
-  // Every worker is stopped and joined, also when the scan ends early or throws.
-  ~PartScan() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // Starts up to `count` workers; how many started.
-  std::size_t Start(unsigned count) {
-    for (unsigned k = 0; k < count; ++k) {
-      // Counted before it starts, as it may be done scanning before this returns.
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++scanning_;
-      }
-      try {
-        threads_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        // No more threads to be had: those that started do the work.
-        std::lock_guard<std::mutex> lock(mutex_);
-        --scanning_;
-        break;
-      }
-    }
-    return threads_.size();
-  }
-
-  // Waits until every part up to the one a byte 26 ends the text in is scanned; returns the
-  // number of that last part that counts.
-  std::size_t WaitScanned() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return scanning_ == 0; });
-    return lastPart_;
-  }
-
-  // Copies parts 0..last to their places, by the workers, and waits for them.
-  void Copy(const std::vector<Place>& places, const Fills& fills) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    places_ = &places;
-    fills_ = fills;
-    copying_ = threads_.size();
-    copyReady_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return copying_ == 0; });
-  }
-
- private:
-  void Work() {
-    std::vector<char> buffer;  // made by the first part, where a failure is that part's
-    PartSizes lastSizes;
-    for (;;) {
-      std::size_t k = nextScan_.fetch_add(1);
-      if (k > lastPart_.load()) break;
-      Part& part = parts_[k];
-      ScanPart(file_, skipByteOrderMark_ && k == 0, buffer, lastSizes, part);
-      // Nothing after a byte 26 or a failure counts: the parts after it are not begun.
-      if (part.TextEnd >= 0 || part.NoMemory || part.Status != HelpFile::Status::kOk) {
-        std::size_t last = lastPart_.load();
-        while (k < last && !lastPart_.compare_exchange_weak(last, k)) {
-        }
-      }
-    }
-    buffer = {};
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      --scanning_;
-      changed_.notify_all();
-      changed_.wait(lock, [&] { return stop_ || copyReady_; });
-      if (stop_) return;
-    }
-    for (;;) {
-      std::size_t k = nextCopy_.fetch_add(1);
-      if (k > lastPart_.load()) break;
-      CopyPart(parts_[k], k == 0, (*places_)[k], fills_);
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    --copying_;
-    changed_.notify_all();
-  }
-
-  const platform::ReadOnlyFile& file_;
-  std::vector<Part>& parts_;
-  const bool skipByteOrderMark_;
-  std::vector<std::thread> threads_;
-  std::atomic<std::size_t> nextScan_{0}, nextCopy_{0};
-  std::atomic<std::size_t> lastPart_;  // the last part that counts
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t scanning_ = 0;  // workers still scanning
-  std::size_t copying_ = 0;   // ... still copying
-  bool copyReady_ = false;
-  bool stop_ = false;
-  const std::vector<Place>* places_ = nullptr;
-  Fills fills_;
-};
-
 }  // namespace
 
 std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFile& file, const ScanOptions& options,
@@ -357,9 +247,9 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   if (size <= 0) return std::nullopt;
   unsigned threads = static_cast<unsigned>(std::min<std::size_t>(options.Threads, kMaxThreads));
   if (options.Threads == 0) {
-    const unsigned processors = std::thread::hardware_concurrency();
-    if (size < kParallelFrom || processors < 2) return std::nullopt;
-    threads = std::min(processors, kMaxThreads);
+    if (size < kParallelFrom) return std::nullopt;
+    threads = std::min(platform::UsableCpus(), kMaxThreads);
+    if (threads < 2) return std::nullopt;
   }
   // Each part costs its own mappings, whose making and unmapping every thread of the process
   // waits for: parts as large as keep two a thread, between 4 and 8 MiB (larger ones keep more
@@ -371,9 +261,11 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   }
   const auto partCount =
       static_cast<std::size_t>((size + static_cast<std::int64_t>(partSize) - 1) / static_cast<std::int64_t>(partSize));
-  threads = static_cast<unsigned>(std::min<std::size_t>(threads, partCount));
   // Room for the index itself: about the file's size at worst for small topics.
-  threads = platform::AffordableThreads(threads, std::size_t{64} << 20);
+  threads = options.Threads == 0
+                ? platform::PartThreads(partCount, threads)
+                : platform::AffordableThreads(static_cast<unsigned>(std::min<std::size_t>(threads, partCount)),
+                                              std::size_t{64} << 20);
   if (threads < 2) return std::nullopt;
 
   std::vector<Part> parts(partCount);
@@ -392,9 +284,25 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
     }
   }
 
-  PartScan scan(file, parts, index.Encoding == charset::Encoding::kUtf8);
-  if (scan.Start(threads) == 0) return std::nullopt;
-  const std::size_t last = scan.WaitScanned();
+  // Each thread scans parts in turn; nothing after a byte 26 or a failure counts, so the parts
+  // after it are not begun.
+  const bool skipByteOrderMark = index.Encoding == charset::Encoding::kUtf8;
+  std::atomic<std::size_t> lastPart{partCount - 1};  // the last part that counts
+  {
+    std::vector<std::vector<char>> buffers(threads);  // a thread's, made by its first part
+    std::vector<PartSizes> lastSizes(threads);
+    platform::RunParts(partCount, threads, [&](std::size_t k, unsigned worker) {
+      if (k > lastPart.load()) return;
+      Part& part = parts[k];
+      ScanPart(file, skipByteOrderMark && k == 0, buffers[worker], lastSizes[worker], part);
+      if (part.TextEnd >= 0 || part.NoMemory || part.Status != HelpFile::Status::kOk) {
+        std::size_t last = lastPart.load();
+        while (k < last && !lastPart.compare_exchange_weak(last, k)) {
+        }
+      }
+    });
+  }
+  const std::size_t last = lastPart.load();
 
   for (std::size_t k = 0; k <= last; ++k) {
     if (parts[k].NoMemory) throw std::bad_alloc();
@@ -433,7 +341,7 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   fills.Topics = index.Topics.ResizeForFill(next.Topic, next.LongCount);
   fills.Names = index.TopicNames.ResizeForFill(next.NameByte, next.Topic, next.LongName);
   for (std::size_t k = 0; k <= last; ++k) index.Topics.AppendHighsOf(parts[k].Topics, k == 0 ? 0 : 1, places[k].Topic);
-  scan.Copy(places, fills);
+  platform::RunParts(last + 1, threads, [&](std::size_t k, unsigned) { CopyPart(parts[k], k == 0, places[k], fills); });
   return HelpFile::Status::kOk;
 }
 

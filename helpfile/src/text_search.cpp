@@ -2,12 +2,11 @@
 #include "helpfile/text_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +15,7 @@
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
+#include "platform/part_runner.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -42,6 +42,9 @@ std::int64_t CountLineEnds(const char* p, const char* end) {
 }
 
 namespace {
+
+// More threads than this only wait for the file.
+constexpr unsigned kMaxThreads = 16;
 
 struct Range {
   std::int32_t firstTopic = 0, endTopic = 0;  // topics [first, end)
@@ -249,45 +252,38 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   std::int64_t total = 0;
   for (const Range& r : ranges) total += r.end - r.begin;
 
-  unsigned threads = options.Threads != 0 ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
-  threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(ranges.size(), 1)));
+  const unsigned threads =
+      options.Threads != 0
+          ? static_cast<unsigned>(std::clamp<std::size_t>(options.Threads, 1, std::max<std::size_t>(ranges.size(), 1)))
+          : platform::PartThreads(ranges.size(), kMaxThreads);
   // Ranges done ahead of the one the sink waits for are kept; at most this many ahead, so that
   // memory stays bounded whatever the pattern matches.
-  const std::size_t window = std::size_t{2} * threads + 2;
+  const std::size_t ahead = std::size_t{2} * threads + 2;
 
-  std::mutex mu;
-  std::condition_variable cv;
-  std::vector<std::optional<RangeResult>> done(ranges.size());
-  std::size_t nextTake = 0, nextGive = 0;
-  std::int64_t listed = 0, matched = 0, gaveUp = 0, bytesDone = 0;
-  bool failed = false;
-  auto stopped = [&] { return failed || (cancel != nullptr && cancel->load()); };
-
-  auto work = [&] {
-    RangeScanner scanner(file, index, pattern, options, cancel);
-    for (;;) {
-      std::size_t r = 0;
-      std::int64_t room = -1;
-      {
-        std::unique_lock lk(mu);
-        cv.wait(lk, [&] { return nextTake >= ranges.size() || nextTake < nextGive + window || stopped(); });
-        if (nextTake >= ranges.size() || stopped()) return;
-        r = nextTake++;
-        if (options.ListCap >= 0) room = std::max<std::int64_t>(options.ListCap - listed, 0);
-      }
-      if (options.BeforeRange) options.BeforeRange(r, cancel);
-      RangeResult res;
-      bool ok = scanner.Scan(ranges[r], r + 1 == ranges.size(), room, res);
-      std::lock_guard lk(mu);
-      if (!ok) failed = true;
-      if (stopped()) {
-        cv.notify_all();
-        return;
-      }
-      done[r] = std::move(res);
-      // Give out, in order, every range that is complete.
-      while (nextGive < ranges.size() && done[nextGive] && !stopped()) {
-        RangeResult& give = *done[nextGive];
+  // One a thread, made on that thread: apart in memory, as each writes its own all the time.
+  std::vector<std::unique_ptr<RangeScanner>> scanners(threads);
+  std::vector<RangeResult> done(ahead);  // range r's in r % ahead
+  std::atomic<std::int64_t> listed{0};
+  std::atomic<bool> failed{false};
+  std::int64_t matched = 0, gaveUp = 0, bytesDone = 0;
+  std::size_t given = 0;
+  auto stopped = [&] { return failed.load() || (cancel != nullptr && cancel->load()); };
+  platform::RunPartsInOrder(
+      ranges.size(), threads, ahead,
+      [&](const platform::PartPlace& place) {
+        const std::size_t r = place.Part();
+        if (stopped()) return;
+        std::unique_ptr<RangeScanner>& scanner = scanners[place.Worker()];
+        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, cancel);
+        const std::int64_t room = options.ListCap >= 0 ? std::max<std::int64_t>(options.ListCap - listed, 0) : -1;
+        if (options.BeforeRange) options.BeforeRange(r, cancel);
+        RangeResult res;  // filled on this thread's side, apart from the other ranges' results
+        if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
+        done[r % ahead] = std::move(res);
+      },
+      [&](std::size_t r) {
+        if (stopped()) return false;
+        RangeResult& give = done[r % ahead];
         if (options.ListCap >= 0) {
           auto keep = static_cast<std::size_t>(std::max<std::int64_t>(options.ListCap - listed, 0));
           if (give.hits.size() > keep) give.hits.resize(keep);
@@ -295,22 +291,16 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         listed += static_cast<std::int64_t>(give.hits.size());
         matched += give.matched;
         gaveUp += give.gaveUp;
-        bytesDone += ranges[nextGive].end - ranges[nextGive].begin;
+        bytesDone += ranges[r].end - ranges[r].begin;
         sink.OnHits(give.hits, matched, bytesDone, total);
-        done[nextGive].reset();
-        ++nextGive;
-      }
-      cv.notify_all();
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+        give = RangeResult{};
+        ++given;
+        return true;
+      });
 
   result.Matched = matched;
   result.GaveUp = gaveUp;
-  result.Cancelled = cancel != nullptr && cancel->load() && nextGive < ranges.size();
+  result.Cancelled = cancel != nullptr && cancel->load() && given < ranges.size();
   if (failed) result.Status = HelpFile::Status::kReadError;
   return result;
 }

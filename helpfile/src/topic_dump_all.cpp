@@ -4,20 +4,18 @@
 // are written.
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "all_topics_reader.h"
 #include "helpfile/format.h"
 #include "helpfile/topic_dump.h"
 #include "platform/file_identity.h"
+#include "platform/part_runner.h"
 #include "platform/read_only_file.h"
 
 namespace helpfile {
@@ -123,7 +121,6 @@ struct Part {
   HelpFile::Status status = HelpFile::Status::kOk;
   bool ended = false;  // a byte 26 ended the text in this part
   bool sawMarker = false;
-  bool done = false;
 };
 
 // Reads from `begin` (0, or a cut) to the first cut at or after `stopAt`, or to the text's end.
@@ -166,9 +163,9 @@ HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicT
   const auto partSize = static_cast<std::int64_t>(std::max<std::size_t>(plan.PartSize, 1));
   const std::int64_t size = std::max<std::int64_t>(file.Size(), 0);
   const std::int64_t parts = std::max<std::int64_t>((size + partSize - 1) / partSize, 1);
-  unsigned threads =
-      plan.Threads != 0 ? plan.Threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDumpThreads);
-  threads = static_cast<unsigned>(std::min<std::int64_t>(threads, parts));
+  const auto partCount = static_cast<std::size_t>(parts);
+  const unsigned threads = plan.Threads != 0 ? static_cast<unsigned>(std::min<std::size_t>(plan.Threads, partCount))
+                                             : platform::PartThreads(partCount, kMaxDumpThreads);
 
   if (threads <= 1) {
     // One part: the whole file straight into `out`.
@@ -183,59 +180,47 @@ HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicT
   // Parts done ahead of the one being written are kept; at most this many, so memory stays
   // bounded by the parts' text, not the file's.
   const std::size_t window = std::size_t{threads} + 2;
-  std::vector<Part> slots(window);
-  std::mutex mu;
-  std::condition_variable cv;
-  std::int64_t nextTake = 0, written = 0;
-  bool stop = false;
+  std::vector<Part> slots(window);  // part j's in j % window
   const bool headedBefore = out.HeadingWritten();
-
-  auto work = [&] {
-    std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+  // What a thread keeps from part to part, made on that thread: apart in memory, as each
+  // writes its own all the time.
+  struct Worker {
+    std::unique_ptr<char[]> block;
     std::vector<char> scratch;
     StringSink sink;
-    TopicTextWriter writer(sink, out.Options());
-    for (;;) {
-      std::int64_t j = 0;
-      {
-        std::unique_lock lk(mu);
-        cv.wait(lk,
-                [&] { return stop || nextTake >= parts || nextTake < written + static_cast<std::int64_t>(window); });
-        if (stop || nextTake >= parts) return;
-        j = nextTake++;
-      }
-      Part& part = slots[static_cast<std::size_t>(j) % window];
-      part.text.clear();
-      // Room for the text of a plain part at once: growing by doubling would hold twice that.
-      part.text.reserve(static_cast<std::size_t>(partSize) + static_cast<std::size_t>(partSize) / 4 + 4096);
-      if (!block) {
-        part.status = HelpFile::Status::kNoMemory;
-      } else {
-        std::int64_t begin = j == 0 ? 0 : FindCut(file, size, j * partSize, (j + 1) * partSize, scratch);
-        if (begin >= 0) {
-          sink.target = &part.text;
-          // A part after the first begins with a topic's heading, after a blank line unless no
-          // text came before it (the writing side drops that line then).
-          writer.SetHeadingWritten(j > 0 || headedBefore);
-          ReadPart(file, begin, (j + 1) * partSize, blockSize, block.get(), writer, part);
-        }
-      }
-      std::lock_guard lk(mu);
-      part.done = true;
-      cv.notify_all();
-    }
+    std::optional<TopicTextWriter> writer;
   };
-  std::vector<std::thread> pool;
-  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
+  std::vector<std::unique_ptr<Worker>> workers(threads);
+
+  auto make = [&](const platform::PartPlace& place) {
+    const auto j = static_cast<std::int64_t>(place.Part());
+    std::unique_ptr<Worker>& made = workers[place.Worker()];
+    if (!made) {
+      made = std::make_unique<Worker>();
+      made->block.reset(new (std::nothrow) char[blockSize]);
+      made->writer.emplace(made->sink, out.Options());
+    }
+    Worker& w = *made;
+    Part& part = slots[place.Part() % window];
+    // Room for the text of a plain part at once: growing by doubling would hold twice that.
+    part.text.reserve(static_cast<std::size_t>(partSize) + static_cast<std::size_t>(partSize) / 4 + 4096);
+    if (!w.block) {
+      part.status = HelpFile::Status::kNoMemory;
+      return;
+    }
+    const std::int64_t begin = j == 0 ? 0 : FindCut(file, size, j * partSize, (j + 1) * partSize, w.scratch);
+    if (begin < 0) return;
+    w.sink.target = &part.text;
+    // A part after the first begins with a topic's heading, after a blank line unless no text
+    // came before it (the writing side drops that line then).
+    w.writer->SetHeadingWritten(j > 0 || headedBefore);
+    ReadPart(file, begin, (j + 1) * partSize, blockSize, w.block.get(), *w.writer, part);
+  };
 
   HelpFile::Status status = HelpFile::Status::kOk;
   bool sawMarker = false;
-  for (std::int64_t j = 0; j < parts; ++j) {
-    Part& part = slots[static_cast<std::size_t>(j) % window];
-    {
-      std::unique_lock lk(mu);
-      cv.wait(lk, [&] { return part.done; });
-    }
+  auto take = [&](std::size_t j) {
+    Part& part = slots[j % window];
     std::string_view text = part.text;
     if (j > 0 && !out.HeadingWritten() && !text.empty()) text.remove_prefix(1);
     if (!text.empty()) {
@@ -243,18 +228,14 @@ HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicT
       out.SetHeadingWritten(true);
     }
     sawMarker = sawMarker || part.sawMarker;
-    bool last = part.ended || part.status != HelpFile::Status::kOk || !out.Ok();
+    const bool last = part.ended || part.status != HelpFile::Status::kOk || !out.Ok();
     status = part.status;
-    std::lock_guard lk(mu);
     part.text.clear();  // its memory is kept for the part that takes this slot next
     part.status = HelpFile::Status::kOk;
-    part.ended = part.sawMarker = part.done = false;
-    ++written;
-    if (last) stop = true;
-    cv.notify_all();
-    if (last) break;
-  }
-  for (std::thread& t : pool) t.join();
+    part.ended = part.sawMarker = false;
+    return !last;
+  };
+  platform::RunPartsInOrder(partCount, threads, window, make, take);
   if (status != HelpFile::Status::kOk) return status;
   return sawMarker ? HelpFile::Status::kOk : HelpFile::Status::kNoTopics;
 }

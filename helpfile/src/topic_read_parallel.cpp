@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "charset/cells.h"
 #include "helpfile/format.h"
 #include "helpfile/text_rules.h"
+#include "platform/part_runner.h"
 
 namespace helpfile {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 constexpr std::int64_t kParallelFrom = std::int64_t{8} << 20;
 // Each thread's share is at least this, so that a thread's start-up is paid for.
 constexpr std::int64_t kShareAtLeast = std::int64_t{4} << 20;
-constexpr std::size_t kMaxThreads = 16;
+constexpr unsigned kMaxThreads = 16;
 constexpr std::size_t kPiece = std::size_t{256} << 10;
 constexpr std::int64_t kMaxLen = std::numeric_limits<std::int32_t>::max();
 
@@ -205,18 +205,11 @@ void Fill(const platform::ReadOnlyFile& file, std::int64_t end, bool utf8, Share
   }
 }
 
+// Runs work(share) for every share, a thread each.
 template <typename Work>
 void OnThreads(std::vector<Share>& shares, Work work) {
-  std::vector<std::thread> threads;
-  threads.reserve(shares.size());
-  try {
-    for (std::size_t k = 1; k < shares.size(); ++k) threads.emplace_back([&, k] { work(shares[k]); });
-  } catch (...) {
-    // No thread to be had: what did not start is done here.
-    for (std::size_t k = threads.size() + 1; k < shares.size(); ++k) work(shares[k]);
-  }
-  work(shares[0]);
-  for (std::thread& t : threads) t.join();
+  platform::RunParts(shares.size(), static_cast<unsigned>(shares.size()),
+                     [&](std::size_t k, unsigned) { work(shares[k]); });
 }
 
 }  // namespace
@@ -228,10 +221,9 @@ std::optional<HelpFile::Status> ReadTopicInParallel(const platform::ReadOnlyFile
   const std::int64_t size = end - begin;
   if (count <= 0 || size <= 0) return std::nullopt;
   if (threads == 0) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    if (size < kParallelFrom || processors < 2) return std::nullopt;
-    threads = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        size / kShareAtLeast, 2, static_cast<std::int64_t>(std::min(processors, kMaxThreads))));
+    if (size < kParallelFrom) return std::nullopt;
+    threads = platform::PartThreads(static_cast<std::size_t>(size / kShareAtLeast), kMaxThreads);
+    if (threads < 2) return std::nullopt;
   }
   std::vector<Share> shares(threads);
   for (std::size_t k = 0; k < threads; ++k) {

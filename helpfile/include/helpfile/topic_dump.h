@@ -147,7 +147,7 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
 struct AllTopicsPlan {
   std::size_t BlockSize = std::size_t{256} << 10;  // the largest read
   std::size_t PartSize = std::size_t{1} << 20;     // a part runs from its first cut marker line on
-  unsigned Threads = 0;                            // 0: one per core (at most kMaxDumpThreads)
+  unsigned Threads = 0;                            // 0: one per usable CPU, at most kMaxDumpThreads
 };
 inline constexpr unsigned kMaxDumpThreads = 16;
 

@@ -141,19 +141,19 @@ struct EdgeBytes {
 template <typename Found>
 const char* FindEdges(const char* p, const char* lastStart, std::size_t gap, const EdgeBytes& edges, Found&& found) {
 #if defined(__SSE2__)
-  __m128i first[4], last[4];
-  for (int i = 0; i < 4; ++i) {
-    first[i] = _mm_set1_epi8(static_cast<char>(edges.First[i]));
-    last[i] = _mm_set1_epi8(static_cast<char>(edges.Last[i]));
-  }
-  auto any = [](__m128i v, const __m128i(&set)[4]) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, set[0]), _mm_cmpeq_epi8(v, set[1])),
-                        _mm_or_si128(_mm_cmpeq_epi8(v, set[2]), _mm_cmpeq_epi8(v, set[3])));
-  };
+  auto splat = [](std::uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  const __m128i f0 = splat(edges.First[0]), f1 = splat(edges.First[1]), f2 = splat(edges.First[2]),
+                f3 = splat(edges.First[3]);
+  const __m128i l0 = splat(edges.Last[0]), l1 = splat(edges.Last[1]), l2 = splat(edges.Last[2]),
+                l3 = splat(edges.Last[3]);
   for (; lastStart - p >= 15; p += 16) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + gap));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(any(a, first), any(b, last))));
+    __m128i ma = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
+                              _mm_or_si128(_mm_cmpeq_epi8(a, f2), _mm_cmpeq_epi8(a, f3)));
+    __m128i mb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)),
+                              _mm_or_si128(_mm_cmpeq_epi8(b, l2), _mm_cmpeq_epi8(b, l3)));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
     while (mask != 0) {
       const char* at = p + std::countr_zero(mask);
       if (found(at)) return at;

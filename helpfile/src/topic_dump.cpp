@@ -192,15 +192,15 @@ const char* TopicTextWriter::RunIn(const char* p, const char* end, bool throughB
   if (kUtf8File && pendingSize_ > 0 && p < end) p = FinishPending(p, end);
   // Printable ASCII (and the link markers, when they become one byte) go straight through; a run
   // stops at the first other byte, which takes the slow way.
-  scan::MarkerBytes markers;
-  markers.Mapped = markersAreBytes_;
-  markers.Start = glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0];
-  markers.End = glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0];
+  const scan::PrintableCopier copy =
+      markersAreBytes_ ? scan::PrintableCopier(glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0],
+                                               glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0])
+                       : scan::PrintableCopier();
   while (p < end) {
     if (size_ + kSlack >= kCapacity) Flush();
     // Up to the buffer's end less its slack, which takes what the copy writes past its run.
     const std::size_t room = std::min(static_cast<std::size_t>(end - p), kCapacity - kSlack - size_);
-    const std::size_t n = scan::CopyPrintable(p, room, buffer_ + size_, markers);
+    const std::size_t n = copy(p, room, buffer_ + size_);
     size_ += n;
     column_ += n;
     p += n;

@@ -106,10 +106,6 @@ TEST(BodyScan, LineEndsNearBlockSizesOfTheVectorLoop) {
 
 TEST(ByteScan, LineEndsAndRunsAgreeWithAByteByByteReading) {
   std::mt19937 rng(7);
-  helpfile::scan::MarkerBytes mapped;
-  mapped.Mapped = true;
-  mapped.Start = '<';
-  mapped.End = '>';
   for (int round = 0; round < 4000; ++round) {
     const std::string bytes = RandomText(rng);
     const std::size_t from = rng() % bytes.size();
@@ -125,10 +121,12 @@ TEST(ByteScan, LineEndsAndRunsAgreeWithAByteByByteReading) {
     while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != helpfile::kEndOfFile) ++lineEnd;
     ASSERT_EQ(helpfile::FindLineEnd(p, end) - p, lineEnd - p);
 
-    for (const helpfile::scan::MarkerBytes& markers : {helpfile::scan::MarkerBytes{}, mapped}) {
+    for (const bool mapped : {false, true}) {
+      const helpfile::scan::PrintableCopier copy =
+          mapped ? helpfile::scan::PrintableCopier('<', '>') : helpfile::scan::PrintableCopier();
       std::string want;
       for (const char* q = p; q < end; ++q) {
-        if (markers.Mapped && (*q == helpfile::kLinkStart || *q == helpfile::kLinkEnd)) {
+        if (mapped && (*q == helpfile::kLinkStart || *q == helpfile::kLinkEnd)) {
           want += *q == helpfile::kLinkStart ? '<' : '>';
         } else if (*q >= 32 && *q <= 126) {
           want += *q;
@@ -137,8 +135,8 @@ TEST(ByteScan, LineEndsAndRunsAgreeWithAByteByByteReading) {
         }
       }
       std::string out(bytes.size() + 16, '\0');
-      const std::size_t n = helpfile::scan::CopyPrintable(p, static_cast<std::size_t>(end - p), out.data(), markers);
-      ASSERT_EQ(out.substr(0, n), want) << (markers.Mapped ? "markers mapped" : "markers stop");
+      const std::size_t n = copy(p, static_cast<std::size_t>(end - p), out.data());
+      ASSERT_EQ(out.substr(0, n), want) << (mapped ? "markers mapped" : "markers stop");
     }
   }
 }

@@ -69,63 +69,81 @@ struct BodyScan {
 BodyScan ScanBody(const char* p, const char* end, bool atLineStart);
 BodyScan ScanBodyOn(platform::Isa isa, const char* p, const char* end, bool atLineStart);
 
-// How the text writer shows the two link markers when each becomes one byte.
-struct MarkerBytes {
-  bool Mapped = false;  // the markers are written as Start and End; otherwise they stop a run
-  char Start = 0, End = 0;
-};
-
-// Copies the bytes of [p, p + n) to `out` up to the first that is not printable ASCII (32 to 126;
-// the link markers count as printable when `markers.Mapped`, and are written as its bytes), and
-// returns how many it copied. It may write up to 16 bytes past those into `out`. Sixteen bytes a
-// step in SSE2: the loop of `--dump-all`, which keeps it at the speed of `cat`.
-inline std::size_t CopyPrintable(const char* p, std::size_t n, char* out, const MarkerBytes& markers) {
-  std::size_t done = 0;
+// Copies runs of printable ASCII (32 to 126) for the text writer; the link markers count as
+// printable when they are given bytes to be written as. Sixteen bytes a step in SSE2: the loop of
+// `--dump-all`, which keeps it at the speed of `cat`. Made once a piece of text, so that the
+// markers' bytes are spread over a vector once.
+class PrintableCopier {
+ public:
+  PrintableCopier() = default;
+  PrintableCopier(char startMarker, char endMarker)
+      : mapped_(true),
+        start_(startMarker),
+        end_(endMarker)
 #if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i start = _mm_set1_epi8(kLinkStart), stop = _mm_set1_epi8(kLinkEnd);
-  const __m128i open = _mm_set1_epi8(markers.Start), close = _mm_set1_epi8(markers.End);
-  while (done < n) {
-    const std::size_t left = n - done;
-    __m128i v;
-    int beyond = 0;  // the lanes past p + n, when fewer than 16 bytes are left
-    if (left >= 16) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done));
-    } else {
-      alignas(16) char tail[16] = {};
-      std::memcpy(tail, p + done, left);
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-      beyond = 0xFFFF & ~((1 << left) - 1);
-    }
-    if (markers.Mapped) {
-      __m128i isStart = _mm_cmpeq_epi8(v, start), isStop = _mm_cmpeq_epi8(v, stop);
-      v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isStart, isStop), v),
-                       _mm_or_si128(_mm_and_si128(isStart, open), _mm_and_si128(isStop, close)));
-    }
-    // Signed: bytes 128..255 are negative, so "not greater than 31" catches them too.
-    __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), v);
-    if (int mask = _mm_movemask_epi8(odd) | beyond) {
-      return done + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-    }
-    done += 16;
-  }
-  return n;
-#else
-  for (; done < n; ++done) {
-    char c = p[done];
-    if (markers.Mapped && (c == kLinkStart || c == kLinkEnd)) {
-      c = c == kLinkStart ? markers.Start : markers.End;
-    } else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
-      return done;
-    }
-    out[done] = c;
-  }
-  return n;
+        ,
+        open_(_mm_set1_epi8(startMarker)),
+        close_(_mm_set1_epi8(endMarker))
 #endif
-}
+  {
+  }
+
+  // Copies the bytes of [p, p + n) to `out` up to the first that is not printable and returns how
+  // many it copied. It may write up to 16 bytes past those into `out`.
+  std::size_t operator()(const char* p, std::size_t n, char* out) const {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i start = _mm_set1_epi8(kLinkStart), stop = _mm_set1_epi8(kLinkEnd);
+    while (done < n) {
+      const std::size_t left = n - done;
+      __m128i v;
+      int beyond = 0;  // the lanes past p + n, when fewer than 16 bytes are left
+      if (left >= 16) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done));
+      } else {
+        alignas(16) char tail[16] = {};
+        std::memcpy(tail, p + done, left);
+        v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        beyond = 0xFFFF & ~((1 << left) - 1);
+      }
+      if (mapped_) {
+        __m128i isStart = _mm_cmpeq_epi8(v, start), isStop = _mm_cmpeq_epi8(v, stop);
+        v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isStart, isStop), v),
+                         _mm_or_si128(_mm_and_si128(isStart, open_), _mm_and_si128(isStop, close_)));
+      }
+      // Signed: bytes 128..255 are negative, so "not greater than 31" catches them too.
+      __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
+      odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), v);
+      if (int mask = _mm_movemask_epi8(odd) | beyond) {
+        return done + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+      }
+      done += 16;
+    }
+    return n;
+#else
+    for (; done < n; ++done) {
+      char c = p[done];
+      if (mapped_ && (c == kLinkStart || c == kLinkEnd)) {
+        c = c == kLinkStart ? start_ : end_;
+      } else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+        return done;
+      }
+      out[done] = c;
+    }
+    return n;
+#endif
+  }
+
+ private:
+  bool mapped_ = false;  // the markers are written as start_ and end_; otherwise they stop a run
+  char start_ = 0, end_ = 0;
+#if defined(__SSE2__)
+  __m128i open_{}, close_{};
+#endif
+};
 
 // The bytes a literal text's first and last bytes may be, at most four of each (a letter's
 // cases under code page 850 upper-casing); unused places repeat a used one.

@@ -4,11 +4,12 @@
 // topic markers, runs of plain printable bytes and the places a literal text may start. Every
 // tool that reads a help file fast goes through these.
 //
-// The loops are plain C++ where the compiler's vectoriser does as well (counting line ends); the
-// few kept in SSE2 intrinsics (the baseline of x86-64, so every x86 build has them) each name the
-// benchmark row that needs them. Loops built for more than one instruction set run the one
-// platform::ChosenIsa() gives, and each has an `On` form that takes the set, so that tests and
-// fuzz targets run every set the processor has on the same bytes.
+// The loops are plain C++ where the compiler's vectoriser does as well (counting line ends, the
+// body scan's chunks without a stop); the few kept in intrinsics (SSE2, the baseline of x86-64,
+// and the AVX2 masks of the body scan) each name the benchmark row that needs them. The loops
+// built twice (byte_scan.cpp: for every processor and for AVX2) run the set platform::ChosenIsa()
+// gives, and each has an `On` form that takes the set, so that tests and fuzz targets run every
+// set the processor has on the same bytes.
 
 #include <bit>
 #include <cstddef>
@@ -74,19 +75,18 @@ BodyScan ScanBodyOn(platform::Isa isa, const char* p, const char* end, bool atLi
 // `--dump-all`, which keeps it at the speed of `cat`. Made once a piece of text, so that the
 // markers' bytes are spread over a vector once.
 class PrintableCopier {
+#if defined(__SSE2__)
+  using Marker = __m128i;
+  static Marker Spread(char c) { return _mm_set1_epi8(c); }
+#else
+  using Marker = char;
+  static Marker Spread(char c) { return c; }
+#endif
+
  public:
   PrintableCopier() = default;
   PrintableCopier(char startMarker, char endMarker)
-      : mapped_(true),
-        start_(startMarker),
-        end_(endMarker)
-#if defined(__SSE2__)
-        ,
-        open_(_mm_set1_epi8(startMarker)),
-        close_(_mm_set1_epi8(endMarker))
-#endif
-  {
-  }
+      : mapped_(true), open_(Spread(startMarker)), close_(Spread(endMarker)) {}
 
   // Copies the bytes of [p, p + n) to `out` up to the first that is not printable and returns how
   // many it copied. It may write up to 16 bytes past those into `out`.
@@ -127,7 +127,7 @@ class PrintableCopier {
     for (; done < n; ++done) {
       char c = p[done];
       if (mapped_ && (c == kLinkStart || c == kLinkEnd)) {
-        c = c == kLinkStart ? start_ : end_;
+        c = c == kLinkStart ? open_ : close_;
       } else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
         return done;
       }
@@ -138,11 +138,8 @@ class PrintableCopier {
   }
 
  private:
-  bool mapped_ = false;  // the markers are written as start_ and end_; otherwise they stop a run
-  char start_ = 0, end_ = 0;
-#if defined(__SSE2__)
-  __m128i open_{}, close_{};
-#endif
+  bool mapped_ = false;  // the markers are written as open_ and close_; otherwise they stop a run
+  Marker open_{}, close_{};
 };
 
 // The bytes a literal text's first and last bytes may be, at most four of each (a letter's

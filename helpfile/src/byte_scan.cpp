@@ -57,6 +57,30 @@ inline ChunkMasks LoadMasks(const char* p) {
   return m;
 }
 
+// The line ends of the 64 bytes at p when none of them stops the scan, else -1. p[-1] is the
+// byte before p. Plain C++ the vectoriser widens.
+inline int PlainChunkEnds(const char* p) {
+  unsigned char stop = 0;
+  unsigned char ends = 0;
+  for (int i = 0; i < 64; ++i) {
+    const char c = p[i];
+    const char before = p[i - 1];
+    const bool lineStart = (before == kCarriageReturn) | (before == kLineFeed);
+    stop |= static_cast<unsigned char>((lineStart & (c == kMarkerStart)) | (c == kEndOfFile));
+    ends += static_cast<unsigned char>((c == kCarriageReturn) | ((c == kLineFeed) & (before != kCarriageReturn)));
+  }
+  return stop != 0 ? -1 : ends;
+}
+
+inline const char* SkipPlainChunks(const char* p, const char* end, std::int64_t& lineEnds) {
+  for (; end - p >= 64; p += 64) {
+    const int plain = PlainChunkEnds(p);
+    if (plain < 0) break;
+    lineEnds += plain;
+  }
+  return p;
+}
+
 // Without a popcount instruction in the baseline, a table-free bit count beats the library call.
 inline int PopCount(std::uint64_t x) {
   x = x - ((x >> 1) & 0x5555555555555555ULL);
@@ -97,6 +121,49 @@ inline ChunkMasks LoadMasks(const char* p) {
 }
 
 inline int PopCount(std::uint64_t x) { return std::popcount(x); }
+
+// 32 bytes at p: adds their stops to `stop` and returns their line ends as 0xFF bytes. p[-1] is
+// the byte before p, loaded one byte back.
+inline __m256i PlainEnds(const char* p, __m256i& stop) {
+  const __m256i cr = _mm256_set1_epi8(kCarriageReturn), lf = _mm256_set1_epi8(kLineFeed);
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+  const __m256i crBefore = _mm256_cmpeq_epi8(before, cr);
+  const __m256i lineStart = _mm256_or_si256(crBefore, _mm256_cmpeq_epi8(before, lf));
+  const __m256i dotStart = _mm256_and_si256(lineStart, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kMarkerStart)));
+  stop = _mm256_or_si256(stop, _mm256_or_si256(dotStart, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kEndOfFile))));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lf)));
+}
+
+inline std::int64_t SumLanes(__m256i counts) {
+  const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  const __m128i sum = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return _mm_cvtsi128_si64(sum) + _mm_extract_epi64(sum, 1);
+}
+
+// The chunks without a stop counted in the vector registers, a byte counter a lane summed every
+// 127 rounds: the index scan of the 700 MB file's 12-line topics (its first screen) spends most
+// of its time here, and the vectoriser's loop, which sums every chunk, costs it 1.8 times as many
+// instructions.
+inline const char* SkipPlainChunks(const char* p, const char* end, std::int64_t& lineEnds) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i counts = zero;  // line ends a byte lane, at most 2 a round
+  int rounds = 0;
+  for (; end - p >= 64; p += 64) {
+    __m256i stop = zero;
+    const __m256i a = PlainEnds(p, stop);
+    const __m256i b = PlainEnds(p + 32, stop);
+    if (_mm256_testz_si256(stop, stop) == 0) break;
+    counts = _mm256_sub_epi8(_mm256_sub_epi8(counts, a), b);
+    if (++rounds == 127) {
+      lineEnds += SumLanes(counts);
+      counts = zero;
+      rounds = 0;
+    }
+  }
+  lineEnds += SumLanes(counts);
+  return p;
+}
 
 #include "byte_scan_loops.inc"
 

@@ -57,29 +57,8 @@ inline ChunkMasks LoadMasks(const char* p) {
   return m;
 }
 
-// The line ends of the 64 bytes at p when none of them stops the scan, else -1. p[-1] is the
-// byte before p. Plain C++ the vectoriser widens.
-inline int PlainChunkEnds(const char* p) {
-  unsigned char stop = 0;
-  unsigned char ends = 0;
-  for (int i = 0; i < 64; ++i) {
-    const char c = p[i];
-    const char before = p[i - 1];
-    const bool lineStart = (before == kCarriageReturn) | (before == kLineFeed);
-    stop |= static_cast<unsigned char>((lineStart & (c == kMarkerStart)) | (c == kEndOfFile));
-    ends += static_cast<unsigned char>((c == kCarriageReturn) | ((c == kLineFeed) & (before != kCarriageReturn)));
-  }
-  return stop != 0 ? -1 : ends;
-}
-
-inline const char* SkipPlainChunks(const char* p, const char* end, std::int64_t& lineEnds) {
-  for (; end - p >= 64; p += 64) {
-    const int plain = PlainChunkEnds(p);
-    if (plain < 0) break;
-    lineEnds += plain;
-  }
-  return p;
-}
+// The baseline reads every chunk by its masks, as it reads those that stop the scan.
+inline const char* SkipPlainChunks(const char* p, const char*, std::int64_t&) { return p; }
 
 // Without a popcount instruction in the baseline, a table-free bit count beats the library call.
 inline int PopCount(std::uint64_t x) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Fuzz target: the bytes of a help file. The index and every topic read back must agree with a
-// plain reading of the file by the format's rules; then a whole viewer runs on the file and
+// Fuzz target: the bytes of a help file. The byte scans under the index, at every instruction set
+// the processor runs, and the index and every topic read back must agree with a plain reading of
+// the file by the format's rules; then a whole viewer runs on the file and
 // shows each topic, paints it at several positions, Tabs around its links, scrolls it and
 // copies it, with the session's checks after every step.
 
@@ -20,9 +21,11 @@
 #include "common/temp_dir.h"
 #include "common/viewer_session.h"
 #include "engine/help.h"
+#include "helpfile/byte_scan.h"
 #include "helpfile/format.h"
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
+#include "platform/cpu_features.h"
 #include "ui/application.h"
 #include "ui/text_layout.h"
 
@@ -124,6 +127,49 @@ Model Read(std::string_view bytes) {
     m.topics.push_back(std::move(t));
   }
   return m;
+}
+
+// The body scan and the line-end count from every offset of the bytes (from each of a few, for a
+// long input), at each instruction set the processor runs, against a reading a byte at a time.
+// The viewer below runs only the set the processor chooses; this reaches the others.
+void CheckByteScans(std::string_view bytes) {
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  const std::size_t step = std::max<std::size_t>(1, bytes.size() / 64);
+  for (std::size_t from = 0; from < bytes.size(); from += step) {
+    const char* p = begin + from;
+    if (from > 0 && p[-1] == '\r') continue;  // a CR LF split at p is the caller's to join
+    const bool atLineStart = from == 0 || p[-1] == '\n';
+    helpfile::scan::BodyScan want{end, 0, atLineStart, false};
+    std::int64_t ends = 0;
+    bool afterCr = false;
+    bool lineStart = atLineStart;
+    for (const char* q = p; q < end; ++q) {
+      const char c = *q;
+      ends += c == '\n' || (c == '\r' && (q + 1 == end || q[1] != '\n')) ? 1 : 0;
+      if (want.Stop != end) continue;
+      if ((c == '.' && lineStart) || c == helpfile::kEndOfFile) {
+        want = {q, want.LineEnds, lineStart, false};
+        continue;
+      }
+      want.LineEnds += c == '\r' || (c == '\n' && !afterCr) ? 1 : 0;
+      afterCr = c == '\r';
+      lineStart = c == '\r' || c == '\n';
+    }
+    if (want.Stop == end) {
+      want.AtLineStart = lineStart;
+      want.AfterCR = afterCr;
+    }
+    for (platform::Isa isa : {platform::Isa::kBaseline, platform::Isa::kAvx2}) {
+      if (!platform::Runs(isa)) continue;
+      const std::string where = " at " + std::to_string(static_cast<int>(isa)) + " from byte " + std::to_string(from);
+      const helpfile::scan::BodyScan got = helpfile::scan::ScanBodyOn(isa, p, end, atLineStart);
+      Expect(got.Stop == want.Stop && got.LineEnds == want.LineEnds && got.AtLineStart == want.AtLineStart &&
+                 got.AfterCR == want.AfterCR,
+             "the body scan" + where);
+      Expect(helpfile::CountLineEndsOn(isa, p, end) == ends, "the line-end count" + where);
+    }
+  }
 }
 
 // One scratch directory for the whole run, removed when the fuzzer exits.
@@ -273,6 +319,7 @@ void RunViewer(std::string_view bytes, const Model& model, int viewer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckByteScans(bytes);
   Model model = Read(bytes);
   CheckEngine(bytes, model);
   RunViewer(bytes, model, (size & 1) ? 1 : 2);

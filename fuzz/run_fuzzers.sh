@@ -25,26 +25,30 @@ fi
 
 # target max_len: the help-file and export targets read whole files, the others short scripts.
 status=0
-for entry in help_file:16384 viewer_input:4096 input_decoder:4096 export_html:16384 command_line:1024 convert:16384 \
-  import:16384 \
-  utf8_decoder:4096 text_search:4096; do
-  target=${entry%%:*}
+# help_file_baseline: the help-file target again with the loops every processor runs (the
+# viewer it drives takes the processor's best otherwise).
+for entry in help_file:16384 help_file_baseline:16384 viewer_input:4096 input_decoder:4096 export_html:16384 \
+  command_line:1024 convert:16384 import:16384 utf8_decoder:4096 text_search:4096; do
+  name=${entry%%:*}
   max_len=${entry#*:}
-  work="$BUILD/corpus/$target"
+  target=${name%_baseline}
+  isa=
+  [ "$name" = "$target" ] || isa=baseline
+  work="$BUILD/corpus/$name"
   mkdir -p "$work" "$BUILD/findings"
   # Absolute: a target may change its working directory (the viewer's runs in a scratch one).
   findings=$(cd "$BUILD/findings" && pwd)
-  echo "fuzz: $target for ${SECONDS_EACH}s"
-  if ! "$BUILD/bin/${target}_fuzzer" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -timeout=30 \
-      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-      "$work" "fuzz/corpus/$target" >"$BUILD/$target.log" 2>&1; then
-    echo "fuzz: $target FAILED; the input is in $BUILD/findings/, the log in $BUILD/$target.log:" >&2
-    grep -E "ERROR|fuzzer:|runtime error|SUMMARY" "$BUILD/$target.log" | head -20 >&2
+  echo "fuzz: $name for ${SECONDS_EACH}s"
+  if ! env ${isa:+ZAVO_ISA=$isa} "$BUILD/bin/${target}_fuzzer" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -timeout=30 \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+      "$work" "fuzz/corpus/$target" >"$BUILD/$name.log" 2>&1; then
+    echo "fuzz: $name FAILED; the input is in $BUILD/findings/, the log in $BUILD/$name.log:" >&2
+    grep -E "ERROR|fuzzer:|runtime error|SUMMARY" "$BUILD/$name.log" | head -20 >&2
     status=1
   else
-    echo "fuzz: $target passed"
+    echo "fuzz: $name passed"
   fi
-  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD/$target.log" | tr '\n' ' '
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD/$name.log" | tr '\n' ' '
   echo
 done
 exit $status

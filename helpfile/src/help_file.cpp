@@ -9,7 +9,6 @@
 #include <string_view>
 #include <utility>
 
-#include "help_file_scan.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "charset/encoding.h"
-#include "help_file_scan.h"
+#include "helpfile/byte_scan.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/topic_index.h"
@@ -115,7 +115,7 @@ class IndexScanner {
   }
 
   const char* ScanBody(const char* p, const char* end) {
-    scan::BodyScan r = scan::ScanBody(base_, p, end, atLineStart_);
+    scan::BodyScan r = scan::ScanBody(p, end, atLineStart_);
     count_ += r.LineEnds;
     atLineStart_ = r.AtLineStart;
     if (r.Stop == end) {

@@ -13,19 +13,16 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "charset/cp437.h"
 #include "charset/encoding.h"
+#include "helpfile/byte_scan.h"
 
 namespace helpfile {
 namespace {
 
-// Finds a byte string, optionally under the code page 850 upper-casing: a 16-byte block at a time
-// tests the needle's first and last bytes (every byte that upper-cases to them), and only where
-// both agree compares the whole needle.
+// Finds a byte string, optionally under the code page 850 upper-casing: scan::FindEdges tests the
+// needle's first and last bytes (every byte that upper-cases to them), and only where both agree
+// is the whole needle compared.
 class ByteFinder {
  public:
   ByteFinder() = default;
@@ -41,8 +38,14 @@ class ByteFinder {
         if (fold_ ? upper[byte] == want : byte == want) out.push_back(byte);
       }
     };
-    variants(static_cast<std::uint8_t>(needle_.front()), first_);
-    variants(static_cast<std::uint8_t>(needle_.back()), last_);
+    std::vector<std::uint8_t> first, last;
+    variants(static_cast<std::uint8_t>(needle_.front()), first);
+    variants(static_cast<std::uint8_t>(needle_.back()), last);
+    edges_ = !first.empty() && !last.empty() && first.size() <= 4 && last.size() <= 4;
+    for (std::size_t i = 0; edges_ && i < 4; ++i) {
+      edgeBytes_.First[i] = first[std::min(i, first.size() - 1)];
+      edgeBytes_.Last[i] = last[std::min(i, last.size() - 1)];
+    }
   }
 
   std::size_t size() const { return needle_.size(); }
@@ -53,29 +56,10 @@ class ByteFinder {
     if (m == 0) return p;
     if (static_cast<std::size_t>(end - p) < m) return end;
     const char* lastStart = end - m;
-#if defined(__SSE2__)
-    if (first_.size() <= 4 && last_.size() <= 4) {
-      auto byte = [](const std::vector<std::uint8_t>& set, std::size_t i) {
-        return _mm_set1_epi8(static_cast<char>(set[std::min(i, set.size() - 1)]));
-      };
-      const __m128i f0 = byte(first_, 0), f1 = byte(first_, 1), f2 = byte(first_, 2), f3 = byte(first_, 3);
-      const __m128i l0 = byte(last_, 0), l1 = byte(last_, 1), l2 = byte(last_, 2), l3 = byte(last_, 3);
-      for (; lastStart - p >= 15; p += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1));
-        __m128i ma = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
-                                  _mm_or_si128(_mm_cmpeq_epi8(a, f2), _mm_cmpeq_epi8(a, f3)));
-        __m128i mb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)),
-                                  _mm_or_si128(_mm_cmpeq_epi8(b, l2), _mm_cmpeq_epi8(b, l3)));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
-        while (mask != 0) {
-          const char* at = p + std::countr_zero(mask);
-          if (Equal(at)) return at;
-          mask &= mask - 1;
-        }
-      }
+    if (edges_) {
+      const char* at = scan::FindEdges(p, lastStart, m - 1, edgeBytes_, [this](const char* q) { return Equal(q); });
+      return at != nullptr ? at : end;
     }
-#endif
     for (; p <= lastStart; ++p)
       if (Equal(p)) return p;
     return end;
@@ -92,7 +76,8 @@ class ByteFinder {
 
   std::string needle_;
   bool fold_ = false;
-  std::vector<std::uint8_t> first_, last_;
+  bool edges_ = false;  // few enough bytes upper-case to the first and the last for FindEdges
+  scan::EdgeBytes edgeBytes_{};
 };
 
 // PCRE2's character tables with the code page 850 letter pairs made each other's case, so that a

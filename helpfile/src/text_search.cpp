@@ -8,10 +8,7 @@
 #include <memory>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "helpfile/byte_scan.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
@@ -19,27 +16,6 @@
 #include "platform/read_only_file.h"
 
 namespace helpfile {
-
-std::int64_t CountLineEnds(const char* p, const char* end) {
-  std::int64_t n = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8(kLineFeed);
-  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
-  for (; end - p >= 17; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-    auto beforeLf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lf)));
-    n += std::popcount(lfs) + std::popcount(crs & ~beforeLf);  // CR LF is one line end: its LF counts
-  }
-#endif
-  for (; p < end; ++p) {
-    // An LF ends a line; so does a CR, unless an LF follows it.
-    if (*p == kLineFeed || (*p == kCarriageReturn && !(p + 1 < end && p[1] == kLineFeed))) ++n;
-  }
-  return n;
-}
 
 namespace {
 

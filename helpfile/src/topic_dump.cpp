@@ -2,17 +2,13 @@
 #include "helpfile/topic_dump.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "charset/cp437.h"
 #include "charset/unicode.h"
+#include "helpfile/byte_scan.h"
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
@@ -194,48 +190,21 @@ const char* TopicTextWriter::RunToLineEnd(const char* p, const char* end, bool t
 template <bool kUtf8File>
 const char* TopicTextWriter::RunIn(const char* p, const char* end, bool throughBodyLines) {
   if (kUtf8File && pendingSize_ > 0 && p < end) p = FinishPending(p, end);
-#if defined(__SSE2__)
-  // Sixteen bytes a step: printable ASCII (and the link markers, when they become one byte) go
-  // straight through; the step stops at the first other byte, which takes the slow way.
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i start = _mm_set1_epi8(kLinkStart), stop = _mm_set1_epi8(kLinkEnd);
-  const __m128i open = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0]);
-  const __m128i close = _mm_set1_epi8(glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0]);
+  // Printable ASCII (and the link markers, when they become one byte) go straight through; a run
+  // stops at the first other byte, which takes the slow way.
+  const scan::PrintableCopier copy =
+      markersAreBytes_ ? scan::PrintableCopier(glyphs_[static_cast<unsigned char>(kLinkStart)].bytes[0],
+                                               glyphs_[static_cast<unsigned char>(kLinkEnd)].bytes[0])
+                       : scan::PrintableCopier();
   while (p < end) {
-    if (size_ + kSlack > kCapacity) Flush();
-    const std::size_t left = static_cast<std::size_t>(end - p);
-    __m128i v;
-    int beyond = 0;  // the lanes past the piece's end, when fewer than 16 bytes are left
-    if (left >= 16) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    } else {
-      alignas(16) char tail[16] = {};
-      std::memcpy(tail, p, left);
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-      beyond = 0xFFFF & ~((1 << left) - 1);
-    }
-    if (markersAreBytes_) {
-      __m128i isStart = _mm_cmpeq_epi8(v, start), isStop = _mm_cmpeq_epi8(v, stop);
-      v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isStart, isStop), v),
-                       _mm_or_si128(_mm_and_si128(isStart, open), _mm_and_si128(isStop, close)));
-    }
-    // Signed: bytes 128..255 are negative, so "not greater than 31" catches them too.
-    __m128i odd = _mm_or_si128(_mm_cmpgt_epi8(low, v), _mm_cmpeq_epi8(v, low));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, del));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer_ + size_), v);
-    int mask = _mm_movemask_epi8(odd) | beyond;
-    if (mask == 0) {
-      size_ += 16;
-      column_ += 16;
-      p += 16;
-      continue;
-    }
-    auto n = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    if (size_ + kSlack >= kCapacity) Flush();
+    // Up to the buffer's end less its slack, which takes what the copy writes past its run.
+    const std::size_t room = std::min(static_cast<std::size_t>(end - p), kCapacity - kSlack - size_);
+    const std::size_t n = copy(p, room, buffer_ + size_);
     size_ += n;
     column_ += n;
     p += n;
-    if (p == end) break;
+    if (n == room) continue;
     if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) {
       const char* next = throughBodyLines && *p != kEndOfFile ? NextBodyLine(p, end) : nullptr;
       if (next == nullptr) return p;
@@ -247,25 +216,6 @@ const char* TopicTextWriter::RunIn(const char* p, const char* end, bool throughB
     p = PutNext<kUtf8File>(p, end);
   }
   return p;
-#else
-  for (; p < end; ++p) {
-    if (size_ + kSlack > kCapacity) Flush();
-    auto b = static_cast<unsigned char>(*p);
-    if (b >= 32 && b <= 126) {
-      buffer_[size_++] = static_cast<char>(b);
-      ++column_;
-    } else if (b == kCarriageReturn || b == kLineFeed || b == kEndOfFile) {
-      const char* next = throughBodyLines && b != kEndOfFile ? NextBodyLine(p, end) : nullptr;
-      if (next == nullptr) return p;
-      buffer_[size_++] = '\n';
-      column_ = 0;
-      p = next - 1;
-    } else {
-      p = PutNext<kUtf8File>(p, end) - 1;
-    }
-  }
-  return p;
-#endif
 }
 
 void TopicTextWriter::EndLine() {

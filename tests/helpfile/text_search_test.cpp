@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "helpfile/byte_scan.h"
 #include "helpfile/help_file.h"
 #include "helpfile/text_pattern.h"
 #include "helpfile/text_rules.h"

@@ -6,34 +6,12 @@
 // lines with it. Inline: it runs once a line, on lines of a few dozen bytes, where a call would
 // cost as much as the work.
 
-#include <bit>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "helpfile/byte_scan.h"
 #include "helpfile/format.h"
 
 namespace helpfile {
-
-// The first CR, LF or byte 26 in [p, end), or end.
-inline const char* FindLineEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8(kLineFeed);
-  const __m128i cr = _mm_set1_epi8(kCarriageReturn);
-  const __m128i eof = _mm_set1_epi8(kEndOfFile);
-  for (; end - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, eof));
-    if (int mask = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(mask));
-  }
-#endif
-  for (; p < end; ++p) {
-    if (*p == kCarriageReturn || *p == kLineFeed || *p == kEndOfFile) return p;
-  }
-  return end;
-}
 
 // What is left of a block once its whole lines are given out.
 struct LineTail {

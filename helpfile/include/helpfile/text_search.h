@@ -68,8 +68,4 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
                              TextHitSink& sink, const TextScanOptions& options = {},
                              const std::atomic<bool>* cancel = nullptr);
 
-// Line ends in [p, end) by the format's rules (CR, CR LF, lone LF), [p, end) holding whole line
-// ends.
-std::int64_t CountLineEnds(const char* p, const char* end);
-
 }  // namespace helpfile

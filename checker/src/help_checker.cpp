@@ -118,13 +118,16 @@ struct FromIndex {
   std::vector<PartPlan> Parts;
 };
 
+// The least size of a part of the lines read by a thread of their own.
+constexpr std::int64_t kLeastPart = std::int64_t{1} << 20;
+
 void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int64_t fileSize, unsigned threads,
                const CheckOptions& options, FromIndex& out) {
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   const helpfile::TopicTable& table = index.Topics;
   out.TopicLine.Assign(static_cast<std::size_t>(topics) + 2);
   out.Parts.assign(1, PartPlan{});
-  constexpr std::int64_t kLeast = std::int64_t{1} << 20;
+  constexpr std::int64_t kLeast = kLeastPart;
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
   const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
   const std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
@@ -313,7 +316,6 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     // The threads of the walk and the unreached topics.
     unsigned chunkThreads = 1;
     std::int64_t fileSize = 0;
-    const unsigned threads = ThreadCount();
     std::vector<PartPlan>& parts = fromIndex.Parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
     helpfile::TopicIndex index;
@@ -339,6 +341,10 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       fileSize = std::max<std::int64_t>(file.Size(), 0);
     }
     const auto topicCount = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
+    // A file of less than two parts' least size, with few topics, is one thread's work: the
+    // thread rule (which reserves address space to see what fits) is asked only for larger ones.
+    const bool large = fileSize >= kLeastPart * 2 || static_cast<std::size_t>(topicCount) > kManyNames;
+    const unsigned threads = large ? ThreadCount() : 1;
     ReadIndex(index, topicCount, fileSize, threads, options, fromIndex);
     flags.Assign(static_cast<std::size_t>(topicCount) + 2);
     // Built here, the lookup is only read by the threads that check the parts.

@@ -28,11 +28,12 @@ enum ViewerOption : int {
 };
 
 constexpr std::array kViewerOptions = {
-    options::Option{kTopic, "--topic", 't', Argument::kRequired, "NAME", "start at topic NAME instead of Contents"},
+    options::Option{kTopic, "--topic", 't', Argument::kRequired, "NAME",
+                    "start at topic NAME, or the one name NAME starts, instead\nof Contents"},
     options::Option{kList, "--list", 0, Argument::kNone, "", "print the topic names, one a line, in file order"},
     options::Option{kSorted, "--sorted", 0, Argument::kNone, "", "with --list: in the order of the Search list"},
     options::Option{kDump, "--dump", 0, Argument::kOptional, "NAME",
-                    "print topic NAME as text (default Contents; also --dump -t NAME)"},
+                    "print topic NAME as text (default Contents; also --dump -t NAME;\nthe start of one name will do)"},
     options::Option{kDumpAll, "--dump-all", 0, Argument::kNone, "", "print every topic, each headed by its name"},
     options::Option{kRaw, "--raw", 0, Argument::kNone, "", "with --dump and --dump-all: keep the link markers"},
     options::Option{kWatch, "--watch", 0, Argument::kNone, "",

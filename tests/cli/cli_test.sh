@@ -158,6 +158,15 @@ check_fails "a directory" "directory" "$prog" --dump-all "$work"
 check_fails "not a help file" "not a help file" "$prog" --dump "$work/plain.txt"
 check_fails "not a help file (dump-all)" "not a help file" "$prog" --dump-all "$work/plain.txt"
 check_fails "no such topic" "no topic 'Nothing'" "$prog" --dump=Nothing "$help"
+# A name needs only as much of its start as tells it from the others, by --dump= and by -t;
+# otherwise the nearest names.
+printf '.TOPIC:\r\nContents\r\nc\r\n.TOPIC:\r\nGetting started\r\ngs\r\n.TOPIC:\r\nGetting help\r\ngh\r\n' >"$work/names.txt"
+expect "--dump=PREFIX" "$("$prog" --dump="getting s" "$work/names.txt")" "gs"
+expect "--dump -t PREFIX" "$("$prog" --dump -t CONT "$work/names.txt")" "c"
+check_fails "no unique topic" "no topic 'getting'; did you mean: Getting help, Getting started" \
+  "$prog" --dump=getting "$work/names.txt"
+check_fails "a slip in a topic's name" "no topic 'Getting stared'; did you mean: Getting started" \
+  "$prog" --dump "-tGetting stared" "$work/names.txt"
 check_fails "no own file" "$file not found" sh -c "cd '$work' && exec '$prog' --list"
 
 # A file cut short while --dump-all reads it (after its first read of the file's head and one

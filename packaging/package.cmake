@@ -9,6 +9,10 @@
 #                                     systems leave this directory out, the viewers need nothing
 #                                     from it)
 #   share/lintian/overrides/zavo      the package checker's accepted findings, each with its reason
+#   share/bash-completion/completions/
+#                                     zavo1, zavo2, zavocheck, zavoexport, zavopack: one script
+#                                     (packaging/bash-completion) under each program's name, as
+#                                     bash-completion loads it when that program is completed
 # The viewers look for their help file in the current directory, then in ZAVOPATH, then in
 # share/zavo of the prefix their executable is in, and for the sibling viewer next to their own
 # executable, so nothing of the build tree is needed once installed.
@@ -55,6 +59,10 @@ install(FILES ${ZAVO_PACKED_HELP}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zavo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${zavo_generated}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zavo)
+foreach(program zavo1 zavo2 zavocheck zavoexport zavopack)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME ${program})
+endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME zavo)
 

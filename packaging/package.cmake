@@ -9,8 +9,13 @@
 #                                     systems leave this directory out, the viewers need nothing
 #                                     from it)
 #   share/lintian/overrides/zavo      the package checker's accepted findings, each with its reason
-# The viewers look for their help file in the current directory and the sibling viewer next to
-# their own executable, so nothing of the build tree is needed once installed.
+#   share/bash-completion/completions/
+#                                     zavo1, zavo2, zavocheck, zavoexport, zavopack: one script
+#                                     (packaging/bash-completion) under each program's name, as
+#                                     bash-completion loads it when that program is completed
+# The viewers look for their help file in the current directory, then in ZAVOPATH, then in
+# share/zavo of the prefix their executable is in, and for the sibling viewer next to their own
+# executable, so nothing of the build tree is needed once installed.
 include(GNUInstallDirs)
 
 set(ZAVO_MAINTAINER "zavo maintainers <maintainers@zavo.org>"
@@ -54,6 +59,10 @@ install(FILES ${ZAVO_PACKED_HELP}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zavo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${zavo_generated}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zavo)
+foreach(program zavo1 zavo2 zavocheck zavoexport zavopack)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME ${program})
+endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME zavo)
 
@@ -67,11 +76,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode hypertext help viewers and a he
 set(CPACK_PACKAGE_DESCRIPTION
     "Two terminal viewers of hypertext help files, zavo1 and zavo2. Each shows\n"
     "a help file named on the command line, one read from standard input, or\n"
-    "else its own file of the current directory (ZAVO1.TXT or ZAVO2.TXT). The\n"
-    "file is divided into topics that link to each other, shown in a framed\n"
-    "window with scrolling, link selection, search, history, copying and\n"
-    "printing, by keyboard and mouse; it can also be printed as text or\n"
-    "searched from the command line.\n"
+    "else its own file (ZAVO1.TXT or ZAVO2.TXT) of the current directory or of\n"
+    "the installed guides. The file is divided into topics that link to each\n"
+    "other, shown in a framed window with scrolling, link selection, search,\n"
+    "history, copying and printing, by keyboard and mouse; it can also be\n"
+    "printed as text or searched from the command line.\n"
     ".\n"
     "zavocheck checks help files for their authors: broken links, unreachable\n"
     "topics, look-alike markers and more. zavoexport publishes a help file as a\n"

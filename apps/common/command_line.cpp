@@ -12,20 +12,37 @@ namespace {
 using Action = CommandLine::Action;
 using options::Argument;
 
-enum ViewerOption : int { kHelp, kVersion, kTopic, kList, kSorted, kDump, kDumpAll, kRaw, kWatch, kEncoding, kGrep };
+enum ViewerOption : int {
+  kHelp,
+  kVersion,
+  kTopic,
+  kList,
+  kSorted,
+  kDump,
+  kDumpAll,
+  kRaw,
+  kWatch,
+  kEncoding,
+  kGrep,
+  kWhere,
+};
 
 constexpr std::array kViewerOptions = {
-    options::Option{kTopic, "--topic", 't', Argument::kRequired, "NAME", "start at topic NAME instead of Contents"},
+    options::Option{kTopic, "--topic", 't', Argument::kRequired, "NAME",
+                    "start at topic NAME, or the one name NAME starts, instead\nof Contents"},
     options::Option{kList, "--list", 0, Argument::kNone, "", "print the topic names, one a line, in file order"},
     options::Option{kSorted, "--sorted", 0, Argument::kNone, "", "with --list: in the order of the Search list"},
     options::Option{kDump, "--dump", 0, Argument::kOptional, "NAME",
-                    "print topic NAME as text (default Contents; also --dump -t NAME)"},
+                    "print topic NAME as text (default Contents; also --dump -t NAME;\nthe start of one name will do)"},
     options::Option{kDumpAll, "--dump-all", 0, Argument::kNone, "", "print every topic, each headed by its name"},
     options::Option{kRaw, "--raw", 0, Argument::kNone, "", "with --dump and --dump-all: keep the link markers"},
     options::Option{kWatch, "--watch", 0, Argument::kNone, "",
                     "show the file again whenever it is saved, at the same place"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "NAME",
                     "read the help file as cp437 or utf-8, not as its start tells"},
+    options::Option{kWhere, "--where", 0, Argument::kNone, "",
+                    "print the help file a run would open and the directories it\nsearched: ., $ZAVOPATH, the "
+                    "installation's share/zavo"},
     options::Option{
         kGrep, "--grep", 0, Argument::kRest, "[OPTION]... PATTERN [FILE]",
         "print topic:line:text of every line that holds PATTERN (first\non the command line; its options below)"},
@@ -52,11 +69,12 @@ std::string UnknownEncoding(const std::string& name) { return "unknown encoding 
 
 // The options' combinations that make no sense.
 std::string CheckCombination(const CommandLine& l, int actions, bool topicOption) {
-  if (actions > 1) return "--help, --version, --list, --dump and --dump-all exclude each other";
+  if (actions > 1) return "--help, --version, --list, --dump, --dump-all and --where exclude each other";
   if (l.sorted && l.action != Action::kList) return "--sorted goes with --list";
   if (l.raw && l.action != Action::kDump && l.action != Action::kDumpAll) return "--raw goes with --dump or --dump-all";
   if (l.watch && l.action != Action::kView) return "--watch goes with the viewer";
   if (l.watch && l.file == "-") return "--watch needs a help file, not standard input";
+  if (l.action == Action::kWhere && l.file == "-") return "--where needs a help file's name, not standard input";
   if (topicOption && l.action != Action::kView && l.action != Action::kDump)
     return "--topic goes with the viewer or --dump";
   return "";
@@ -87,6 +105,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!g.Value.empty()) line.topic = g.Value;
         break;
       case kDumpAll: setAction(Action::kDumpAll); break;
+      case kWhere: setAction(Action::kWhere); break;
       case kTopic:
         line.topic = g.Value;
         topicOption = true;

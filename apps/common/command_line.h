@@ -28,6 +28,7 @@ struct CommandLine {
     kDump,     // --dump[=NAME]
     kDumpAll,  // --dump-all
     kGrep,     // --grep ...: `grepArgs` are its words, for ParseGrepLine
+    kWhere,    // --where: the help file a run would open, and the help path
   };
   Action action = Action::kView;
   // FILE as given; "" = the viewer's own help file in the current directory; "-" = standard input.

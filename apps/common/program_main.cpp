@@ -24,9 +24,11 @@ void PrintUsage(const forms::ViewerConfig& config) {
   std::printf(
       "Usage: %s [OPTIONS] [FILE]\n"
       "       %s --grep %s PATTERN [FILE]\n"
-      "Shows a hypertext help file in a window: FILE, or - for standard input, or else %s of\n"
-      "the current directory, whatever the letter case of its name (the text outputs read a pipe\n"
-      "on standard input too).\n"
+      "Shows a hypertext help file in a window: FILE, or - for standard input, or else %s,\n"
+      "whatever the letter case of its name, from the current directory, else from the\n"
+      "directories of ZAVOPATH (colon-separated), else from the installation's share/zavo (the\n"
+      "text outputs read a pipe on standard input too). A FILE without a '/' that is not in the\n"
+      "current directory is looked up the same way, with or without .TXT (zavo1 zavo2).\n"
       "\n"
       "%s"
       "\n"
@@ -40,6 +42,31 @@ void PrintUsage(const forms::ViewerConfig& config) {
       name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(),
       options::Usage(ViewerOptions()).c_str(), options::Usage(GrepOptions()).c_str());
   for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
+}
+
+// --where: the file a run of the viewer would open (its message when there is none), then the
+// directories a help file named without a directory is looked for in, one a line.
+int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
+  const std::string& name = config.programName;
+  helpfile::HelpSource source;
+  std::string error;
+  const bool found = helpfile::FindHelpSource(line.file, false, {config.texts.helpFile}, source, error) &&
+                     (!source.ownFile || source.ownFileFound);
+  if (found) std::printf("%s\n", platform::VisibleControls(source.path).c_str());
+  std::printf("searched:\n");
+  for (const helpfile::HelpPathEntry& entry : helpfile::HelpPath()) {
+    using From = helpfile::HelpPathEntry::From;
+    const char* from = entry.from == From::kCurrentDirectory ? "the current directory"
+                       : entry.from == From::kZavoPath       ? "ZAVOPATH"
+                                                             : "the installation's";
+    std::printf("  %s (%s)\n", platform::VisibleControls(entry.dir).c_str(), from);
+  }
+  const int status = platform::FinishStandardOutput(name, found ? 0 : 1);
+  if (!found) {
+    if (error.empty()) error = "Help file " + source.path + " not found.";
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
+  }
+  return status;
 }
 
 }  // namespace
@@ -59,6 +86,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     // The search of all topics' text on the command line has options of its own (common/grep_main.cpp).
     case CommandLine::Action::kGrep: return RunGrep(line.grepArgs, config);
     case CommandLine::Action::kHelp: PrintUsage(config); return platform::FinishStandardOutput(name, 0);
+    case CommandLine::Action::kWhere: return PrintWhere(line, config);
     case CommandLine::Action::kVersion:
       std::printf("%s %s\n", name.c_str(), config.version.c_str());
       return platform::FinishStandardOutput(name, 0);

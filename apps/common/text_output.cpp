@@ -6,6 +6,7 @@
 
 #include "helpfile/help_file.h"
 #include "helpfile/topic_dump.h"
+#include "helpfile/topic_match.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
 #include "platform/standard_output.h"
@@ -18,6 +19,34 @@ class StdoutSink : public helpfile::TextSink {
  public:
   bool Write(std::string_view text) override { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 };
+
+class StringSink : public helpfile::TextSink {
+ public:
+  bool Write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// "; did you mean: A, B" with the nearest names, written as the output writes names; "" for none.
+std::string DidYouMean(const helpfile::TopicIndex& index, const helpfile::TopicNameMatch& match,
+                       const helpfile::TextOptions& options) {
+  if (match.Nearest.empty()) return "";
+  StringSink names;
+  {
+    helpfile::TopicTextWriter out(names, options);
+    for (std::int32_t k : match.Nearest) {
+      if (k != match.Nearest.front()) out.Converted(", ");
+      out.Piece(index.TopicNames[static_cast<std::size_t>(k)]);
+    }
+    out.Flush();
+  }
+  return "; did you mean: " + names.Text();
+}
 
 // The message is one line whatever the names it quotes hold: their control bytes as escapes.
 int Fail(const std::string& programName, const std::string& message) {
@@ -81,8 +110,16 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
     return Finish(programName, out);
   }
 
+  // A name given is found by its start too, when that starts one name alone.
   const std::string& topic = line.topic.empty() ? firstTopic : line.topic;
-  std::int32_t k = index.Find(topic);
+  helpfile::TopicNameMatch match;
+  if (line.topic.empty())
+    match.Topic = index.Find(topic);
+  else
+    match = helpfile::MatchTopicName(index, topic);
+  const std::int32_t k = match.Topic;
+  if (k == 0 && !match.Nearest.empty())
+    return Fail(programName, "no topic '" + topic + "'" + DidYouMean(index, match, options));
   if (k == 0) return Fail(programName, "no topic '" + topic + "' in " + source.shownAs);
   st = helpfile::WriteTopicText(file, index, k, out);
   if (st != Status::kOk) return Fail(programName, FileProblem(st, source));

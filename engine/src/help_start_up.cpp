@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/help.h"
 #include "engine/help_controller.h"
+#include "helpfile/topic_match.h"
 #include "ui/application.h"
 #include "ui/cell_grid.h"
 #include "ui/form.h"
@@ -20,8 +21,23 @@ bool HelpController::StartUp() {
   SetOptions(ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
   const HelpSession& session = session_;
   int before = session.HistoryCount();
-  // A topic asked for that is not there has its message, then Contents comes as without one.
-  if (!start.topic.empty()) ShowTopic(start.topic);
+  // A topic asked for is found by its name or the start of one name alone; one that is not there
+  // has its message, with the nearest names when there are some, then Contents comes as without one.
+  if (!start.topic.empty()) {
+    const helpfile::TopicIndex& index = session.Index();
+    const helpfile::TopicNameMatch match = helpfile::MatchTopicName(index, start.topic);
+    if (match.Topic != 0) {
+      ShowTopic(std::string(index.TopicNames[static_cast<std::size_t>(match.Topic)]));
+    } else if (!match.Nearest.empty()) {
+      std::string names;
+      for (std::int32_t k : match.Nearest)
+        names += (names.empty() ? "" : ", ") + std::string(index.TopicNames[static_cast<std::size_t>(k)]);
+      app.MsgBox(texts_.topicNotFound + start.topic + "' not found. Did you mean: " + names + "?", texts_.topicTitle,
+                 index.Encoding);
+    } else {
+      ShowTopic(start.topic);
+    }
+  }
   if (session.HistoryCount() == before) ShowTopic(texts_.firstTopic);
   // A file without a topic of that name still opens, on its first topic, after the message (also
   // when that topic has no name, as zavocheck tells the author).

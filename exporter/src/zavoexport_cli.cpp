@@ -31,8 +31,9 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kUsageEnd =
     "\n"
-    "Without FILE, ZAVO1.TXT of the current directory is exported, or else ZAVO2.TXT (found\n"
-    "whatever the case of their names, as the viewers find them); FILE '-' is standard input.\n"
+    "Without FILE, ZAVO1.TXT or else ZAVO2.TXT is exported, found as the viewers find them\n"
+    "(any letter case; the current directory, then ZAVOPATH, then the installation's\n"
+    "share/zavo); FILE '-' is standard input.\n"
     "Each file is written whole into a new file beside it, then renamed over the old one. FILE\n"
     "itself is never written over: an OUTDIR holding it under an output's name is refused.\n"
     "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
@@ -146,7 +147,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
     return 2;
   }
-  // FILE, or else the viewers' own files of the current directory, found as the viewers find them.
+  // FILE, or else the viewers' own files, found where and as the viewers find them.
   helpfile::HelpSource source;
   if (std::string error;
       !helpfile::FindHelpSource(file.value_or(""), false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error)) {

@@ -1,17 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "helpfile/help_source.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "helpfile/file_paths.h"
 #include "platform/directory.h"
+#include "platform/programs.h"
 #include "platform/read_only_file.h"
 #include "platform/standard_input.h"
 
 namespace helpfile {
 
+namespace {
+
+struct Found {
+  std::string path;
+  const std::string* name = nullptr;  // the one of the names it is
+  HelpPathEntry::From from = HelpPathEntry::From::kCurrentDirectory;
+};
+
+// The first of `names` in the first directory of `path` that holds one, whatever its letter case.
+std::optional<Found> FindOnPath(const std::vector<HelpPathEntry>& path, const std::vector<std::string>& names) {
+  for (const HelpPathEntry& entry : path) {
+    for (const std::string& name : names) {
+      if (std::optional<std::string> found = FindFileNoCase(entry.dir, name))
+        return Found{.path = JoinFilePath(entry.dir, *found), .name = &name, .from = entry.from};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<HelpPathEntry> HelpPath() {
+  using From = HelpPathEntry::From;
+  std::vector<HelpPathEntry> path = {{.dir = platform::CurrentDirectory(), .from = From::kCurrentDirectory}};
+  if (const char* env = std::getenv("ZAVOPATH")) {
+    std::string_view dirs = env;
+    while (!dirs.empty()) {
+      const size_t colon = dirs.find(':');
+      std::string_view dir = dirs.substr(0, colon);
+      dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+      if (!dir.empty()) path.push_back({.dir = std::string(dir), .from = From::kZavoPath});
+    }
+  }
+  // ZAVO_DATA_FROM_BIN is the data directory relative to the directory the programs are
+  // installed in ("../share/zavo"), so a tree installed anywhere finds its own files.
+  if (const std::string bin = platform::ExecutableDirectory(); !bin.empty()) {
+    const std::filesystem::path data = (std::filesystem::path(bin) / ZAVO_DATA_FROM_BIN).lexically_normal();
+    path.push_back({.dir = data.string(), .from = From::kInstallation});
+  }
+  return path;
+}
+
 OwnFile FindOwnFile(std::string_view name) {
-  const std::string dir = platform::CurrentDirectory();
-  const std::optional<std::string> found = FindFileNoCase(dir, name);
-  return {.path = JoinFilePath(dir, found ? std::string_view(*found) : name), .found = found.has_value()};
+  if (std::optional<Found> found = FindOnPath(HelpPath(), {std::string(name)}))
+    return {.path = found->path, .found = true};
+  return {.path = JoinFilePath(platform::CurrentDirectory(), name), .found = false};
 }
 
 bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<std::string>& ownNames,
@@ -23,8 +69,16 @@ bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<
     return true;
   }
   if (!file.empty()) {
-    // A FILE is opened as it is named: no lookup of another letter case. One that cannot be
-    // opened is told now, as the system words it, before a terminal is taken over.
+    // A bare name that is nothing of the current directory is a help file's name on the help
+    // path ("zavo2", "guide.txt").
+    if (file.find('/') == std::string::npos && platform::IsMissing(file)) {
+      if (std::optional<Found> found = FindOnPath(HelpPath(), {file, file + ".TXT"})) {
+        source = {.path = found->path, .shownAs = found->path};
+        return true;
+      }
+    }
+    // A FILE is otherwise opened as it is named: no lookup of another letter case. One that
+    // cannot be opened is told now, as the system words it, before a terminal is taken over.
     if (platform::ReadOnlyFile probe; !probe.Open(file)) {
       error = file + ": " + platform::OpenFailureReason(file);
       return false;
@@ -32,15 +86,16 @@ bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<
     source = {.path = file, .shownAs = file};
     return true;
   }
-  for (const std::string& name : ownNames) {
-    if (OwnFile own = FindOwnFile(name); own.found) {
-      source = {.ownFile = true, .ownFileFound = true, .path = own.path, .shownAs = name};
-      return true;
-    }
-  }
   if (ownNames.empty()) {
     error = "no help file named";
     return false;
+  }
+  if (std::optional<Found> found = FindOnPath(HelpPath(), ownNames)) {
+    // Messages name the current directory's file by the name the program knows it by, one found
+    // further on by its path.
+    const bool here = found->from == HelpPathEntry::From::kCurrentDirectory;
+    source = {.ownFile = true, .ownFileFound = true, .path = found->path, .shownAs = here ? *found->name : found->path};
+    return true;
   }
   // None is there: the first name is the one the messages give.
   source = {.ownFile = true, .path = FindOwnFile(ownNames.front()).path, .shownAs = ownNames.front()};

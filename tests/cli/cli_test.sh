@@ -15,8 +15,11 @@ hooks=$5
 file=$(echo "$name" | tr a-z A-Z).TXT
 fail() { echo "FAIL: $*"; exit 1; }
 export LC_ALL=C.UTF-8
+# The help path is the test's own.
+unset ZAVOPATH
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zavo-cli.XXXXXX")
+work=$(cd "$work" && pwd -P)
 trap 'rm -rf "$work"' EXIT
 
 out=$("$prog" --version </dev/null 2>&1) || fail "--version exited $?"
@@ -96,6 +99,43 @@ mkdir "$work/here"
 cp "$help" "$work/here/$(echo "$file" | tr A-Z a-z)"
 expect "own file" "$(cd "$work/here" && "$prog" --list </dev/null)" "$(printf 'Contents\nZebra\nAlpha')"
 
+# --- The help path: with no own file here, the directories of ZAVOPATH, then the installation's
+# share/zavo (beside bin/ of a tree the program is copied into, as cmake --install puts it).
+mkdir "$work/empty" "$work/guides" "$work/more" "$work/prefix" "$work/prefix/bin" "$work/prefix/share" \
+  "$work/prefix/share/zavo"
+printf '.TOPIC:\r\nContents\r\nfrom the path\r\n' >"$work/guides/$(echo "$file" | tr A-Z a-z)"
+printf '.TOPIC:\r\nContents\r\nmore\r\n.TOPIC:\r\nIndex\r\nan index\r\n' >"$work/more/Guide.txt"
+printf '.TOPIC:\r\nContents\r\ninstalled\r\n' >"$work/prefix/share/zavo/$file"
+cp "$prog" "$work/prefix/bin/$name"
+inempty() { (cd "$work/empty" && "$@" </dev/null); }
+expect "ZAVOPATH" "$(inempty env ZAVOPATH="$work/more::$work/guides" "$prog" --dump)" "from the path"
+expect "the current directory first" "$(cd "$work/here" && ZAVOPATH="$work/guides" "$prog" --list </dev/null)" \
+  "$(printf 'Contents\nZebra\nAlpha')"
+expect "the installation's" "$(inempty "$work/prefix/bin/$name" --dump)" "installed"
+expect "ZAVOPATH before the installation's" \
+  "$(inempty env ZAVOPATH="$work/guides" "$work/prefix/bin/$name" --dump)" "from the path"
+# A bare NAME that is not here, with or without .TXT, any letter case; a path is never looked up.
+expect "a NAME on the path" "$(inempty env ZAVOPATH="$work/more" "$prog" --dump=index guide)" "an index"
+expect "a NAME.TXT on the path" "$(inempty env ZAVOPATH="$work/more" "$prog" --list GUIDE.TXT)" \
+  "$(printf 'Contents\nIndex')"
+expect "the installation's other volume" "$(inempty "$work/prefix/bin/$name" --dump "$(echo "$name" | tr a-z A-Z)")" \
+  "installed"
+expect "a path is not looked up" "$(inempty env ZAVOPATH="$work/more" "$prog" --list ./guide 2>&1)" \
+  "$name: ./guide: No such file or directory"
+# --where: the file, then the directories searched; status 1 and the missing file's message
+# when none holds it.
+expect "--where" "$(inempty env ZAVOPATH="$work/more:$work/guides" "$work/prefix/bin/$name" --where)" "$(printf '%s\n' \
+  "$work/guides/$(echo "$file" | tr A-Z a-z)" "searched:" "  $work/empty (the current directory)" \
+  "  $work/more (ZAVOPATH)" "  $work/guides (ZAVOPATH)" "  $work/prefix/share/zavo (the installation's)")"
+expect "--where NAME" "$(inempty env ZAVOPATH="$work/more" "$prog" --where guide | head -n 1)" "$work/more/Guide.txt"
+expect "--where of the current directory" "$(cd "$work/here" && "$prog" --where | head -n 1)" \
+  "$work/here/$(echo "$file" | tr A-Z a-z)"
+out=$(inempty "$prog" --where 2>"$work/where.err")
+status=$?
+[ "$status" = 1 ] || fail "--where of nothing exited $status, not 1"
+case $out in "searched:"*"  $work/empty (the current directory)"*) ;; *) fail "--where of nothing printed: $out" ;; esac
+expect "--where of nothing says" "$(cat "$work/where.err")" "$name: Help file $work/empty/$file not found."
+
 # --- The bundled guide dumps whole, every topic of --list headed in order.
 bundled="$docs/$file"
 [ "$("$prog" --dump-all "$bundled" | grep -c '^=\+$')" = "$("$prog" --list "$bundled" | wc -l)" ] ||
@@ -118,6 +158,15 @@ check_fails "a directory" "directory" "$prog" --dump-all "$work"
 check_fails "not a help file" "not a help file" "$prog" --dump "$work/plain.txt"
 check_fails "not a help file (dump-all)" "not a help file" "$prog" --dump-all "$work/plain.txt"
 check_fails "no such topic" "no topic 'Nothing'" "$prog" --dump=Nothing "$help"
+# A name needs only as much of its start as tells it from the others, by --dump= and by -t;
+# otherwise the nearest names.
+printf '.TOPIC:\r\nContents\r\nc\r\n.TOPIC:\r\nGetting started\r\ngs\r\n.TOPIC:\r\nGetting help\r\ngh\r\n' >"$work/names.txt"
+expect "--dump=PREFIX" "$("$prog" --dump="getting s" "$work/names.txt")" "gs"
+expect "--dump -t PREFIX" "$("$prog" --dump -t CONT "$work/names.txt")" "c"
+check_fails "no unique topic" "no topic 'getting'; did you mean: Getting help, Getting started" \
+  "$prog" --dump=getting "$work/names.txt"
+check_fails "a slip in a topic's name" "no topic 'Getting stared'; did you mean: Getting started" \
+  "$prog" --dump "-tGetting stared" "$work/names.txt"
 check_fails "no own file" "$file not found" sh -c "cd '$work' && exec '$prog' --list"
 
 # A file cut short while --dump-all reads it (after its first read of the file's head and one

@@ -51,6 +51,8 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
       {{"--watch", "f.txt"}, Action::kView, "f.txt", "", false, false, true},
       {{"--watch"}, Action::kView, "", "", false, false, true},
       {{"-t", "Links", "--watch", "f.txt"}, Action::kView, "f.txt", "Links", false, false, true},
+      {{"--where"}, Action::kWhere, "", ""},
+      {{"--where", "zavo2"}, Action::kWhere, "zavo2", ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -104,6 +106,9 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--raw", "--list"}, "--raw goes with --dump"},
       {{"--list", "--dump-all"}, "exclude each other"},
       {{"--help", "--version"}, "exclude each other"},
+      {{"--where", "--list"}, "exclude each other"},
+      {{"--where", "-"}, "--where needs a help file's name, not standard input"},
+      {{"--where", "-t", "Links"}, "--topic goes with"},
       {{"--list", "-t", "Links"}, "--topic goes with"},
       {{""}, "empty"},
       // An argument's control bytes are quoted, so the message stays one line (a fuzz finding).

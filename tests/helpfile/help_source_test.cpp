@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,96 @@ TEST(HelpSource, AFileIsOpenedAsNamedAndCheckedFirst) {
   EXPECT_EQ(error, other + ": No such file or directory");
   EXPECT_FALSE(helpfile::FindHelpSource(dir.path().string(), true, {"ZAVO1.TXT"}, source, error));
   EXPECT_EQ(error, dir.path().string() + ": Is a directory");
+}
+
+// ZAVOPATH as a test sets it, and as it was after.
+class WithZavoPath {
+ public:
+  explicit WithZavoPath(const std::string& value) {
+    if (const char* old = std::getenv("ZAVOPATH")) old_ = old;
+    setenv("ZAVOPATH", value.c_str(), 1);
+  }
+  ~WithZavoPath() {
+    if (old_)
+      setenv("ZAVOPATH", old_->c_str(), 1);
+    else
+      unsetenv("ZAVOPATH");
+  }
+  WithZavoPath(const WithZavoPath&) = delete;
+  WithZavoPath& operator=(const WithZavoPath&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(HelpSource, TheOwnFileIsLookedForOnTheHelpPathAfterTheCurrentDirectory) {
+  testutil::TempDir here, first, second;
+  second.Write("zavo2.txt", ".TOPIC:\nContents\n");
+  first.Write("other.txt", ".TOPIC:\nContents\n");
+  InDirectory in(here.path());
+  // Empty entries are passed over; the first directory that holds a name wins.
+  WithZavoPath path(":" + first.path().string() + "::" + second.path().string() + ":");
+  const std::vector<helpfile::HelpPathEntry> dirs = helpfile::HelpPath();
+  ASSERT_GE(dirs.size(), 3U);
+  EXPECT_EQ(fs::canonical(dirs[0].dir), fs::canonical(here.path()));
+  EXPECT_EQ(dirs[1].dir, first.path().string());
+  EXPECT_EQ(dirs[2].dir, second.path().string());
+  EXPECT_EQ(dirs[1].from, helpfile::HelpPathEntry::From::kZavoPath);
+  // The installation's data directory comes last, found from the executable.
+  EXPECT_EQ(dirs.back().from, helpfile::HelpPathEntry::From::kInstallation);
+  EXPECT_TRUE(dirs.back().dir.ends_with("/share/zavo")) << dirs.back().dir;
+
+  helpfile::HelpSource source;
+  std::string error;
+  ASSERT_TRUE(helpfile::FindHelpSource("", false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error)) << error;
+  EXPECT_TRUE(source.ownFileFound);
+  EXPECT_EQ(source.path, (second.path() / "zavo2.txt").string());
+  EXPECT_EQ(source.shownAs, source.path);
+  EXPECT_TRUE(helpfile::FindOwnFile("ZAVO2.TXT").found);
+
+  // The current directory's own file comes first, whatever the path holds.
+  here.Write("ZAVO2.TXT", ".TOPIC:\nContents\n");
+  ASSERT_TRUE(helpfile::FindHelpSource("", false, {"ZAVO2.TXT"}, source, error)) << error;
+  EXPECT_EQ(fs::canonical(source.path), fs::canonical(here.path() / "ZAVO2.TXT"));
+  EXPECT_EQ(source.shownAs, "ZAVO2.TXT");
+
+  // Nowhere: the message names where it would be in the current directory.
+  ASSERT_TRUE(helpfile::FindHelpSource("", false, {"ZAVO9.TXT"}, source, error)) << error;
+  EXPECT_FALSE(source.ownFileFound);
+  EXPECT_EQ(fs::canonical(fs::path(source.path).parent_path()), fs::canonical(here.path()));
+}
+
+TEST(HelpSource, ABareNameThatIsNotHereIsLookedUpOnTheHelpPath) {
+  testutil::TempDir here, guides;
+  const std::string guide = guides.Write("Guide.TXT", ".TOPIC:\nContents\n");
+  guides.Write("notes", ".TOPIC:\nContents\n");
+  here.Write("local", ".TOPIC:\nContents\n");
+  InDirectory in(here.path());
+  WithZavoPath path(guides.path().string());
+  const struct {
+    std::string file;
+    std::string path;  // "" = not found
+  } cases[] = {
+      {"guide", guide},      // .TXT added, any letter case
+      {"GUIDE.txt", guide},  // as it is, any letter case
+      {"notes", (guides.path() / "notes").string()},
+      {"local", "local"},  // the current directory's file, as named
+      {"nothing", ""},
+      {"./guide", ""},  // a path is never looked up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    helpfile::HelpSource source;
+    std::string error;
+    const bool ok = helpfile::FindHelpSource(c.file, false, {"ZAVO1.TXT"}, source, error);
+    EXPECT_EQ(ok, !c.path.empty()) << error;
+    if (ok) {
+      EXPECT_FALSE(source.ownFile);
+      EXPECT_EQ(source.path, c.path);
+    } else {
+      EXPECT_EQ(error, c.file + ": No such file or directory");
+    }
+  }
 }
 
 }  // namespace

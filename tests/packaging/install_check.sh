@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # cmake --install into a scratch prefix: the programs (the viewers, zavocheck, zavoexport, zavopack) in bin/, the man pages compressed in
-# share/man/man1/, the bundled help files in share/zavo/, the copyright and changelog in
-# share/doc/zavo/, and nothing else; every program and man page tells the project's version,
+# share/man/man1/, the bundled help files in share/zavo/, the bash completion in
+# share/bash-completion/completions/, the copyright and changelog in share/doc/zavo/, and
+# nothing else; every program and man page tells the project's version,
 # and the installed zavocheck finds the help files clean.
 # Usage: install_check.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
@@ -47,9 +48,13 @@ zcat "$P/share/doc/zavo/changelog.gz" >"$WORK/changelog" 2>/dev/null
 head -n 1 "$WORK/changelog" | grep -q "^zavo ($VERSION) " || fail "changelog's latest entry: $(head -n 1 "$WORK/changelog")"
 cmp -s "$SRC/packaging/lintian-overrides" "$P/share/lintian/overrides/zavo" ||
   fail "share/lintian/overrides/zavo is not packaging/lintian-overrides"
+for program in zavo1 zavo2 zavocheck zavoexport zavopack; do
+  cmp -s "$SRC/packaging/bash-completion" "$P/share/bash-completion/completions/$program" ||
+    fail "share/bash-completion/completions/$program is not packaging/bash-completion"
+done
 # Nothing else: every file installed is one of those.
 count=$(find "$P" -type f | wc -l)
-[ "$count" = 15 ] || fail "$count files installed, expected 15: $(find "$P" -type f)"
+[ "$count" = 20 ] || fail "$count files installed, expected 20: $(find "$P" -type f)"
 
 # The installed programs run from elsewhere, without the build tree, and all say one version.
 cd "$WORK" || exit 1

@@ -35,6 +35,11 @@ sort >"$WORK/expected" <<'FILES'
 ./usr/bin/zavocheck
 ./usr/bin/zavoexport
 ./usr/bin/zavopack
+./usr/share/bash-completion/completions/zavo1
+./usr/share/bash-completion/completions/zavo2
+./usr/share/bash-completion/completions/zavocheck
+./usr/share/bash-completion/completions/zavoexport
+./usr/share/bash-completion/completions/zavopack
 ./usr/share/doc/zavo/changelog.gz
 ./usr/share/doc/zavo/copyright
 ./usr/share/lintian/overrides/zavo

@@ -19,9 +19,11 @@ trap 'T kill-server >/dev/null 2>&1; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$
 FAILED=0
 
 # start SESSION PROGRAM [FILE]: runs PROGRAM in DOC, or with FILE from /, with nothing of the build
-# tree on its PATH.
+# tree on its PATH; with FILE "-", from / without a FILE.
 start() {
-  if [ $# -ge 3 ]; then
+  if [ $# -ge 3 ] && [ "$3" = - ]; then
+    cmd="cd / && env -u ZAVOPATH PATH=/usr/bin:/bin TERM=screen '$BIN/$2'"
+  elif [ $# -ge 3 ]; then
     cmd="cd / && env PATH=/usr/bin:/bin TERM=screen '$BIN/$2' '$3'"
   else
     cmd="cd '$DOC' && env PATH=/usr/bin:/bin TERM=screen '$BIN/$2'"
@@ -60,5 +62,19 @@ T send-keys -t zavo1-path M-o
 shows zavo1-path "ZAVO1 USER'S GUIDE"
 start zavo2-path zavo2 "$DOC/ZAVO2.TXT"
 shows zavo2-path "ZAVO2 AUTHOR'S REFERENCE"
-[ $FAILED = 0 ] && echo "zavo1 and zavo2 from $BIN show their help files in $DOC, and by path from /"
+
+# From a directory without their files, with no FILE: each finds its own in the installation's
+# share/zavo, and zavo1's ZAVO2 button runs zavo2, which finds its own the same way.
+start zavo2-anywhere zavo2 -
+shows zavo2-anywhere "ZAVO2 AUTHOR'S REFERENCE"
+start zavo1-anywhere zavo1 -
+shows zavo1-anywhere "About KRUB"
+T send-keys -t zavo1-anywhere M-o
+shows zavo1-anywhere "ZAVO1 USER'S GUIDE"
+T send-keys -t zavo1-anywhere M-2
+shows zavo1-anywhere "ZAVO2 AUTHOR'S REFERENCE"
+# Closing zavo2 (Alt+F4 closes its window) brings zavo1 back.
+T send-keys -t zavo1-anywhere M-F4
+shows zavo1-anywhere "ZAVO1 USER'S GUIDE"
+[ $FAILED = 0 ] && echo "zavo1 and zavo2 from $BIN show their help files in $DOC, by path from /, and from / without one"
 exit $FAILED

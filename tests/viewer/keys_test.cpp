@@ -264,6 +264,27 @@ TEST_F(StartOptionsTest, ATopicAskedForIsShownFirstAndAMissingOneAfterItsMessage
   driver_.reset();
 }
 
+// -t needs only as much of a name as tells it from the others; a name that is neither a name nor
+// the start of one alone has its message with the names nearest to it, then Contents.
+TEST_F(StartOptionsTest, ATopicAskedForByTheStartOfItsNameOrNearlyItsName) {
+  Write("guide.txt",
+        ".TOPIC:\nContents\nhello\n.TOPIC:\nGetting started\nfirst\n.TOPIC:\nGetting help\nsecond\n"
+        ".TOPIC:\nIndex\nall\n");
+  StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = "ind"});
+  EXPECT_EQ(Shown(), "Index");
+  EXPECT_EQ(state_->Session().HistoryCount(), 1);
+  driver_.reset();
+
+  StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = "getting"});
+  // The box wraps the text at its width.
+  EXPECT_TRUE(driver_->Contains("Help topic 'getting' not found. Did you mean: Getting help, Getting"))
+      << driver_->Screen();
+  EXPECT_TRUE(driver_->Contains("started?")) << driver_->Screen();
+  driver_->PressKey(Key::kEnter);
+  EXPECT_EQ(Shown(), "Contents");
+  driver_.reset();
+}
+
 TEST_F(StartOptionsTest, AFileIsOpenedAsNamedAndAMissingOneEndsTheRunWithStatusOne) {
   Write("Guide.TXT", HelpText(kFile));
   StartWithOptions({.file = "guide.txt", .fileShownAs = "guide.txt", .topic = ""});

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Which help file a run reads: a FILE as given, what comes down standard input, or the program's
-// own file of the current directory (its name found whatever its letter case). The viewers, their
-// --grep and zavoexport all decide it here, and so does registering a bare name.
+// own file, found on the help path (its name found whatever its letter case). The viewers, their
+// --grep and --where and zavoexport all decide it here, and so does registering a bare name.
 
 #include <optional>
 #include <string>
@@ -11,8 +11,19 @@
 
 namespace helpfile {
 
-// Where the own file `name` is: in the current directory, whatever the letter case of its name.
-// Not there, `path` is where it would be, for the message that names it.
+// Where a help file named without a directory is looked for, in this order: the current
+// directory, the directories of ZAVOPATH (colon-separated, empty entries passed over), and the
+// installation's data directory (share/zavo of the prefix the running executable is installed
+// in, found from the executable's own path).
+struct HelpPathEntry {
+  std::string dir;
+  enum class From { kCurrentDirectory, kZavoPath, kInstallation } from;
+};
+std::vector<HelpPathEntry> HelpPath();
+
+// Where the own file `name` is: the first directory of the help path that holds it, whatever the
+// letter case of its name. Not there, `path` is where it would be in the current directory, for
+// the message that names it.
 struct OwnFile {
   std::string path;
   bool found = false;
@@ -29,7 +40,10 @@ struct HelpSource {
 
 // The file a run reads. `file` is FILE as given: "" for none, "-" for standard input. With no
 // FILE, a pipe on standard input is the help file when `pipeIsFile` (the text outputs); otherwise
-// the first of `ownNames` that the current directory holds, or the first one when it holds none.
+// the first of `ownNames` in the first directory of the help path that holds one, or the first
+// name in the current directory when none does. A FILE that is a bare name (no '/') and names
+// nothing in the current directory is looked up on the help path, as it is and with ".TXT"
+// added, whatever its letter case.
 // Standard input is read to its end now. A FILE is checked here, before anything else is done
 // with it. False, with a one-line reason in `error` ("FILE: No such file or directory"), when
 // the file cannot be read.

@@ -61,6 +61,7 @@ void HelpSession::WrapRows() {
     int breakCell = 0;
     bool word = false;
     int end = 0;  // the cells the line has taken
+    const std::size_t firstRow = rows_.size();
     auto push = [&](int toCell) {
       rows_.push_back({n, static_cast<std::int32_t>(start) + 1, startCell + 1, toCell - startCell});
     };
@@ -86,7 +87,12 @@ void HelpSession::WrapRows() {
         breakAt = 0;
         word = false;
       }
-      if (pos < start) return;  // the space the row ended at
+      if (pos < start) return;                                 // the space the row ended at
+      if (space && pos == start && rows_.size() > firstRow) {  // and those after it: no row starts blank
+        start = pos + length;
+        startCell = cell + width;
+        return;
+      }
       if (space && word) {
         breakAt = pos + length;
         breakCell = cell + width;

@@ -42,6 +42,7 @@ TEST_F(SessionTest, LinesWrapAtTheWidthAtASpaceWhereThereIsOne) {
       {"after the last space that fits", "the quick brown fox", 10, {"the quick ", "brown fox"}, {10, 9}},
       {"a line exactly as wide as the page", "0123456789", 10, {"0123456789"}, {10}},
       {"a space that does not fit ends the row and is not shown", "aaaa bbbb", 4, {"aaaa", "bbbb"}, {4, 4}},
+      {"no row starts with the spaces of a break", "aaaa   bbbb", 5, {"aaaa ", "bbbb"}, {5, 4}},
       {"a word longer than the page breaks in its middle",
        "abcdefghijklmno",
        6,

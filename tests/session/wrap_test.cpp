@@ -120,6 +120,20 @@ TEST_F(WrappedLinkTest, TheRowsAreCountedAndTheTopRowKeepsItsLine) {
   EXPECT_EQ(session_.TopLine(), 5);  // "firs", "t", "seco", "nd", then line 3
 }
 
+TEST_F(WrappedLinkTest, AReloadKeepsThePlaceOfTheTopRowInItsLine) {
+  ASSERT_TRUE(session_.ScrollTo(4, 1));  // "words► end", line 3's second row
+  // The first line grows to two rows: the top row's place is a row further down now.
+  dir_.Write("HELP.TXT",
+             HelpBytes({{"Contents",
+                         {"first and longer", "second", "see \x11Two words\x10 end", "more", "lines", "to", "scroll"}},
+                        {"Two words", {"there"}}}));
+  ASSERT_EQ(session_.Reload({10, 2}), engine::HelpSession::ReloadResult::kKept);
+  EXPECT_EQ(session_.RowCount(), 9);
+  EXPECT_EQ(session_.TopLine(), 5);
+  EXPECT_EQ(session_.TopRowLine(), 3);
+  EXPECT_EQ(session_.Row(5).col, 10);
+}
+
 TEST_F(WrappedLinkTest, TabBringsBothRowsOfASplitLinkOnThePage) {
   ASSERT_EQ(session_.SelectLink(false, {10, 2}), Link::kSelected);
   EXPECT_EQ(session_.LinkText(), "Two words");

@@ -123,12 +123,41 @@ TEST_F(WrapTest, TheFindsMatchOnASecondRowIsScrolledOnThePage) {
   EXPECT_EQ(PageText(rows - 1), "the word needle at the end");
   EXPECT_EQ(Session().TopLine(), 32 - rows + 1);
   EXPECT_EQ(Checked(), "");
+  // Page Down, Ctrl+End and the wheel go by rows: the last page ends with the line's last row.
+  d->PressKey(Key::kHome, ui::kCtrl);
+  for (int i = 0; i < 4; ++i) d->PressKey(Key::kPageDown);
+  EXPECT_EQ(Session().TopLine(), 32 - rows + 1);
+  EXPECT_EQ(PageText(rows - 1), "the word needle at the end");
+  const ui::Rect page = PageRect();
+  run_->Send(ui::MouseEvent{ui::MouseAction::kWheelUp, 0, page.x + 2, page.y + 2, ui::kModNone, run_->Tick()});
+  EXPECT_EQ(Session().TopLine(), 32 - rows + 1 - 3);
+  d->PressKey(Key::kEnd, ui::kCtrl);
+  EXPECT_EQ(Session().TopLine(), 32 - rows + 1);
+  EXPECT_EQ(Checked(), "");
+
   // n from the first page goes round to it, and its note over the last row keeps it above.
   d->PressKey(Key::kHome, ui::kCtrl);
   d->Char('n');
   const int at = 32 - Session().TopLine();
   EXPECT_LT(at, rows - 1);
   EXPECT_EQ(PageText(at), "the word needle at the end");
+  EXPECT_EQ(Checked(), "");
+}
+
+TEST_F(WrapTest, TheFindBarFindsFromTheLineOfTheTopRow) {
+  std::vector<std::string> file = {".TOPIC:", "Contents", kAlphas + "and a line long enough to wrap"};
+  for (int i = 2; i <= 40; ++i) file.push_back("line " + std::to_string(i));
+  WriteHelp(2, file);
+  Start(2);
+  d->Char('w');
+  d->PressKey(Key::kDown);
+  d->PressKey(Key::kDown);  // row 3: line 2, below the two rows of line 1
+  ASSERT_EQ(Session().TopRowLine(), 2);
+  d->Char('/');
+  d->Type("line ");
+  EXPECT_EQ(Session().CurrentMatch().line, 2);  // not line 3, the row's number
+  EXPECT_EQ(Session().TopLine(), 3);
+  d->PressKey(Key::kEnter);
   EXPECT_EQ(Checked(), "");
 }
 

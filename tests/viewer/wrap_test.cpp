@@ -161,6 +161,21 @@ TEST_F(WrapTest, TheFindBarFindsFromTheLineOfTheTopRow) {
   EXPECT_EQ(Checked(), "");
 }
 
+// Viewer 1's page has a frame of its own inside the window: its rows wrap at its inner width.
+TEST_F(WrapTest, ViewerOnesFramedPageWrapsAtItsInnerWidth) {
+  WriteHelp(1, kFile);
+  Start(1);
+  d->Alt('o');  // the About window closed
+  const int width = PageRect().w;
+  ASSERT_LT(width, 88);
+  EXPECT_NE(PageText(1).substr(PageText(1).size() - 3), "too");
+  d->Char('w');
+  const std::string first = PageText(1), second = PageText(2);
+  EXPECT_EQ(first + " " + second, kAlphas + "see \u25C4Two words\u25BA and \u25C4Contents\u25BA too");
+  EXPECT_EQ(PageText(3), "last line");
+  EXPECT_EQ(Checked(), "");
+}
+
 // --wrap: the first page is already wrapped, before any key.
 TEST(WrapStartTest, WrapOnTheCommandLineWrapsTheFirstPage) {
   engine::StartOptions start;

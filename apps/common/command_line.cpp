@@ -22,6 +22,7 @@ enum ViewerOption : int {
   kDumpAll,
   kRaw,
   kWatch,
+  kWrap,
   kEncoding,
   kGrep,
   kWhere,
@@ -38,6 +39,8 @@ constexpr std::array kViewerOptions = {
     options::Option{kRaw, "--raw", 0, Argument::kNone, "", "with --dump and --dump-all: keep the link markers"},
     options::Option{kWatch, "--watch", 0, Argument::kNone, "",
                     "show the file again whenever it is saved, at the same place"},
+    options::Option{kWrap, "--wrap", 0, Argument::kNone, "",
+                    "wrap lines longer than the page at its width (w in the window)"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "NAME",
                     "read the help file as cp437 or utf-8, not as its start tells"},
     options::Option{kWhere, "--where", 0, Argument::kNone, "",
@@ -73,6 +76,7 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
   if (l.sorted && l.action != Action::kList) return "--sorted goes with --list";
   if (l.raw && l.action != Action::kDump && l.action != Action::kDumpAll) return "--raw goes with --dump or --dump-all";
   if (l.watch && l.action != Action::kView) return "--watch goes with the viewer";
+  if (l.wrap && l.action != Action::kView) return "--wrap goes with the viewer";
   if (l.watch && l.file == "-") return "--watch needs a help file, not standard input";
   if (l.action == Action::kWhere && l.file == "-") return "--where needs a help file's name, not standard input";
   if (topicOption && l.action != Action::kView && l.action != Action::kDump)
@@ -113,6 +117,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       case kSorted: line.sorted = true; break;
       case kRaw: line.raw = true; break;
       case kWatch: line.watch = true; break;
+      case kWrap: line.wrap = true; break;
       case kEncoding:
         // A name that is no encoding is refused at once, before the rest is looked at.
         line.encoding = charset::ParseEncodingName(g.Value);

@@ -38,6 +38,7 @@ struct CommandLine {
   bool sorted = false;  // --sorted
   bool raw = false;     // --raw
   bool watch = false;   // --watch: the window follows the file as it is edited
+  bool wrap = false;    // --wrap: long lines wrapped at the page's width
   // --encoding NAME: the help file's encoding as the user names it; otherwise told from its start.
   std::optional<charset::Encoding> encoding;
   std::vector<std::string> grepArgs;  // the words after --grep

@@ -111,6 +111,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   engine::StartOptions start;
   start.topic = line.topic;
   start.watch = line.watch;
+  start.wrap = line.wrap;
   start.encoding = line.encoding;
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {

@@ -22,7 +22,20 @@ void HelpController::PaintPage(std::int32_t top, std::int32_t col) {
   view_->PresentPage(session_);
 }
 
+void HelpController::FitWrapWidth() { session_.SetWrapWidth(wrap_ ? MaxInt(Page().width, 1) : 0); }
+
+void HelpController::SetWrap(bool on) {
+  wrap_ = on;
+  // Before the window is on the screen (--wrap at start-up) its showing lays the page out.
+  if (!Windows().frmHelpMain().Shown()) {
+    FitWrapWidth();
+    return;
+  }
+  PageResized();
+}
+
 void HelpController::PageResized() {
+  FitWrapWidth();  // a page of another width wraps its lines anew
   std::int32_t top = session_.TopLine(), col = session_.LeftCol();
   // Too low a window keeps its page, ranges and page step, and is only painted again.
   if (Windows().frmHelpMain().ScaleHeight() > 3) {

@@ -18,6 +18,7 @@ bool HelpController::StartUp() {
                         ? Register(texts_.helpFile)
                         : RegisterFile(start.file, start.fileShownAs.empty() ? start.file : start.fileShownAs);
   if (!registered) return false;
+  if (start.wrap) SetWrap(true);
   SetOptions(ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
   const HelpSession& session = session_;
   int before = session.HistoryCount();

@@ -92,8 +92,8 @@ void HelpView::Paint(const HelpSession& session) {
     PaintCells(session);
     return;
   }
-  const std::int32_t top = session.TopLine(), col = session.LeftCol();
-  const std::int32_t L = session.LineCount();
+  const std::int32_t top = session.TopLine();
+  const std::int32_t rows = session.RowCount();
   const TopicLines lines = session.Lines();
   ui::PictureBox& page = windows_.pctBackground();
   std::int32_t H = page.ScaleHeight();
@@ -105,59 +105,71 @@ void HelpView::Paint(const HelpSession& session) {
   for (std::int32_t r = 0; r < H; ++r) {
     row.assign(width, ' ');
     std::int64_t n = static_cast<std::int64_t>(top) + r;
-    if (n <= L) {
-      const std::string_view line = lines[static_cast<std::size_t>(n)];
-      std::size_t from = static_cast<std::size_t>(col - 1);
-      if (from < line.size()) row.replace(0, std::min(width, line.size() - from), line.substr(from, width));
+    if (n <= rows) {
+      const DisplayRow shown = session.Row(static_cast<std::int32_t>(n));
+      const std::string_view line = lines[static_cast<std::size_t>(shown.line)];
+      const std::size_t count = std::min(width, static_cast<std::size_t>(shown.cells));
+      std::size_t from = static_cast<std::size_t>(shown.col - 1);
+      if (from < line.size()) row.replace(0, std::min(count, line.size() - from), line.substr(from, count));
     }
     page.Print(row);
   }
   PaintMatches(session, page);
 
+  // The selected link on each row of its line that shows part of it (two, when it is wrapped):
+  // LinkText's characters from LinkCol on, as far as the row shows them.
   const std::int32_t linkLine = session.LinkLine(), linkCol = session.LinkCol();
   const std::string& linkText = session.LinkText();
-  std::int32_t last = MinInt(top + H, L);
-  if (linkLine > 0 && top <= linkLine && linkLine <= last) {
-    int normal = page.ForeColor();
-    page.SetForeColor(options_.LinkColor);
-    page.SetCurrentY(linkLine - top);
-    std::int64_t len = static_cast<std::int64_t>(linkText.size());
-    if (col <= linkCol && linkCol <= static_cast<std::int64_t>(col) + W) {
-      page.SetCurrentX(linkCol - col);
-      page.Print(linkText, false);
-    } else if (linkCol < col && linkCol + len > col) {
-      page.SetCurrentX(0);
-      page.Print(std::string_view(linkText).substr(static_cast<std::size_t>(col - linkCol)), false);
-    }
-    page.SetForeColor(normal);
+  if (linkLine <= 0) return;
+  const int normal = page.ForeColor();
+  page.SetForeColor(options_.LinkColor);
+  const std::int64_t linkEnd = static_cast<std::int64_t>(linkCol) + static_cast<std::int64_t>(linkText.size());
+  for (std::int32_t r = 0; r < H && static_cast<std::int64_t>(top) + r <= rows; ++r) {
+    const DisplayRow shown = session.Row(top + r);
+    if (shown.line != linkLine) continue;
+    const std::int64_t first = std::max<std::int64_t>(linkCol, shown.col);
+    const std::int64_t end = std::min<std::int64_t>(
+        linkEnd, static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(W, 0)));
+    if (first >= end) continue;
+    page.SetCurrentY(r);
+    page.SetCurrentX(static_cast<int>(first - shown.col));
+    page.Print(std::string_view(linkText).substr(static_cast<std::size_t>(first - linkCol),
+                                                 static_cast<std::size_t>(end - first)),
+               false);
   }
+  page.SetForeColor(normal);
 }
 
 void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
   if (session.FindPattern() == nullptr) return;
-  const std::int32_t top = session.TopLine(), col = session.LeftCol();
+  const std::int32_t top = session.TopLine();
   const std::int32_t H = page.ScaleHeight(), W = page.ScaleWidth();
   const HelpSession::FindMatch& current = session.CurrentMatch();
   std::vector<helpfile::TextSpan> spans;
-  for (std::int32_t r = 0; r < H && top + r <= session.LineCount(); ++r) {
-    const std::int32_t n = top + r;
-    session.MatchesInLine(n, spans);
+  std::int32_t spansOf = 0;  // the line `spans` holds the matches of: the rows of a line share them
+  for (std::int32_t r = 0; r < H && top + r <= session.RowCount(); ++r) {
+    const DisplayRow shown = session.Row(top + r);
+    const std::int32_t n = shown.line;
+    if (n != spansOf) session.MatchesInLine(n, spans);
+    spansOf = n;
     const std::string_view line = session.Lines()[static_cast<std::size_t>(n)];
+    const std::int64_t rowEnd =
+        static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(W, 0));
     for (const helpfile::TextSpan& s : spans) {
-      // The part of the match between the page's first and last columns.
-      auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, col);
-      auto end =
-          std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, static_cast<std::int64_t>(col) + W);
+      // The part of the match between the row's first and last columns.
+      auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, shown.col);
+      auto end = std::min<std::int64_t>(static_cast<std::int64_t>(s.pos + s.len) + 1, rowEnd);
       bool isCurrent = current.line == n && current.col == static_cast<std::int32_t>(s.pos) + 1;
       if (session.Encoding() == charset::Encoding::kUtf8) {
         const std::int64_t from = session.CellColumn(n, static_cast<std::int64_t>(s.pos) + 1);
-        PaintCellRange(session, page, r, n, from, session.CellColumn(n, static_cast<std::int64_t>(s.pos + s.len) + 1),
+        PaintCellRange(session, page, r, shown, from,
+                       session.CellColumn(n, static_cast<std::int64_t>(s.pos + s.len) + 1),
                        isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
                        isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
         continue;
       }
       if (first >= end) continue;
-      page.SetCurrentX(static_cast<int>(first - col));
+      page.SetCurrentX(static_cast<int>(first - shown.col));
       page.SetCurrentY(r);
       page.PrintColored(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
                         isCurrent ? options_.CurrentMatchFore : options_.MatchFore,

@@ -33,6 +33,7 @@ constexpr std::array kPageKeys = {
     PageKey{Key(ui::kKeyEnd, 0, kCtrl), "End", kLastColumn, ""},
     PageKey{Key(ui::kKeyHome, kCtrl, kCtrl), "Ctrl+Home", kFirstPage, "first, last page"},
     PageKey{Key(ui::kKeyEnd, kCtrl, kCtrl), "Ctrl+End", kLastPage, ""},
+    PageKey{Char('w'), "w", kToggleWrap, "wrap long lines at the page's width, or not"},
     PageKey{Letter('C'), "C", kContents, "Contents"},
     PageKey{Letter('S'), "S", kSearch, "Search: pick any topic"},
     PageKey{Letter('B'), "B", kBack, "Back to the topic before"},

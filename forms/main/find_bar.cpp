@@ -93,7 +93,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
 }
 
 void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
-  form.findBar.anchorLine = s.Session().TopLine();
+  form.findBar.anchorLine = s.Session().TopRowLine();  // a line, also when the top row is a wrapped one
   form.findBar.noteOnly = false;
   PlaceBar(form);
   form.lblFind().SetCaption("Find:");

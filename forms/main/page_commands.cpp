@@ -58,6 +58,10 @@ void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, P
     case PageCommand::kLastColumn: h.SetValue(h.Max()); break;
     case PageCommand::kFirstPage: v.SetValue(1); break;
     case PageCommand::kLastPage: v.SetValue(v.Max()); break;
+    case PageCommand::kToggleWrap:
+      s.Controller().ToggleWrap();
+      PlaceFindBar(form);
+      break;
     case PageCommand::kFindInPage: OpenFindBar(form, s); break;
     case PageCommand::kFindNext: FindNextInPage(form, s, false); break;
     case PageCommand::kFindPrevious: FindNextInPage(form, s, true); break;

@@ -84,6 +84,10 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
 
   const bool shown = historyCount_ > 0;
   std::string topic = shownAs_;
+  // Where the top row starts, found again among the new text's rows.
+  const std::int32_t topRowLine = TopRowLine();
+  const std::int32_t topRowByte =
+      Wrapping() && topLine_ >= 1 && topLine_ <= RowCount() ? rows_[static_cast<std::size_t>(topLine_ - 1)].byteCol : 1;
   std::int32_t i = 0;
   bool gone = false;
   std::shared_ptr<helpfile::TopicText> text;
@@ -141,6 +145,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     leftCol_ = 1;
   } else {
     // As far as the page can go in the new text, as the scroll bars' ranges would have it.
+    if (Wrapping()) topLine_ = RowOf(topRowLine, topRowByte);
     topLine_ = std::clamp<std::int32_t>(topLine_, 1, LastTopLine(page.height));
     leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, LastLeftCol(page.width));
   }
@@ -174,6 +179,7 @@ void HelpSession::StartPage() {
     auto page = std::make_shared<helpfile::TopicText>(*shown_.text);
     page->AppendEmptyLines(100 - shown_.text->LineCount());
     shown_ = {0, 0, std::move(page)};
+    WrapRows();
   }
   topLine_ = 1;
   leftCol_ = 1;
@@ -284,6 +290,7 @@ void HelpSession::Display(RecentTopic shown) {
   }
   recent_.resize(kept);
   shown_ = std::move(shown);
+  WrapRows();
 }
 
 HelpSession::ShowResult HelpSession::Back() {
@@ -328,14 +335,11 @@ HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
   linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
   const std::int32_t H = page.height, W = page.width;
-  if (k < topLine_) {
-    topLine_ = k;
-  } else if (k > topLine_ + H - 1) {
-    // A page shrunk to no rows of text (viewer 1's framed page in a window four rows high) takes
-    // the link's line as its first; k - H + 1 would put TopLine past the topic, and no page there
-    // is ever painted, not even when the window grows again.
-    topLine_ = k - std::max<std::int32_t>(H, 1) + 1;
-  }
+  // The rows from the link's first character to its end marker (one row, unwrapped: its line).
+  BringRowsOnPage(RowOf(k, static_cast<std::int64_t>(p) + 1), RowOf(k, e), H);
+  linkLine_ = k;
+  linkCol_ = p + 1;
+  if (Wrapping()) return LinkResult::kSelected;  // every row fits: the page never moves sideways
   // A link that starts on the page but runs past its right edge does not scroll the page.
   std::int64_t first = CellColumn(k, static_cast<std::int64_t>(p) + 1);
   if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + W)) {
@@ -344,16 +348,21 @@ HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
     std::int64_t left = first + cells + 1 - W;
     leftCol_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, left));
   }
-  linkLine_ = k;
-  linkCol_ = p + 1;
   return LinkResult::kSelected;
 }
 
 HelpSession::ClickResult HelpSession::LinkAt(std::int64_t x, std::int64_t y) {
-  std::int64_t n = static_cast<std::int64_t>(topLine_) + y;
-  if (n > LineCount()) return ClickResult::kNothing;
-  std::int64_t c = static_cast<std::int64_t>(leftCol_) + x;
-  if (n < 1 || c < 1) return ClickResult::kNothing;
+  const std::int64_t r = static_cast<std::int64_t>(topLine_) + y;
+  if (r > RowCount()) return ClickResult::kNothing;
+  if (r < 1) return ClickResult::kNothing;
+  const DisplayRow row = Row(static_cast<std::int32_t>(r));
+  const std::int64_t n = row.line;
+  std::int64_t c = static_cast<std::int64_t>(row.col) + x;
+  if (c < 1) return ClickResult::kNothing;
+  if (x >= row.cells) {  // past the end of a wrapped row: on no character
+    linkText_.clear();
+    return ClickResult::kNoLink;
+  }
   c = ByteColumn(static_cast<std::int32_t>(n), c);
   const std::string_view text = Lines()[static_cast<std::size_t>(n)];
   std::int32_t e = FindInLine(text, kLinkEnd, c);
@@ -408,7 +417,7 @@ std::int64_t HelpSession::ByteColumn(std::int32_t n, std::int64_t col) const {
 }
 
 bool HelpSession::ScrollTo(std::int32_t top, std::int32_t col) {
-  const std::int32_t L = LineCount();
+  const std::int32_t L = RowCount();
   // A topic without lines still gets its (empty) first page, so nothing of the last topic stays.
   if (L < top && !(L == 0 && top == 1)) return false;
   topLine_ = top;

@@ -33,11 +33,8 @@ void HelpSession::MatchesInLine(std::int32_t n, std::vector<helpfile::TextSpan>&
 void HelpSession::ShowMatch(const FindMatch& m, PageSize page) {
   findMatch_ = m;
   const std::int32_t h = std::max(page.height, 1), w = std::max(page.width, 1);
-  if (m.line < topLine_) {
-    topLine_ = m.line;
-  } else if (m.line > topLine_ + h - 1) {
-    topLine_ = m.line - h + 1;
-  }
+  BringRowsOnPage(RowOf(m.line, m.col), RowOf(m.line, static_cast<std::int64_t>(m.col) + std::max(m.len, 1) - 1), h);
+  if (Wrapping()) return;
   // The whole match on the page; one wider than the page shows from its start. In cells.
   const auto col = static_cast<std::int32_t>(CellColumn(m.line, m.col));
   const auto len = static_cast<std::int32_t>(CellColumn(m.line, static_cast<std::int64_t>(m.col) + m.len) - col);
@@ -80,7 +77,8 @@ HelpSession::FindResult HelpSession::FindFrom(std::int32_t line, std::int32_t co
 
 HelpSession::FindResult HelpSession::FindNext(bool backward, PageSize page) {
   if (findMatch_.line == 0)
-    return FindFrom(backward ? topLine_ + page.height - 1 : topLine_, backward ? 1 << 30 : 1, backward, page);
+    return FindFrom(backward ? LineOfRow(topLine_ + page.height - 1) : TopRowLine(), backward ? 1 << 30 : 1, backward,
+                    page);
   return FindFrom(findMatch_.line, backward ? findMatch_.col : findMatch_.col + 1, backward, page);
 }
 

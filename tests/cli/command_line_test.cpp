@@ -19,7 +19,7 @@ struct Case {
   std::vector<std::string> args;
   Action action;
   std::string file, topic;
-  bool sorted = false, raw = false, watch = false;
+  bool sorted = false, raw = false, watch = false, wrap = false;
 };
 
 TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
@@ -53,6 +53,8 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
       {{"-t", "Links", "--watch", "f.txt"}, Action::kView, "f.txt", "Links", false, false, true},
       {{"--where"}, Action::kWhere, "", ""},
       {{"--where", "zavo2"}, Action::kWhere, "zavo2", ""},
+      {{"--wrap"}, Action::kView, "", "", false, false, false, true},
+      {{"f.txt", "--wrap", "--watch"}, Action::kView, "f.txt", "", false, false, true, true},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -66,6 +68,7 @@ TEST(CommandLine, ReadsWhatEachArgumentListAsksFor) {
     EXPECT_EQ(p.line.sorted, c.sorted);
     EXPECT_EQ(p.line.raw, c.raw);
     EXPECT_EQ(p.line.watch, c.watch);
+    EXPECT_EQ(p.line.wrap, c.wrap);
   }
 }
 
@@ -118,6 +121,9 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--dump-all", "--watch"}, "--watch goes with the viewer"},
       {{"--watch", "-"}, "--watch needs a help file, not standard input"},
       {{"--watch=yes"}, "takes no argument"},
+      {{"--wrap", "--dump"}, "--wrap goes with the viewer"},
+      {{"--list", "--wrap"}, "--wrap goes with the viewer"},
+      {{"--wrap=no"}, "takes no argument"},
       {{"--encoding=latin1"}, "unknown encoding 'latin1' (cp437 or utf-8)"},
       {{"--encoding", "", "f.txt"}, "unknown encoding ''"},
       {{"--encoding"}, "needs an argument"},

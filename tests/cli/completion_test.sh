@@ -50,7 +50,7 @@ expect() {
 # Options, from each program's own --help.
 expect "$work" "--dump|--dump-all|--dump=" zavo1 --d
 expect "$work" "--where" zavo2 --wh
-expect "$work" "--watch|--where" zavo1 --w
+expect "$work" "--watch|--where|--wrap" zavo1 --w
 expect "$work" "--topic=" zavo2 --to
 expect "$work" "--case" zavo1 --grep --c
 expect "$work" "--max-errors=" zavocheck --max

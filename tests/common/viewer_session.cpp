@@ -216,16 +216,18 @@ std::string ViewerSession::CheckPage() {
       problem = why.str();
       return;
     }
-    if (s.TopLine() < 1 || s.LeftCol() < 1 || (L > 0 && s.TopLine() > L)) {
-      why << "TopLine " << s.TopLine() << ", LeftCol " << s.LeftCol() << " with " << L << " lines";
+    // The page shows the topic's rows: its lines, or the rows they take when they are wrapped.
+    const std::int32_t rows = s.RowCount();
+    if (s.TopLine() < 1 || s.LeftCol() < 1 || (rows > 0 && s.TopLine() > rows)) {
+      why << "TopLine " << s.TopLine() << ", LeftCol " << s.LeftCol() << " with " << rows << " rows of " << L
+          << " lines";
       problem = why.str();
       return;
     }
-    // The selected link's cells: a run in the link's row, from the link's first visible column.
-    const bool linkShows = s.LinkLine() > 0 && s.LinkLine() >= s.TopLine() && s.LinkLine() - s.TopLine() < H;
-    const int linkRow = linkShows ? s.LinkLine() - s.TopLine() : -1;
-    const std::int64_t linkStart = std::max<std::int64_t>(
-        0, (linkShows ? s.CellColumn(s.LinkLine(), s.LinkCol()) : std::int64_t{s.LinkCol()}) - s.LeftCol());
+    // The selected link's cells: a run in each row of the link's line, from the link's first
+    // column the row shows.
+    const bool linkShows = s.LinkLine() > 0 && s.LinkLine() <= L;
+    const std::int64_t linkFrom = linkShows ? s.CellColumn(s.LinkLine(), s.LinkCol()) : std::int64_t{s.LinkCol()};
     // A UTF-8 topic's line is laid out into cells: the page's cells are that layout's.
     const bool cells = s.Encoding() == charset::Encoding::kUtf8;
     charset::TextLayoutOptions layout;
@@ -233,11 +235,21 @@ std::string ViewerSession::CheckPage() {
     layout.linkMarkers = true;
     std::vector<ui::Cell> laidOut;
     for (int y = 0; y < H && problem.empty(); ++y) {
-      const std::int64_t n = std::int64_t{s.TopLine()} + y;
+      const std::int64_t r = std::int64_t{s.TopLine()} + y;
+      const engine::DisplayRow shown = r <= rows ? s.Row(static_cast<std::int32_t>(r)) : engine::DisplayRow{};
+      const std::int64_t n = shown.line;
       const std::optional<std::string_view> line =
-          n <= L ? std::optional(s.Lines()[static_cast<std::size_t>(n)]) : std::nullopt;
+          r <= rows ? std::optional(s.Lines()[static_cast<std::size_t>(n)]) : std::nullopt;
+      // The cells of the page's row that show the line: a wrapped row ends before the page does.
+      const int rowCells = std::min(W, shown.cells);
+      const int linkRow = linkShows && n == s.LinkLine() ? y : -1;
+      const std::int64_t linkStart = std::max<std::int64_t>(0, linkFrom - shown.col);
       int runEnd = -1;  // one past the last link-coloured cell seen in this row
-      if (cells) ui::LayOutUtf8(line.value_or(std::string_view()), s.LeftCol() - 1, W, layout, fore, back, laidOut);
+      if (cells) {
+        ui::LayOutUtf8(line.value_or(std::string_view()), shown.col - 1, rowCells, layout, fore, back, laidOut);
+        laidOut.resize(static_cast<std::size_t>(W),
+                       ui::Cell{' ', static_cast<std::uint8_t>(fore & 15), static_cast<std::uint8_t>(back & 15)});
+      }
       // The find bar's matches in this row, painted in their own colours: page columns from, to.
       std::vector<std::pair<std::int64_t, std::int64_t>> matched;
       if (s.FindPattern() != nullptr && line) {
@@ -250,7 +262,7 @@ std::string ViewerSession::CheckPage() {
             from = s.CellColumn(static_cast<std::int32_t>(n), from);
             to = s.CellColumn(static_cast<std::int32_t>(n), to);
           }
-          matched.emplace_back(from - s.LeftCol(), to - s.LeftCol());
+          matched.emplace_back(from - shown.col, std::min<std::int64_t>(to - shown.col, rowCells));
         }
       }
       auto inMatch = [&](int x) {
@@ -263,8 +275,8 @@ std::string ViewerSession::CheckPage() {
         const ui::Cell& c = g.At(x, y);
         if (inMatch(x) && (c.bg == colours.MatchBack || c.bg == colours.CurrentMatchBack)) {
           // A match's colours replace the page's and the link's; its characters are the line's.
-          std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
-          std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
+          std::size_t at = static_cast<std::size_t>(shown.col - 1) + static_cast<std::size_t>(x);
+          std::uint8_t want = line && x < rowCells && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
           if (cells) want = laidOut[static_cast<std::size_t>(x)].ch;
           if (c.ch != want) {
             why << "page cell (" << x << "," << y << ") in a find match shows byte " << int{c.ch} << ", not "
@@ -275,8 +287,8 @@ std::string ViewerSession::CheckPage() {
           why << "page cell (" << x << "," << y << ") in a find match has colour " << int{c.fg};
           break;
         }
-        std::size_t at = static_cast<std::size_t>(s.LeftCol() - 1) + static_cast<std::size_t>(x);
-        std::uint8_t want = line && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
+        std::size_t at = static_cast<std::size_t>(shown.col - 1) + static_cast<std::size_t>(x);
+        std::uint8_t want = line && x < rowCells && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
         if (cells) {
           const ui::Cell& w = laidOut[static_cast<std::size_t>(x)];
           want = w.ch;
@@ -326,7 +338,8 @@ std::string ViewerSession::CheckPage() {
     // The find bar over the page's last row leaves a row less for the text: the page scrolls
     // one row further, so that the topic's last line can show above it.
     const int textRows = H - (m.picFind().Visible() ? 1 : 0);
-    const int vMax = std::max(L - textRows + 1, 1), hMax = std::max(s.MaxLineLen() - W + 1, 1);
+    const int vMax = std::max(rows - textRows + 1, 1);
+    const int hMax = s.Wrapping() ? 1 : std::max(s.MaxLineLen() - W + 1, 1);
     if (v.Max() != vMax || h.Max() != hMax) {
       why << "scroll bar ranges " << v.Max() << "/" << h.Max() << ", the topic and page give " << vMax << "/" << hMax
           << " (" << L << " lines of up to " << s.MaxLineLen() << ", page " << W << "x" << H << ")";

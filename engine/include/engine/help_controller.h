@@ -100,6 +100,11 @@ class HelpController {
   // is too low to hold a page), a position past their new ends moves to them, and the page is
   // painted.
   void PageResized();
+  // w and --wrap: lines longer than the page shown on as many rows as they need, at the page's
+  // width whatever it becomes, or each on one row again. The top row's line stays at the top.
+  void SetWrap(bool on);
+  void ToggleWrap() { SetWrap(!wrap_); }
+  bool Wrap() const { return wrap_; }
   // A bar over the page's foot covers `rows` of it now (the find bar's one, or none): the page
   // scrolls that much further; a position past the new end moves to it (one paint then).
   void CoverRows(int rows);
@@ -136,6 +141,8 @@ class HelpController {
   void ShowAfterReload(Show&& show);
   HelpSession::FindResult Painted(HelpSession::FindResult r);
   void Repaint() { PaintPage(session_.TopLine(), session_.LeftCol()); }
+  // The session's lines wrapped at the page's width while wrapping is on.
+  void FitWrapWidth();
   void WatchReloadOnce();
 
   ui::Application& app_;
@@ -146,6 +153,7 @@ class HelpController {
   std::unique_ptr<HelpView> view_;
   bool closing_ = false;
   bool fileFailed_ = false;
+  bool wrap_ = false;
   WatchReloads watch_;
 };
 

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/help_options.h"
 #include "session/help_session.h"
 
 namespace ui {
 class PictureBox;
+struct Cell;
 }  // namespace ui
 
 namespace engine {
@@ -69,9 +72,13 @@ class HelpView {
   // The page of a UTF-8 topic (help_view_cells.cpp): each row laid out into cells from the page's
   // first column, the selected link and the matches on the cells of their characters.
   void PaintCells(const HelpSession& session);
-  // Page columns [from, to) (from 1) of line n, on row r of the page, in fore on back.
-  void PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, std::int32_t n,
+  // Page columns [from, to) (from 1) of the line that row r of the page shows, as far as that row
+  // shows them, in fore on back.
+  void PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, const DisplayRow& shown,
                       std::int64_t from, std::int64_t to, int fore, int back);
+  // The cells of a page's row W wide that show `shown` of `line`.
+  static void LayOutRow(std::string_view line, const DisplayRow& shown, std::int32_t W, int fore, int back,
+                        std::vector<ui::Cell>& row);
 
   HelpWindows& windows_;
   const DisplayOptions& options_;

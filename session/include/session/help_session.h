@@ -9,6 +9,9 @@
 // Its invariants: lines and columns count from 1 (Lines()[0] is unused), the history holds
 // entries 1..HistoryCount() (at most kHistoryMax, oldest first, the last is the topic on display,
 // each a name as the index stores it), and LinkLine() 0 means that no link is selected.
+// TopLine() counts the page's rows: a line a row unless lines are wrapped (SetWrapWidth), when
+// a line longer than the page takes several; the selection and the find's match stay in lines
+// and byte columns.
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +58,15 @@ class TopicLines {
 
  private:
   const helpfile::TopicText* text_;
+};
+
+// One row of the page: line `line` shown from its page column `col` (cells, from 1), `cells`
+// wide. Unwrapped, each line is one row, shown from LeftCol() to the page's right edge.
+struct DisplayRow {
+  static constexpr std::int32_t kToEdge = INT32_MAX;
+  std::int32_t line = 0;
+  std::int32_t col = 1;
+  std::int32_t cells = kToEdge;
 };
 
 class HelpSession {
@@ -135,9 +147,9 @@ class HelpSession {
   // The longest line's length in cells (the page's columns).
   std::int32_t MaxLineLen() const { return shown_.text->MaxLineLen(); }
   // The last top line of a page of `rows` rows, and the last left column of one of `cols` columns
-  // (ScrollMax).
-  std::int32_t LastTopLine(std::int32_t rows) const { return ScrollMax(LineCount(), rows); }
-  std::int32_t LastLeftCol(std::int32_t cols) const { return ScrollMax(MaxLineLen(), cols); }
+  // (ScrollMax); wrapped lines all fit, so the page never moves sideways then.
+  std::int32_t LastTopLine(std::int32_t rows) const { return ScrollMax(RowCount(), rows); }
+  std::int32_t LastLeftCol(std::int32_t cols) const { return Wrapping() ? 1 : ScrollMax(MaxLineLen(), cols); }
   // The encoding the topic's lines are in (the file's): in a UTF-8 topic a line's bytes and the
   // page's columns differ, and the columns are cells.
   charset::Encoding Encoding() const { return shown_.text->Encoding(); }
@@ -153,6 +165,20 @@ class HelpSession {
   // The page model of a window before its first topic: at least 100 lines (blank where there
   // were none), from line 1 and column 1.
   void StartPage();
+
+  // --- Wrapping ---------------------------------------------------------------------------
+  // Lines longer than `width` cells are shown on as many rows of that width as they need, each
+  // broken after its last space that fits (in the middle of a word that fills a row alone); 0
+  // shows every line on one row again. The line at the top row stays at the top, from column 1.
+  void SetWrapWidth(std::int32_t width);
+  std::int32_t WrapWidth() const { return wrapWidth_; }
+  bool Wrapping() const { return wrapWidth_ > 0; }
+  // The rows of the topic (its lines, unwrapped), row r (1..RowCount()), the row that shows byte
+  // column `byteCol` of line n, and the line of the top row.
+  std::int32_t RowCount() const;
+  DisplayRow Row(std::int32_t r) const;
+  std::int32_t RowOf(std::int32_t n, std::int64_t byteCol) const;
+  std::int32_t TopRowLine() const { return LineOfRow(topLine_); }
 
   // --- Position and selection -------------------------------------------------------------
   std::int32_t TopLine() const { return topLine_; }
@@ -249,6 +275,23 @@ class HelpSession {
   // Line n as the page shows it: the one place the page find reads the topic's text.
   std::string_view LineText(std::int32_t n) const { return Lines()[static_cast<std::size_t>(n)]; }
   void ShowMatch(const FindMatch& m, PageSize page);
+  // Moves the top row so that rows first..last are on a page of `rows` rows, the first of them
+  // before the last when they do not both fit.
+  void BringRowsOnPage(std::int32_t first, std::int32_t last, std::int32_t rows);
+
+  // A row of the wrapped topic: its line, first byte column and DisplayRow's col and cells.
+  struct WrappedRow {
+    std::int32_t line;
+    std::int32_t byteCol;
+    std::int32_t col;
+    std::int32_t cells;
+  };
+  // The rows of the topic on display at wrapWidth_, made anew when the topic or the width changes.
+  void WrapRows();
+  // The line row r shows (r itself, unwrapped); a row past the ends is the first or last one.
+  std::int32_t LineOfRow(std::int32_t r) const;
+  std::int32_t wrapWidth_ = 0;
+  std::vector<WrappedRow> rows_;
 
   helpfile::HelpFile file_;
   // Never changed: a new file is a new index. Before the first file, an empty one.

@@ -25,6 +25,7 @@ enum class PageCommand {
   kLastColumn,
   kFirstPage,
   kLastPage,
+  kToggleWrap,  // lines longer than the page wrapped at its width, or not
   kFindInPage,
   kFindNext,
   kFindPrevious,

@@ -76,16 +76,24 @@ TopicNameMatch TopicNameQuery::Match(std::string_view name) const {
     held = true;
   }
   if (held) return TopicNameMatch::kSubstring;
-  // Whole characters in order; UTF-8 finds a character's bytes only where a character starts.
-  std::size_t from = 0;
-  for (std::size_t c = 0; c < charStarts_.size(); ++c) {
-    const std::size_t begin = charStarts_[c];
-    const std::size_t end = c + 1 < charStarts_.size() ? charStarts_[c + 1] : folded_.size();
-    const std::size_t found = f.find(std::string_view(folded_).substr(begin, end - begin), from);
-    if (found == std::string_view::npos) return TopicNameMatch::kNone;
-    from = found + (end - begin);
+  // Whole characters in order, in one pass over the name (the bench's picker row reads a million
+  // names so); UTF-8 finds a character's bytes only where a character starts.
+  std::size_t c = 0, begin = 0, end = CharEnd(0);
+  for (std::size_t at = 0; at < f.size();) {
+    if (f[at] != folded_[begin] || f.compare(at, end - begin, folded_, begin, end - begin) != 0) {
+      ++at;
+      continue;
+    }
+    at += end - begin;
+    if (++c == charStarts_.size()) return TopicNameMatch::kSubsequence;
+    begin = end;
+    end = CharEnd(c);
   }
-  return TopicNameMatch::kSubsequence;
+  return TopicNameMatch::kNone;
+}
+
+std::size_t TopicNameQuery::CharEnd(std::size_t c) const {
+  return c + 1 < charStarts_.size() ? charStarts_[c + 1] : folded_.size();
 }
 
 bool TopicNameQuery::Extends(const TopicNameQuery& query) const {

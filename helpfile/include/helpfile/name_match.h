@@ -37,6 +37,7 @@ class TopicNameQuery {
   std::string folded_;
   // Where each character of the folded query starts: a subsequence takes whole characters.
   std::vector<std::uint32_t> charStarts_;
+  std::size_t CharEnd(std::size_t c) const;  // where character c of the folded query ends
   charset::Encoding encoding_;
   mutable std::string name_;  // the name being matched, folded (reused, not shared)
 };

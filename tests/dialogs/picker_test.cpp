@@ -168,3 +168,33 @@ TEST_F(PickerTest, AReloadUnderTheOpenPickerListsTheNewNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Search list (S): letters typed within a second of each other go to the first name starting
+// with them all (the terminal stamps each key; here the test does); a single letter keeps its
+// jump.
+TEST_F(PickerTest, SearchListLettersTypedTogetherExtendThePrefix) {
+  StartViewer();
+  drv->Char('s');
+  const struct {
+    char letter;
+    std::int64_t timeMs;
+    const char* want;
+  } steps[] = {
+      {'S', 1000, "scr"},           {'c', 1200, "scr"},           {'r', 1400, "scr"}, {'e', 1600, "Screen sizes"},
+      {'l', 3000, "ls invocation"}, {'E', 3100, "ls invocation"}, {'s', 0, "scr"},    {'s', 0, "Screen sizes"},
+  };
+  for (const auto& step : steps) {
+    ui::KeyEvent key{ui::Key::kChar, static_cast<std::uint8_t>(step.letter), ui::kModNone};
+    key.timeMs = step.timeMs;
+    drv->Send(key);
+    std::string selected;
+    drv->Call([&] { selected = windows->Utils().lstSearch().Text(); });
+    EXPECT_EQ(selected, step.want) << "after " << step.letter << " at " << step.timeMs << " ms";
+  }
+  drv->PressKey(ui::Key::kEnter);
+  EXPECT_EQ(Caption(), "Help: Screen sizes");
+}
+
+}  // namespace

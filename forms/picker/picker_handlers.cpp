@@ -45,7 +45,7 @@ void MoveSelection(FrmPicker& d, int key) {
   if (n == 0) return;
   const int page = std::max(1, list.Height() - 2);
   const int at = list.ListIndex();
-  int to = at;
+  int to = 0;
   switch (key) {
     case ui::kKeyUp: to = at - 1; break;
     case ui::kKeyDown: to = at + 1; break;

@@ -83,6 +83,10 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
   };
   d.parts.cmdOK->OnClick = accept;
   d.parts.lstNames->OnDblClick = accept;
+  // A click picks a name; the keys stay with the name typed.
+  d.parts.lstNames->OnClick = [&d] {
+    if (d.Focused() != d.parts.txtName) d.txtName().SetFocus();
+  };
   d.parts.cmdCancel->OnClick = [&d] {
     d.run.chosen.reset();
     d.Hide();

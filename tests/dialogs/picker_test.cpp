@@ -118,7 +118,14 @@ TEST_F(PickerTest, ArrowsMoveAndEnterShowsTheTopic) {
   drv->PressKey(ui::Key::kPageUp);
   Listed(&selected);
   EXPECT_EQ(selected, "scr");
-  drv->PressKey(ui::Key::kDown);
+  // A click on a name picks it, and the keys stay with the name typed.
+  std::pair<int, int> at = drv->Find("Describe scr");
+  ASSERT_GE(at.first, 0);
+  drv->Click(at.first, at.second);
+  Listed(&selected);
+  EXPECT_EQ(selected, "Describe scr");
+  drv->Char('e');
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"Screen sizes", "Describe scr"}));
   drv->PressKey(ui::Key::kEnter);
   EXPECT_FALSE(PickerShown());
   EXPECT_EQ(Caption(), "Help: Screen sizes");

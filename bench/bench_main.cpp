@@ -6,8 +6,8 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, terminal, huge, again, copy, escape, find, dump, grep,
-// export, check.
+// registration, start, show, page, list, picker, terminal, huge, again, copy, escape, find, dump,
+// grep, export, check.
 
 #include <unistd.h>
 
@@ -790,6 +790,49 @@ class HeadlessViewer {
   forms::HelpForms* forms_ = nullptr;
 };
 
+// The topic picker (:) on the headless viewer: each key of a name typed one at a time, timed from
+// the key to the list painted again, then Backspace (which reads every name again). Beside it
+// `grep -i -F` of the first letter over the names as `--list` prints them: the peer reads every
+// name once, as the picker's first letter does.
+void Picker(const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("topic picker on " + f.label);
+  std::string names = NamesFile(f);
+  WarmCache(f.path);
+  WarmCache(names);
+  const std::string query = "topic 054321";
+  std::vector<double> grep;
+  for (int r = 0; r < runs; ++r)
+    grep.push_back(TimeCommand({"sh", "-c", "grep -c -i -F -- \"$0\" \"$1\" >/dev/null || test $? = 1", "t", names}));
+  double peer = Median(grep);
+  HeadlessViewer v(f.path);
+  std::vector<double> keys, worst, backspace;
+  for (int r = 0; r < runs; ++r) {
+    v.Driver().Char(':');
+    double most = 0;
+    for (char c : query) {
+      auto start = Steady::now();
+      v.Driver().Char(c);
+      double ms = MsSince(start);
+      keys.push_back(ms);
+      most = std::max(most, ms);
+    }
+    auto start = Steady::now();
+    v.Driver().PressKey(ui::Key::kBackspace);
+    backspace.push_back(MsSince(start));
+    worst.push_back(std::max(most, backspace.back()));
+    int listed = 0;
+    v.Driver().Call([&] { listed = v.Forms().Picker().lstNames().ListCount(); });
+    if (listed == 0) throw std::runtime_error("the picker listed nothing for " + query);
+    v.Driver().PressKey(ui::Key::kEscape);
+  }
+  double m = Median(worst);
+  rows.push_back({Format("Topic picker (:), a keystroke to the list painted, %s", f.label.c_str()),
+                  Format("slowest key of '%s' and Backspace: %s; every key: median %s", query.c_str(),
+                         MsRuns(worst).c_str(), Ms(Median(keys)).c_str()),
+                  "`grep -c -i -F t` over the names: " + MsRuns(grep), Format("%.2f×", m / peer), "≤ 50 ms",
+                  Check(m <= 50)});
+}
+
 void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
   double perLineAt10k = 0;
   for (std::int64_t lines : kLongTopics) {
@@ -1130,6 +1173,12 @@ int Run(const Options& o) {
     TopicList(o, Ensure(o.dataDir, "1M topics, names shuffled", "help", shuffled), o.runs, rows);
     TopicList(o, Ensure(o.dataDir, "10M topics", "help", many), 3, rows);
   }
+  if (wanted("picker")) {
+    HelpFileShape shuffled = Numbered(1000000);
+    shuffled.linesPerTopic = 1;
+    shuffled.shuffledNames = true;
+    Picker(Ensure(o.dataDir, "1M topics, names shuffled", "help", shuffled), o.runs, rows);
+  }
   // The 700 MB file makes a million files a run (minutes each); the 64 MB one shows the same
   // cost per topic. `--only export700` measures the large one on purpose.
   if (wanted("export")) {
@@ -1190,7 +1239,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
                    "                  [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, list, terminal, huge,\n"
+                   "PARTS: a comma-separated list of registration, start, show, page, list, picker, terminal, huge,\n"
                    "again, copy, escape, find, dump, grep, check, export, sitesearch (export700: the 700 MB\n"
                    "file, not in the default run)\n");
       return 2;

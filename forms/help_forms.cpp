@@ -4,6 +4,7 @@
 #include "engine/help.h"
 #include "find/find_all_handlers.h"
 #include "main/main_handlers.h"
+#include "picker/picker_handlers.h"
 #include "platform/file_watch.h"
 #include "ui/application.h"
 #include "utils/utils_handlers.h"
@@ -11,7 +12,7 @@
 namespace forms {
 
 HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::HelpState& state)
-    : main_(app, config), utils_(app), findAll_(app, config.findAllScan), keyHelp_(app, config) {
+    : main_(app, config), utils_(app), findAll_(app, config.findAllScan), picker_(app), keyHelp_(app, config) {
   if (config.aboutWindow) about_ = std::make_unique<About>(app);
   state.AttachWindows(*this);
   // Binding handlers touches no property, so no window is loaded yet.
@@ -22,6 +23,7 @@ HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::H
   BindUtilsDialog(utils_, state);
   BindFindBar(main_, state);
   BindFindAll(findAll_, state);
+  BindPicker(picker_, state);
 }
 
 int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::StartOptions& start,
@@ -41,6 +43,7 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
         app.Post([&state, &forms] {
           engine::HelpWatchReload(state);
           RefreshFindAll(forms.FindAll(), state);  // its list, when it is up, is of the new file too
+          RefreshPicker(forms.Picker(), state);    // and so are the picker's names
         });
       });
     }

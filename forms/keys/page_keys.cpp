@@ -49,6 +49,8 @@ constexpr std::array kPageKeys = {
     PageKey{Key(ui::kKeyF3, kShift, kShift), "Shift+F3", kFindPrevious, ""},
     PageKey{Char(ui::kAsciiEscape), "Escape", kClearFind, "take the marks of the find away"},
     PageKey{Letter('F'), "F", kFindAll, "find in all topics"},
+    PageKey{Char(':'), ":", kPickTopic, "go to a topic by typing its name"},
+    PageKey{Char(ui::kAsciiCtrlG), "Ctrl+G", kPickTopic, ""},
     PageKey{Char('q'), "q", kClose, "close the help window"},
     PageKey{Key(ui::kKeyF1), "F1", kKeyHelp, "this list of keys"},
     PageKey{Char('?'), "?", kKeyHelp, ""},

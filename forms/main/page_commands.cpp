@@ -7,6 +7,7 @@
 #include "forms/help_forms.h"
 #include "forms/keys/page_keys.h"
 #include "main/main_handlers.h"
+#include "picker/picker_handlers.h"
 #include "ui/key_codes.h"
 
 namespace forms {
@@ -73,6 +74,7 @@ void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, P
         EscapeInWindow(form, s);
       break;
     case PageCommand::kFindAll: OpenFindAll(s, forms); break;
+    case PageCommand::kPickTopic: OpenPicker(s, forms); break;
     case PageCommand::kContents: PressBarButton(form, s, forms, engine::kButtonContents); break;
     case PageCommand::kSearch: PressBarButton(form, s, forms, engine::kButtonSearch); break;
     case PageCommand::kBack: PressBarButton(form, s, forms, engine::kButtonBack); break;

@@ -231,6 +231,37 @@ TEST(ListBoxKeys, ArrowsPagesHomeEndAndLettersMoveTheSelectionAndKeepItInView) {
   }
 }
 
+// Letters typed within a second of each other go to the first item starting with them all; the
+// same letter again goes on to the next item with it; a key without a time stands alone.
+TEST(ListBoxKeys, LettersTypedTogetherGoToTheFirstItemStartingWithThem) {
+  for (Filling filling : {Filling::kAdded, Filling::kSource}) {
+    SCOPED_TRACE(filling == Filling::kAdded ? "items added" : "items from a source");
+    VectorSource source(kFruit);
+    Program p;
+    Fill(p, filling, source);
+    p.Do([&] {
+      p.form->sorted->SetListIndex(0);
+      p.form->sorted->SetFocus();
+    });
+    const struct {
+      char letter;
+      std::int64_t timeMs;
+      const char* want;
+    } steps[] = {
+        {'p', 1000, "Papaya"}, {'E', 1500, "Peach"}, {'a', 1900, "Peach"}, {'r', 2800, "Pear"},
+        {'m', 5000, "Mango"},  {'e', 5200, "Melon"}, {'l', 7000, "Lemon"}, {'l', 7100, "Lime"},
+        {'g', 7200, "Lime"},   {'a', 0, "Apple"},    {'p', 0, "Papaya"},
+    };
+    for (const auto& step : steps) {
+      KeyEvent key = C(step.letter);
+      key.timeMs = step.timeMs;
+      p.d.Send(key);
+      EXPECT_EQ(p.Get([&] { return p.form->sorted->Text(); }), step.want)
+          << "after " << step.letter << " at " << step.timeMs << " ms";
+    }
+  }
+}
+
 TEST(ListBoxProgram, ASourceShowsItsItemsUntilItemsAreAddedClearedOrTheFormUnloaded) {
   VectorSource source({"", "alpha", "Beta", "beta", "Gamma"});
   Program p;

@@ -11,6 +11,7 @@
 #include "forms/find/frm_find_all.h"
 #include "forms/keys/key_help.h"
 #include "forms/main/frm_help_main.h"
+#include "forms/picker/frm_picker.h"
 #include "forms/utils/frm_help_utils.h"
 #include "forms/viewer_config.h"
 
@@ -31,6 +32,7 @@ class HelpForms : public engine::HelpWindows {
   FrmHelpMain& Main() { return main_; }
   FrmHelpUtils& Utils() { return utils_; }
   FrmFindAll& FindAll() { return findAll_; }
+  FrmPicker& Picker() { return picker_; }
   // Viewer 1's About window; nullptr in viewer 2.
   About* AboutWindow() { return about_.get(); }
   KeyHelp& KeyHelpWindow() { return keyHelp_; }
@@ -39,6 +41,7 @@ class HelpForms : public engine::HelpWindows {
   FrmHelpMain main_;
   FrmHelpUtils utils_;
   FrmFindAll findAll_;
+  FrmPicker picker_;
   KeyHelp keyHelp_;
   std::unique_ptr<About> about_;
 };

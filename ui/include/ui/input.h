@@ -49,8 +49,14 @@ struct KeyEvent {
   // For Key::kChar of a character code page 437 has no printable byte for (ω, €, ☺): the
   // character, with ch 0. A UTF-8 text takes it; CP437 text and the keys of commands do not.
   char32_t cp = 0;
+  // When it was typed, on any monotonic clock (letters typed in a list within a second go
+  // together); 0 when the backend does not say, and then each letter stands alone. Not part of
+  // which key it is.
+  std::int64_t timeMs = 0;
   bool Has(Modifier m) const { return (mods & m) != 0; }
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+  friend bool operator==(const KeyEvent& a, const KeyEvent& b) {
+    return a.key == b.key && a.ch == b.ch && a.mods == b.mods && a.cp == b.cp;
+  }
 };
 
 enum class MouseAction : std::uint8_t { kPress, kRelease, kDrag, kMove, kWheelUp, kWheelDown };

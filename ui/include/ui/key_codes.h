@@ -39,6 +39,13 @@ enum KeyCode : int {
 enum ShiftBits : int { kShiftBit = 1, kCtrlBit = 2, kAltBit = 4 };
 
 // KeyPress codes of the keys that are not printable characters (Ctrl+A .. Ctrl+Z type 1 .. 26).
-enum AsciiCode : int { kAsciiCtrlF = 6, kAsciiBackspace = 8, kAsciiTab = 9, kAsciiEnter = 13, kAsciiEscape = 27 };
+enum AsciiCode : int {
+  kAsciiCtrlF = 6,
+  kAsciiCtrlG = 7,
+  kAsciiBackspace = 8,
+  kAsciiTab = 9,
+  kAsciiEnter = 13,
+  kAsciiEscape = 27
+};
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A list box: a framed column of items, sorted or in the order added, one of them selected.
-// Keyboard: arrows, Page Up/Down, Home/End, a letter jumps to the next item starting with it.
+// Keyboard: arrows, Page Up/Down, Home/End, a letter jumps to the next item starting with it;
+// letters typed within a second of each other go to the first item starting with them all.
 // Mouse: a click selects, a double click raises DblClick on the item clicked, the wheel scrolls.
 // Click is raised whenever the selection changes, by the user or by the program.
 
@@ -70,6 +71,9 @@ class ListBox : public Control {
   // The next item after `from` (going round) whose first letter is `upper`, -1 for none.
   int NextWithLetter(int from, std::uint8_t upper) const;
   int NextWithFoldedLetter(int from, std::uint8_t typed) const;
+  // The first item that starts with `typed` (code page bytes as keys give them), letter case
+  // ignored as the list sorts; -1 for none.
+  int FirstWithPrefix(const std::string& typed) const;
   void Scroll(int top);  // clamps, repaints
   // Sorted lists take new items into `pending_` and merge them in at the next read, so that
   // adding many items in any order costs a sort, not a vector insert per item.
@@ -82,6 +86,8 @@ class ListBox : public Control {
   int topIndex_ = 0;
   bool draggingThumb_ = false;
   bool draggingItems_ = false;
+  std::string typed_;           // the letters typed within a second of each other
+  std::int64_t typedAtMs_ = 0;  // when the last of them came
 };
 
 }  // namespace ui

@@ -16,6 +16,8 @@
 namespace ui {
 namespace {
 
+constexpr std::int64_t kTypeAheadMs = 1000;
+
 bool ItemLess(const std::string& a, const std::string& b) { return charset::cp437::CompareNoCase(a, b) < 0; }
 
 }  // namespace
@@ -31,6 +33,7 @@ void ListBox::Reset() {
   listIndex_ = -1;
   topIndex_ = 0;
   draggingThumb_ = draggingItems_ = false;
+  typed_.clear();
 }
 
 // ---- Items ----
@@ -256,8 +259,17 @@ bool ListBox::HandleKey(const KeyEvent& k) {
     case Key::kEnd: break;
     case Key::kChar: {
       if (k.Has(kCtrl) || k.ch < 0x20) return false;
-      int i = TextEncoding() == charset::Encoding::kUtf8 ? NextWithFoldedLetter(cur, k.ch)
-                                                         : NextWithLetter(cur, charset::cp437::UpperCp850(k.ch));
+      const bool goesOn = k.timeMs != 0 && !typed_.empty() && k.timeMs - typedAtMs_ <= kTypeAheadMs;
+      if (!goesOn) typed_.clear();
+      typed_ += static_cast<char>(k.ch);
+      typedAtMs_ = k.timeMs;
+      // The same letter again goes on to the next item with it, as a single letter does.
+      const bool oneLetter = std::all_of(typed_.begin(), typed_.end(), [&](char c) {
+        return charset::cp437::UpperCp850(static_cast<std::uint8_t>(c)) == charset::cp437::UpperCp850(k.ch);
+      });
+      int i = !oneLetter                                   ? FirstWithPrefix(typed_)
+              : TextEncoding() == charset::Encoding::kUtf8 ? NextWithFoldedLetter(cur, k.ch)
+                                                           : NextWithLetter(cur, charset::cp437::UpperCp850(k.ch));
       if (i >= 0) Select(i);
       return true;
     }
@@ -346,6 +358,34 @@ int ListBox::NextWithFoldedLetter(int from, std::uint8_t typed) const {
     const charset::utf8::Decoded first = charset::utf8::DecodeAt(item, 0);
     return charset::unicode::FoldUtf8(item.substr(0, first.length));
   });
+}
+
+// A sorted list orders its items by their folded names, so the items that start with a prefix lie
+// together from the first whose folded start is not less than it.
+int ListBox::FirstWithPrefix(const std::string& typed) const {
+  const bool utf8 = TextEncoding() == charset::Encoding::kUtf8;
+  const std::string key =
+      utf8 ? charset::unicode::FoldUtf8(charset::cp437::ToUtf8(typed)) : charset::cp437::UpperCp850(typed);
+  auto startOf = [&](int i) {
+    const std::string_view item = ItemAt(i);
+    if (utf8) return charset::unicode::FoldUtf8(item).substr(0, key.size());
+    return charset::cp437::UpperCp850(item.substr(0, key.size()));
+  };
+  const int n = Count();
+  int i = 0;
+  if (Sorted()) {
+    int hi = n;
+    while (i < hi) {
+      const int mid = i + (hi - i) / 2;
+      if (startOf(mid) < key)
+        i = mid + 1;
+      else
+        hi = mid;
+    }
+  } else {
+    while (i < n && startOf(i) != key) ++i;
+  }
+  return i < n && startOf(i) == key ? i : -1;
 }
 
 void ListBox::HandleMouse(const MouseEvent& m) {

@@ -84,7 +84,10 @@ class InputDecoder {
   int ParseEscape(size_t pos, std::vector<DecodedEvent>& out);
   int ParseCsi(size_t pos, std::vector<DecodedEvent>& out);
   int ParseSs3(size_t pos, std::vector<DecodedEvent>& out);
-  void Emit(const DecodedEvent& e) { events_.push_back(e); }
+  void Emit(const DecodedEvent& e) {
+    events_.push_back(e);
+    if (auto* key = std::get_if<KeyEvent>(&events_.back())) key->timeMs = now_;  // the time it was read
+  }
   void EmitKey(Key k, std::uint8_t mods) { Emit(KeyEvent{k, 0, mods}); }
   // A mouse report: b the button byte (less 32), x and y from 0.
   std::optional<MouseEvent> MouseFromReport(int b, int x, int y, bool release, bool sgr);

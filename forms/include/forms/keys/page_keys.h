@@ -31,7 +31,8 @@ enum class PageCommand {
   kFindPrevious,
   kClearFind,  // the find's marks away; without marks, what Escape does in the window
   kFindAll,
-  kContents,  // the button bar's commands, as a press of the button (visible and enabled)
+  kPickTopic,  // the topic picker: a topic by its name, typed
+  kContents,   // the button bar's commands, as a press of the button (visible and enabled)
   kSearch,
   kBack,
   kHistory,

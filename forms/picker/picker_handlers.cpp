@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "picker/picker_handlers.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "forms/help_forms.h"
+#include "ui/application.h"
+#include "ui/key_codes.h"
+
+namespace forms {
+namespace {
+
+std::string CountCaption(std::size_t matched, std::size_t topics) {
+  if (matched == 0) return "No topic name matches.";
+  return std::to_string(matched) + " of " + std::to_string(topics) + (topics == 1 ? " topic" : " topics");
+}
+
+// Lists the names that match what is typed, the best one selected. One more letter typed reads
+// only the names the last query matched (the bench's picker row keeps each keystroke under 50 ms
+// at a million topics); any other change reads them all.
+void Filter(FrmPicker& d) {
+  const helpfile::TopicIndex& index = *d.run.index;
+  helpfile::TopicNameQuery query(d.txtName().Text(), index.Encoding);
+  PickedNames& listed = d.run.listed;
+  listed.names = &d.run.index;
+  ui::ListBox& list = d.lstNames();
+  list.SetSource(nullptr);  // the list lets go of the names before they change
+  if (d.run.query && query.Extends(*d.run.query)) {
+    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query, listed.ranking.Matched);
+  } else {
+    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query);
+  }
+  d.run.query = std::move(query);
+  list.SetSource(&listed);
+  if (listed.Count() > 0) list.SetListIndex(0);
+  d.lblCount().SetCaption(CountCaption(listed.ranking.Ranked.size(), index.TopicNames.size() - 1));
+}
+
+// Up, Down, Page Up and Page Down typed in the name move the list's selection.
+void MoveSelection(FrmPicker& d, int key) {
+  ui::ListBox& list = d.lstNames();
+  const int n = list.ListCount();
+  if (n == 0) return;
+  const int page = std::max(1, list.Height() - 2);
+  const int at = list.ListIndex();
+  int to = 0;
+  switch (key) {
+    case ui::kKeyUp: to = at - 1; break;
+    case ui::kKeyDown: to = at + 1; break;
+    case ui::kKeyPageUp: to = at - page; break;
+    case ui::kKeyPageDown: to = at + page; break;
+    default: return;
+  }
+  list.SetListIndex(std::clamp(to, 0, n - 1));
+}
+
+}  // namespace
+
+void BindPicker(FrmPicker& d, engine::HelpState& s) {
+  d.OnLoad = [&d, &s] {
+    ui::Application& app = d.App();
+    d.SetLeft((app.Width() - d.Width()) / 2);
+    d.SetTop((app.Height() - d.Height()) / 2);
+    d.SetBackColor(s.Options().DialogBackColor);
+    d.SetForeColor(s.Options().DialogForeColor);
+    d.run = {};
+  };
+  d.OnUnload = [&d](int&) {
+    d.lstNames().SetSource(nullptr);
+    d.run = {};
+  };
+  d.parts.txtName->OnChange = [&d] {
+    if (d.run.index.Index) Filter(d);
+  };
+  d.parts.txtName->OnKeyUp = [&d](int key, int) { MoveSelection(d, key); };
+  auto accept = [&d] {
+    const int i = d.lstNames().ListIndex();
+    if (i < 0) return;
+    d.run.chosen = std::string(d.run.listed.Item(i));
+    d.Hide();
+  };
+  d.parts.cmdOK->OnClick = accept;
+  d.parts.lstNames->OnDblClick = accept;
+  // A click picks a name; the keys stay with the name typed.
+  d.parts.lstNames->OnClick = [&d] {
+    if (d.Focused() != d.parts.txtName) d.txtName().SetFocus();
+  };
+  d.parts.cmdCancel->OnClick = [&d] {
+    d.run.chosen.reset();
+    d.Hide();
+  };
+}
+
+void RefreshPicker(FrmPicker& d, engine::HelpState& s) {
+  if (!d.Loaded() || !d.run.index.Index || d.run.index.Generation == s.Session().IndexGeneration()) return;
+  d.lstNames().SetSource(nullptr);
+  d.run.index = s.Session().SharedIndex();
+  d.run.query.reset();
+  d.txtName().SetTextEncoding(d.run.index->Encoding);
+  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  Filter(d);
+}
+
+void OpenPicker(engine::HelpState& s, HelpForms& forms) {
+  FrmPicker& d = forms.Picker();
+  if (!s.Session().IsOpen()) return;
+  d.txtName().SetFocus();  // the first use loads the dialog
+  d.run.index = s.Session().SharedIndex();
+  // The name is typed, and the names shown, in the file's encoding.
+  d.txtName().SetTextEncoding(d.run.index->Encoding);
+  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  Filter(d);
+  d.Show(true);
+  std::optional<std::string> chosen = d.Loaded() ? d.run.chosen : std::nullopt;
+  if (d.Loaded()) d.Unload();
+  FrmHelpMain& main = forms.Main();
+  if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
+  if (chosen) s.Controller().ShowTopic(*chosen);
+}
+
+}  // namespace forms

@@ -172,6 +172,39 @@ TEST_F(KeysTest, PageDownMovesByTheRowsOfTextFromTheStart) {
   }
 }
 
+// The keys of less on characters the page left free: each moves as the key it stands for.
+TEST_F(KeysTest, TheKeysOfLessScrollAsTheirScrollKeys) {
+  std::vector<std::string> file = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));
+  file.insert(file.end(), {".TOPIC:", "A", "This is A."});
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, file);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    const int rows = PageRect().h;
+    const int last = 100 - rows + 1;
+    struct Case {
+      char key;
+      int top;  // TopLine after the key, from the one before
+    };
+    const Case cases[] = {{' ', 1 + rows}, {' ', 1 + 2 * rows}, {'k', 2 * rows}, {'j', 1 + 2 * rows},
+                          {'G', last},     {'j', last},         {' ', last},     {'g', 1},
+                          {'k', 1},        {'>', last},         {'<', 1}};
+    for (const Case& c : cases) {
+      d->Char(c.key);
+      EXPECT_EQ(Session().TopLine(), c.top) << "after '" << c.key << "'";
+      EXPECT_EQ(PageText(0), "line " + std::to_string(c.top)) << "after '" << c.key << "'";
+    }
+    // b is Back to the topic before, as B, never a page back.
+    Show("A");
+    d->Char('b');
+    EXPECT_EQ(Topic(), "Contents");
+    EXPECT_EQ(Session().TopLine(), 1);
+    Stop();
+  }
+}
+
 TEST_F(KeysTest, CtrlF7KeepsATitleBarCellOnTheScreen) {
   StartWith(2);
   d->PressKey(Key::kF7, ui::kCtrl);

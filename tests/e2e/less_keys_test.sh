@@ -1,0 +1,56 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The keys of less in the page of a real terminal (tmux, 80x25), in zavo2 on a topic of 100
+# numbered lines: Space, j, k, g, G, < and >, typed one at a time with pauses as people type and
+# all at once as a paste sends them; b goes Back to the topic before, never a page back.
+# Usage: less_keys_test.sh PATH/TO/zavo2
+
+E2E_NAME=less_keys
+ZAVO2=$1
+. "$(dirname "$0")/e2e_lib.sh"
+
+mkdir "$WORK/docs"
+set -- ".TOPIC:" "Contents" "see ◄Other►"
+i=1
+while [ $i -le 100 ]; do
+  set -- "$@" "line $i"
+  i=$((i + 1))
+done
+help_file "$WORK/docs/ZAVO2.TXT" "$@" ".TOPIC:" "Other" "This is the other topic."
+
+# top_is N: the page's first row (screen row 5) shows line N; "see" is the topic's first line,
+# the link above line 1.
+top_is() {
+  if [ "$1" = see ]; then row_text 5 | grep -qE "║ *see "; else row_text 5 | grep -qE "║ *line $1 "; fi
+}
+
+e2e_start 80 25
+run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO2'"
+wait_screen "Help: Contents" || fail "no 'Help: Contents' caption"
+
+# The page shows 17 rows: line 1 is the topic's second line, so a page down shows line 17 on top.
+# key, then the line at the top: one key at a time, with pauses.
+for step in "Space 17" "Space 34" "k 33" "j 34" "G 84" "j 84" "g see" "> 84" "< see" "j 1"; do
+  set -- $step
+  sleep 0.3
+  if [ "$1" = Space ]; then keys Space; else T send-keys -t e2e -l "$1"; fi
+  eventually top_is "$2" || fail "after $1 the top row is not line $2: $(row_text 5)"
+done
+
+# All at once: Space Space k j G g j, as a paste would send them.
+keys g
+eventually top_is see || fail "g did not go to the first line"
+T send-keys -t e2e -l "  kjGgjj"
+eventually top_is 2 || fail "the keys sent at once end elsewhere than line 2: $(row_text 5)"
+
+# b is Back, as B: from the other topic to Contents, at its first line.
+keys Tab Enter
+wait_screen "Help: Other" || fail "Enter did not follow the link"
+T send-keys -t e2e -l b
+wait_screen "Help: Contents" || fail "b did not go back to Contents"
+eventually top_is see || fail "b did not come back to the first line of Contents"
+
+T send-keys -t e2e -l q
+expect_exit 0
+expect_sane_terminal "after q"
+e2e_finish

@@ -169,6 +169,18 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
+HelpSession::PagePosition HelpSession::Position(std::int32_t rows) const {
+  PagePosition p;
+  p.lines = LineCount();
+  p.line = std::min(topLine_, p.lines);
+  if (p.lines > 0) {
+    const std::int64_t bottom =
+        std::min<std::int64_t>(static_cast<std::int64_t>(topLine_) + std::max(rows, 1) - 1, p.lines);
+    p.percent = static_cast<int>(bottom * 100 / p.lines);
+  }
+  return p;
+}
+
 void HelpSession::StartPage() {
   if (shown_.text->LineCount() < 100) {  // 1..100, keeping what is there
     auto page = std::make_shared<helpfile::TopicText>(*shown_.text);

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The keys of less in the page of a real terminal (tmux, 80x25), in zavo2 on a topic of 100
 # numbered lines: Space, j, k, g, G, < and >, typed one at a time with pauses as people type and
-# all at once as a paste sends them; b goes Back to the topic before, never a page back.
+# all at once as a paste sends them, with the position the frame shows; b goes Back to the topic before, never a page back.
 # Usage: less_keys_test.sh PATH/TO/zavo2
 
 E2E_NAME=less_keys
@@ -27,6 +27,8 @@ top_is() {
 e2e_start 80 25
 run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO2'"
 wait_screen "Help: Contents" || fail "no 'Help: Contents' caption"
+# The bottom frame line tells where the page is: its top line, the topic's lines, how far it has come.
+row_text 22 | grep -qF "► 1/101 16% ╝" || fail "no position in the frame at the start: $(row_text 22)"
 
 # The page shows 17 rows: line 1 is the topic's second line, so a page down shows line 17 on top.
 # key, then the line at the top: one key at a time, with pauses.
@@ -36,6 +38,11 @@ for step in "Space 17" "Space 34" "k 33" "j 34" "G 84" "j 84" "g see" "> 84" "< 
   if [ "$1" = Space ]; then keys Space; else T send-keys -t e2e -l "$1"; fi
   eventually top_is "$2" || fail "after $1 the top row is not line $2: $(row_text 5)"
 done
+
+row_text 22 | grep -qF "► 2/101 17% ╝" || fail "the frame does not show line 2: $(row_text 22)"
+keys G
+eventually top_is 84 || fail "G did not go to the last page"
+row_text 22 | grep -qF "► 85/101 100% ╝" || fail "the frame does not show the last page: $(row_text 22)"
 
 # All at once: Space Space k j G g j, as a paste would send them.
 keys g

@@ -205,6 +205,48 @@ TEST_F(KeysTest, TheKeysOfLessScrollAsTheirScrollKeys) {
   }
 }
 
+// The window's bottom frame line tells where the page is: the line of its top row, the topic's
+// lines and how far the page has come; the caption stays as it was.
+TEST_F(KeysTest, TheFrameShowsTheTopLineTheLinesAndAPercentage) {
+  std::vector<std::string> file = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));
+  file.insert(file.end(), {".TOPIC:", "A", "This is A."});
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, file);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    // The bottom frame line after the horizontal bar's right arrow, before the corner.
+    auto note = [&] {
+      ui::Rect r;
+      d->Call([&] { r = f->Main().ScreenRect(); });
+      int x = r.x + r.w - 2;
+      while (x > r.x && d->At(x, r.y + r.h - 1).ch != 0x10) --x;
+      return d->Text(x + 1, r.y + r.h - 1, r.x + r.w - 2 - x, 1);
+    };
+    // 100 lines; viewer 1's framed page shows 15 rows, viewer 2's 17.
+    struct Step {
+      char key;
+      const char* v1;
+      const char* v2;
+    };
+    const Step steps[] = {{0, " 1/100 15% ", " 1/100 17% "},
+                          {' ', " 16/100 30% ", " 18/100 34% "},
+                          {'j', " 17/100 31% ", " 19/100 35% "},
+                          {'G', " 86/100 100% ", " 84/100 100% "},
+                          {'g', " 1/100 15% ", " 1/100 17% "}};
+    for (const Step& st : steps) {
+      if (st.key != 0) d->Char(st.key);
+      EXPECT_EQ(note(), viewer == 1 ? st.v1 : st.v2) << "after '" << st.key << "'";
+    }
+    EXPECT_EQ(Caption(), viewer == 1 ? "KRUB Hypertext Documents ZAVO1: Contents" : "Help: Contents");
+    EXPECT_TRUE(d->Contains(Caption()));
+    Show("A");
+    EXPECT_EQ(note(), " 1/1 100% ");
+    Stop();
+  }
+}
+
 TEST_F(KeysTest, CtrlF7KeepsATitleBarCellOnTheScreen) {
   StartWith(2);
   d->PressKey(Key::kF7, ui::kCtrl);

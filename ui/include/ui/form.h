@@ -92,6 +92,12 @@ class Form {
   void SetTag(std::string t);
   ui::WindowState WindowState();
   void SetWindowState(ui::WindowState s);
+  // A short text at the right end of the bottom frame line (the help window's place in its
+  // topic), where the frame's horizontal bar stops short of it; "" = none. It shows only while
+  // it leaves that bar kMinFrameBar cells.
+  const std::string& FrameNote() const { return frameNote_; }
+  void SetFrameNote(std::string note);
+  static constexpr int kMinFrameBar = 5;
   ui::BorderStyle BorderStyle() const { return design_.borderStyle; }
   bool AutoRedraw() const { return design_.autoRedraw; }
   // Inner size: the size less the frame.
@@ -131,6 +137,9 @@ class Form {
   Control* ControlAt(int x, int y);
   // The control's rectangle in inner cells of the form (containers included).
   Rect ControlRect(const Control& c) const;
+  // The cells of frame line `line` between its corners that a frame bar takes: the bottom line's
+  // stop short of the frame note.
+  int FrameLineLength(FrameLine line) const;
   // The title-bar box under column `x` of the form's top line, as Draw lays the boxes out.
   TitleButton TitleButtonAt(int x) const;
   void Draw(CellGrid& grid, bool active, const int* settings);
@@ -188,6 +197,8 @@ class Form {
   void PressFrame(const MouseEvent& m, int lx, int ly);
   MouseCapture& Capture(const MouseEvent& m);
   void DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* settings);
+  // The cells the frame note takes on the bottom line (a blank either side), 0 when it does not show.
+  int FrameNoteCells() const;
   void DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* settings);
   void PressButton(Control& c);
   void RaiseKeyEvents(Control& target, const KeyEvent& k);
@@ -201,7 +212,7 @@ class Form {
   bool shownSinceLoad_ = false;
   // The normal-state rectangle, kept while minimized or maximized.
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  std::string caption_, tag_;
+  std::string caption_, tag_, frameNote_;
   charset::Encoding captionEncoding_ = charset::Encoding::kCp437;
   int backColor_ = kWhite, foreColor_ = kBlack;
   ui::WindowState windowState_ = ui::WindowState::kNormal;

@@ -210,6 +210,24 @@ void Form::SetCaption(std::string c) {
   Invalidate();
 }
 
+void Form::SetFrameNote(std::string note) {
+  if (note == frameNote_) return;
+  frameNote_ = std::move(note);
+  Invalidate();
+}
+
+int Form::FrameNoteCells() const {
+  if (frameNote_.empty() || Inset() == 0 || windowState_ == ui::WindowState::kMinimized) return 0;
+  const int cells = static_cast<int>(frameNote_.size()) + 2;
+  return ScreenRect().w - 2 - cells >= kMinFrameBar ? cells : 0;
+}
+
+int Form::FrameLineLength(FrameLine line) const {
+  const Rect r = ScreenRect();
+  if (line == FrameLine::kRight) return std::max(0, r.h - 2);
+  return std::max(0, r.w - 2 - FrameNoteCells());
+}
+
 void Form::SetCaptionEncoding(charset::Encoding encoding) {
   captionEncoding_ = encoding;
   Invalidate();

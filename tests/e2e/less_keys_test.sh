@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The keys of less in the page of a real terminal (tmux, 80x25), in zavo2 on a topic of 100
-# numbered lines: Space, j, k, g, G, < and >, typed one at a time with pauses as people type and
+# numbered lines, and in a terminal shrunk and grown again: Space, j, k, g, G, < and >, typed one at a time with pauses as people type and
 # all at once as a paste sends them, with the position the frame shows; b goes Back to the topic before, never a page back.
 # Usage: less_keys_test.sh PATH/TO/zavo2
 
@@ -23,6 +23,9 @@ help_file "$WORK/docs/ZAVO2.TXT" "$@" ".TOPIC:" "Other" "This is the other topic
 top_is() {
   if [ "$1" = see ]; then row_text 5 | grep -qE "║ *see "; else row_text 5 | grep -qE "║ *line $1 "; fi
 }
+
+# row_matches Y REGEX: row Y of the pane matches.
+row_matches() { row_text "$1" | grep -qE "$2"; }
 
 e2e_start 80 25
 run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO2'"
@@ -56,6 +59,16 @@ wait_screen "Help: Other" || fail "Enter did not follow the link"
 T send-keys -t e2e -l b
 wait_screen "Help: Contents" || fail "b did not go back to Contents"
 eventually top_is see || fail "b did not come back to the first line of Contents"
+
+# A shrunk terminal: the window moves onto it and is no larger than it, its frame whole, the
+# position still in the frame; the terminal grown again gives it its place and size back.
+T resize-window -t e2e -x 60 -y 15
+eventually row_matches 14 '^╚.*1/101 .*╝$' ||
+  fail "the window does not fit the shrunk terminal: $(screen)"
+row_text 0 | grep -qE "^╔.*Help: Contents.*╗$" || fail "the title bar is not on the shrunk terminal's top row: $(row_text 0)"
+T resize-window -t e2e -x 80 -y 25
+eventually row_matches 22 '^       ╚.*1/101 .*╝ *$' ||
+  fail "the window did not get its place back in the grown terminal: $(screen)"
 
 T send-keys -t e2e -l q
 expect_exit 0

@@ -277,18 +277,45 @@ TEST_F(KeysTest, AWindowTallerThanTheScreenHasItsTitleBarOnIt) {
     EXPECT_EQ(r.y, 0);
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.h, 22);  // not sized
-    // The screen shrinks under a window: it moves up to keep its title bar.
     Stop();
   }
-  WriteHelp(2, kFile);
-  Start(2);
-  d->Resize(80, 10);
-  ui::Rect r;
-  d->Call([&] { r = f->Main().ScreenRect(); });
-  EXPECT_EQ(r.y, 1);  // its title bar was on the screen already: it stays
-  d->Resize(80, 1);
-  d->Call([&] { r = f->Main().ScreenRect(); });
-  EXPECT_EQ(r.y, 0);
+}
+
+// A window wholly on the screen that no longer fits a shrunk one is moved and made no larger than
+// it, its page laid out anew; once the screen holds it again it has its place and size back. A
+// window the user put partly off the screen stays where it was put.
+TEST_F(KeysTest, AShrunkScreenFitsTheWindowAndAGrownOneGivesItBack) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, kFile);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    auto rect = [&] {
+      ui::Rect r;
+      d->Call([&] { r = f->Main().ScreenRect(); });
+      return r;
+    };
+    const ui::Rect first = rect();
+    EXPECT_EQ(first, viewer == 1 ? (ui::Rect{0, 1, 79, 22}) : (ui::Rect{7, 1, 66, 22}));
+    d->Resize(60, 12);
+    EXPECT_EQ(rect(), (ui::Rect{0, 0, 60, 12}));
+    EXPECT_EQ(PageRect().h, viewer == 1 ? 5 : 7);  // the page below the bar, in the window's 10 rows
+    EXPECT_TRUE(d->Contains(viewer == 1 ? "ZAVO1: Contents" : "Help: Contents"));
+    d->Resize(75, 24);
+    EXPECT_EQ(rect(), viewer == 1 ? (ui::Rect{0, 1, 75, 22}) : (ui::Rect{7, 1, 66, 22}));
+    d->Resize(80, 25);
+    EXPECT_EQ(rect(), first);
+    EXPECT_EQ(PageRect().h, viewer == 1 ? 15 : 17);
+    // Dragged partly off the screen by the user: a smaller screen leaves it there.
+    d->PressKey(Key::kF7, ui::kCtrl);
+    for (int i = 0; i < 30; ++i) d->PressKey(Key::kRight);
+    d->PressKey(Key::kEnter);
+    const ui::Rect placed = rect();
+    EXPECT_GT(placed.x + placed.w, 80);
+    d->Resize(78, 24);
+    EXPECT_EQ(rect(), placed);
+    Stop();
+  }
 }
 
 TEST_F(KeysTest, TheSortedListIsTheSearchListsOrder) {

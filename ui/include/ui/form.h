@@ -162,8 +162,11 @@ class Form {
   void MouseDrag(const MouseEvent& m);
   void MouseRelease(const MouseEvent& m);
   void MouseWheel(const MouseEvent& m);
-  // The screen changed size: a maximized window follows it.
-  void ScreenResized();
+  // The screen changed size from `oldWidth` x `oldHeight`: a maximized window follows it; a
+  // normal window that was wholly on the old screen and no longer fits is moved onto the new one
+  // (and a sizable one made no larger than it), and goes back to its place and size once the
+  // screen holds them again.
+  void ScreenResized(int oldWidth, int oldHeight);
   // Unloads whatever OnUnload answers: the end of the program.
   void UnloadNow();
   // Sets the outer rectangle as the user drags or sizes; raises OnResize when the size changes.
@@ -189,6 +192,8 @@ class Form {
   // A normal window whose title bar is off the screen (it does not fit, or the screen shrank)
   // is moved so that the title bar is on it again.
   void BringTitleBarOnScreen();
+  // A normal window that fitted the old screen, fitted to the new one (ScreenResized).
+  void FitOnScreen(int oldWidth, int oldHeight);
   void EnsureFocus();
   bool Focusable(const Control& c) const;
   bool WindowKey(const KeyEvent& k);
@@ -212,6 +217,9 @@ class Form {
   bool shownSinceLoad_ = false;
   // The normal-state rectangle, kept while minimized or maximized.
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  // Where a shrunk screen moved the window from (its place and size before), until it fits there
+  // again or is placed anew.
+  std::optional<Rect> unfitted_;
   std::string caption_, tag_, frameNote_;
   charset::Encoding captionEncoding_ = charset::Encoding::kCp437;
   int backColor_ = kWhite, foreColor_ = kBlack;

@@ -2,6 +2,7 @@
 #include "common/program_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "on standard input too).\n"
       "\n"
       "%s"
+      "ZAVO_OPTIONS holds default options, split on blanks; the command line's own win.\n"
       "\n"
       "The options of --grep:\n"
       "%s"
@@ -47,7 +49,8 @@ void PrintUsage(const forms::ViewerConfig& config) {
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ParsedCommandLine parsed = ParseCommandLine(args);
+  const char* defaults = std::getenv(kOptionsVariable);
+  ParsedCommandLine parsed = ParseCommandLine(args, defaults != nullptr ? defaults : "");
   if (!parsed.ok) {
     // An argument echoed in the message shows its control bytes as escapes, never raw.
     std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), platform::VisibleControls(parsed.error).c_str(),
@@ -83,6 +86,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   engine::StartOptions start;
   start.topic = line.topic;
   start.watch = line.watch;
+  start.maximize = line.maximize;
   start.encoding = line.encoding;
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {

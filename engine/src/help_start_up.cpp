@@ -18,6 +18,8 @@ bool HelpController::StartUp() {
                         : RegisterFile(start.file, start.fileShownAs.empty() ? start.file : start.fileShownAs);
   if (!registered) return false;
   SetOptions(ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
+  // Maximized before the first topic is shown, so that its first page is laid out on the whole screen.
+  if (start.maximize) Windows().frmHelpMain().SetWindowState(ui::WindowState::kMaximized);
   const HelpSession& session = session_;
   int before = session.HistoryCount();
   // A topic asked for that is not there has its message, then Contents comes as without one.

@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The keys of less in the page of a real terminal (tmux, 80x25), in zavo2 on a topic of 100
-# numbered lines, and in a terminal shrunk and grown again: Space, j, k, g, G, < and >, typed one at a time with pauses as people type and
-# all at once as a paste sends them, with the position the frame shows; b goes Back to the topic before, never a page back.
+# The everyday reader in a real terminal (tmux, 80x25), in zavo2 on a topic of 100 numbered
+# lines: the keys of less (Space, j, k, g, G, < and >) typed one at a time with pauses as people
+# type and all at once as a paste sends them; the position the frame shows; b Back to the topic
+# before, never a page back; a terminal shrunk and grown again; ZAVO_OPTIONS=-M.
 # Usage: less_keys_test.sh PATH/TO/zavo2
 
 E2E_NAME=less_keys
@@ -73,4 +74,12 @@ eventually row_matches 22 '^       ╚.*1/101 .*╝ *$' ||
 T send-keys -t e2e -l q
 expect_exit 0
 expect_sane_terminal "after q"
+
+# ZAVO_OPTIONS=-M, as a user sets it once: the window starts maximized, the whole terminal.
+run_program "$WORK/docs" "ZAVO_OPTIONS=-M TERM=tmux-256color '$ZAVO2'"
+wait_screen "Help: Contents" || fail "ZAVO_OPTIONS=-M: no start-up"
+eventually row_matches 24 '^╚.*1/101 .*╝$' || fail "ZAVO_OPTIONS=-M: the window does not fill the terminal: $(screen)"
+row_matches 0 '^╔.*Help: Contents.*╗$' || fail "ZAVO_OPTIONS=-M: the title bar is not the top row: $(row_text 0)"
+T send-keys -t e2e -l q
+expect_exit 0
 e2e_finish

@@ -342,13 +342,17 @@ class StartOptionsTest : public ViewerTest {
   void StartWithOptions(const engine::StartOptions& start) {
     driver_ = std::make_unique<ui::HeadlessDriver>(80, 25);
     driver_->Start([this, start](ui::Application& app) {
-      status_ = forms::RunViewer(app, apps::Viewer2Config(), start,
-                                 [this](engine::HelpState& st, forms::HelpForms&) { state_ = &st; });
+      status_ =
+          forms::RunViewer(app, apps::Viewer2Config(), start, [this](engine::HelpState& st, forms::HelpForms& windows) {
+            state_ = &st;
+            forms_ = &windows;
+          });
     });
   }
   std::string Shown() { return state_->Session().History(state_->Session().HistoryCount()); }
   std::unique_ptr<ui::HeadlessDriver> driver_;
   engine::HelpState* state_ = nullptr;
+  forms::HelpForms* forms_ = nullptr;
   int status_ = -1;
 };
 
@@ -363,6 +367,37 @@ TEST_F(StartOptionsTest, ATopicAskedForIsShownFirstAndAMissingOneAfterItsMessage
   EXPECT_TRUE(driver_->Contains("Help topic 'Nowhere' not found."));
   driver_->PressKey(Key::kEnter);
   EXPECT_EQ(Shown(), "Contents");
+  driver_.reset();
+}
+
+// -M: the window starts maximized, its page laid out on the whole screen; Ctrl+F10 gives it its
+// normal size and place.
+TEST_F(StartOptionsTest, MaximizeStartsTheWindowMaximized) {
+  Write("guide.txt", HelpText(kFile));
+  engine::StartOptions start;
+  start.file = start.fileShownAs = "guide.txt";
+  start.maximize = true;
+  StartWithOptions(start);
+  ui::Rect r;
+  ui::WindowState state = ui::WindowState::kNormal;
+  int pageRows = 0;
+  auto look = [&] {
+    driver_->Call([&] {
+      r = forms_->Main().ScreenRect();
+      state = forms_->Main().WindowState();
+      pageRows = forms_->Main().pctBackground().ScaleHeight();
+    });
+  };
+  look();
+  EXPECT_EQ(state, ui::WindowState::kMaximized);
+  EXPECT_EQ(r, (ui::Rect{0, 0, 80, 25}));
+  EXPECT_EQ(pageRows, 20);  // the screen's 23 inner rows below the bar
+  EXPECT_EQ(driver_->Text(0, 0, 1, 1), "\u2554");
+  driver_->PressKey(Key::kF10, ui::kCtrl);
+  look();
+  EXPECT_EQ(state, ui::WindowState::kNormal);
+  EXPECT_EQ(r, (ui::Rect{7, 1, 66, 22}));
+  EXPECT_EQ(pageRows, 17);
   driver_.reset();
 }
 

@@ -46,6 +46,8 @@ struct StartOptions {
   // --watch: the file is watched and registered again whenever it has changed (HelpWatchReload);
   // a version that cannot be read leaves the last good one on the screen instead of ending.
   bool watch = false;
+  // -M, --maximize: the help window starts maximized (Ctrl+F10 gives it its normal size).
+  bool maximize = false;
   // --encoding: the file's encoding as the user named it, kept on every registration of it;
   // otherwise told from the file's start each time.
   std::optional<charset::Encoding> encoding;

@@ -23,6 +23,7 @@ enum ViewerOption : int {
   kRaw,
   kWatch,
   kWrap,
+  kMaximize,
   kEncoding,
   kGrep,
   kWhere,
@@ -41,6 +42,7 @@ constexpr std::array kViewerOptions = {
                     "show the file again whenever it is saved, at the same place"},
     options::Option{kWrap, "--wrap", 0, Argument::kNone, "",
                     "wrap lines longer than the page at its width (w in the window)"},
+    options::Option{kMaximize, "--maximize", 'M', Argument::kNone, "", "start with the help window maximized"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "NAME",
                     "read the help file as cp437 or utf-8, not as its start tells"},
     options::Option{kWhere, "--where", 0, Argument::kNone, "",
@@ -77,6 +79,7 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
   if (l.raw && l.action != Action::kDump && l.action != Action::kDumpAll) return "--raw goes with --dump or --dump-all";
   if (l.watch && l.action != Action::kView) return "--watch goes with the viewer";
   if (l.wrap && l.action != Action::kView) return "--wrap goes with the viewer";
+  if (l.maximize && l.action != Action::kView) return "--maximize goes with the viewer";
   if (l.watch && l.file == "-") return "--watch needs a help file, not standard input";
   if (l.action == Action::kWhere && l.file == "-") return "--where needs a help file's name, not standard input";
   if (topicOption && l.action != Action::kView && l.action != Action::kDump)
@@ -89,48 +92,99 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
 options::OptionTable ViewerOptions() { return kViewerOptions; }
 options::OptionTable GrepOptions() { return kGrepOptions; }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+// The options that ask for something else than the window: not defaults.
+bool IsAction(int id) {
+  return id == kHelp || id == kVersion || id == kList || id == kDump || id == kDumpAll || id == kGrep || id == kWhere;
+}
+
+// What option `g` asks for, into `line`; an error, or "".
+std::string Apply(const options::Given& g, CommandLine& line, int& actions, bool& topicOption) {
+  auto setAction = [&](Action a) {
+    line.action = a;
+    ++actions;
+  };
+  switch (g.Id) {
+    case kHelp: setAction(Action::kHelp); break;
+    case kVersion: setAction(Action::kVersion); break;
+    case kList: setAction(Action::kList); break;
+    case kDump:
+      setAction(Action::kDump);
+      if (!g.Value.empty()) line.topic = g.Value;
+      break;
+    case kDumpAll: setAction(Action::kDumpAll); break;
+    case kWhere: setAction(Action::kWhere); break;
+    case kTopic:
+      line.topic = g.Value;
+      topicOption = true;
+      break;
+    case kSorted: line.sorted = true; break;
+    case kRaw: line.raw = true; break;
+    case kWatch: line.watch = true; break;
+    case kWrap: line.wrap = true; break;
+    case kMaximize: line.maximize = true; break;
+    case kEncoding:
+      // A name that is no encoding is refused at once, before the rest is looked at.
+      line.encoding = charset::ParseEncodingName(g.Value);
+      if (!line.encoding) return UnknownEncoding(g.Value);
+      break;
+    default: break;
+  }
+  return "";
+}
+
+std::vector<std::string> SplitOnBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\n", at)) != std::string_view::npos) {
+    std::size_t end = text.find_first_of(" \t\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    words.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The defaults of ZAVO_OPTIONS under the command line's `line`: each that the command line does
+// not give itself and that goes with what it asks for.
+ParsedCommandLine WithDefaults(CommandLine line, const options::ParsedArgs& given, int actions, bool topicOption,
+                               std::string_view defaults) {
+  const std::string where = std::string(kOptionsVariable) + ": ";
+  const options::ParsedArgs parsed = options::Parse(kViewerOptions, SplitOnBlanks(defaults));
+  if (!parsed.Ok()) return Fail(where + parsed.Error);
+  if (!parsed.Operands.empty()) return Fail(where + "options only, not '" + parsed.Operands[0] + "'");
+  for (const options::Given& d : parsed.Options) {
+    if (IsAction(d.Id)) return Fail(where + "'" + SplitOnBlanks(defaults)[d.Word] + "' is no default option");
+    bool own = false;
+    for (const options::Given& g : given.Options) own = own || g.Id == d.Id;
+    if (own) continue;
+    CommandLine trial = line;
+    int trialActions = actions;
+    bool trialTopic = topicOption;
+    if (std::string e = Apply(d, trial, trialActions, trialTopic); !e.empty()) return Fail(where + e);
+    if (CheckCombination(trial, trialActions, trialTopic).empty()) line = trial;
+  }
+  return {.ok = true, .line = line, .error = {}};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::string_view defaults) {
   const options::ParsedArgs parsed = options::Parse(kViewerOptions, args);
   if (!parsed.Ok()) return Fail(parsed.Error);
   CommandLine line;
   int actions = 0;
   bool topicOption = false;
-  auto setAction = [&](Action a) {
-    line.action = a;
-    ++actions;
-  };
   for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
-      case kHelp: setAction(Action::kHelp); break;
-      case kVersion: setAction(Action::kVersion); break;
-      case kList: setAction(Action::kList); break;
-      case kDump:
-        setAction(Action::kDump);
-        if (!g.Value.empty()) line.topic = g.Value;
-        break;
-      case kDumpAll: setAction(Action::kDumpAll); break;
-      case kWhere: setAction(Action::kWhere); break;
-      case kTopic:
-        line.topic = g.Value;
-        topicOption = true;
-        break;
-      case kSorted: line.sorted = true; break;
-      case kRaw: line.raw = true; break;
-      case kWatch: line.watch = true; break;
-      case kWrap: line.wrap = true; break;
-      case kEncoding:
-        // A name that is no encoding is refused at once, before the rest is looked at.
-        line.encoding = charset::ParseEncodingName(g.Value);
-        if (!line.encoding) return Fail(UnknownEncoding(g.Value));
-        break;
-      case kGrep:
-        // The search has words of its own, so it comes first: `zavo1 --grep PATTERN FILE`.
-        if (g.Word != 0) return Fail("--grep comes first, before any other argument");
-        line.action = Action::kGrep;
-        line.grepArgs = parsed.Rest;
-        return {.ok = true, .line = line, .error = {}};
-      default: break;
+    if (g.Id == kGrep) {
+      // The search has words of its own, so it comes first: `zavo1 --grep PATTERN FILE`.
+      if (g.Word != 0) return Fail("--grep comes first, before any other argument");
+      line.action = Action::kGrep;
+      line.grepArgs = parsed.Rest;
+      return {.ok = true, .line = line, .error = {}};
     }
+    if (std::string e = Apply(g, line, actions, topicOption); !e.empty()) return Fail(e);
   }
   const std::vector<std::string>& files = parsed.Operands;
   if (files.size() > 1) return Fail("one help file at most, not '" + files[0] + "' and '" + files[1] + "'");
@@ -138,7 +192,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.file.empty() && !files.empty()) return Fail("the help file's name is empty");
   if (std::string e = CheckCombination(line, actions, topicOption); !e.empty()) return Fail(e);
   if (topicOption && line.topic.empty()) return Fail("--topic needs a topic's name");
-  return {.ok = true, .line = line, .error = {}};
+  if (line.action == Action::kHelp || line.action == Action::kVersion) return {.ok = true, .line = line, .error = {}};
+  return WithDefaults(line, parsed, actions, topicOption, defaults);
 }
 
 ParsedGrepLine ParseGrepLine(const std::vector<std::string>& args) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/encoding.h"
@@ -35,10 +36,11 @@ struct CommandLine {
   std::string file;
   // --topic NAME, or --dump=NAME; "" = Contents.
   std::string topic;
-  bool sorted = false;  // --sorted
-  bool raw = false;     // --raw
-  bool watch = false;   // --watch: the window follows the file as it is edited
-  bool wrap = false;    // --wrap: long lines wrapped at the page's width
+  bool sorted = false;    // --sorted
+  bool raw = false;       // --raw
+  bool watch = false;     // --watch: the window follows the file as it is edited
+  bool wrap = false;      // --wrap: long lines wrapped at the page's width
+  bool maximize = false;  // -M, --maximize: the help window starts maximized
   // --encoding NAME: the help file's encoding as the user names it; otherwise told from its start.
   std::optional<charset::Encoding> encoding;
   std::vector<std::string> grepArgs;  // the words after --grep
@@ -50,8 +52,15 @@ struct ParsedCommandLine {
   std::string error;  // when not: one line, without the program's name
 };
 
-// `args` are the arguments after the program's name.
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `args` are the arguments after the program's name; `defaults` the value of ZAVO_OPTIONS, the
+// user's default options split on blanks, read before the command line's own: an option the
+// command line gives itself wins, and a default that does not go with what the command line asks
+// for is left out (--watch with --list). The variable holds options only, none that asks for
+// something else than the window (--help, --list, --dump, --grep, ...); with --help, --version
+// and --grep it is not read.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::string_view defaults = {});
+// The name of the variable that holds the viewers' default options.
+inline constexpr const char* kOptionsVariable = "ZAVO_OPTIONS";
 
 // What --grep asks for.
 struct GrepLine {

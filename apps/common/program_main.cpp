@@ -2,6 +2,7 @@
 #include "common/program_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "current directory is looked up the same way, with or without .TXT (zavo1 zavo2).\n"
       "\n"
       "%s"
+      "ZAVO_OPTIONS holds default options, split on blanks; the command line's own win.\n"
       "\n"
       "The options of --grep:\n"
       "%s"
@@ -74,7 +76,8 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ParsedCommandLine parsed = ParseCommandLine(args);
+  const char* defaults = std::getenv(kOptionsVariable);
+  ParsedCommandLine parsed = ParseCommandLine(args, defaults != nullptr ? defaults : "");
   if (!parsed.ok) {
     // An argument echoed in the message shows its control bytes as escapes, never raw.
     std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), platform::VisibleControls(parsed.error).c_str(),
@@ -112,6 +115,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   start.topic = line.topic;
   start.watch = line.watch;
   start.wrap = line.wrap;
+  start.maximize = line.maximize;
   start.encoding = line.encoding;
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {

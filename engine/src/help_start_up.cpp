@@ -20,6 +20,8 @@ bool HelpController::StartUp() {
   if (!registered) return false;
   if (start.wrap) SetWrap(true);
   SetOptions(ui::kCyan, ui::kBlack, ui::kWhite, ui::kBlack, ui::kWhite, ui::kLightCyan, kOptionUnloadOnClose);
+  // Maximized before the first topic is shown, so that its first page is laid out on the whole screen.
+  if (start.maximize) Windows().frmHelpMain().SetWindowState(ui::WindowState::kMaximized);
   const HelpSession& session = session_;
   int before = session.HistoryCount();
   // A topic asked for is found by its name or the start of one name alone; one that is not there

@@ -86,8 +86,15 @@ void HelpView::ShowPainted(const HelpSession& session, std::int64_t paintsBefore
   if (paints_ == paintsBefore) Paint(session);
 }
 
+std::string HelpView::PositionText(const HelpSession& session, std::int32_t rows) {
+  const HelpSession::PagePosition p = session.Position(rows);
+  return std::to_string(p.line) + "/" + std::to_string(p.lines) + " " + std::to_string(p.percent) + "%";
+}
+
 void HelpView::Paint(const HelpSession& session) {
   ++paints_;
+  // Where the page is, in the window's bottom frame line beside the horizontal bar.
+  windows_.frmHelpMain().SetFrameNote(PositionText(session, TextRows()));
   if (session.Encoding() == charset::Encoding::kUtf8) {
     PaintCells(session);
     return;

@@ -174,6 +174,21 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
 
+HelpSession::PagePosition HelpSession::Position(std::int32_t rows) const {
+  PagePosition p;
+  p.lines = LineCount();
+  // Wrapped, the page's rows are display rows: the top row's line is told, and how far the
+  // bottom row has come among the rows.
+  const std::int32_t all = RowCount();
+  p.line = std::min(all > 0 ? TopRowLine() : topLine_, p.lines);
+  if (all > 0) {
+    const std::int64_t bottom =
+        std::min<std::int64_t>(static_cast<std::int64_t>(topLine_) + std::max(rows, 1) - 1, all);
+    p.percent = static_cast<int>(bottom * 100 / all);
+  }
+  return p;
+}
+
 void HelpSession::StartPage() {
   if (shown_.text->LineCount() < 100) {  // 1..100, keeping what is there
     auto page = std::make_shared<helpfile::TopicText>(*shown_.text);

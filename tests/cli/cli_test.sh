@@ -3,7 +3,7 @@
 # Usage: cli_test.sh PROGRAM NAME VERSION DOCS HOOKS — the command line of one viewer without a
 # terminal: --help and --version, bad usage (status 2), the text outputs (--list, --sorted,
 # --dump, --dump-all, --raw) of a FILE, of the current directory's file and of standard input,
-# the failures of a file or topic (status 1), each with one line on standard error that begins
+# the failures of a file or topic (status 1), the default options of ZAVO_OPTIONS, each with one line on standard error that begins
 # with the program's name. HOOKS is the library preloaded to cut a file short while it is read
 # (tests/common/file_hooks.cpp).
 set -u
@@ -65,6 +65,19 @@ expect "--dump --raw" "$("$prog" --dump=Contents --raw "$help")" "$(printf 'See 
 expect "--dump in ASCII" "$(LC_ALL=C "$prog" --dump -t Zebra "$help")" "Z ? z"
 expect "--dump-all" "$("$prog" --dump-all "$help")" "$(printf 'Contents\n========\nSee [Zebra] and [Alpha].\n   Tabbed\n\nZebra\n=====\nZ ü z\n\nAlpha\n=====\nA')"
 expect "--topic is --dump's NAME" "$("$prog" --dump -t Alpha "$help")" "A"
+
+# --- ZAVO_OPTIONS: defaults before the command line's own; one that does not go with a text
+# output is left out; a bad one is bad usage with a message that names the variable.
+expect "ZAVO_OPTIONS with --dump" "$(ZAVO_OPTIONS='-M --watch -t Alpha' "$prog" --dump "$help")" "A"
+expect "ZAVO_OPTIONS under -t" "$(ZAVO_OPTIONS='-t Alpha' "$prog" --dump -t Zebra "$help")" "Z ü z"
+for defaults in "--bogus" "--list" "-M guide.txt"; do
+  err=$(ZAVO_OPTIONS=$defaults "$prog" --list "$help" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 2 ] || fail "ZAVO_OPTIONS='$defaults' exited $status, not 2"
+  case $err in "$name: ZAVO_OPTIONS: "*) ;; *) fail "ZAVO_OPTIONS='$defaults' printed: $err" ;; esac
+done
+out=$(ZAVO_OPTIONS=--bogus "$prog" --version </dev/null 2>&1) || fail "--version with a bad ZAVO_OPTIONS exited $?"
+[ "$out" = "$name $version" ] || fail "--version with a bad ZAVO_OPTIONS printed: $out"
 
 # --- Standard input: a pipe, or "-".
 expect "a pipe" "$(cat "$help" | "$prog" --list)" "$(printf 'Contents\nZebra\nAlpha')"

@@ -131,6 +131,8 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--raw", "--grep", "x"}, "--grep comes first"},
       {{"f.txt", "--grep", "x"}, "--grep comes first"},
       {{"--grep=x"}, "takes no argument"},
+      {{"-M", "--list"}, "--maximize goes with the viewer"},
+      {{"--dump", "--maximize"}, "--maximize goes with the viewer"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -140,6 +142,75 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
     EXPECT_FALSE(p.ok);
     EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
     EXPECT_EQ(p.error.find('\n'), std::string::npos);
+  }
+}
+
+// ZAVO_OPTIONS: default options before the command line's own, which win; a default that does
+// not go with what the command line asks for is left out.
+TEST(CommandLine, ReadsTheDefaultOptionsOfTheEnvironment) {
+  using charset::Encoding;
+  const struct {
+    std::vector<std::string> args;
+    std::string defaults;
+    Action action;
+    std::string topic;
+    bool maximize, watch;
+    std::optional<Encoding> encoding;
+  } cases[] = {
+      {{}, "", Action::kView, "", false, false, std::nullopt},
+      {{}, "-M", Action::kView, "", true, false, std::nullopt},
+      {{"f.txt"}, "  --maximize\t--watch\n", Action::kView, "", true, true, std::nullopt},
+      {{"-M"}, "", Action::kView, "", true, false, std::nullopt},
+      {{}, "--encoding utf-8 -t Links", Action::kView, "Links", false, false, Encoding::kUtf8},
+      // The command line's own options win.
+      {{"--encoding=cp437", "-t", "Keys"},
+       "--encoding=utf-8 -t Links",
+       Action::kView,
+       "Keys",
+       false,
+       false,
+       Encoding::kCp437},
+      // Defaults that do not go with a text output are left out; the others stay.
+      {{"--list"}, "-M --watch --encoding=utf-8", Action::kList, "", false, false, Encoding::kUtf8},
+      {{"--dump"}, "-t Links -M", Action::kDump, "Links", false, false, std::nullopt},
+      {{"--list"}, "-t Links", Action::kList, "", false, false, std::nullopt},
+      {{"-"}, "--watch", Action::kView, "", false, false, std::nullopt},
+      // Not read with --help and --version, whatever it holds.
+      {{"--help"}, "--bogus", Action::kHelp, "", false, false, std::nullopt},
+      {{"--version"}, "--list", Action::kVersion, "", false, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown + " ZAVO_OPTIONS=" + c.defaults);
+    apps::ParsedCommandLine p = apps::ParseCommandLine(c.args, c.defaults);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.line.action, c.action);
+    EXPECT_EQ(p.line.topic, c.topic);
+    EXPECT_EQ(p.line.maximize, c.maximize);
+    EXPECT_EQ(p.line.watch, c.watch);
+    EXPECT_EQ(p.line.encoding, c.encoding);
+  }
+}
+
+TEST(CommandLine, RefusesDefaultOptionsThatAreNoneSayingWhere) {
+  const struct {
+    std::string defaults;
+    std::string says;
+  } cases[] = {
+      {"--bogus", "ZAVO_OPTIONS: unknown option '--bogus'"},
+      {"-M guide.txt", "ZAVO_OPTIONS: options only, not 'guide.txt'"},
+      {"--list", "ZAVO_OPTIONS: '--list' is no default option"},
+      {"-M --dump=Links", "ZAVO_OPTIONS: '--dump=Links' is no default option"},
+      {"--grep x", "ZAVO_OPTIONS: '--grep' is no default option"},
+      {"--encoding=latin1", "ZAVO_OPTIONS: unknown encoding 'latin1'"},
+      {"--topic", "ZAVO_OPTIONS: option '--topic' needs an argument"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.defaults);
+    apps::ParsedCommandLine p = apps::ParseCommandLine({}, c.defaults);
+    EXPECT_FALSE(p.ok);
+    EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
   }
 }
 

@@ -123,6 +123,33 @@ TEST(Mouse, FrameScrollBarArrowsTrackAndThumb) {
   EXPECT_EQ(p.main->vChanges.back(), 100);
 }
 
+// The frame note stands at the right end of the bottom frame line; the horizontal bar stops
+// short of it, a press on it is on the frame (it sizes the window), and a window too narrow to
+// leave the bar room shows no note.
+TEST(Mouse, TheFrameNoteStandsBesideTheHorizontalBar) {
+  Program p;
+  p.d.Call([&] {
+    p.main->hsc->SetMax(100);
+    p.main->SetFrameNote("12/345 3%");
+  });
+  // The window spans columns 1..79 on row 23, its bottom frame line: the bar 2..67, the note after it.
+  EXPECT_EQ(p.d.Text(68, 23, 11, 1), " 12/345 3% ");
+  EXPECT_EQ(p.d.At(67, 23).ch, 0x10);  // the bar's right arrow
+  EXPECT_EQ(p.d.At(79, 23).ch, 0xBC);  // the corner
+  p.d.Click(67, 23);
+  int h = 0;
+  p.d.Call([&] { h = p.main->hsc->Value(); });
+  EXPECT_EQ(h, 2);
+  p.d.Click(72, 23);  // on the note: the bar does not move
+  p.d.Call([&] { h = p.main->hsc->Value(); });
+  EXPECT_EQ(h, 2);
+  p.d.Drag(72, 23, 72, 21);  // the bottom edge, dragged up
+  EXPECT_EQ(p.rect(), (Rect{1, 2, 79, 20}));
+  p.d.Call([&] { p.main->SetWidth(17); });  // 15 inner cells: 11 for the note would leave 4
+  EXPECT_EQ(p.d.At(16, 21).ch, 0x10);
+  EXPECT_EQ(p.d.Text(1, 21, 17, 1).find("12/345"), std::string::npos);
+}
+
 TEST(Mouse, WheelOverTheWindowMovesItsVerticalBarByThreeSteps) {
   Program p;
   p.d.Call([&] { p.main->vsc->SetMax(100); });

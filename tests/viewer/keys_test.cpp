@@ -172,6 +172,81 @@ TEST_F(KeysTest, PageDownMovesByTheRowsOfTextFromTheStart) {
   }
 }
 
+// The keys of less on characters the page left free: each moves as the key it stands for.
+TEST_F(KeysTest, TheKeysOfLessScrollAsTheirScrollKeys) {
+  std::vector<std::string> file = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));
+  file.insert(file.end(), {".TOPIC:", "A", "This is A."});
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, file);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    const int rows = PageRect().h;
+    const int last = 100 - rows + 1;
+    struct Case {
+      char key;
+      int top;  // TopLine after the key, from the one before
+    };
+    const Case cases[] = {{' ', 1 + rows}, {' ', 1 + 2 * rows}, {'k', 2 * rows}, {'j', 1 + 2 * rows},
+                          {'G', last},     {'j', last},         {' ', last},     {'g', 1},
+                          {'k', 1},        {'>', last},         {'<', 1}};
+    for (const Case& c : cases) {
+      d->Char(c.key);
+      EXPECT_EQ(Session().TopLine(), c.top) << "after '" << c.key << "'";
+      EXPECT_EQ(PageText(0), "line " + std::to_string(c.top)) << "after '" << c.key << "'";
+    }
+    // b is Back to the topic before, as B, never a page back.
+    Show("A");
+    d->Char('b');
+    EXPECT_EQ(Topic(), "Contents");
+    EXPECT_EQ(Session().TopLine(), 1);
+    Stop();
+  }
+}
+
+// The window's bottom frame line tells where the page is: the line of its top row, the topic's
+// lines and how far the page has come; the caption stays as it was.
+TEST_F(KeysTest, TheFrameShowsTheTopLineTheLinesAndAPercentage) {
+  std::vector<std::string> file = {".TOPIC:", "Contents"};
+  for (int i = 1; i <= 100; ++i) file.push_back("line " + std::to_string(i));
+  file.insert(file.end(), {".TOPIC:", "A", "This is A."});
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, file);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    // The bottom frame line after the horizontal bar's right arrow, before the corner.
+    auto note = [&] {
+      ui::Rect r;
+      d->Call([&] { r = f->Main().ScreenRect(); });
+      int x = r.x + r.w - 2;
+      while (x > r.x && d->At(x, r.y + r.h - 1).ch != 0x10) --x;
+      return d->Text(x + 1, r.y + r.h - 1, r.x + r.w - 2 - x, 1);
+    };
+    // 100 lines; viewer 1's framed page shows 15 rows, viewer 2's 17.
+    struct Step {
+      char key;
+      const char* v1;
+      const char* v2;
+    };
+    const Step steps[] = {{0, " 1/100 15% ", " 1/100 17% "},
+                          {' ', " 16/100 30% ", " 18/100 34% "},
+                          {'j', " 17/100 31% ", " 19/100 35% "},
+                          {'G', " 86/100 100% ", " 84/100 100% "},
+                          {'g', " 1/100 15% ", " 1/100 17% "}};
+    for (const Step& st : steps) {
+      if (st.key != 0) d->Char(st.key);
+      EXPECT_EQ(note(), viewer == 1 ? st.v1 : st.v2) << "after '" << st.key << "'";
+    }
+    EXPECT_EQ(Caption(), viewer == 1 ? "KRUB Hypertext Documents ZAVO1: Contents" : "Help: Contents");
+    EXPECT_TRUE(d->Contains(Caption()));
+    Show("A");
+    EXPECT_EQ(note(), " 1/1 100% ");
+    Stop();
+  }
+}
+
 TEST_F(KeysTest, CtrlF7KeepsATitleBarCellOnTheScreen) {
   StartWith(2);
   d->PressKey(Key::kF7, ui::kCtrl);
@@ -202,18 +277,45 @@ TEST_F(KeysTest, AWindowTallerThanTheScreenHasItsTitleBarOnIt) {
     EXPECT_EQ(r.y, 0);
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.h, 22);  // not sized
-    // The screen shrinks under a window: it moves up to keep its title bar.
     Stop();
   }
-  WriteHelp(2, kFile);
-  Start(2);
-  d->Resize(80, 10);
-  ui::Rect r;
-  d->Call([&] { r = f->Main().ScreenRect(); });
-  EXPECT_EQ(r.y, 1);  // its title bar was on the screen already: it stays
-  d->Resize(80, 1);
-  d->Call([&] { r = f->Main().ScreenRect(); });
-  EXPECT_EQ(r.y, 0);
+}
+
+// A window wholly on the screen that no longer fits a shrunk one is moved and made no larger than
+// it, its page laid out anew; once the screen holds it again it has its place and size back. A
+// window the user put partly off the screen stays where it was put.
+TEST_F(KeysTest, AShrunkScreenFitsTheWindowAndAGrownOneGivesItBack) {
+  for (int viewer : {1, 2}) {
+    SCOPED_TRACE(viewer);
+    WriteHelp(viewer, kFile);
+    Start(viewer);
+    if (viewer == 1) d->Alt('o');
+    auto rect = [&] {
+      ui::Rect r;
+      d->Call([&] { r = f->Main().ScreenRect(); });
+      return r;
+    };
+    const ui::Rect first = rect();
+    EXPECT_EQ(first, viewer == 1 ? (ui::Rect{0, 1, 79, 22}) : (ui::Rect{7, 1, 66, 22}));
+    d->Resize(60, 12);
+    EXPECT_EQ(rect(), (ui::Rect{0, 0, 60, 12}));
+    EXPECT_EQ(PageRect().h, viewer == 1 ? 5 : 7);  // the page below the bar, in the window's 10 rows
+    EXPECT_TRUE(d->Contains(viewer == 1 ? "ZAVO1: Contents" : "Help: Contents"));
+    d->Resize(75, 24);
+    EXPECT_EQ(rect(), viewer == 1 ? (ui::Rect{0, 1, 75, 22}) : (ui::Rect{7, 1, 66, 22}));
+    d->Resize(80, 25);
+    EXPECT_EQ(rect(), first);
+    EXPECT_EQ(PageRect().h, viewer == 1 ? 15 : 17);
+    // Dragged partly off the screen by the user: a smaller screen leaves it there.
+    d->PressKey(Key::kF7, ui::kCtrl);
+    for (int i = 0; i < 30; ++i) d->PressKey(Key::kRight);
+    d->PressKey(Key::kEnter);
+    const ui::Rect placed = rect();
+    EXPECT_GT(placed.x + placed.w, 80);
+    d->Resize(78, 24);
+    EXPECT_EQ(rect(), placed);
+    Stop();
+  }
 }
 
 TEST_F(KeysTest, TheSortedListIsTheSearchListsOrder) {
@@ -240,13 +342,17 @@ class StartOptionsTest : public ViewerTest {
   void StartWithOptions(const engine::StartOptions& start) {
     driver_ = std::make_unique<ui::HeadlessDriver>(80, 25);
     driver_->Start([this, start](ui::Application& app) {
-      status_ = forms::RunViewer(app, apps::Viewer2Config(), start,
-                                 [this](engine::HelpState& st, forms::HelpForms&) { state_ = &st; });
+      status_ =
+          forms::RunViewer(app, apps::Viewer2Config(), start, [this](engine::HelpState& st, forms::HelpForms& windows) {
+            state_ = &st;
+            forms_ = &windows;
+          });
     });
   }
   std::string Shown() { return state_->Session().History(state_->Session().HistoryCount()); }
   std::unique_ptr<ui::HeadlessDriver> driver_;
   engine::HelpState* state_ = nullptr;
+  forms::HelpForms* forms_ = nullptr;
   int status_ = -1;
 };
 
@@ -282,6 +388,37 @@ TEST_F(StartOptionsTest, ATopicAskedForByTheStartOfItsNameOrNearlyItsName) {
   EXPECT_TRUE(driver_->Contains("started?")) << driver_->Screen();
   driver_->PressKey(Key::kEnter);
   EXPECT_EQ(Shown(), "Contents");
+  driver_.reset();
+}
+
+// -M: the window starts maximized, its page laid out on the whole screen; Ctrl+F10 gives it its
+// normal size and place.
+TEST_F(StartOptionsTest, MaximizeStartsTheWindowMaximized) {
+  Write("guide.txt", HelpText(kFile));
+  engine::StartOptions start;
+  start.file = start.fileShownAs = "guide.txt";
+  start.maximize = true;
+  StartWithOptions(start);
+  ui::Rect r;
+  ui::WindowState state = ui::WindowState::kNormal;
+  int pageRows = 0;
+  auto look = [&] {
+    driver_->Call([&] {
+      r = forms_->Main().ScreenRect();
+      state = forms_->Main().WindowState();
+      pageRows = forms_->Main().pctBackground().ScaleHeight();
+    });
+  };
+  look();
+  EXPECT_EQ(state, ui::WindowState::kMaximized);
+  EXPECT_EQ(r, (ui::Rect{0, 0, 80, 25}));
+  EXPECT_EQ(pageRows, 20);  // the screen's 23 inner rows below the bar
+  EXPECT_EQ(driver_->Text(0, 0, 1, 1), "\u2554");
+  driver_->PressKey(Key::kF10, ui::kCtrl);
+  look();
+  EXPECT_EQ(state, ui::WindowState::kNormal);
+  EXPECT_EQ(r, (ui::Rect{7, 1, 66, 22}));
+  EXPECT_EQ(pageRows, 17);
   driver_.reset();
 }
 

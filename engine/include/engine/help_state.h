@@ -48,6 +48,8 @@ struct StartOptions {
   bool watch = false;
   // --wrap: lines longer than the page wrap at its width (w in the page turns it off and on).
   bool wrap = false;
+  // -M, --maximize: the help window starts maximized (Ctrl+F10 gives it its normal size).
+  bool maximize = false;
   // --encoding: the file's encoding as the user named it, kept on every registration of it;
   // otherwise told from the file's start each time.
   std::optional<charset::Encoding> encoding;

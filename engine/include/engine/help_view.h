@@ -55,6 +55,10 @@ class HelpView {
   // The vertical bar's page step: the rows of text the page shows.
   void FitPageStep();
 
+  // The page's place in its topic, as the window's frame shows it: "123/4567 3%" (the line of
+  // the top row, the topic's lines, how far a page of `rows` rows has come).
+  static std::string PositionText(const HelpSession& session, std::int32_t rows);
+
   // How many times the page was painted since the view was made.
   std::int64_t PaintCount() const { return paints_; }
 

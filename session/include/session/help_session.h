@@ -150,6 +150,16 @@ class HelpSession {
   // (ScrollMax); wrapped lines all fit, so the page never moves sideways then.
   std::int32_t LastTopLine(std::int32_t rows) const { return ScrollMax(RowCount(), rows); }
   std::int32_t LastLeftCol(std::int32_t cols) const { return Wrapping() ? 1 : ScrollMax(MaxLineLen(), cols); }
+  // Where a page of `rows` rows stands in the topic, as the window's frame tells the reader: the
+  // line of its top row, the topic's lines, and how far its bottom row has come in whole percent
+  // (100 once the last line is on the page). Every count of the topic's lines for the reader goes
+  // through here.
+  struct PagePosition {
+    std::int32_t line = 0;
+    std::int32_t lines = 0;
+    int percent = 100;
+  };
+  PagePosition Position(std::int32_t rows) const;
   // The encoding the topic's lines are in (the file's): in a UTF-8 topic a line's bytes and the
   // page's columns differ, and the columns are cells.
   charset::Encoding Encoding() const { return shown_.text->Encoding(); }

@@ -92,6 +92,12 @@ class Form {
   void SetTag(std::string t);
   ui::WindowState WindowState();
   void SetWindowState(ui::WindowState s);
+  // A short text at the right end of the bottom frame line (the help window's place in its
+  // topic), where the frame's horizontal bar stops short of it; "" = none. It shows only while
+  // it leaves that bar kMinFrameBar cells.
+  const std::string& FrameNote() const { return frameNote_; }
+  void SetFrameNote(std::string note);
+  static constexpr int kMinFrameBar = 5;
   ui::BorderStyle BorderStyle() const { return design_.borderStyle; }
   bool AutoRedraw() const { return design_.autoRedraw; }
   // Inner size: the size less the frame.
@@ -131,6 +137,9 @@ class Form {
   Control* ControlAt(int x, int y);
   // The control's rectangle in inner cells of the form (containers included).
   Rect ControlRect(const Control& c) const;
+  // The cells of frame line `line` between its corners that a frame bar takes: the bottom line's
+  // stop short of the frame note.
+  int FrameLineLength(FrameLine line) const;
   // The title-bar box under column `x` of the form's top line, as Draw lays the boxes out.
   TitleButton TitleButtonAt(int x) const;
   void Draw(CellGrid& grid, bool active, const int* settings);
@@ -153,8 +162,11 @@ class Form {
   void MouseDrag(const MouseEvent& m);
   void MouseRelease(const MouseEvent& m);
   void MouseWheel(const MouseEvent& m);
-  // The screen changed size: a maximized window follows it.
-  void ScreenResized();
+  // The screen changed size from `oldWidth` x `oldHeight`: a maximized window follows it; a
+  // normal window that was wholly on the old screen and no longer fits is moved onto the new one
+  // (and a sizable one made no larger than it), and goes back to its place and size once the
+  // screen holds them again.
+  void ScreenResized(int oldWidth, int oldHeight);
   // Unloads whatever OnUnload answers: the end of the program.
   void UnloadNow();
   // Sets the outer rectangle as the user drags or sizes; raises OnResize when the size changes.
@@ -180,6 +192,8 @@ class Form {
   // A normal window whose title bar is off the screen (it does not fit, or the screen shrank)
   // is moved so that the title bar is on it again.
   void BringTitleBarOnScreen();
+  // A normal window that fitted the old screen, fitted to the new one (ScreenResized).
+  void FitOnScreen(int oldWidth, int oldHeight);
   void EnsureFocus();
   bool Focusable(const Control& c) const;
   bool WindowKey(const KeyEvent& k);
@@ -188,6 +202,8 @@ class Form {
   void PressFrame(const MouseEvent& m, int lx, int ly);
   MouseCapture& Capture(const MouseEvent& m);
   void DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* settings);
+  // The cells the frame note takes on the bottom line (a blank either side), 0 when it does not show.
+  int FrameNoteCells() const;
   void DrawMinimized(CellGrid& grid, const Rect& r, bool active, const int* settings);
   void PressButton(Control& c);
   void RaiseKeyEvents(Control& target, const KeyEvent& k);
@@ -201,7 +217,10 @@ class Form {
   bool shownSinceLoad_ = false;
   // The normal-state rectangle, kept while minimized or maximized.
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  std::string caption_, tag_;
+  // Where a shrunk screen moved the window from (its place and size before), until it fits there
+  // again or is placed anew.
+  std::optional<Rect> unfitted_;
+  std::string caption_, tag_, frameNote_;
   charset::Encoding captionEncoding_ = charset::Encoding::kCp437;
   int backColor_ = kWhite, foreColor_ = kBlack;
   ui::WindowState windowState_ = ui::WindowState::kNormal;

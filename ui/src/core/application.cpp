@@ -237,12 +237,13 @@ void Application::Render() {
 }
 
 void Application::HandleResize(int w, int h) {
+  const int oldWidth = width_, oldHeight = height_;
   width_ = std::max(1, w);
   height_ = std::max(1, h);
   screen_.Resize(width_, height_);
   Invalidate();
-  // A maximized window follows the screen.
-  for (Form* f : std::vector<Form*>(zorder_)) f->ScreenResized();
+  // A maximized window follows the screen; a normal one that no longer fits is fitted to it.
+  for (Form* f : std::vector<Form*>(zorder_)) f->ScreenResized(oldWidth, oldHeight);
 }
 
 // ---- Services ----

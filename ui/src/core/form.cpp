@@ -60,6 +60,7 @@ void Form::EnsureLoaded() {
   top_ = design_.top;
   width_ = design_.width;
   height_ = design_.height;
+  unfitted_.reset();
   caption_ = design_.caption;
   tag_ = design_.tag;
   backColor_ = design_.backColor;
@@ -149,11 +150,13 @@ int Form::Height() {
 
 void Form::SetLeft(int v) {
   EnsureLoaded();
+  unfitted_.reset();
   left_ = v;
   Invalidate();
 }
 void Form::SetTop(int v) {
   EnsureLoaded();
+  unfitted_.reset();
   top_ = v;
   Invalidate();
 }
@@ -171,6 +174,7 @@ void Form::Move(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   bool resized = width != width_ || height != height_;
+  unfitted_.reset();
   left_ = left;
   top_ = top;
   width_ = width;
@@ -208,6 +212,24 @@ void Form::SetCaption(std::string c) {
   EnsureLoaded();
   caption_ = std::move(c);
   Invalidate();
+}
+
+void Form::SetFrameNote(std::string note) {
+  if (note == frameNote_) return;
+  frameNote_ = std::move(note);
+  Invalidate();
+}
+
+int Form::FrameNoteCells() const {
+  if (frameNote_.empty() || Inset() == 0 || windowState_ == ui::WindowState::kMinimized) return 0;
+  const int cells = static_cast<int>(frameNote_.size()) + 2;
+  return ScreenRect().w - 2 - cells >= kMinFrameBar ? cells : 0;
+}
+
+int Form::FrameLineLength(FrameLine line) const {
+  const Rect r = ScreenRect();
+  if (line == FrameLine::kRight) return std::max(0, r.h - 2);
+  return std::max(0, r.w - 2 - FrameNoteCells());
 }
 
 void Form::SetCaptionEncoding(charset::Encoding encoding) {
@@ -306,9 +328,32 @@ void Form::RaiseResize() {
   if (OnResize) OnResize();
 }
 
-void Form::ScreenResized() {
+void Form::ScreenResized(int oldWidth, int oldHeight) {
   if (loaded_ && windowState_ == ui::WindowState::kMaximized) RaiseResize();
+  if (loaded_ && windowState_ == ui::WindowState::kNormal) FitOnScreen(oldWidth, oldHeight);
   if (loaded_ && visible_) BringTitleBarOnScreen();
+}
+
+void Form::FitOnScreen(int oldWidth, int oldHeight) {
+  const Rect wanted = unfitted_.value_or(Rect{left_, top_, width_, height_});
+  auto fits = [&](int w, int h) {
+    return wanted.x >= 0 && wanted.y >= 0 && wanted.x + wanted.w <= w && wanted.y + wanted.h <= h;
+  };
+  // A window the user put partly off the screen stays where it is (its title bar kept on it).
+  if (!unfitted_ && !fits(oldWidth, oldHeight)) return;
+  const int w = app_.Width(), h = app_.Height();
+  Rect r = wanted;
+  if (!fits(w, h)) {
+    // A fixed dialog keeps its size; a sizable window becomes no larger than the screen.
+    if (design_.borderStyle == BorderStyle::kSizable) {
+      r.w = std::min(r.w, w);
+      r.h = std::min(r.h, h);
+    }
+    r.x = std::clamp(r.x, 0, std::max(w - r.w, 0));
+    r.y = std::clamp(r.y, 0, std::max(h - r.h, 0));
+  }
+  Move(r.x, r.y, r.w, r.h);
+  if (!fits(w, h)) unfitted_ = wanted;
 }
 
 // ---- Focus ----

@@ -33,6 +33,8 @@ void Form::DrawFrame(CellGrid& grid, const Rect& r, bool active, const int* sett
     c.Text(right - 3, 0, "[\x19]", titleFg, titleBg);
     right -= 3;
   }
+  if (const int note = FrameNoteCells(); note > 0)
+    c.Text(r.w - 1 - note, r.h - 1, " " + frameNote_ + " ", frameFg, backColor_);
   int span = right - left - 2;
   if (span <= 0 || caption_.empty()) return;
   if (captionEncoding_ == charset::Encoding::kUtf8) {
@@ -106,8 +108,8 @@ void Form::Draw(CellGrid& grid, bool active, const int* settings) {
     FrameLine line = c->OnFrameLine();
     if (line == FrameLine::kNone || !c->IsVisible()) continue;
     ctx.focused = (c.get() == focus);
-    Rect area = line == FrameLine::kBottom ? Rect{r.x + 1, r.y + r.h - 1, std::max(0, r.w - 2), 1}
-                                           : Rect{r.x + r.w - 1, r.y + 1, 1, std::max(0, r.h - 2)};
+    Rect area = line == FrameLine::kBottom ? Rect{r.x + 1, r.y + r.h - 1, FrameLineLength(line), 1}
+                                           : Rect{r.x + r.w - 1, r.y + 1, 1, FrameLineLength(line)};
     c->Draw(Canvas(grid, screen.Intersect(area), area.x, area.y), ctx);
   }
 }

@@ -101,6 +101,7 @@ void Form::PressFrame(const MouseEvent& m, int lx, int ly) {
     FrameLine line = c->OnFrameLine();
     if (corner || line == FrameLine::kNone || !c->IsVisible()) continue;
     if (!(line == FrameLine::kBottom ? onBottom : onRight)) continue;
+    if (line == FrameLine::kBottom && lx > FrameLineLength(line)) continue;  // on the frame note
     if (!c->IsEnabled()) return;
     MouseCapture& d = Capture(m);
     d.kind = MouseCapture::kControl;

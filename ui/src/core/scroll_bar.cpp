@@ -108,8 +108,7 @@ FrameLine ScrollBar::OnFrameLine() const {
 
 int ScrollBar::Length() const {
   if (!OnFrame()) return Horizontal() ? width_ : height_;
-  Rect r = form_.ScreenRect();
-  return std::max(0, (Horizontal() ? r.w : r.h) - 2);
+  return form_.FrameLineLength(Horizontal() ? FrameLine::kBottom : FrameLine::kRight);
 }
 
 int ScrollBar::ThumbPos() const { return ThumbCell(value_, Lo(), Hi(), Length()); }

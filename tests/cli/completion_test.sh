@@ -32,8 +32,8 @@ complete_in() {
     COMP_CWORD=${CURSOR:-$((${#COMP_WORDS[@]} - 1))}
     COMP_LINE="$*"
     COMP_POINT=${#COMP_LINE}
-    spec=$(complete -p "$1") || exit 4
-    func=${spec#*-F }
+    completion=$(complete -p "$1") || exit 4
+    func=${completion#*-F }
     func=${func%% *}
     "$func" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}"' "$script" "$@")

@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "dialog_look.h"
 #include "engine/help.h"
 #include "forms/help_forms.h"
 #include "ui/application.h"
@@ -211,11 +212,7 @@ void StopFindAll(FrmFindAll& d) {
 
 void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
   d.OnLoad = [&d, &s] {
-    ui::Application& app = d.App();
-    d.SetLeft((app.Width() - d.Width()) / 2);
-    d.SetTop((app.Height() - d.Height()) / 2);
-    d.SetBackColor(s.Options().DialogBackColor);
-    d.SetForeColor(s.Options().DialogForeColor);
+    PlaceDialog(d, s.Options());
     d.run = {};
   };
   d.OnUnload = [&d](int&) {

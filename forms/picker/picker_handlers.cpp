@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dialog_look.h"
 #include "forms/help_forms.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
@@ -60,11 +61,7 @@ void MoveSelection(FrmPicker& d, int key) {
 
 void BindPicker(FrmPicker& d, engine::HelpState& s) {
   d.OnLoad = [&d, &s] {
-    ui::Application& app = d.App();
-    d.SetLeft((app.Width() - d.Width()) / 2);
-    d.SetTop((app.Height() - d.Height()) / 2);
-    d.SetBackColor(s.Options().DialogBackColor);
-    d.SetForeColor(s.Options().DialogForeColor);
+    PlaceDialog(d, s.Options());
     d.run = {};
   };
   d.OnUnload = [&d](int&) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "dialog_look.h"
 #include "ui/application.h"
 
 namespace forms {
@@ -19,11 +20,8 @@ constexpr const char* kNoMemoryToPrint = "Insufficient memory to print the text.
 
 void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
   d.OnLoad = [&d, &s] {
-    ui::Application& app = d.App();
-    d.SetLeft((app.Width() - d.Width()) / 2);
-    d.SetTop((app.Height() - d.Height()) / 2);
+    PlaceDialog(d, s.Options());
     int back = s.Options().DialogBackColor, fore = s.Options().DialogForeColor;
-    d.SetBackColor(back);
     d.txtCopyArea().SetBackColor(back);
     d.cmdOK().SetBackColor(back);
     d.cmdCancel().SetBackColor(back);
@@ -31,7 +29,6 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     d.lstSearch().SetBackColor(back);
     d.lstHistory().SetBackColor(back);
     d.lblSelectTopic().SetBackColor(back);
-    d.SetForeColor(fore);
     d.txtCopyArea().SetForeColor(fore);
     d.lblSelectText().SetForeColor(fore);
     d.lstSearch().SetForeColor(fore);

@@ -87,10 +87,6 @@ constexpr std::array kOptions = {
 constexpr std::string_view kStandardInputName = "(standard input)";
 constexpr std::int64_t kDefaultMaxErrors = 100;
 
-// Names and arguments as the user gave them, with their control bytes shown, not sent to the
-// terminal.
-std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
-
 std::string Count(std::int64_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 std::optional<std::int64_t> Number(std::string_view text, std::int64_t least) {
@@ -118,8 +114,9 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
   bool off = v.rfind("no-", 0) == 0;
   std::string_view name = off ? std::string_view(v).substr(3) : std::string_view(v);
   auto kind = KindNamed(name);
-  if (!kind) return "-W: no kind of warning named '" + Shown(name) + "' (see --help)";
-  if (!IsWarningKind(*kind)) return "-W: '" + Shown(name) + "' is an error, which cannot be turned off";
+  if (!kind) return "-W: no kind of warning named '" + platform::VisibleControls(name) + "' (see --help)";
+  if (!IsWarningKind(*kind))
+    return "-W: '" + platform::VisibleControls(name) + "' is an error, which cannot be turned off";
   if (off) {
     o.Check.Disabled |= KindBit(*kind);
   } else {
@@ -141,19 +138,19 @@ std::optional<std::string> Apply(const options::Given& g, Options& o) {
       break;
     case kEncoding: {
       auto e = charset::ParseEncodingName(v);
-      if (!e) return "--encoding: '" + Shown(v) + "' is neither cp437 nor utf-8";
+      if (!e) return "--encoding: '" + platform::VisibleControls(v) + "' is neither cp437 nor utf-8";
       o.Check.Encoding = *e;
       break;
     }
     case kWidth: {
       auto n = Number(v, 1);
-      if (!n) return "--width: '" + Shown(v) + "' is not a number of columns of at least 1";
+      if (!n) return "--width: '" + platform::VisibleControls(v) + "' is not a number of columns of at least 1";
       o.Check.PageWidth = *n;
       break;
     }
     case kMaxErrors: {
       auto n = Number(v, 0);
-      if (!n) return "--max-errors: '" + Shown(v) + "' is not a number of 0 or more";
+      if (!n) return "--max-errors: '" + platform::VisibleControls(v) + "' is not a number of 0 or more";
       o.MaxErrors = *n;
       break;
     }
@@ -163,7 +160,7 @@ std::optional<std::string> Apply(const options::Given& g, Options& o) {
       } else if (v == "text") {
         o.Format = OutputFormat::kText;
       } else {
-        return "--format: '" + Shown(v) + "' is neither text nor json";
+        return "--format: '" + platform::VisibleControls(v) + "' is neither text nor json";
       }
       break;
     case kWarning: return ApplyWarning(v, o);
@@ -176,7 +173,7 @@ std::optional<std::string> Apply(const options::Given& g, Options& o) {
 // --help and --version, whose text is then in `text`.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return Shown(parsed.Error) + " (see --help)";
+  if (!parsed.Ok()) return platform::VisibleControls(parsed.Error) + " (see --help)";
   for (const options::Given& g : parsed.Options) {
     if (g.Id == kHelp || g.Id == kVersion) {
       text = g.Id == kHelp ? std::string(kUsage) + options::Usage(kOptions) + std::string(kUsageEnd)
@@ -234,7 +231,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   std::optional<std::string> spooled;  // standard input is read once, for every '-'
   for (const std::string& file : o.Files) {
     const bool fromInput = file == "-";
-    const std::string shownFile = fromInput ? std::string(kStandardInputName) : Shown(file);
+    const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
     std::string path = file;
     if (fromInput) {
       if (!spooled) {
@@ -242,7 +239,7 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
         auto spool = platform::SpoolStandardInput(&error);
         if (!spool) {
           findings.Flush();
-          err << "zavocheck: " << shownFile << ": " << Shown(error) << '\n';
+          err << "zavocheck: " << shownFile << ": " << platform::VisibleControls(error) << '\n';
           status = 2;
           continue;
         }
@@ -273,7 +270,8 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   for (std::size_t i = 0; i < found.size(); ++i) {
     // Only a name that none of the files has is a mistake: each file may have its own.
     if (!found[i] && allRead) {
-      err << "zavocheck: --search-only: no topic named '" << Shown(o.ShownNames[i]) << "' in the files checked\n";
+      err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.ShownNames[i])
+          << "' in the files checked\n";
       status = 2;
     }
   }

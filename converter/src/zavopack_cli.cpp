@@ -98,8 +98,6 @@ ParsedPackCommand Fail(const std::string& error) {
   return {.Ok = false, .Command = {}, .Error = platform::VisibleControls(error)};
 }
 
-std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
-
 std::string Count(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 }  // namespace
@@ -179,7 +177,7 @@ namespace {
 
 // Writes the converted text to OUT, whole or not at all.
 int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& out, std::ostream& err) {
-  const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : Shown(c.Out);
+  const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
   if (c.Out == "-") {
     out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
     out.flush();
@@ -190,7 +188,7 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
     return 0;
   }
   if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
-    err << "zavopack: " << outName << ": " << Shown(*failure) << '\n';
+    err << "zavopack: " << outName << ": " << platform::VisibleControls(*failure) << '\n';
     return 1;
   }
   return 0;
@@ -201,7 +199,7 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
   Imported imported;
   if (c.Do == Action::kFromInfo) {
     imported = ImportInfoFile(c.In);
-    if (!imported.Ok) imported.Error = Shown(c.In) + ": " + imported.Error;
+    if (!imported.Ok) imported.Error = platform::VisibleControls(c.In) + ": " + imported.Error;
   } else {
     std::vector<MarkdownFile> files;
     std::vector<std::string> names{c.In};
@@ -209,9 +207,9 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
     for (const std::string& name : names) {
       std::string error;
       std::optional<std::string> text = name == "-" ? ReadWholeStream(in, error) : ReadWholeFile(name, error);
-      const std::string shown = name == "-" ? std::string(kStandardInputName) : Shown(name);
+      const std::string shown = name == "-" ? std::string(kStandardInputName) : platform::VisibleControls(name);
       if (!text) {
-        err << "zavopack: " << shown << ": " << Shown(error) << '\n';
+        err << "zavopack: " << shown << ": " << platform::VisibleControls(error) << '\n';
         return 1;
       }
       files.push_back({name == "-" ? shown : name, std::move(*text)});
@@ -219,12 +217,12 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
     imported = MarkdownToHelp(files, {.Width = c.Width, .SplitLevel = c.SplitLevel});
   }
   for (const ImportNote& w : imported.Warnings) {
-    err << Shown(w.File);
+    err << platform::VisibleControls(w.File);
     if (w.Line > 0) err << ':' << w.Line << ':' << w.Column;
-    err << ": warning: " << Shown(w.Message) << '\n';
+    err << ": warning: " << platform::VisibleControls(w.Message) << '\n';
   }
   if (!imported.Ok) {
-    err << "zavopack: " << Shown(imported.Error) << '\n';
+    err << "zavopack: " << platform::VisibleControls(imported.Error) << '\n';
     return 1;
   }
   return WriteOut(c, imported.Text, out, err);
@@ -235,12 +233,12 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
   if (c.Do == Action::kFromMarkdown || c.Do == Action::kFromInfo) return Import(c, in, out, err);
   const bool fromInput = c.In == "-";
   const bool toOutput = c.Out == "-";
-  const std::string inName = fromInput ? std::string(kStandardInputName) : Shown(c.In);
-  const std::string outName = toOutput ? std::string(kStandardOutputName) : Shown(c.Out);
+  const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
+  const std::string outName = toOutput ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
   std::string error;
   const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.In, error);
   if (!text) {
-    err << "zavopack: " << inName << ": " << Shown(error) << '\n';
+    err << "zavopack: " << inName << ": " << platform::VisibleControls(error) << '\n';
     return 1;
   }
 
@@ -252,7 +250,8 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
       const std::size_t shown = std::min(packed.Problems.size(), kMaxErrorsShown);
       for (std::size_t i = 0; i < shown; ++i) {
         const Problem& p = packed.Problems[i];
-        err << inName << ':' << p.Line << ':' << p.Column << ": error: " << Shown(p.Message) << '\n';
+        err << inName << ':' << p.Line << ':' << p.Column << ": error: " << platform::VisibleControls(p.Message)
+            << '\n';
       }
       if (packed.Problems.size() > shown) {
         err << "zavopack: " << inName << ": " << Count(packed.Problems.size() - shown, "more error") << " not shown\n";
@@ -299,8 +298,8 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
     return Convert(c, in, out, err);
   } catch (const std::bad_alloc&) {
     // IN and its conversion are held whole; OUT is only written once both are.
-    const std::string inName = c.In == "-" ? std::string(kStandardInputName) : Shown(c.In);
-    const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : Shown(c.Out);
+    const std::string inName = c.In == "-" ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
+    const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
     err << "zavopack: " << inName << ": not enough memory to convert it; " << outName << " not written\n";
     return 1;
   }

@@ -95,10 +95,6 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Expor
   return std::nullopt;
 }
 
-// Names and arguments as the user gave them, with their control bytes shown, not sent to the
-// terminal: every message stays one line.
-std::string Shown(std::string_view s) { return platform::VisibleControls(s); }
-
 const char* OpenFailure(helpfile::HelpFile::Status status) {
   switch (status) {
     case helpfile::HelpFile::Status::kNotFound: return "cannot open the file (missing, not a file, or access refused)";
@@ -128,7 +124,7 @@ options::OptionTable ZavoexportOptions() { return kOptions; }
 int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ExportCommand c;
   if (std::optional<std::string> wrong = ParseArgs(args, c)) {
-    err << "zavoexport: " << Shown(*wrong) << " (see --help)\n";
+    err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
     return 2;
   }
   if (c.Help) {
@@ -151,7 +147,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   helpfile::HelpSource source;
   if (std::string error;
       !helpfile::FindHelpSource(file.value_or(""), false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error)) {
-    err << "zavoexport: " << Shown(error) << '\n';
+    err << "zavoexport: " << platform::VisibleControls(error) << '\n';
     return 2;
   }
   if (source.ownFile && !source.ownFileFound) {
@@ -168,7 +164,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   helpfile::HelpFile::Status status = help.Open(*file);
   if (status == helpfile::HelpFile::Status::kOk) status = help.BuildIndex(index, scan);
   if (status != helpfile::HelpFile::Status::kOk) {
-    err << "zavoexport: " << Shown(shownName) << ": " << OpenFailure(status) << '\n';
+    err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << OpenFailure(status) << '\n';
     return 2;
   }
   // Refused before anything is written, so that neither output replaces the help file.
@@ -176,9 +172,9 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
       if (!dir) continue;
       if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
-        err << "zavoexport: " << Shown(shownName) << ": " << (html ? "--html " : "--text ") << Shown(*dir)
-            << " would write over it (as " << Shown((std::filesystem::path(*dir) / name).string())
-            << "): nothing written\n";
+        err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << (html ? "--html " : "--text ")
+            << platform::VisibleControls(*dir) << " would write over it (as "
+            << platform::VisibleControls((std::filesystem::path(*dir) / name).string()) << "): nothing written\n";
         return 1;
       }
     }
@@ -190,19 +186,22 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   if (htmlDir) {
     ExportResult r = WriteHtmlSite(exported, *htmlDir);
     if (r.Ok) {
-      out << Shown(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages") << ", " << r.Links
-          << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
+      out << platform::VisibleControls(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages")
+          << ", " << r.Links << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
     } else {
-      err << "zavoexport: " << Shown(shownName) << ": " << Shown(r.Error) << '\n';
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+          << '\n';
       exitStatus = 1;
     }
   }
   if (textDir) {
     ExportResult r = WriteTextFiles(exported, *textDir);
     if (r.Ok) {
-      out << Shown(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files") << '\n';
+      out << platform::VisibleControls(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files")
+          << '\n';
     } else {
-      err << "zavoexport: " << Shown(shownName) << ": " << Shown(r.Error) << '\n';
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+          << '\n';
       exitStatus = 1;
     }
   }

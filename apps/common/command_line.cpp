@@ -27,6 +27,7 @@ enum ViewerOption : int {
   kEncoding,
   kGrep,
   kWhere,
+  kResume,
 };
 
 constexpr std::array kViewerOptions = {
@@ -43,6 +44,9 @@ constexpr std::array kViewerOptions = {
     options::Option{kWrap, "--wrap", 0, Argument::kNone, "",
                     "wrap lines longer than the page at its width (w in the window)"},
     options::Option{kMaximize, "--maximize", 'M', Argument::kNone, "", "start with the help window maximized"},
+    options::Option{kResume, "--resume", 0, Argument::kNone, "",
+                    "open the file where its window was last closed, with its history\n(kept in "
+                    "$XDG_STATE_HOME/zavo, with the marks of m)"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "NAME",
                     "read the help file as cp437 or utf-8, not as its start tells"},
     options::Option{kWhere, "--where", 0, Argument::kNone, "",
@@ -80,6 +84,7 @@ std::string CheckCombination(const CommandLine& l, int actions, bool topicOption
   if (l.watch && l.action != Action::kView) return "--watch goes with the viewer";
   if (l.wrap && l.action != Action::kView) return "--wrap goes with the viewer";
   if (l.maximize && l.action != Action::kView) return "--maximize goes with the viewer";
+  if (l.resume && l.action != Action::kView) return "--resume goes with the viewer";
   if (l.watch && l.file == "-") return "--watch needs a help file, not standard input";
   if (l.action == Action::kWhere && l.file == "-") return "--where needs a help file's name, not standard input";
   if (topicOption && l.action != Action::kView && l.action != Action::kDump)
@@ -124,6 +129,7 @@ std::string Apply(const options::Given& g, CommandLine& line, int& actions, bool
     case kWatch: line.watch = true; break;
     case kWrap: line.wrap = true; break;
     case kMaximize: line.maximize = true; break;
+    case kResume: line.resume = true; break;
     case kEncoding:
       // A name that is no encoding is refused at once, before the rest is looked at.
       line.encoding = charset::ParseEncodingName(g.Value);

@@ -41,6 +41,7 @@ struct CommandLine {
   bool watch = false;     // --watch: the window follows the file as it is edited
   bool wrap = false;      // --wrap: long lines wrapped at the page's width
   bool maximize = false;  // -M, --maximize: the help window starts maximized
+  bool resume = false;    // --resume: the window opens where the last one of the file was closed
   // --encoding NAME: the help file's encoding as the user names it; otherwise told from its start.
   std::optional<charset::Encoding> encoding;
   std::vector<std::string> grepArgs;  // the words after --grep

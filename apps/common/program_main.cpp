@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "forms/help_forms.h"
 #include "forms/keys/key_help.h"
 #include "helpfile/help_source.h"
+#include "platform/directory.h"
 #include "platform/standard_output.h"
 #include "platform/visible_text.h"
 #include "ui/application.h"
@@ -71,6 +73,43 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
   return status;
 }
 
+// Where the reading state of the help file `source` is kept, read now, before the terminal is
+// taken: a state file that cannot be used says so on standard error and is left alone. None for
+// standard input, which has no path to keep a state under, or without a state directory.
+std::unique_ptr<engine::ReadingStateFile> OpenReadingState(const helpfile::HelpSource& source,
+                                                           const std::string& name) {
+  if (source.fromStandardInput) return nullptr;
+  const std::string real = platform::RealPath(source.path);
+  const std::string dir = engine::ReadingStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (real.empty() || dir.empty()) return nullptr;
+  auto state = std::make_unique<engine::ReadingStateFile>(dir, real);
+  std::string warning;
+  state->Load(warning);
+  if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(warning).c_str());
+  return state;
+}
+
+// The viewer on the terminal; then, with the terminal given back, a state that could not be
+// kept says so (the exit status stays the viewer's).
+int RunOnTerminal(const forms::ViewerConfig& viewer, const engine::StartOptions& start,
+                  const engine::ReadingStateFile* state) {
+  const std::string& name = viewer.programName;
+  int status = 0;
+  {
+    std::string error;
+    auto terminal = ui::OpenTerminal(&error, name);
+    if (!terminal) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    ui::Application app(*terminal);
+    status = forms::RunViewer(app, viewer, start);
+  }
+  if (state != nullptr && !state->Error().empty())
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(state->Error()).c_str());
+  return status;
+}
+
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
@@ -117,6 +156,9 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   start.wrap = line.wrap;
   start.maximize = line.maximize;
   start.encoding = line.encoding;
+  start.resume = line.resume;
+  std::unique_ptr<engine::ReadingStateFile> state = OpenReadingState(source, name);
+  start.state = state.get();
   forms::ViewerConfig viewer = config;
   if (!source.ownFile) {
     start.file = source.path;
@@ -124,13 +166,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     // The caption says which file is shown when it is not the viewer's own.
     viewer.texts.captionPrefix += source.shownAs + ": ";
   }
-  auto terminal = ui::OpenTerminal(&error, name);
-  if (!terminal) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
-  ui::Application app(*terminal);
-  return forms::RunViewer(app, viewer, start);
+  return RunOnTerminal(viewer, start, state.get());
 }
 
 }  // namespace apps

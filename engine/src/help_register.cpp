@@ -102,6 +102,7 @@ void HelpController::CloseWindow() {
 }
 
 bool HelpController::CloseRequested() {
+  KeepReadingPlace();  // hidden or closed, the window is left here
   if (!closing_ && !options_.UnloadOnClose) return false;
   session_.Close();
   return true;

@@ -103,6 +103,17 @@ void HelpController::ShowTopic(std::string_view topic) {
   ShowAfterReload([&] { return session_.ShowTopic(name); });
 }
 
+void HelpController::GoToMark(std::size_t k) {
+  if (k >= marks_.size()) return;
+  const ReadingPlace mark = marks_[k];
+  // Moved before the topic is presented, so that it is painted once, at the mark's line.
+  ShowAfterReload([&] {
+    HelpSession::ShowResult r = session_.ShowTopic(mark.topic);
+    if (r == HelpSession::ShowResult::kShown) MoveToLine(mark.line);
+    return r;
+  });
+}
+
 void HelpController::ShowFirstTopic() {
   ShowAfterReload([&] { return session_.ShowFirstTopic(); });
 }

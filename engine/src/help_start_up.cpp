@@ -23,6 +23,10 @@ bool HelpController::StartUp() {
   // Maximized before the first topic is shown, so that its first page is laid out on the whole screen.
   if (start.maximize) Windows().frmHelpMain().SetWindowState(ui::WindowState::kMaximized);
   const HelpSession& session = session_;
+  if (start.state != nullptr && start.state->Loaded()) marks_ = start.state->Loaded()->marks;
+  // --resume: the place the last run left first, so that a topic asked for comes after it (Back
+  // goes to it) and one that is not found leaves the reader there.
+  const bool resumed = ResumeReading();
   int before = session.HistoryCount();
   // A topic asked for is found by its name or the start of one name alone; one that is not there
   // has its message, with the nearest names when there are some, then Contents comes as without one.
@@ -41,6 +45,7 @@ bool HelpController::StartUp() {
       ShowTopic(start.topic);
     }
   }
+  if (resumed && session.IsOpen()) return true;
   if (session.HistoryCount() == before) ShowTopic(texts_.firstTopic);
   // A file without a topic of that name still opens, on its first topic, after the message (also
   // when that topic has no name, as zavocheck tells the author).

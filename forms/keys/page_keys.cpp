@@ -59,6 +59,9 @@ constexpr std::array kPageKeys = {
     PageKey{Letter('F'), "F", kFindAll, "find in all topics"},
     PageKey{Char(':'), ":", kPickTopic, "go to a topic by typing its name"},
     PageKey{Char(ui::kAsciiCtrlG), "Ctrl+G", kPickTopic, ""},
+    // As less marks a place and goes back to it.
+    PageKey{Char('m'), "m", kToggleMark, "mark the place (again: take the mark away)"},
+    PageKey{Char('\''), "'", kBookmarks, "Bookmarks: go back to a place marked"},
     PageKey{Char('q'), "q", kClose, "close the help window"},
     PageKey{Key(ui::kKeyF1), "F1", kKeyHelp, "this list of keys"},
     PageKey{Char('?'), "?", kKeyHelp, ""},

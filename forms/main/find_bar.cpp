@@ -108,6 +108,17 @@ void HideFindNote(FrmHelpMain& form, engine::HelpState& s) {
   form.findBar.noteOnly = false;
 }
 
+void ShowPageNote(FrmHelpMain& form, engine::HelpState& s, const std::string& label, const std::string& text) {
+  if (!form.Loaded()) return;
+  PlaceBar(form);
+  form.findBar.noteOnly = true;
+  form.lblFind().SetCaption(label);
+  form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
+  form.txtFind().SetText(text);
+  ShowBar(form, s, true);
+  form.pctBackground().SetFocus();
+}
+
 void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   const helpfile::TextPattern* pattern = s.Session().FindPattern();
   if (pattern == nullptr) return;

@@ -3,6 +3,8 @@
 // The handlers of frmHelpMain: loading, sizing and closing; scrolling and link navigation;
 // the button bar and the sibling viewers.
 
+#include <string>
+
 #include "engine/help_state.h"
 #include "forms/keys/page_keys.h"
 #include "forms/main/frm_help_main.h"
@@ -40,6 +42,15 @@ void HideFindNote(FrmHelpMain& form, engine::HelpState& s);
 // of text the page shows: a row less while the find bar covers the last one, so that a match on
 // the topic's last line scrolls above the bar.
 void FitPageToFindBar(FrmHelpMain& form, engine::HelpState& s);
+// A note in the find bar's place, `label` and `text` (in the help file's encoding), which the
+// next key in the page takes away, as the find's "Wrapped:".
+void ShowPageNote(FrmHelpMain& form, engine::HelpState& s, const std::string& label, const std::string& text);
+// How a mark is named in the lists that offer it: "Keys (line 12)".
+std::string MarkLabel(const engine::ReadingPlace& mark);
+// m (main/marks.cpp): the place marked, or its mark taken away, with a note that says which.
+void ToggleMark(FrmHelpMain& form, engine::HelpState& s);
+// ': the list of the places marked; the one chosen is shown. A note when there is none.
+void OpenBookmarks(engine::HelpState& s, HelpForms& forms);
 // The find bar on the page's last row again while it shows (the page moved or changed size).
 void PlaceFindBar(FrmHelpMain& form);
 // Gives the focus back to the page after it scrolled or changed size, unless the find bar has

@@ -75,6 +75,8 @@ void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, P
       break;
     case PageCommand::kFindAll: OpenFindAll(s, forms); break;
     case PageCommand::kPickTopic: OpenPicker(s, forms); break;
+    case PageCommand::kToggleMark: ToggleMark(form, s); break;
+    case PageCommand::kBookmarks: OpenBookmarks(s, forms); break;
     case PageCommand::kContents: PressBarButton(form, s, forms, engine::kButtonContents); break;
     case PageCommand::kSearch: PressBarButton(form, s, forms, engine::kButtonSearch); break;
     case PageCommand::kBack: PressBarButton(form, s, forms, engine::kButtonBack); break;

@@ -7,6 +7,7 @@
 
 #include "dialog_look.h"
 #include "forms/help_forms.h"
+#include "main/main_handlers.h"
 #include "ui/application.h"
 #include "ui/key_codes.h"
 
@@ -21,7 +22,7 @@ std::string CountCaption(std::size_t matched, std::size_t topics) {
 // Lists the names that match what is typed, the best one selected. One more letter typed reads
 // only the names the last query matched (the bench's picker row keeps each keystroke under 50 ms
 // at a million topics); any other change reads them all.
-void Filter(FrmPicker& d) {
+void Filter(FrmPicker& d, engine::HelpState& s) {
   const helpfile::TopicIndex& index = *d.run.index;
   helpfile::TopicNameQuery query(d.txtName().Text(), index.Encoding);
   PickedNames& listed = d.run.listed;
@@ -33,10 +34,19 @@ void Filter(FrmPicker& d) {
   } else {
     listed.ranking = helpfile::RankTopicNames(index.TopicNames, query);
   }
+  // The marks come first while nothing is typed: the picker is also the way back to them.
+  listed.marks.clear();
+  const std::vector<engine::ReadingPlace>& marks = s.Controller().Marks();
+  if (d.txtName().Text().empty()) {
+    for (std::size_t k = marks.size(); k-- > 0;) listed.marks.push_back({MarkLabel(marks[k]), k});
+  }
   d.run.query = std::move(query);
   list.SetSource(&listed);
   if (listed.Count() > 0) list.SetListIndex(0);
-  d.lblCount().SetCaption(CountCaption(listed.ranking.Ranked.size(), index.TopicNames.size() - 1));
+  std::string count = CountCaption(listed.ranking.Ranked.size(), index.TopicNames.size() - 1);
+  if (!listed.marks.empty())
+    count = std::to_string(listed.marks.size()) + (listed.marks.size() == 1 ? " mark, " : " marks, ") + count;
+  d.lblCount().SetCaption(count);
 }
 
 // Up, Down, Page Up and Page Down typed in the name move the list's selection.
@@ -68,14 +78,15 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
     d.lstNames().SetSource(nullptr);
     d.run = {};
   };
-  d.parts.txtName->OnChange = [&d] {
-    if (d.run.index.Index) Filter(d);
+  d.parts.txtName->OnChange = [&d, &s] {
+    if (d.run.index.Index) Filter(d, s);
   };
   d.parts.txtName->OnKeyUp = [&d](int key, int) { MoveSelection(d, key); };
   auto accept = [&d] {
     const int i = d.lstNames().ListIndex();
     if (i < 0) return;
-    d.run.chosen = std::string(d.run.listed.Item(i));
+    d.run.chosenMark = d.run.listed.MarkAt(i);
+    if (!d.run.chosenMark) d.run.chosen = std::string(d.run.listed.Item(i));
     d.Hide();
   };
   d.parts.cmdOK->OnClick = accept;
@@ -86,6 +97,7 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
   };
   d.parts.cmdCancel->OnClick = [&d] {
     d.run.chosen.reset();
+    d.run.chosenMark.reset();
     d.Hide();
   };
 }
@@ -97,7 +109,7 @@ void RefreshPicker(FrmPicker& d, engine::HelpState& s) {
   d.run.query.reset();
   d.txtName().SetTextEncoding(d.run.index->Encoding);
   d.lstNames().SetTextEncoding(d.run.index->Encoding);
-  Filter(d);
+  Filter(d, s);
 }
 
 void OpenPicker(engine::HelpState& s, HelpForms& forms) {
@@ -108,12 +120,15 @@ void OpenPicker(engine::HelpState& s, HelpForms& forms) {
   // The name is typed, and the names shown, in the file's encoding.
   d.txtName().SetTextEncoding(d.run.index->Encoding);
   d.lstNames().SetTextEncoding(d.run.index->Encoding);
-  Filter(d);
+  Filter(d, s);
   d.Show(true);
   std::optional<std::string> chosen = d.Loaded() ? d.run.chosen : std::nullopt;
+  // A mark's number, or the count of marks when a name (or nothing) was chosen.
+  const std::size_t chosenMark = d.Loaded() && d.run.chosenMark ? *d.run.chosenMark : s.Controller().Marks().size();
   if (d.Loaded()) d.Unload();
   FrmHelpMain& main = forms.Main();
   if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
+  if (chosenMark < s.Controller().Marks().size()) s.Controller().GoToMark(chosenMark);
   if (chosen) s.Controller().ShowTopic(*chosen);
 }
 

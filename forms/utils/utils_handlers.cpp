@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "dialog_look.h"
+#include "main/main_handlers.h"
 #include "ui/application.h"
 
 namespace forms {
@@ -42,6 +45,9 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
       d.SetTag(d.lstSearch().Text());
     } else if (mode == "History") {
       d.SetTag(d.lstHistory().Text());
+    } else if (mode == "Bookmarks") {
+      if (d.lstHistory().ListIndex() < 0) return;
+      d.SetTag(std::to_string(d.lstHistory().ListIndex()));
     } else if (mode == "Copy") {
       ui::TextBox& t = d.txtCopyArea();
       try {
@@ -94,6 +100,21 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
   std::string result = d.Tag();
   d.Unload();
   return result;
+}
+
+int OpenMarks(engine::HelpState& s, FrmHelpUtils& d) {
+  const std::vector<engine::ReadingPlace>& marks = s.Controller().Marks();
+  d.lstHistory().SetTextEncoding(s.Session().Index().Encoding);
+  for (auto m = marks.rbegin(); m != marks.rend(); ++m) d.lstHistory().AddItem(MarkLabel(*m));
+  d.SetCaption("Bookmarks");
+  d.lstHistory().SetListIndex(0);
+  d.lstHistory().SetVisible(true);
+  d.lstSearch().SetVisible(false);
+  d.Show(true);
+  const std::string tag = d.Tag();
+  d.Unload();
+  if (tag.empty()) return -1;
+  return static_cast<int>(marks.size()) - 1 - std::stoi(tag);
 }
 
 // Every line of the topic as held (tabs expanded, link markers included), each followed by one

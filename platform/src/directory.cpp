@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,32 @@ bool ForEachEntry(const std::string& dir, const std::function<bool(std::string_v
     if (!onEntry(std::string_view(entry->d_name))) break;
   }
   return true;
+}
+
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> full(::realpath(path.c_str(), nullptr), &std::free);
+  return full ? std::string(full.get()) : std::string();
+}
+
+bool MakeDirectories(const std::string& dir, unsigned mode, std::string& reason) {
+  struct stat st {};
+  if (dir.empty()) {
+    reason = std::strerror(ENOENT);
+    return false;
+  }
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    reason = std::strerror(ENOTDIR);
+    return false;
+  }
+  const std::size_t slash = dir.find_last_not_of('/') == std::string::npos ? std::string::npos
+                                                                             : dir.rfind('/', dir.find_last_not_of('/'));
+  if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash), mode, reason)) return false;
+  if (::mkdir(dir.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) {
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  }
+  reason = std::strerror(errno);
+  return false;
 }
 
 }  // namespace platform

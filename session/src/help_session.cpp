@@ -319,6 +319,36 @@ HelpSession::ShowResult HelpSession::Back() {
   return result;
 }
 
+HelpSession::ShowResult HelpSession::Resume(const std::vector<std::string>& history,
+                                            const std::vector<std::string>& forward) {
+  if (!file_.IsOpen()) return ShowResult::kNotRegistered;
+  const helpfile::TopicIndex& index = *index_;
+  // Each name as the index spells it now; the empty name is the first topic's when it has none.
+  auto kept = [&index](const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+      if (name.empty() ? index.TopicNames.size() >= 2 && index.TopicNames[1].empty() : index.Find(name) != 0)
+        out.push_back(name.empty() ? name : std::string(index.TopicNames[static_cast<std::size_t>(index.Find(name))]));
+    }
+    return out;
+  };
+  std::vector<std::string> entries = kept(history);
+  if (entries.empty()) return ShowResult::kNotFound;
+  if (entries.size() > static_cast<std::size_t>(kHistoryMax))
+    entries.erase(entries.begin(), entries.end() - kHistoryMax);
+  const std::vector<std::string> before(history_.begin() + 1, history_.begin() + 1 + historyCount_);
+  historyCount_ = 0;
+  for (std::size_t k = 0; k + 1 < entries.size(); ++k) history_[static_cast<std::size_t>(++historyCount_)] = entries[k];
+  ShowResult result = ShowEntry(entries.back());
+  if (result != ShowResult::kShown) {
+    historyCount_ = 0;
+    for (const std::string& name : before) history_[static_cast<std::size_t>(++historyCount_)] = name;
+    return result;
+  }
+  forward_ = kept(forward);
+  return result;
+}
+
 HelpSession::ShowResult HelpSession::Forward() {
   if (forward_.empty()) return ShowResult::kNoHistory;
   std::string next = forward_.back();

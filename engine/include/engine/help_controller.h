@@ -25,10 +25,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/help_options.h"
 #include "engine/help_view.h"
 #include "session/help_session.h"
+#include "session/reading_state.h"
 
 namespace ui {
 class Application;
@@ -109,6 +111,19 @@ class HelpController {
   // scrolls that much further; a position past the new end moves to it (one paint then).
   void CoverRows(int rows);
 
+  // --- Marks and the reading state ------------------------------------------------------------
+  // The places the reader marked in this file, oldest first: those of earlier runs (from the
+  // state file) and this one's.
+  const std::vector<ReadingPlace>& Marks() const { return marks_; }
+  // m: the topic on display and its top row's line marked, or the mark there taken away when
+  // there is one; the state file is written at once. kNone when no topic is on display.
+  enum class MarkChange { kNone, kMarked, kUnmarked };
+  MarkChange ToggleMark();
+  // Mark k (0-based) shown: its topic, from its line (clamped to the topic's end).
+  void GoToMark(std::size_t k);
+  // The window closes: with --resume the place and history are kept for the next run.
+  void KeepReadingPlace();
+
   // --- Find in the page ---------------------------------------------------------------------
   // As HelpFindInPage, HelpFindNext, HelpClearFind and HelpShowFound.
   HelpSession::FindResult FindInPage(std::shared_ptr<const helpfile::TextPattern> pattern, std::int32_t fromLine,
@@ -144,6 +159,13 @@ class HelpController {
   // The session's lines wrapped at the page's width while wrapping is on.
   void FitWrapWidth();
   void WatchReloadOnce();
+  // The page of the topic on display moved to its line `line` (clamped to the topic and the
+  // page's range), in the session alone: the showing that follows paints it.
+  void MoveToLine(std::int32_t line);
+  // With --resume, the place the state file keeps shown; false when there was none to show.
+  bool ResumeReading();
+  // The state as it is to be kept: with --resume the place now, else the one that was read.
+  ReadingState StateToKeep() const;
 
   ui::Application& app_;
   const ViewerTexts& texts_;
@@ -155,6 +177,7 @@ class HelpController {
   bool fileFailed_ = false;
   bool wrap_ = false;
   WatchReloads watch_;
+  std::vector<ReadingPlace> marks_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/help_controller.h"
 #include "engine/help_options.h"
 #include "session/help_session.h"
+#include "session/reading_state.h"
 
 namespace ui {
 class Application;
@@ -53,6 +54,13 @@ struct StartOptions {
   // --encoding: the file's encoding as the user named it, kept on every registration of it;
   // otherwise told from the file's start each time.
   std::optional<charset::Encoding> encoding;
+  // Where the reading state of this help file is kept (its marks, and with --resume where the
+  // reader left it), read before the run; none for standard input or without a state directory:
+  // marks then last as long as the run. Not owned: it outlives the run.
+  ReadingStateFile* state = nullptr;
+  // --resume: the topic, line and history the last run of the file left are shown again (an
+  // explicit topic is shown after them, so Back goes there), and kept again when the window closes.
+  bool resume = false;
 };
 
 // The windows the engine paints into and reads from. Each accessor that names a control loads its

@@ -52,6 +52,8 @@ class HelpView {
   // when the position is past the new end; the session's position is the caller's to move.
   std::optional<std::int32_t> FitVerticalRange(const HelpSession& session);
   std::optional<std::int32_t> FitHorizontalRange(const HelpSession& session);
+  // The last top row of the page for the topic on display: the vertical bar's range's end.
+  std::int32_t LastTopLine(const HelpSession& session) { return session.LastTopLine(TextRows()); }
   // The vertical bar's page step: the rows of text the page shows.
   void FitPageStep();
 

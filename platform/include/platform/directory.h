@@ -25,4 +25,12 @@ bool IsMissing(const std::string& path);
 // it returns true. False when the directory cannot be read.
 bool ForEachEntry(const std::string& dir, const std::function<bool(std::string_view name)>& onEntry);
 
+// The full path of `path` with every symbolic link, "." and ".." resolved; "" when it cannot be
+// told (nothing there, a directory that may not be searched).
+std::string RealPath(const std::string& path);
+
+// Makes directory `dir` and the ones above it that are missing, each with `mode` (less the
+// umask). True when it is a directory now; false, with the system's reason, otherwise.
+bool MakeDirectories(const std::string& dir, unsigned mode, std::string& reason);
+
 }  // namespace platform

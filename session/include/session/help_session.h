@@ -226,6 +226,14 @@ class HelpSession {
   ShowResult Forward();
   // How many topics Forward can go to, one after the other.
   int ForwardCount() const { return static_cast<int>(forward_.size()); }
+  // Entry k of them, 1 <= k <= ForwardCount(): the next Forward's topic last.
+  const std::string& ForwardEntry(int k) const { return forward_[static_cast<std::size_t>(k - 1)]; }
+  // The history and the forward list an earlier run left (each oldest first, as History and
+  // ForwardEntry give them), without the names the index no longer has and at most kHistoryMax of
+  // the history: its last entry shown, from line 1, and the rest made the history before it, as
+  // Back and Forward find them. kNotFound when no entry of the history is left; a failure
+  // leaves the history and the forward list as they were.
+  ShowResult Resume(const std::vector<std::string>& history, const std::vector<std::string>& forward);
   // Moves the selection to the next link of the topic (or, `backward`, the previous one), going
   // round at either end, and the position so that the link is on a page of `page`'s size. A
   // faulty marker met on the way (kNoEndMarker) is passed by the next call, so that every link

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// frmPicker: the modal prompt that goes to a topic by its name. Typing filters the names of all
-// topics as they compare (letter case ignored), best match first; Up, Down, Page Up and Page
+// frmPicker: the modal prompt that goes to a topic by its name. It opens with the places marked
+// (m) listed first, the newest at the top, and all topic names under them; typing filters the
+// names of all topics as they compare (letter case ignored), best match first, the marks gone; Up, Down, Page Up and Page
 // Down move in the list, Enter shows the topic, Escape cancels.
 
 #include <cstdint>
@@ -19,14 +20,27 @@
 
 namespace forms {
 
-// The names of a ranking, read from the index they are of, as the list shows them.
+// The names of a ranking, read from the index they are of, as the list shows them, after the
+// places marked while nothing is typed.
 class PickedNames final : public ui::ListSource {
  public:
-  int Count() const override { return static_cast<int>(ranking.Ranked.size()); }
+  int Count() const override { return static_cast<int>(marks.size() + ranking.Ranked.size()); }
   std::string_view Item(int index) const override {
-    return (*names)->TopicNames[ranking.Ranked[static_cast<std::size_t>(index)]];
+    const auto i = static_cast<std::size_t>(index);
+    if (i < marks.size()) return marks[i].label;
+    return (*names)->TopicNames[ranking.Ranked[i - marks.size()]];
+  }
+  // The list's entry `index` is a mark: its number among the controller's marks.
+  std::optional<std::size_t> MarkAt(int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    return i < marks.size() ? std::optional<std::size_t>(marks[i].number) : std::nullopt;
   }
 
+  struct ListedMark {
+    std::string label;
+    std::size_t number;
+  };
+  std::vector<ListedMark> marks;  // newest first
   const helpfile::SharedTopicIndex* names = nullptr;
   helpfile::TopicNameRanking ranking;
 };
@@ -73,6 +87,7 @@ class FrmPicker : public ui::Form {
     std::optional<helpfile::TopicNameQuery> query;  // of the names listed
     PickedNames listed;
     std::optional<std::string> chosen;  // the name Enter took; none when cancelled
+    std::optional<std::size_t> chosenMark;  // or the mark it took
   } run;
 };
 

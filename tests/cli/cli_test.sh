@@ -76,6 +76,18 @@ for defaults in "--bogus" "--list" "-M guide.txt"; do
   [ "$status" = 2 ] || fail "ZAVO_OPTIONS='$defaults' exited $status, not 2"
   case $err in "$name: ZAVO_OPTIONS: "*) ;; *) fail "ZAVO_OPTIONS='$defaults' printed: $err" ;; esac
 done
+# --resume in ZAVO_OPTIONS is left out by the text outputs, which keep no reading state; on their
+# command line it is bad usage.
+state="$work/state"
+expect "ZAVO_OPTIONS=--resume with --dump" "$(XDG_STATE_HOME=$state ZAVO_OPTIONS=--resume "$prog" --dump -t Alpha "$help")" "A"
+expect "ZAVO_OPTIONS=--resume with --list" "$(XDG_STATE_HOME=$state ZAVO_OPTIONS=--resume "$prog" --list "$help" | head -1)" "Contents"
+[ -e "$state" ] && fail "a text output wrote a reading state: $(find "$state")"
+err=$(XDG_STATE_HOME=$state "$prog" --resume --dump "$help" </dev/null 2>&1 >/dev/null)
+status=$?
+[ "$status" = 2 ] || fail "--resume --dump exited $status, not 2"
+[ "$err" = "$name: --resume goes with the viewer (see $name --help)" ] || fail "--resume --dump printed: $err"
+[ -e "$state" ] && fail "--resume --dump wrote a reading state"
+
 out=$(ZAVO_OPTIONS=--bogus "$prog" --version </dev/null 2>&1) || fail "--version with a bad ZAVO_OPTIONS exited $?"
 [ "$out" = "$name $version" ] || fail "--version with a bad ZAVO_OPTIONS printed: $out"
 

@@ -133,6 +133,9 @@ TEST(CommandLine, RefusesBadUsageWithOneLineSayingWhy) {
       {{"--grep=x"}, "takes no argument"},
       {{"-M", "--list"}, "--maximize goes with the viewer"},
       {{"--dump", "--maximize"}, "--maximize goes with the viewer"},
+      {{"--resume", "--list"}, "--resume goes with the viewer"},
+      {{"--dump-all", "--resume"}, "--resume goes with the viewer"},
+      {{"--resume=yes"}, "takes no argument"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -190,6 +193,34 @@ TEST(CommandLine, ReadsTheDefaultOptionsOfTheEnvironment) {
     EXPECT_EQ(p.line.maximize, c.maximize);
     EXPECT_EQ(p.line.watch, c.watch);
     EXPECT_EQ(p.line.encoding, c.encoding);
+  }
+}
+
+// --resume is the window's: on the command line or in ZAVO_OPTIONS, where a text output leaves
+// it out.
+TEST(CommandLine, ResumeIsTheWindowsFromTheCommandLineOrTheEnvironment) {
+  const struct {
+    std::vector<std::string> args;
+    std::string defaults;
+    Action action;
+    bool resume;
+  } cases[] = {
+      {{}, "", Action::kView, false},
+      {{"--resume"}, "", Action::kView, true},
+      {{"--resume", "-t", "Keys", "f.txt"}, "", Action::kView, true},
+      {{}, "--resume", Action::kView, true},
+      {{"-"}, "--resume --wrap", Action::kView, true},
+      {{"--list"}, "--resume", Action::kList, false},
+      {{"--dump"}, "-M --resume", Action::kDump, false},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown + " ZAVO_OPTIONS=" + c.defaults);
+    apps::ParsedCommandLine p = apps::ParseCommandLine(c.args, c.defaults);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.line.action, c.action);
+    EXPECT_EQ(p.line.resume, c.resume);
   }
 }
 

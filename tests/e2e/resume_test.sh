@@ -48,6 +48,13 @@ quit() {
   expect_exit 0
 }
 
+# quit_with_stderr: as quit, the program's standard error read by the caller.
+quit_with_stderr() {
+  settle
+  keys q
+  expect_exit 0 --stderr-ok
+}
+
 e2e_start 80 25
 
 # A run with neither --resume nor a mark keeps nothing.
@@ -129,6 +136,34 @@ settle
 screen | grep -qF "Help: Long topic" || fail "a save under --watch lost the topic: $(screen)"
 screen | grep -qE "20/60 " || fail "a save under --watch lost the line: $(screen)"
 quit
+# A damaged state file: one line on standard error before the window, which opens as without
+# one; the window's close writes a sound one over it.
+statefile=$(ls "$STATE"/zavo/*.state)
+printf 'zavo-reading-state 1\nfile %s/docs/ZAVO2.TXT\nline twelve\n' "$WORK" >"$statefile"
+viewer --resume
+wait_screen "Help: Contents" || fail "a damaged state did not open Contents: $(screen)"
+quit_with_stderr
+[ "$(wc -l <"$WORK/err")" = 1 ] || fail "a damaged state printed: $(cat "$WORK/err")"
+grep -qF "zavo2: the reading state $statefile is not used: line 3 is damaged" "$WORK/err" ||
+  fail "a damaged state printed: $(cat "$WORK/err")"
+grep -q "^history Contents" "$statefile" || fail "the close did not write a sound state over the damaged one"
+
+# A state directory that cannot be made: one line when the window has closed, status 0.
+: >"$WORK/blocker"
+run_program "$WORK/docs" "XDG_STATE_HOME='$WORK/blocker' TERM=tmux-256color '$ZAVO2' --resume"
+wait_screen "Help: Contents" || fail "an unwritable state directory kept the window from opening"
+quit_with_stderr
+[ "$(wc -l <"$WORK/err")" = 1 ] || fail "an unwritable state directory printed: $(cat "$WORK/err")"
+grep -qF "zavo2: cannot keep the reading state in $WORK/blocker/zavo: Not a directory" "$WORK/err" ||
+  fail "an unwritable state directory printed: $(cat "$WORK/err")"
+
+# Standard input has no path to keep a state under.
+rm -rf "$STATE"
+run_program "$WORK/plain" "XDG_STATE_HOME='$STATE' TERM=tmux-256color '$ZAVO2' --resume - <'$WORK/docs/ZAVO2.TXT'"
+wait_screen "Help: " || fail "--resume - did not open the window"
+keys m
+quit
+[ -e "$STATE" ] && fail "standard input left a reading state: $(find "$STATE")"
 expect_sane_terminal "after --resume"
 
 e2e_finish

@@ -63,8 +63,8 @@ bool MakeDirectories(const std::string& dir, unsigned mode, std::string& reason)
     reason = std::strerror(ENOTDIR);
     return false;
   }
-  const std::size_t slash = dir.find_last_not_of('/') == std::string::npos ? std::string::npos
-                                                                             : dir.rfind('/', dir.find_last_not_of('/'));
+  const std::size_t slash =
+      dir.find_last_not_of('/') == std::string::npos ? std::string::npos : dir.rfind('/', dir.find_last_not_of('/'));
   if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash), mode, reason)) return false;
   if (::mkdir(dir.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST) {
     if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kVersionLine = "zavo-reading-state 1";
 // A state file is a few KB; anything much larger is no state file of ours.
-constexpr std::size_t kStateFileMax = 64 * 1024;
+constexpr std::size_t kStateFileMax = std::size_t{64} * 1024;
 
 bool Keepable(std::string_view name) {
   return name.size() <= kStateNameMax && name.find_first_of("\r\n") == std::string_view::npos;
@@ -136,8 +136,8 @@ std::string ReadingStateFileName(std::string_view realPath) {
   const std::size_t slash = realPath.rfind('/');
   std::string name;
   for (char c : realPath.substr(slash == std::string_view::npos ? 0 : slash + 1)) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     if (name.size() < 40) name += plain ? c : '_';
   }
   char hex[17];

@@ -154,8 +154,8 @@ TEST_F(MarksTest, ThePickerListsTheMarksFirstUntilANameIsTyped) {
     });
   };
   list();
-  EXPECT_EQ(listed, (std::vector<std::string>{"Long topic (line 40)", "Other (line 1)", "Contents", "Long topic",
-                                              "Other"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"Long topic (line 40)", "Other (line 1)", "Contents", "Long topic", "Other"}));
   EXPECT_EQ(selected, "Long topic (line 40)");
   EXPECT_TRUE(run_->Driver().Contains("2 marks, 3 of 3 topics"));
   // Typing filters the names alone; taking it back brings the marks again.

@@ -6,6 +6,7 @@
 #include "session/reading_state.h"
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 

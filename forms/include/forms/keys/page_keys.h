@@ -31,10 +31,10 @@ enum class PageCommand {
   kFindPrevious,
   kClearFind,  // the find's marks away; without marks, what Escape does in the window
   kFindAll,
-  kPickTopic,  // the topic picker: a topic by its name, typed
+  kPickTopic,   // the topic picker: a topic by its name, typed
   kToggleMark,  // the place (topic and top line) marked, or its mark taken away
   kBookmarks,   // the list of the places marked, to go back to one
-  kContents,   // the button bar's commands, as a press of the button (visible and enabled)
+  kContents,    // the button bar's commands, as a press of the button (visible and enabled)
   kSearch,
   kBack,
   kHistory,

@@ -2,8 +2,8 @@
 #pragma once
 // frmPicker: the modal prompt that goes to a topic by its name. It opens with the places marked
 // (m) listed first, the newest at the top, and all topic names under them; typing filters the
-// names of all topics as they compare (letter case ignored), best match first, the marks gone; Up, Down, Page Up and Page
-// Down move in the list, Enter shows the topic, Escape cancels.
+// names of all topics as they compare (letter case ignored), best match first, the marks gone; Up, Down, Page Up and
+// Page Down move in the list, Enter shows the topic, Escape cancels.
 
 #include <cstdint>
 #include <optional>
@@ -86,7 +86,7 @@ class FrmPicker : public ui::Form {
     helpfile::SharedTopicIndex index;
     std::optional<helpfile::TopicNameQuery> query;  // of the names listed
     PickedNames listed;
-    std::optional<std::string> chosen;  // the name Enter took; none when cancelled
+    std::optional<std::string> chosen;      // the name Enter took; none when cancelled
     std::optional<std::size_t> chosenMark;  // or the mark it took
   } run;
 };

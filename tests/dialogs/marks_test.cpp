@@ -34,7 +34,7 @@ class MarksTest : public ::testing::Test {
  protected:
   // The viewer on the long file with its state in the test's own directory, as a run with
   // `resume` and `topic` on its command line starts; `kept`, when given, is the state file there.
-  void Run(bool resume = false, const ReadingState* kept = nullptr, std::string topic = "") {
+  void Run(bool resume = false, const ReadingState* kept = nullptr, std::string topic = "", int viewer = 2) {
     run_.reset();
     file_ = std::make_unique<engine::ReadingStateFile>(StateDir(), kHelpPath);
     if (kept != nullptr) {
@@ -48,8 +48,9 @@ class MarksTest : public ::testing::Test {
     start.resume = resume;
     start.state = file_.get();
     start.topic = std::move(topic);
-    run_ = std::make_unique<testutil::ViewerSession>(2, LongTopicFile(), 80, 25, start);
+    run_ = std::make_unique<testutil::ViewerSession>(viewer, LongTopicFile(), 80, 25, start);
     ASSERT_TRUE(run_->MainShown());
+    if (viewer == 1) run_->Char('o', ui::kAlt);  // the About window closed
   }
   std::string StateDir() const { return (state_.path() / "zavo").string(); }
   // The state file as another run would read it.
@@ -61,10 +62,11 @@ class MarksTest : public ::testing::Test {
     return reread.Loaded();
   }
   bool StateFileExists() const { return std::filesystem::exists(file_->Path()); }
-  std::string Caption() {
+  // The topic the caption names, after the viewer's own prefix ("Help: ").
+  std::string Topic() {
     std::string c;
     run_->Call([&] { c = run_->Forms().Main().Caption(); });
-    return c;
+    return c.substr(c.rfind(": ") == std::string::npos ? 0 : c.rfind(": ") + 2);
   }
   const engine::HelpSession& Session() { return run_->State().Session(); }
   void Quit() {
@@ -78,7 +80,7 @@ class MarksTest : public ::testing::Test {
   void ToLongTopic() {
     run_->Key(ui::Key::kTab);
     run_->Char('\r');
-    ASSERT_EQ(Caption(), "Help: Long topic");
+    ASSERT_EQ(Topic(), "Long topic");
   }
 
   static constexpr const char* kHelpPath = "/docs/ZAVO2.TXT";
@@ -114,19 +116,19 @@ TEST_F(MarksTest, TheBookmarksListGoesBackToAMarkPaintingOnce) {
   Down(12);
   run_->Char('m');
   run_->Char('C');
-  ASSERT_EQ(Caption(), "Help: Contents");
+  ASSERT_EQ(Topic(), "Contents");
   run_->Char('\'');
   EXPECT_TRUE(run_->Driver().Contains("Bookmarks"));
   EXPECT_TRUE(run_->Driver().Contains("Long topic (line 13)"));
   const std::int64_t paints = run_->State().View().PaintCount();
   run_->Key(ui::Key::kEnter);
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
   EXPECT_EQ(Session().TopRowLine(), 13);
   EXPECT_EQ(run_->State().View().PaintCount() - paints, 1) << "the mark's topic was painted more than once";
   EXPECT_EQ(run_->Check(), "");
   // Back goes to the topic before, as after any topic shown.
   run_->Char('b');
-  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(Topic(), "Contents");
 }
 
 TEST_F(MarksTest, WithoutMarksTheListIsANote) {
@@ -167,7 +169,7 @@ TEST_F(MarksTest, ThePickerListsTheMarksFirstUntilANameIsTyped) {
   list();
   ASSERT_EQ(listed.size(), 5u);
   run_->Key(ui::Key::kEnter);
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
   EXPECT_EQ(Session().TopRowLine(), 40);
   EXPECT_EQ(run_->Check(), "");
 }
@@ -175,23 +177,23 @@ TEST_F(MarksTest, ThePickerListsTheMarksFirstUntilANameIsTyped) {
 TEST_F(MarksTest, ResumeOpensTheTopicLineAndHistoryLeft) {
   const ReadingState kept{{"Contents", "Other", "Long topic"}, {"Other"}, 30, {}};
   Run(true, &kept);
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
   EXPECT_EQ(Session().TopRowLine(), 30);
   EXPECT_TRUE(run_->Driver().Contains("Row 30 of the long topic."));
   EXPECT_EQ(run_->Check(), "");
   run_->Key(ui::Key::kRight, ui::kAlt);  // Forward as it was
-  EXPECT_EQ(Caption(), "Help: Other");
+  EXPECT_EQ(Topic(), "Other");
   run_->Char('b');
   run_->Char('b');
-  EXPECT_EQ(Caption(), "Help: Other");
+  EXPECT_EQ(Topic(), "Other");
   run_->Char('b');
-  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(Topic(), "Contents");
 }
 
 TEST_F(MarksTest, ResumeClampsALinePastTheEndAndOpensContentsForATopicGone) {
   const ReadingState past{{"Contents", "Long topic"}, {}, 500, {}};
   Run(true, &past);
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
   int last = 0;
   run_->Call([&] { last = run_->Forms().Main().vscHelp().Max(); });
   EXPECT_EQ(Session().TopLine(), last);
@@ -200,19 +202,38 @@ TEST_F(MarksTest, ResumeClampsALinePastTheEndAndOpensContentsForATopicGone) {
 
   const ReadingState gone{{"Other", "Taken out"}, {}, 7, {}};
   Run(true, &gone);
-  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(Topic(), "Contents");
   EXPECT_EQ(Session().TopLine(), 1);
   run_->Char('b');  // the history before the topic gone stays
-  EXPECT_EQ(Caption(), "Help: Other");
+  EXPECT_EQ(Topic(), "Other");
   EXPECT_EQ(run_->Check(), "");
 }
 
 TEST_F(MarksTest, AnExplicitTopicWinsAndBackGoesToThePlaceKept) {
   const ReadingState kept{{"Contents", "Long topic"}, {}, 30, {}};
   Run(true, &kept, "Other");
-  EXPECT_EQ(Caption(), "Help: Other");
+  EXPECT_EQ(Topic(), "Other");
   run_->Char('b');
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
+  EXPECT_EQ(run_->Check(), "");
+}
+
+// Viewer 1, under its About window, keeps and finds its place as viewer 2 does.
+TEST_F(MarksTest, Viewer1KeepsItsPlaceAndMarksToo) {
+  Run(true, nullptr, "", 1);
+  ToLongTopic();
+  Down(9);
+  run_->Char('m');
+  EXPECT_TRUE(run_->Driver().Contains("Marked:"));
+  Quit();
+  Run(true, nullptr, "", 1);
+  EXPECT_EQ(Topic(), "Long topic");
+  EXPECT_EQ(Session().TopRowLine(), 10);
+  run_->Char('C');
+  run_->Char('\'');
+  run_->Key(ui::Key::kEnter);
+  EXPECT_EQ(Topic(), "Long topic");
+  EXPECT_EQ(Session().TopRowLine(), 10);
   EXPECT_EQ(run_->Check(), "");
 }
 
@@ -238,9 +259,9 @@ TEST_F(MarksTest, ClosingKeepsThePlaceWithResumeOnly) {
   EXPECT_EQ(disk->line, 1);
 
   Run(true);
-  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(Topic(), "Contents");
   run_->Key(ui::Key::kRight, ui::kAlt);
-  EXPECT_EQ(Caption(), "Help: Long topic");
+  EXPECT_EQ(Topic(), "Long topic");
   Down(4);
   Quit();
   disk = OnDisk();

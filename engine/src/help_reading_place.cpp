@@ -43,6 +43,12 @@ HelpController::MarkChange HelpController::ToggleMark() {
   return change;
 }
 
+void HelpController::RemoveMark(std::size_t k) {
+  if (k >= marks_.size()) return;
+  marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(k));
+  if (start_.state != nullptr) start_.state->Save(StateToKeep());
+}
+
 bool HelpController::ResumeReading() {
   if (!start_.resume || start_.state == nullptr || !start_.state->Loaded()) return false;
   const ReadingState& kept = *start_.state->Loaded();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "utils/utils_handlers.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "dialog_look.h"
 #include "main/main_handlers.h"
 #include "ui/application.h"
+#include "ui/key_codes.h"
 
 namespace forms {
 namespace {
@@ -68,6 +70,23 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
   d.parts.cmdOK->OnClick = accept;
   d.parts.lstSearch->OnDblClick = accept;
   d.parts.lstHistory->OnDblClick = accept;
+
+  // Delete in the Bookmarks list takes the selected mark away; the list closes with the last.
+  d.parts.lstHistory->OnKeyUp = [&d, &s](int key, int) {
+    if (key != ui::kKeyDelete || d.Caption() != "Bookmarks") return;
+    ui::ListBox& list = d.lstHistory();
+    const int i = list.ListIndex();
+    const int count = static_cast<int>(s.Controller().Marks().size());
+    if (i < 0 || i >= count) return;
+    s.Controller().RemoveMark(static_cast<std::size_t>(count - 1 - i));  // listed newest first
+    list.RemoveItem(i);
+    if (list.ListCount() > 0) {
+      list.SetListIndex(std::min(i, list.ListCount() - 1));
+    } else {
+      d.SetTag("");
+      d.Hide();
+    }
+  };
 
   d.parts.cmdCancel->OnClick = [&d] {
     d.SetTag("");

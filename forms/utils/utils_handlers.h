@@ -18,8 +18,8 @@ void BindUtilsDialog(FrmHelpUtils& dialog, engine::HelpState& s);
 // or "" when cancelled.
 std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& dialog);
 
-// Lists the places marked, newest first, the newest preselected; returns the chosen mark's
-// number (engine::HelpController::Marks) or -1 when cancelled.
+// Lists the places marked, newest first, the newest preselected (Delete takes the selected one
+// away); returns the chosen mark's number (engine::HelpController::Marks) or -1 when cancelled.
 int OpenMarks(engine::HelpState& s, FrmHelpUtils& dialog);
 
 // Shows the current topic's text for copying to the clipboard and printing.

@@ -131,6 +131,30 @@ TEST_F(MarksTest, TheBookmarksListGoesBackToAMarkPaintingOnce) {
   EXPECT_EQ(Topic(), "Contents");
 }
 
+TEST_F(MarksTest, DeleteInTheBookmarksListTakesAMarkAway) {
+  const ReadingState kept{{}, {}, 1, {{"Other", 1}, {"Long topic", 40}, {"Contents", 1}}};
+  Run(false, &kept);
+  run_->Char('\'');
+  ASSERT_TRUE(run_->Driver().Contains("Long topic (line 40)"));
+  run_->Key(ui::Key::kDown);  // the newest is first: Contents, then Long topic
+  run_->Key(ui::Key::kDelete);
+  EXPECT_FALSE(run_->Driver().Contains("Long topic (line 40)"));
+  ASSERT_TRUE(OnDisk());
+  EXPECT_EQ(OnDisk()->marks, (std::vector<ReadingPlace>{{"Other", 1}, {"Contents", 1}}));
+  // The selection is on the next one, Other; Enter goes there.
+  run_->Key(ui::Key::kEnter);
+  EXPECT_EQ(Topic(), "Other");
+  // The last one deleted closes the list.
+  run_->Char('\'');
+  run_->Key(ui::Key::kDelete);
+  run_->Key(ui::Key::kDelete);
+  EXPECT_FALSE(run_->Driver().Contains("Bookmarks"));
+  EXPECT_TRUE(run_->State().Controller().Marks().empty());
+  EXPECT_TRUE(OnDisk()->marks.empty());
+  EXPECT_EQ(Topic(), "Other");
+  EXPECT_EQ(run_->Check(), "");
+}
+
 TEST_F(MarksTest, WithoutMarksTheListIsANote) {
   Run();
   run_->Char('\'');

@@ -121,6 +121,8 @@ class HelpController {
   MarkChange ToggleMark();
   // Mark k (0-based) shown: its topic, from its line (clamped to the topic's end).
   void GoToMark(std::size_t k);
+  // Mark k taken away (Delete in the Bookmarks list); the state file is written at once.
+  void RemoveMark(std::size_t k);
   // The window closes: with --resume the place and history are kept for the next run.
   void KeepReadingPlace();
 

@@ -108,7 +108,8 @@ void HelpController::GoToMark(std::size_t k) {
   const ReadingPlace mark = marks_[k];
   // Moved before the topic is presented, so that it is painted once, at the mark's line.
   ShowAfterReload([&] {
-    HelpSession::ShowResult r = session_.ShowTopic(mark.topic);
+    // A mark without a name is on the file's first topic, the one topic whose name can be empty.
+    HelpSession::ShowResult r = mark.topic.empty() ? session_.ShowFirstTopic() : session_.ShowTopic(mark.topic);
     if (r == HelpSession::ShowResult::kShown) MoveToLine(mark.line);
     return r;
   });

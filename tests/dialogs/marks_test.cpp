@@ -34,7 +34,8 @@ class MarksTest : public ::testing::Test {
  protected:
   // The viewer on the long file with its state in the test's own directory, as a run with
   // `resume` and `topic` on its command line starts; `kept`, when given, is the state file there.
-  void Run(bool resume = false, const ReadingState* kept = nullptr, std::string topic = "", int viewer = 2) {
+  void Run(bool resume = false, const ReadingState* kept = nullptr, std::string topic = "", int viewer = 2,
+           const std::string& bytes = LongTopicFile()) {
     run_.reset();
     file_ = std::make_unique<engine::ReadingStateFile>(StateDir(), kHelpPath);
     if (kept != nullptr) {
@@ -48,7 +49,8 @@ class MarksTest : public ::testing::Test {
     start.resume = resume;
     start.state = file_.get();
     start.topic = std::move(topic);
-    run_ = std::make_unique<testutil::ViewerSession>(viewer, LongTopicFile(), 80, 25, start);
+    run_ = std::make_unique<testutil::ViewerSession>(viewer, bytes, 80, 25, start);
+    run_->DismissMessages();  // a file without Contents says so first
     ASSERT_TRUE(run_->MainShown());
     if (viewer == 1) run_->Char('o', ui::kAlt);  // the About window closed
   }
@@ -152,6 +154,23 @@ TEST_F(MarksTest, DeleteInTheBookmarksListTakesAMarkAway) {
   EXPECT_TRUE(run_->State().Controller().Marks().empty());
   EXPECT_TRUE(OnDisk()->marks.empty());
   EXPECT_EQ(Topic(), "Other");
+  EXPECT_EQ(run_->Check(), "");
+}
+
+// A file without Contents whose first topic has no name: its mark takes the reader back there.
+TEST_F(MarksTest, AMarkOnAnUnnamedFirstTopicGoesBackToIt) {
+  Run(false, nullptr, "", 2, HelpText({".TOPIC:", "", "Unnamed first.", ".TOPIC:", "Second", "The second."}));
+  ASSERT_TRUE(run_->Driver().Contains("Unnamed first."));
+  run_->Char('m');
+  ASSERT_EQ(run_->State().Controller().Marks(), (std::vector<ReadingPlace>{{"", 1}}));
+  run_->Char(':');
+  run_->Driver().Type("Second");
+  run_->Key(ui::Key::kEnter);
+  ASSERT_TRUE(run_->Driver().Contains("The second."));
+  run_->Char('\'');
+  run_->Key(ui::Key::kEnter);
+  EXPECT_TRUE(run_->Driver().Contains("Unnamed first."));
+  EXPECT_FALSE(run_->MessageBoxActive()) << run_->MessageText();
   EXPECT_EQ(run_->Check(), "");
 }
 

@@ -9,6 +9,7 @@
 #include "common/command_line.h"
 #include "common/grep_main.h"
 #include "common/text_output.h"
+#include "converter/source_conversion.h"
 #include "forms/help_forms.h"
 #include "forms/keys/key_help.h"
 #include "helpfile/help_source.h"
@@ -100,7 +101,9 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error)) {
+  const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth};
+  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error) ||
+      !converter::ConvertHelpSource(source, conversion, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }
@@ -123,6 +126,13 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
     start.fileShownAs = source.shownAs;
     // The caption says which file is shown when it is not the viewer's own.
     viewer.texts.captionPrefix += source.shownAs + ": ";
+  }
+  if (!source.madeFrom.empty()) {
+    start.madeFrom = source.madeFrom;
+    start.remake = [source, conversion] {
+      std::string why;
+      return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;
+    };
   }
   auto terminal = ui::OpenTerminal(&error, name);
   if (!terminal) {

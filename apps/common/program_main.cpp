@@ -74,6 +74,38 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
 
 }  // namespace
 
+bool OpenHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config,
+                    helpfile::HelpSource& source, std::string& error) {
+  return helpfile::FindHelpSource(file, pipeIsFile, {config.texts.helpFile}, source, error) &&
+         converter::ConvertHelpSource(source, {.MarkdownWidth = config.markdownWidth}, error);
+}
+
+WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& source,
+                           const forms::ViewerConfig& config) {
+  WindowStart w{.viewer = config, .start = {}};
+  engine::StartOptions& start = w.start;
+  start.topic = line.topic;
+  start.watch = line.watch;
+  start.wrap = line.wrap;
+  start.maximize = line.maximize;
+  start.encoding = line.encoding;
+  if (!source.ownFile) {
+    start.file = source.path;
+    start.fileShownAs = source.shownAs;
+    // The caption says which file is shown when it is not the viewer's own.
+    w.viewer.texts.captionPrefix += source.shownAs + ": ";
+  }
+  if (!source.madeFrom.empty()) {
+    start.madeFrom = source.madeFrom;
+    const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth};
+    start.remake = [source, conversion] {
+      std::string why;
+      return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;
+    };
+  }
+  return w;
+}
+
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -101,9 +133,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth};
-  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error) ||
-      !converter::ConvertHelpSource(source, conversion, error)) {
+  if (!OpenHelpSource(line.file, textOutput, config, source, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }
@@ -114,33 +144,14 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
                  name.c_str());
     return 2;
   }
-  engine::StartOptions start;
-  start.topic = line.topic;
-  start.watch = line.watch;
-  start.wrap = line.wrap;
-  start.maximize = line.maximize;
-  start.encoding = line.encoding;
-  forms::ViewerConfig viewer = config;
-  if (!source.ownFile) {
-    start.file = source.path;
-    start.fileShownAs = source.shownAs;
-    // The caption says which file is shown when it is not the viewer's own.
-    viewer.texts.captionPrefix += source.shownAs + ": ";
-  }
-  if (!source.madeFrom.empty()) {
-    start.madeFrom = source.madeFrom;
-    start.remake = [source, conversion] {
-      std::string why;
-      return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;
-    };
-  }
+  const WindowStart window = WindowStartFor(line, source, config);
   auto terminal = ui::OpenTerminal(&error, name);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   ui::Application app(*terminal);
-  return forms::RunViewer(app, viewer, start);
+  return forms::RunViewer(app, window.viewer, window.start);
 }
 
 }  // namespace apps

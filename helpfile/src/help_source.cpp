@@ -147,9 +147,11 @@ bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<
         source = {.path = found->path, .shownAs = found->path, .format = FormatOfName(found->path)};
         return true;
       }
-      // Else an Info manual by its name ("coreutils"), whatever its file is called.
+      // Else an Info manual by its name ("coreutils"), whatever its file is called; messages and
+      // the caption name its file ("coreutils.info.gz"), --where its path.
       if (std::optional<std::string> manual = FindInfoManual(file)) {
-        source = {.path = *manual, .shownAs = *manual, .format = SourceFormat::kInfo};
+        const std::string shownAs = manual->substr(manual->rfind('/') + 1);
+        source = {.path = *manual, .shownAs = shownAs, .format = SourceFormat::kInfo};
         return true;
       }
     }

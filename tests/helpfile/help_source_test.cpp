@@ -257,7 +257,9 @@ TEST(HelpSource, ABareNameNotOnTheHelpPathIsAnInfoManualOfTheInfoPath) {
     EXPECT_EQ(ok, !c.path.empty()) << error;
     if (!ok) continue;
     EXPECT_EQ(source.path, c.path);
-    EXPECT_EQ(source.shownAs, c.path);
+    // A manual found on the Info path is named by its file's name, the others as found.
+    const bool onInfoPath = c.file.find('.') == std::string::npos;
+    EXPECT_EQ(source.shownAs, onInfoPath ? std::filesystem::path(c.path).filename().string() : c.path);
     EXPECT_EQ(source.format, c.format);
   }
 }

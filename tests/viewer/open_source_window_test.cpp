@@ -141,7 +141,6 @@ TEST_F(OpenSourceWindow, TheCaptionNamesTheFileTheHelpWasMadeFrom) {
   fs::create_directories(dir_.path() / "info");
   dir_.Write("info/tool.info.gz", Gzip(Manual("Every sprocket breaks.")));
   setenv("INFOPATH", (dir_.path() / "info").c_str(), 1);
-  const std::string manual = (dir_.path() / "info" / "tool.info.gz").string();
   const struct {
     int viewer;
     std::vector<std::string> args;
@@ -149,7 +148,7 @@ TEST_F(OpenSourceWindow, TheCaptionNamesTheFileTheHelpWasMadeFrom) {
   } cases[] = {
       {1, {"guide.md"}, "guide.md: Contents", "Guide"},
       {2, {"--topic=Notes", "guide.md"}, "guide.md: Notes", "line 12"},
-      {2, {"tool"}, manual + ": Contents", "The tool"},
+      {2, {"tool"}, "tool.info.gz: Contents", "The tool"},  // the file's name, not its path
       {1, {"-t", "Bugs", "info/tool.info.gz"}, "info/tool.info.gz: Bugs", "Every sprocket breaks."},
   };
   for (const auto& c : cases) {

@@ -75,9 +75,9 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
 }  // namespace
 
 bool OpenHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config,
-                    helpfile::HelpSource& source, std::string& error) {
+                    helpfile::HelpSource& source, std::string& error, bool watch) {
   return helpfile::FindHelpSource(file, pipeIsFile, {config.texts.helpFile}, source, error) &&
-         converter::ConvertHelpSource(source, {.MarkdownWidth = config.markdownWidth}, error);
+         converter::ConvertHelpSource(source, {.MarkdownWidth = config.markdownWidth, .UseCache = !watch}, error);
 }
 
 WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& source,
@@ -97,7 +97,7 @@ WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& 
   }
   if (!source.madeFrom.empty()) {
     start.madeFrom = source.madeFrom;
-    const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth};
+    const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth, .UseCache = false};
     start.remake = [source, conversion] {
       std::string why;
       return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;
@@ -133,7 +133,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  if (!OpenHelpSource(line.file, textOutput, config, source, error)) {
+  if (!OpenHelpSource(line.file, textOutput, config, source, error, line.watch)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }

@@ -13,10 +13,11 @@
 namespace apps {
 
 // The help file a run reads (helpfile::FindHelpSource), made readable: a document of another
-// format (Markdown, an Info manual) converted in memory, wrapped at the viewer's page width.
+// format (Markdown, an Info manual) converted in memory, wrapped at the viewer's page width,
+// or read from the cache of conversions unless `watch` (the source is being written).
 // False, with the one-line reason in `error`, when there is none or it cannot be converted.
 bool OpenHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config,
-                    helpfile::HelpSource& source, std::string& error);
+                    helpfile::HelpSource& source, std::string& error, bool watch = false);
 
 // What the window of a run starts with: the viewer's texts, the caption naming a FILE that is not
 // the viewer's own, and the options of the command line, for the help file OpenHelpSource gave

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "converter/source_conversion.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "conversion_cache.h"
 #include "converter/info_import.h"
 #include "gzip.h"
 #include "platform/kept_bytes.h"
@@ -75,8 +78,14 @@ std::optional<std::string> HelpTextOf(const std::string& path, helpfile::SourceF
 bool ConvertHelpSource(helpfile::HelpSource& source, const SourceConversionOptions& options, std::string& error) {
   if (source.format == helpfile::SourceFormat::kHelpFile || source.fromStandardInput) return true;
   std::string why;
-  const std::optional<std::string> text = HelpTextOf(source.path, source.format, options, why);
-  std::optional<std::string> kept = text ? platform::KeepBytes(*text, &why) : std::nullopt;
+  std::optional<ConversionCache> cache;
+  if (options.UseCache) cache.emplace(source.path, source.format, "width " + std::to_string(options.MarkdownWidth));
+  std::optional<std::string> kept = cache ? cache->Open() : std::nullopt;
+  if (!kept) {
+    const std::optional<std::string> text = HelpTextOf(source.path, source.format, options, why);
+    if (text && cache) cache->Store(*text);  // a cache that cannot be written is no failure
+    if (text) kept = platform::KeepBytes(*text, &why);
+  }
   if (!kept) {
     error = source.shownAs + ": " + why;
     return false;

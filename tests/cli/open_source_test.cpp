@@ -3,13 +3,15 @@
 // user runs them: --list, --dump, --dump-all, --grep and --where on each kind of file (a .md,
 // an .info, an .info.gz made here with zlib, a split manual with its indirect table and
 // compressed parts, a manual found by its name on INFOPATH), what a damaged or oversized
-// compressed file gives, and the Info manuals Debian installs.
+// compressed file gives, the cache of conversions between runs, and the Info manuals Debian
+// installs.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +109,9 @@ class OpenSource : public ::testing::Test {
   // `before` ("INFOPATH=... "), with nothing on its standard input.
   Outcome Run(const char* program, const std::vector<std::string>& args, const std::string& before = "") {
     const fs::path out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
-    std::string command = "cd " + Quoted(dir_.path().string()) + " && " + before + Quoted(program);
+    // The cache of conversions is the test's own.
+    std::string command = "cd " + Quoted(dir_.path().string()) + " && XDG_CACHE_HOME=" + Quoted(Path(".cache")) + " " +
+                          before + Quoted(program);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " </dev/null >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());
@@ -310,6 +314,44 @@ TEST_F(OpenSource, TheDebianCoreutilsManualOpensByItsName) {
   const Outcome where = Zavo1({"--where", "coreutils"}, "INFOPATH= ");
   ASSERT_EQ(where.Status, 0) << where.Err;
   EXPECT_EQ(Lines(where.Out).at(0), manual.string());
+}
+
+// The help file made is kept in the cache directory and read from there while the source is as it
+// was; a save of the source is converted again, in place of the entry before.
+TEST_F(OpenSource, AConvertedFileIsKeptUntilItsSourceChanges) {
+  Write("guide.md", kMarkdown);
+  ASSERT_EQ(Zavo2({"--list", "guide.md"}).Status, 0);
+  const fs::path cache = Path(".cache/zavo");
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(cache)) entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(fs::status(cache).permissions() & fs::perms::all, fs::perms::owner_all);
+  // What the entry says is what the next run shows: it is read, not converted again.
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << ".TOPIC:\nContents\n.TOPIC:\nFrom the cache\n";
+  EXPECT_EQ(Lines(Zavo2({"--list", "guide.md"}).Out), (std::vector<std::string>{"Contents", "From the cache"}));
+  // zavo1 wraps at another width: an entry of its own.
+  EXPECT_EQ(Lines(Zavo1({"--list", "guide.md"}).Out), (std::vector<std::string>{"Contents", "Guide", "Usage", "Notes"}));
+  // A save: converted again, and the entry before is gone.
+  Write("guide.md", kMarkdown + "\n## Later\n\nAdded.\n");
+  fs::last_write_time(Path("guide.md"), fs::file_time_type::clock::now() + std::chrono::seconds(3));
+  EXPECT_EQ(Lines(Zavo2({"--list", "guide.md"}).Out),
+            (std::vector<std::string>{"Contents", "Guide", "Usage", "Notes", "Later"}));
+  EXPECT_FALSE(fs::exists(entries[0]));
+  std::size_t count = 0;
+  for (auto it = fs::directory_iterator(cache); it != fs::directory_iterator(); ++it) ++count;
+  EXPECT_EQ(count, 2U) << "one entry for each viewer's width";
+}
+
+TEST_F(OpenSource, ACacheThatCannotBeWrittenIsNoFailure) {
+  Write("guide.md", kMarkdown);
+  Write("not-a-directory", "x");
+  for (const std::string& env : {"XDG_CACHE_HOME=" + Quoted(Path("not-a-directory")) + " ", "HOME= XDG_CACHE_HOME= "s}) {
+    SCOPED_TRACE(env);
+    const Outcome list = Zavo2({"--list", "guide.md"}, env);
+    ASSERT_EQ(list.Status, 0) << list.Err;
+    EXPECT_EQ(list.Err, "");
+    EXPECT_EQ(Lines(list.Out), (std::vector<std::string>{"Contents", "Guide", "Usage", "Notes"}));
+  }
 }
 
 }  // namespace

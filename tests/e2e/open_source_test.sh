@@ -45,7 +45,7 @@ pick() {
 }
 
 e2e_start 80 25
-run_program "$WORK/docs" "INFOPATH='$WORK/info' TERM=tmux-256color '$ZAVO2' coreutils"
+run_program "$WORK/docs" "INFOPATH='$WORK/info' XDG_CACHE_HOME='$WORK/cache' TERM=tmux-256color '$ZAVO2' coreutils"
 wait_screen "coreutils.info: Contents" || fail "the caption does not name the manual: $(screen)"
 wait_screen "The small coreutils" || fail "the Top node is not shown as Contents"
 screen | grep -qF "/proc/self" && fail "the caption names the kept file: $(screen)"
@@ -72,7 +72,7 @@ expect_sane_terminal "after zavo2 coreutils"
 
 # A Markdown document under --watch: a save is converted again.
 printf '# Guide\n\nThe first words.\n\n## Usage\n\nRun it.\n' >"$WORK/docs/guide.md"
-run_program "$WORK/docs" "TERM=tmux-256color '$ZAVO2' --watch guide.md"
+run_program "$WORK/docs" "XDG_CACHE_HOME='$WORK/cache' TERM=tmux-256color '$ZAVO2' --watch guide.md"
 wait_screen "guide.md: Contents" || fail "the caption does not name the document: $(screen)"
 keys :
 wait_screen "Go to Topic" || fail ": did not open the picker on the document"

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/program_main.h"
@@ -72,11 +73,18 @@ class OpenSourceWindow : public ::testing::Test {
  protected:
   void TearDown() override {
     drv_.reset();
-    if (oldInfoPath_) setenv("INFOPATH", oldInfoPath_->c_str(), 1);
-    else unsetenv("INFOPATH");
+    for (auto& [name, old] : saved_) {
+      if (old) setenv(name.c_str(), old->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
   }
   void SetUp() override {
-    if (const char* old = std::getenv("INFOPATH")) oldInfoPath_ = old;
+    for (const char* name : {"INFOPATH", "XDG_CACHE_HOME"}) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    }
+    // The cache of conversions is the test's own.
+    setenv("XDG_CACHE_HOME", (dir_.path() / ".cache").c_str(), 1);
   }
 
   // Runs viewer `viewer` as its command line `args` asks, in the temporary directory.
@@ -86,7 +94,7 @@ class OpenSourceWindow : public ::testing::Test {
     ASSERT_TRUE(parsed.ok) << parsed.error;
     helpfile::HelpSource source;
     std::string error;
-    ASSERT_TRUE(apps::OpenHelpSource(parsed.line.file, false, config, source, error)) << error;
+    ASSERT_TRUE(apps::OpenHelpSource(parsed.line.file, false, config, source, error, parsed.line.watch)) << error;
     window_ = std::make_unique<apps::WindowStart>(apps::WindowStartFor(parsed.line, source, config));
     drv_ = std::make_unique<ui::HeadlessDriver>(80, 25);
     drv_->Start([this](ui::Application& app) {
@@ -128,7 +136,7 @@ class OpenSourceWindow : public ::testing::Test {
 
   testutil::TempDir dir_;
   InDirectory in_{dir_.path()};
-  std::optional<std::string> oldInfoPath_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;  // the variables set
   std::unique_ptr<apps::WindowStart> window_;
   std::unique_ptr<ui::HeadlessDriver> drv_;
   engine::HelpState* state_ = nullptr;
@@ -173,6 +181,7 @@ TEST_F(OpenSourceWindow, ASavedMarkdownDocumentIsShownAgainAtTheSamePlace) {
   ASSERT_TRUE(WaitForScreen("line 30 changed")) << drv_->Screen();
   EXPECT_EQ(TopLine(), top);
   EXPECT_EQ(Caption(), Prefix(1) + "guide.md: Notes");
+  EXPECT_FALSE(fs::exists(dir_.path() / ".cache")) << "a document being written is not kept in the cache";
   // And again: every save is converted anew.
   Save("guide.md", Notes(30, "twice"));
   ASSERT_TRUE(WaitForScreen("line 30 twice")) << drv_->Screen();

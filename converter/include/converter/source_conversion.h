@@ -16,6 +16,10 @@ namespace converter {
 
 struct SourceConversionOptions {
   std::size_t MarkdownWidth = kDefaultMarkdownWidth;  // the page width of the viewer
+  // The help file made is kept in the user's cache directory, and one kept there for the source
+  // as it is now is read instead of converting it again (off under --watch, where the source is
+  // being written).
+  bool UseCache = true;
 };
 
 // The help file the file `path` of `format` is read as: a Markdown document or an Info manual
@@ -24,8 +28,9 @@ struct SourceConversionOptions {
 std::optional<std::string> HelpTextOf(const std::string& path, helpfile::SourceFormat format,
                                       const SourceConversionOptions& options, std::string& error);
 
-// `source` made readable: one of another format is converted and kept, `madeFrom` then naming
-// the file it came from and `path` opening the help file made; a help file is left as it is.
+// `source` made readable: one of another format is converted (or found in the cache) and kept,
+// `madeFrom` then naming the file it came from and `path` opening the help file made; a help
+// file is left as it is.
 // False, with "FILE: reason" in `error`, when it cannot be converted.
 bool ConvertHelpSource(helpfile::HelpSource& source, const SourceConversionOptions& options, std::string& error);
 

@@ -30,7 +30,10 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "whatever the letter case of its name, from the current directory, else from the\n"
       "directories of ZAVOPATH (colon-separated), else from the installation's share/zavo (the\n"
       "text outputs read a pipe on standard input too). A FILE without a '/' that is not in the\n"
-      "current directory is looked up the same way, with or without .TXT (zavo1 zavo2).\n"
+      "current directory is looked up the same way, with or without .TXT (zavo1 zavo2), and\n"
+      "then as an Info manual in the directories of INFOPATH and /usr/share/info (%s coreutils).\n"
+      "A FILE named .md or .markdown (Markdown) or .info, .info.gz, .info-N (an Info manual) is\n"
+      "converted to a help file in memory, and kept in $XDG_CACHE_HOME/zavo for the next run.\n"
       "\n"
       "%s"
       "ZAVO_OPTIONS holds default options, split on blanks; the command line's own win.\n"
@@ -42,7 +45,7 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "text cannot be written, 128 + N when the window is ended by signal N.\n"
       "\n"
       "In the window (F1 there shows the same list):\n",
-      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(),
+      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(), name,
       options::Usage(ViewerOptions()).c_str(), options::Usage(GrepOptions()).c_str());
   for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }

@@ -1121,7 +1121,7 @@ TwinDocuments WriteTwinDocuments(const std::string& dir, int sections) {
   if (std::filesystem::exists(out.markdown) && std::filesystem::exists(out.info)) return out;
   std::filesystem::create_directories(dir);
   Progress("generating " + out.markdown + " and " + out.info);
-  static const char* const kWords[] = {"widget", "gadget", "the",  "file",  "reads", "a",    "line",   "of",
+  static const char* const kWords[] = {"widget", "gadget", "the",  "file",  "reads", "a",    "line",     "of",
                                        "text",   "and",    "then", "shows", "each",  "page", "sprocket", "in"};
   std::uint32_t seed = 7;
   auto paragraph = [&seed] {
@@ -1138,7 +1138,8 @@ TwinDocuments WriteTwinDocuments(const std::string& dir, int sections) {
   std::string info = "This is manual.info, made by zavo_bench.\n";
   std::vector<std::pair<std::string, std::size_t>> tags;
   tags.emplace_back("Top", info.size());
-  info += "\x1f\nFile: manual.info,  Node: Top,  Next: " + name(1) + ",  Up: (dir)\n\nContents\n********\n\n* Menu:\n\n";
+  info +=
+      "\x1f\nFile: manual.info,  Node: Top,  Next: " + name(1) + ",  Up: (dir)\n\nContents\n********\n\n* Menu:\n\n";
   for (int i = 1; i <= sections; ++i) {
     md += "- [" + name(i) + "](#section-" + std::to_string(i) + ")\n";
     info += "* " + name(i) + "::\n";
@@ -1214,8 +1215,8 @@ void OpenOtherFormats(const Options& o, int runs, std::vector<Row>& rows) {
   const std::string coreutils = "/usr/share/info/coreutils.info.gz";
   if (std::filesystem::exists(coreutils)) {
     Progress("zavo2 and info on " + coreutils);
-    OpenAgainstInfo(o, "/usr/share/info", "coreutils.info.gz", "coreutils.info.gz: Contents",
-                    "coreutils.info.gz", "(coreutils)Top",
+    OpenAgainstInfo(o, "/usr/share/info", "coreutils.info.gz", "coreutils.info.gz: Contents", "coreutils.info.gz",
+                    "(coreutils)Top",
                     "`zavo2 coreutils.info.gz` to its first screen (Debian's coreutils manual, 80×25 pty)", runs, rows);
   } else {
     Progress(coreutils + " is not installed: its row is left out");

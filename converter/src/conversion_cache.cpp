@@ -63,8 +63,8 @@ ConversionCache::ConversionCache(const std::string& path, helpfile::SourceFormat
   std::string key(kCacheFormat);
   key += '\n' + absolute.string() + '\n' + std::string(options) + '\n';
   AddNumbers(key, {static_cast<int>(format), static_cast<long long>(file.st_dev), static_cast<long long>(file.st_ino),
-                   static_cast<long long>(file.st_size), file.st_mtim.tv_sec, file.st_mtim.tv_nsec,
-                   file.st_ctim.tv_sec, file.st_ctim.tv_nsec});
+                   static_cast<long long>(file.st_size), file.st_mtim.tv_sec, file.st_mtim.tv_nsec, file.st_ctim.tv_sec,
+                   file.st_ctim.tv_nsec});
   // The parts of a split manual are files beside it, which an update renames into place.
   if (format != helpfile::SourceFormat::kMarkdown) AddNumbers(key, {dir.st_mtim.tv_sec, dir.st_mtim.tv_nsec});
   prefix_ = Hex(Fnv1a(absolute.string() + '\n' + std::string(options))) + "-";

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "converter/source_conversion.h"
 #include "exporter/site_writer.h"
 #include "helpfile/help_file.h"
-#include "converter/source_conversion.h"
 #include "helpfile/help_source.h"
 #include "options/option_table.h"
 #include "platform/output_directory.h"

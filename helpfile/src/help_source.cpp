@@ -83,8 +83,10 @@ std::vector<std::string> InfoPath() {
     for (;;) {
       const std::size_t colon = dirs.find(':');
       const std::string_view dir = dirs.substr(0, colon);
-      if (dir.empty()) addDefaults();
-      else add(dir);
+      if (dir.empty())
+        addDefaults();
+      else
+        add(dir);
       if (colon == std::string_view::npos) break;
       dirs.remove_prefix(colon + 1);
     }

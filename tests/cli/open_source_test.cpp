@@ -164,7 +164,8 @@ TEST_F(OpenSource, MarkdownIsWrappedAtTheViewersPageWidth) {
   std::string words;
   for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
   Write("long.md", "# Long\n\n" + words + "\n");
-  for (const auto& [program, width] : {std::pair{ZAVO1_PROGRAM, std::size_t{75}}, std::pair{ZAVO2_PROGRAM, std::size_t{64}}}) {
+  for (const auto& [program, width] :
+       {std::pair{ZAVO1_PROGRAM, std::size_t{75}}, std::pair{ZAVO2_PROGRAM, std::size_t{64}}}) {
     SCOPED_TRACE(program);
     const Outcome dump = Run(program, {"--dump=Long", "long.md"});
     ASSERT_EQ(dump.Status, 0) << dump.Err;
@@ -193,7 +194,7 @@ TEST_F(OpenSource, AnInfoManualPlainCompressedOrSplitListsItsNodes) {
   Write("packed/tool.info.gz", Gzip(whole));
   Write("split/tool.info.gz", Gzip(main));
   Write("split/tool.info-1.gz", Gzip(part1));
-  Write("split/tool.info-2", part2);  // one part left uncompressed
+  Write("split/tool.info-2", part2);     // one part left uncompressed
   Write("bare/manual.gz", Gzip(whole));  // told an Info manual by its text
   for (const char* file :
        {"plain/tool.info", "packed/tool.info.gz", "split/tool.info.gz", "split/tool.info-2", "bare/manual.gz"}) {
@@ -274,8 +275,8 @@ TEST_F(OpenSource, ADamagedOrOversizedCompressedFileIsToldAndNotShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--list", c.file},
-                                                  std::vector<std::string>{"--grep", "x", c.file}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--list", c.file}, std::vector<std::string>{"--grep", "x", c.file}}) {
       const Outcome r = Zavo2(args);
       EXPECT_EQ(r.Status, args[0] == "--grep" ? 2 : 1);
       EXPECT_EQ(r.Err, "zavo2: " + c.message + "\n");
@@ -330,7 +331,8 @@ TEST_F(OpenSource, AConvertedFileIsKeptUntilItsSourceChanges) {
   std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << ".TOPIC:\nContents\n.TOPIC:\nFrom the cache\n";
   EXPECT_EQ(Lines(Zavo2({"--list", "guide.md"}).Out), (std::vector<std::string>{"Contents", "From the cache"}));
   // zavo1 wraps at another width: an entry of its own.
-  EXPECT_EQ(Lines(Zavo1({"--list", "guide.md"}).Out), (std::vector<std::string>{"Contents", "Guide", "Usage", "Notes"}));
+  EXPECT_EQ(Lines(Zavo1({"--list", "guide.md"}).Out),
+            (std::vector<std::string>{"Contents", "Guide", "Usage", "Notes"}));
   // A save: converted again, and the entry before is gone.
   Write("guide.md", kMarkdown + "\n## Later\n\nAdded.\n");
   fs::last_write_time(Path("guide.md"), fs::file_time_type::clock::now() + std::chrono::seconds(3));
@@ -345,7 +347,8 @@ TEST_F(OpenSource, AConvertedFileIsKeptUntilItsSourceChanges) {
 TEST_F(OpenSource, ACacheThatCannotBeWrittenIsNoFailure) {
   Write("guide.md", kMarkdown);
   Write("not-a-directory", "x");
-  for (const std::string& env : {"XDG_CACHE_HOME=" + Quoted(Path("not-a-directory")) + " ", "HOME= XDG_CACHE_HOME= "s}) {
+  for (const std::string& env :
+       {"XDG_CACHE_HOME=" + Quoted(Path("not-a-directory")) + " ", "HOME= XDG_CACHE_HOME= "s}) {
     SCOPED_TRACE(env);
     const Outcome list = Zavo2({"--list", "guide.md"}, env);
     ASSERT_EQ(list.Status, 0) << list.Err;

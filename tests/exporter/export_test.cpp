@@ -15,9 +15,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -360,8 +360,10 @@ TEST_F(Export, AMarkdownDocumentIsExportedAsTheViewersShowIt) {
   file_ = dir_.Write("guide.md", "# Guide\n\nStart with the [usage](#usage).\n\n## Usage\n\nRun it.\n");
   const fs::path text = dir_.path() / "text";
   const Outcome r = Zavoexport({"--text", text.string(), file_});
-  if (before) setenv("XDG_CACHE_HOME", before->c_str(), 1);
-  else unsetenv("XDG_CACHE_HOME");
+  if (before)
+    setenv("XDG_CACHE_HOME", before->c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, text.string() + ": 3 text files\n");
   EXPECT_EQ(Read(text / "guide.txt"), "Start with the ◄usage►.\n");

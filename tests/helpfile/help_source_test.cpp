@@ -186,20 +186,13 @@ TEST(HelpSource, WhatAFileHoldsIsToldByItsName) {
     std::string name;
     Format format;
   } cases[] = {
-      {"ZAVO1.TXT", Format::kHelpFile},
-      {"guide", Format::kHelpFile},
-      {"notes.md.txt", Format::kHelpFile},
-      {"dir/guide.md", Format::kMarkdown},
-      {"README.Markdown", Format::kMarkdown},
-      {"guide.md.gz", Format::kMarkdown},
-      {"coreutils.info", Format::kInfo},
-      {"/usr/share/info/coreutils.info.gz", Format::kInfo},
-      {"find.info-2.gz", Format::kInfo},
-      {"find.info-12", Format::kInfo},
-      {"find.info-", Format::kHelpFile},
-      {"find.info-x.gz", Format::kCompressed},
-      {"help.gz", Format::kCompressed},
-      {"info.d/guide", Format::kHelpFile},  // a directory's name says nothing
+      {"ZAVO1.TXT", Format::kHelpFile},       {"guide", Format::kHelpFile},
+      {"notes.md.txt", Format::kHelpFile},    {"dir/guide.md", Format::kMarkdown},
+      {"README.Markdown", Format::kMarkdown}, {"guide.md.gz", Format::kMarkdown},
+      {"coreutils.info", Format::kInfo},      {"/usr/share/info/coreutils.info.gz", Format::kInfo},
+      {"find.info-2.gz", Format::kInfo},      {"find.info-12", Format::kInfo},
+      {"find.info-", Format::kHelpFile},      {"find.info-x.gz", Format::kCompressed},
+      {"help.gz", Format::kCompressed},       {"info.d/guide", Format::kHelpFile},  // a directory's name says nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

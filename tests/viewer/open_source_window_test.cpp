@@ -74,8 +74,10 @@ class OpenSourceWindow : public ::testing::Test {
   void TearDown() override {
     drv_.reset();
     for (auto& [name, old] : saved_) {
-      if (old) setenv(name.c_str(), old->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (old)
+        setenv(name.c_str(), old->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
   void SetUp() override {

@@ -45,11 +45,11 @@ enum class SourceFormat { kHelpFile, kMarkdown, kInfo, kCompressed };
 SourceFormat FormatOfName(std::string_view path);
 
 struct HelpSource {
-  bool ownFile = false;            // the program's own file of the current directory
-  bool ownFileFound = false;       // with ownFile: the directory holds it
-  std::string path;                // what to open (for the own file: where it is, or would be)
-  std::string shownAs;             // how messages name it
-  bool fromStandardInput = false;  // `path` holds what came down standard input
+  bool ownFile = false;                           // the program's own file of the current directory
+  bool ownFileFound = false;                      // with ownFile: the directory holds it
+  std::string path;                               // what to open (for the own file: where it is, or would be)
+  std::string shownAs;                            // how messages name it
+  bool fromStandardInput = false;                 // `path` holds what came down standard input
   SourceFormat format = SourceFormat::kHelpFile;  // what `path` holds
   // A help file made from `madeFrom` (a Markdown document, an Info manual) is kept in memory,
   // and `path` opens it (converter/source_conversion.h makes it).

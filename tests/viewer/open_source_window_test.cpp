@@ -21,6 +21,8 @@
 #include "common/temp_dir.h"
 #include "forms/help_forms.h"
 #include "ui/headless.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
 #include "zavo1/viewer1_config.h"
 #include "zavo2/viewer2_config.h"
 
@@ -206,6 +208,41 @@ TEST_F(OpenSourceWindow, ASavedManualThatCannotBeReadLeavesTheOneBefore) {
   Save("tool.info.gz", Gzip(Manual("Every gadget breaks.")));
   ASSERT_TRUE(WaitForScreen("Every gadget breaks.")) << drv_->Screen();
   EXPECT_EQ(Caption(), "Help: tool.info.gz: Bugs");
+}
+
+// The find bar and Find in all topics search the help file made, as they search any.
+TEST_F(OpenSourceWindow, FindingInTheDocumentIsFindingInItsHelpFile) {
+  dir_.Write("tool.info", Manual("Every sprocket breaks, and a sprocket bends."));
+  Start(2, {"tool.info"});
+  ASSERT_TRUE(WaitForScreen("The tool"));
+  drv_->Char('F');
+  drv_->Type("sprocket");
+  drv_->PressKey(ui::Key::kEnter);
+  std::vector<std::string> results;
+  for (int i = 0; i < 2000; ++i) {
+    std::string status;
+    drv_->Call([&] {
+      status = forms_->FindAll().lblStatus().Caption();
+      results.clear();
+      ui::ListBox& l = forms_->FindAll().lstResults();
+      for (int k = 0; k < l.ListCount(); ++k) results.push_back(l.List(k));  // UTF-8, as the help file made is
+    });
+    if (status.find("Searching") == std::string::npos && !results.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{"Bugs ─ line 3: Every sprocket breaks, and a sprocket bends."}));
+  drv_->PressKey(ui::Key::kEnter);  // shows the line
+  ASSERT_TRUE(WaitForCaption(Prefix(2) + "tool.info: Bugs"));
+  // The find bar, typed into a key at a time: n walks to the second match of the line.
+  drv_->Char('/');
+  drv_->Type("sprocket");
+  drv_->PressKey(ui::Key::kEnter);
+  engine::HelpSession::FindMatch first, second;
+  drv_->Call([&] { first = state_->Session().CurrentMatch(); });
+  drv_->Char('n');
+  drv_->Call([&] { second = state_->Session().CurrentMatch(); });
+  EXPECT_EQ(first, (engine::HelpSession::FindMatch{3, 7, 8}));
+  EXPECT_EQ(second, (engine::HelpSession::FindMatch{3, 30, 8}));
 }
 
 }  // namespace

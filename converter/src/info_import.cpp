@@ -413,6 +413,14 @@ class InfoImporter {
     bool inMenu = false;
     std::size_t i = 0;
     while (i < t.size()) {
+      // Menus, their entries and references all start at a star: the text up to the next one
+      // is copied as it is.
+      if (t[i] != '*') {
+        const std::size_t star = std::min(t.find('*', i), t.size());
+        out += t.substr(i, star - i);
+        i = star;
+        continue;
+      }
       const bool lineStart = i == 0 || t[i - 1] == '\n';
       if (lineStart && t.substr(i).starts_with("* Menu:")) {
         inMenu = true;

@@ -83,8 +83,9 @@ bool ConvertHelpSource(helpfile::HelpSource& source, const SourceConversionOptio
   std::optional<std::string> kept = cache ? cache->Open() : std::nullopt;
   if (!kept) {
     const std::optional<std::string> text = HelpTextOf(source.path, source.format, options, why);
-    if (text && cache) cache->Store(*text);  // a cache that cannot be written is no failure
-    if (text) kept = platform::KeepBytes(*text, &why);
+    // Read from the cache entry once it is written; a cache that cannot be written is no failure.
+    if (text && cache && cache->Store(*text)) kept = cache->Open();
+    if (text && !kept) kept = platform::KeepBytes(*text, &why);
   }
   if (!kept) {
     error = source.shownAs + ": " + why;

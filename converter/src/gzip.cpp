@@ -11,18 +11,17 @@ namespace {
 
 constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
-// "256 MiB", "1000 bytes".
+}  // namespace
+
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
   return std::to_string(bytes) + " bytes";
 }
 
-}  // namespace
-
 bool IsGzip(std::string_view bytes) { return bytes.starts_with(kGzipMagic); }
 
-std::optional<std::string> Gunzip(std::string_view packed, std::string& error, std::size_t limit) {
+std::optional<std::string> Gunzip(std::string_view packed, std::string& error, std::size_t limit, bool* tooLarge) {
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
     error = "cannot start zlib";
@@ -35,14 +34,14 @@ std::optional<std::string> Gunzip(std::string_view packed, std::string& error, s
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   z.avail_in = static_cast<uInt>(packed.size());
   int status = Z_OK;
-  bool tooLarge = false;
+  bool over = false;
   while (true) {
     z.next_out = reinterpret_cast<Bytef*>(block.data());
     z.avail_out = static_cast<uInt>(block.size());
     status = inflate(&z, Z_NO_FLUSH);
     const std::size_t got = block.size() - z.avail_out;
     if (got > limit - out.size()) {
-      tooLarge = true;
+      over = true;
       break;
     }
     out.append(block.data(), got);
@@ -58,7 +57,8 @@ std::optional<std::string> Gunzip(std::string_view packed, std::string& error, s
     }
   }
   inflateEnd(&z);
-  if (tooLarge) {
+  if (tooLarge != nullptr) *tooLarge = over;
+  if (over) {
     error = "uncompresses to more than " + SizeText(limit) + ", the most read";
     return std::nullopt;
   }

@@ -16,7 +16,12 @@ inline constexpr std::size_t kMaxUncompressed = std::size_t{256} << 20;
 bool IsGzip(std::string_view bytes);
 
 // The bytes of gzip data (every member of it, as gzip itself reads them); nothing, with the
-// reason in `error`, when it is damaged or cut short or holds more than `limit` bytes.
-std::optional<std::string> Gunzip(std::string_view packed, std::string& error, std::size_t limit = kMaxUncompressed);
+// reason in `error`, when it is damaged or cut short or holds more than `limit` bytes (then
+// `tooLarge` is set, where given).
+std::optional<std::string> Gunzip(std::string_view packed, std::string& error, std::size_t limit = kMaxUncompressed,
+                                  bool* tooLarge = nullptr);
+
+// "256 MiB", "1000 bytes".
+std::string SizeText(std::size_t bytes);
 
 }  // namespace converter

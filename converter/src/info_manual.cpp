@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // An Info manual read from its files: the main file found from the name given, its parts
 // beside it, each part gzip-compressed or not.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -16,10 +17,30 @@ namespace {
 constexpr std::string_view kGz = ".gz";
 constexpr std::string_view kInfo = ".info";
 
-std::optional<std::string> ReadPart(const std::filesystem::path& path, std::string& error) {
+// A file of the manual, uncompressed; `budget` is what the manual may still hold, and what this
+// one holds is taken from it. A manual of more than kMaxUncompressed bytes in all is refused, not
+// let fill the memory.
+std::optional<std::string> ReadPart(const std::filesystem::path& path, std::string& error, std::size_t& budget) {
+  const std::string tooLarge = "the manual holds more than " + SizeText(kMaxUncompressed) + ", the most read";
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > budget) {
+    error = tooLarge;
+    return std::nullopt;
+  }
   std::optional<std::string> bytes = ReadWholeFile(path.string(), error);
   if (!bytes) return std::nullopt;
-  if (IsGzip(*bytes)) return Gunzip(*bytes, error);
+  if (IsGzip(*bytes)) {
+    bool over = false;
+    bytes = Gunzip(*bytes, error, budget, &over);
+    // One file too large says so as gzip data does; the parts together, as the manual.
+    if (over && budget < kMaxUncompressed) error = tooLarge;
+    if (!bytes) return std::nullopt;
+  }
+  if (bytes->size() > budget) {
+    error = tooLarge;
+    return std::nullopt;
+  }
+  budget -= bytes->size();
   return bytes;
 }
 
@@ -60,16 +81,17 @@ std::string ManualName(const std::filesystem::path& main) {
 Imported ImportInfoFile(const std::string& path) {
   const std::filesystem::path main = MainFile(path);
   std::string error;
-  const std::optional<std::string> text = ReadPart(main, error);
+  std::size_t budget = kMaxUncompressed;
+  const std::optional<std::string> text = ReadPart(main, error, budget);
   if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = error, .Warnings = {}};
-  const auto readPart = [&main](const std::string& part, std::string& why) -> std::optional<std::string> {
+  const auto readPart = [&main, &budget](const std::string& part, std::string& why) -> std::optional<std::string> {
     std::filesystem::path p = main.parent_path() / part;
     if (!Exists(p)) {
       std::filesystem::path packed = p;
       packed += kGz;
       if (Exists(packed)) p = packed;
     }
-    return ReadPart(p, why);
+    return ReadPart(p, why, budget);
   };
   Imported imported = InfoToHelp(*text, ManualName(main), readPart);
   for (ImportNote& note : imported.Warnings)

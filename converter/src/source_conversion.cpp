@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "converter/source_conversion.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -53,6 +56,12 @@ std::optional<std::string> HelpTextOf(const std::string& path, helpfile::SourceF
   switch (format) {
     case Format::kInfo: return FromImport(ImportInfoFile(path), error);
     case Format::kMarkdown: {
+      // Its parse takes many times its size: a document past the cap is refused first.
+      std::error_code ec;
+      if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxUncompressed) {
+        error = "holds more than " + SizeText(kMaxUncompressed) + ", the most read";
+        return std::nullopt;
+      }
       std::optional<std::string> text = ReadWholeFile(path, error);
       if (text && IsGzip(*text)) text = Gunzip(*text, error);
       return FromMarkdown(path, std::move(text), options, error);

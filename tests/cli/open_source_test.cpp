@@ -265,10 +265,21 @@ TEST_F(OpenSource, ADamagedOrOversizedCompressedFileIsToldAndNotShown) {
   for (std::size_t i = 20; i < flipped.size() - 8; i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
   Write("flipped.info.gz", flipped);
   Write("text.gz", "not compressed at all\n");
+  // A split manual whose two parts hold 150 MiB each: too much together.
+  std::string half;
+  for (int i = 0; i < 150; ++i) half += member;
+  Write("split.info", "\x1f\nIndirect:\nsplit.info-1: 1\nsplit.info-2: 2\n\x1f\nTag Table:\n(Indirect)\n");
+  Write("split.info-1.gz", half);
+  Write("split.info-2.gz", half);
+  // A Markdown document larger than the cap (a sparse file: nothing is written).
+  Write("huge.md", "# Huge\n");
+  fs::resize_file(Path("huge.md"), std::uintmax_t{300} << 20);
   const struct {
     std::string file, message;
   } cases[] = {
       {"bomb.info.gz", "bomb.info.gz: uncompresses to more than 256 MiB, the most read"},
+      {"split.info", "split.info: split.info-2: the manual holds more than 256 MiB, the most read"},
+      {"huge.md", "huge.md: holds more than 256 MiB, the most read"},
       {"cut.info.gz", "cut.info.gz: damaged or cut-short gzip data"},
       {"flipped.info.gz", "flipped.info.gz: damaged or cut-short gzip data"},
       {"text.gz", "text.gz: not gzip data"},

@@ -92,7 +92,7 @@ const std::string kInfoNodes =
     "\n"
     "\x1f\nFile: tool.info,  Node: Invoking,  Next: Bugs,  Prev: Top,  Up: Top\n"
     "\n"
-    "Run tool with a gadget; see *note Bugs::.\n"
+    "Run tool with a gadget, as *note Bugs:: says.\n"
     "\x1f\nFile: tool.info,  Node: Bugs,  Prev: Invoking,  Up: Top\n"
     "\n"
     "Report every sprocket that breaks.\n"s;
@@ -110,8 +110,8 @@ class OpenSource : public ::testing::Test {
   Outcome Run(const char* program, const std::vector<std::string>& args, const std::string& before = "") {
     const fs::path out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
     // The cache of conversions is the test's own.
-    std::string command = "cd " + Quoted(dir_.path().string()) + " && XDG_CACHE_HOME=" + Quoted(Path(".cache")) + " " +
-                          before + Quoted(program);
+    std::string command = "cd " + Quoted(dir_.path().string()) + " && export XDG_CACHE_HOME=" + Quoted(Path(".cache")) +
+                          " && " + before + Quoted(program);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " </dev/null >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());

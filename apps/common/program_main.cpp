@@ -51,7 +51,8 @@ void PrintUsage(const forms::ViewerConfig& config) {
 }
 
 // --where: the file a run of the viewer would open (its message when there is none), then the
-// directories a help file named without a directory is looked for in, one a line.
+// directories a help file named without a directory is looked for in, one a line (and for such
+// a FILE, those of the Info manuals).
 int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   helpfile::HelpSource source;
@@ -66,6 +67,11 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
                        : entry.from == From::kZavoPath       ? "ZAVOPATH"
                                                              : "the installation's";
     std::printf("  %s (%s)\n", platform::VisibleControls(entry.dir).c_str(), from);
+  }
+  // A FILE named without a directory is looked for as an Info manual after them.
+  if (!line.file.empty() && line.file != "-" && line.file.find('/') == std::string::npos) {
+    for (const std::string& dir : helpfile::InfoPath())
+      std::printf("  %s (an Info manual's)\n", platform::VisibleControls(dir).c_str());
   }
   const int status = platform::FinishStandardOutput(name, found ? 0 : 1);
   if (!found) {

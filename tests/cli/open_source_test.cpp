@@ -242,6 +242,13 @@ TEST_F(OpenSource, ABareNameIsFoundOnInfoPathAfterTheHelpPath) {
     }
     ASSERT_EQ(where.Status, 0) << where.Err;
     EXPECT_EQ(Lines(where.Out).at(0), Path(c.found));
+    // The directories searched end with the Info path's.
+    const std::vector<std::string> lines = Lines(where.Out);
+    std::vector<std::string> tail(lines.end() - static_cast<std::ptrdiff_t>(c.infoPath.size() + 1), lines.end());
+    std::vector<std::string> want;
+    for (const std::string& d : c.infoPath) want.push_back("  " + Path(d) + " (an Info manual's)");
+    want.push_back("  /usr/share/info (an Info manual's)");
+    EXPECT_EQ(tail, want);
     ASSERT_EQ(list.Status, 0) << list.Err;
     EXPECT_EQ(Lines(list.Out), (std::vector<std::string>{"Contents", "Invoking", "Bugs"}));
   }

@@ -7,7 +7,7 @@
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
 // registration, start, show, page, list, picker, terminal, huge, again, copy, escape, find, dump,
-// grep, export, check.
+// grep, export, check, open.
 
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -1106,6 +1107,133 @@ void EscapeKey(const Options& o, const DataFile& f, int runs, std::vector<Row>& 
                   Format("%.1f×", m / Median(open)), "≤ 30 ms", Check(m <= 30)});
 }
 
+// ---- Markdown documents and Info manuals opened directly ----
+
+// A document of `sections` sections of a few paragraphs each, linked in a chain, written both
+// as Markdown (a heading a section) and as an Info manual (a node a section, with its tag
+// table), so that the viewer and `info` show the same text.
+struct TwinDocuments {
+  std::string markdown, info;
+};
+TwinDocuments WriteTwinDocuments(const std::string& dir, int sections) {
+  const std::string stem = dir + "/manual-" + std::to_string(sections);
+  TwinDocuments out{stem + ".md", stem + ".info"};
+  if (std::filesystem::exists(out.markdown) && std::filesystem::exists(out.info)) return out;
+  std::filesystem::create_directories(dir);
+  Progress("generating " + out.markdown + " and " + out.info);
+  static const char* const kWords[] = {"widget", "gadget", "the",  "file",  "reads", "a",    "line",     "of",
+                                       "text",   "and",    "then", "shows", "each",  "page", "sprocket", "in"};
+  std::uint32_t seed = 7;
+  auto paragraph = [&seed] {
+    std::string p;
+    for (int w = 0; w < 130; ++w) {
+      seed = seed * 1103515245U + 12345U;
+      p += kWords[(seed >> 16) % 16];
+      p += (w % 12 == 11) ? "\n" : " ";
+    }
+    return p + "end.\n";
+  };
+  auto name = [](int i) { return "Section " + std::to_string(i); };
+  std::string md = "# Contents\n\n";
+  std::string info = "This is manual.info, made by zavo_bench.\n";
+  std::vector<std::pair<std::string, std::size_t>> tags;
+  tags.emplace_back("Top", info.size());
+  info +=
+      "\x1f\nFile: manual.info,  Node: Top,  Next: " + name(1) + ",  Up: (dir)\n\nContents\n********\n\n* Menu:\n\n";
+  for (int i = 1; i <= sections; ++i) {
+    md += "- [" + name(i) + "](#section-" + std::to_string(i) + ")\n";
+    info += "* " + name(i) + "::\n";
+  }
+  for (int i = 1; i <= sections; ++i) {
+    const std::string next = i < sections ? name(i + 1) : name(1);
+    std::string body;
+    for (int k = 0; k < 3; ++k) body += paragraph() + "\n";
+    md += "\n## " + name(i) + "\n\n" + body + "Go on to [" + next + "](#section-" +
+          std::to_string(i < sections ? i + 1 : 1) + ").\n";
+    tags.emplace_back(name(i), info.size());
+    info += "\x1f\nFile: manual.info,  Node: " + name(i) + ",  Next: " + next + ",  Up: Top\n\n" + body +
+            "Go on to *note " + next + "::.\n";
+  }
+  info += "\x1f\nTag Table:\n";
+  for (const auto& [node, at] : tags) info += "Node: " + node + "\x7f" + std::to_string(at) + "\n";
+  info += "\x1f\nEnd Tag Table\n";
+  for (const auto& [path, text] : {std::pair{out.markdown, md}, std::pair{out.info, info}}) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f) throw std::runtime_error("cannot write " + path);
+  }
+  return out;
+}
+
+// From the start of `program args` in `dir` until the terminal shows `needle`, in ms.
+double TimeToScreen(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                    const std::string& needle) {
+  PtyProgram p(program, args, dir, 80, 25);
+  auto shown = p.WaitFor(needle, Millis(60000));
+  if (!shown) throw std::runtime_error(program + " showed no \"" + needle + "\" (" + dir + ")");
+  const double ms = std::chrono::duration<double, std::milli>(*shown - p.Started()).count();
+  p.Stop(Millis(3000));
+  return ms;
+}
+
+// Two rows: `viewer FILE` to its first screen against `info -f FILE2` to its first node, run
+// after one another `runs` times: opened again (the help file made kept in a cache directory of
+// the bench's own, made by a run before), and opened the first time (an empty cache each run).
+void OpenAgainstInfo(const Options& o, const std::string& dir, const std::string& file, const std::string& caption,
+                     const std::string& infoFile, const std::string& infoNode, const std::string& figure, int runs,
+                     std::vector<Row>& rows) {
+  WarmCache(dir + "/" + file);
+  WarmCache(dir + "/" + infoFile);
+  const std::string cache = o.dataDir + "/conversion-cache";
+  std::filesystem::remove_all(cache);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  std::vector<double> again, first, info;
+  TimeToScreen(o.zavo2, {file}, dir, caption);  // fills the cache
+  for (int r = 0; r < runs; ++r) {
+    info.push_back(TimeToScreen("/usr/bin/info", {"-f", "./" + infoFile}, dir, infoNode));
+    again.push_back(TimeToScreen(o.zavo2, {file}, dir, caption));
+  }
+  for (int r = 0; r < runs; ++r) {
+    std::filesystem::remove_all(cache);
+    first.push_back(TimeToScreen(o.zavo2, {file}, dir, caption));
+  }
+  std::filesystem::remove_all(cache);
+  unsetenv("XDG_CACHE_HOME");
+  const double ratio = Median(again) / Median(info);
+  rows.push_back({figure + ", opened again", MsRuns(again), "`info` to its first node: " + MsRuns(info),
+                  Format("%.2f×", ratio), "≤ 1.0× `info`", Check(ratio <= 1.0)});
+  rows.push_back({figure + ", opened the first time (converted)", MsRuns(first),
+                  "`info` to its first node: " + MsRuns(info), Format("%.2f×", Median(first) / Median(info)), "—",
+                  Verdict::kInfo});
+}
+
+void OpenOtherFormats(const Options& o, int runs, std::vector<Row>& rows) {
+  if (!std::filesystem::exists("/usr/bin/info")) {
+    Progress("no /usr/bin/info (Debian's info package): the rows against it are left out");
+    return;
+  }
+  const std::string coreutils = "/usr/share/info/coreutils.info.gz";
+  if (std::filesystem::exists(coreutils)) {
+    Progress("zavo2 and info on " + coreutils);
+    OpenAgainstInfo(o, "/usr/share/info", "coreutils.info.gz", "coreutils.info.gz: Contents", "coreutils.info.gz",
+                    "(coreutils)Top",
+                    "`zavo2 coreutils.info.gz` to its first screen (Debian's coreutils manual, 80×25 pty)", runs, rows);
+  } else {
+    Progress(coreutils + " is not installed: its row is left out");
+  }
+  const TwinDocuments twins = WriteTwinDocuments(o.dataDir, 2000);
+  const double mb = static_cast<double>(std::filesystem::file_size(twins.markdown)) / 1e6;
+  // zavo2, whose first screen is its page (zavo1's About window would cover it).
+  Progress("zavo2 and info on " + twins.markdown);
+  OpenAgainstInfo(o, o.dataDir, std::filesystem::path(twins.markdown).filename().string(),
+                  std::filesystem::path(twins.markdown).filename().string() + ": Contents",
+                  std::filesystem::path(twins.info).filename().string(), "(manual-2000)Top",
+                  Format("`zavo2 FILE.md` to its first screen (%.1f MB of Markdown, 2000 sections; `info` on the "
+                         "same as an Info manual)",
+                         mb),
+                  runs, rows);
+}
+
 std::string Today() {
   std::time_t t = std::time(nullptr);
   char buf[64];
@@ -1195,6 +1323,7 @@ int Run(const Options& o) {
     Checker(o, Ensure(o.dataDir, "10 MB", "help", Numbered(15000)), large,
             Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows);
   }
+  if (wanted("open")) OpenOtherFormats(o, o.runs, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
     TerminalBytes(o, small, pageCells, o.runs, rows);
@@ -1240,7 +1369,7 @@ int main(int argc, char** argv) {
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
                    "                  [--runs N] [--only PARTS]\n"
                    "PARTS: a comma-separated list of registration, start, show, page, list, picker, terminal, huge,\n"
-                   "again, copy, escape, find, dump, grep, check, export, sitesearch (export700: the 700 MB\n"
+                   "again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
                    "file, not in the default run)\n");
       return 2;
     }

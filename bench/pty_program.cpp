@@ -17,7 +17,16 @@
 
 namespace bench {
 
-PtyProgram::PtyProgram(const std::string& program, const std::string& dir, int cols, int rows) {
+PtyProgram::PtyProgram(const std::string& program, const std::string& dir, int cols, int rows)
+    : PtyProgram(program, {}, dir, cols, rows) {}
+
+PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                       int cols, int rows) {
+  // Made before the fork: the child only calls what is safe there.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(cols);
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -31,7 +40,7 @@ PtyProgram::PtyProgram(const std::string& program, const std::string& dir, int c
     // curses would take these over the terminal's real size.
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -20,6 +21,9 @@ class PtyProgram {
   // Starts `program` (no arguments) in directory `dir` on a new terminal of cols x rows, with
   // TERM=xterm-256color and a UTF-8 locale. Throws std::runtime_error when it cannot.
   PtyProgram(const std::string& program, const std::string& dir, int cols, int rows);
+  // The same with arguments.
+  PtyProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir, int cols,
+             int rows);
   ~PtyProgram();  // ends the program (SIGTERM, then SIGKILL) if it still runs
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;

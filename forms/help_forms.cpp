@@ -39,7 +39,9 @@ int RunViewer(ui::Application& app, const ViewerConfig& config, const engine::St
     started = true;
     if (start.watch) {
       // The change is taken on the program's thread, between two events.
-      watch = std::make_unique<platform::FileWatch>(state.Session().OpenPath(), [&app, &state, &forms] {
+      // A help file made from another file is made again when that one is saved.
+      const std::string& watched = start.madeFrom.empty() ? state.Session().OpenPath() : start.madeFrom;
+      watch = std::make_unique<platform::FileWatch>(watched, [&app, &state, &forms] {
         app.Post([&state, &forms] {
           engine::HelpWatchReload(state);
           RefreshFindAll(forms.FindAll(), state);  // its list, when it is up, is of the new file too

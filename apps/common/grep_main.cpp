@@ -8,6 +8,7 @@
 
 #include "charset/cp437.h"
 #include "common/command_line.h"
+#include "common/program_main.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_source.h"
 #include "helpfile/text_search.h"
@@ -109,7 +110,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   // FILE, "-" or a pipe for standard input, or else the viewer's own help file of the current
   // directory, found whatever the case of its name.
   helpfile::HelpSource source;
-  if (std::string error; !helpfile::FindHelpSource(line.file, true, {config.texts.helpFile}, source, error))
+  if (std::string error; !OpenHelpSource(line.file, true, config, source, error))
     return Fail(program, platform::VisibleControls(error));
   const std::string& path = source.path;
   const std::string& shown = source.shownAs;

@@ -10,6 +10,7 @@
 #include "common/command_line.h"
 #include "common/grep_main.h"
 #include "common/text_output.h"
+#include "converter/source_conversion.h"
 #include "forms/help_forms.h"
 #include "forms/keys/key_help.h"
 #include "helpfile/help_source.h"
@@ -31,7 +32,10 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "whatever the letter case of its name, from the current directory, else from the\n"
       "directories of ZAVOPATH (colon-separated), else from the installation's share/zavo (the\n"
       "text outputs read a pipe on standard input too). A FILE without a '/' that is not in the\n"
-      "current directory is looked up the same way, with or without .TXT (zavo1 zavo2).\n"
+      "current directory is looked up the same way, with or without .TXT (zavo1 zavo2), and\n"
+      "then as an Info manual in the directories of INFOPATH and /usr/share/info (%s coreutils).\n"
+      "A FILE named .md or .markdown (Markdown) or .info, .info.gz, .info-N (an Info manual) is\n"
+      "converted to a help file in memory, and kept in $XDG_CACHE_HOME/zavo for the next run.\n"
       "\n"
       "%s"
       "ZAVO_OPTIONS holds default options, split on blanks; the command line's own win.\n"
@@ -43,13 +47,14 @@ void PrintUsage(const forms::ViewerConfig& config) {
       "text cannot be written, 128 + N when the window is ended by signal N.\n"
       "\n"
       "In the window (F1 there shows the same list):\n",
-      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(),
+      name, name, options::Synopsis(GrepOptions()).c_str(), config.texts.helpFile.c_str(), name,
       options::Usage(ViewerOptions()).c_str(), options::Usage(GrepOptions()).c_str());
   for (const std::string& line : forms::KeyHelpLines(config)) std::printf("  %s\n", line.c_str());
 }
 
 // --where: the file a run of the viewer would open (its message when there is none), then the
-// directories a help file named without a directory is looked for in, one a line.
+// directories a help file named without a directory is looked for in, one a line (and for such
+// a FILE, those of the Info manuals).
 int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   helpfile::HelpSource source;
@@ -65,6 +70,11 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
                                                              : "the installation's";
     std::printf("  %s (%s)\n", platform::VisibleControls(entry.dir).c_str(), from);
   }
+  // A FILE named without a directory is looked for as an Info manual after them.
+  if (!line.file.empty() && line.file != "-" && line.file.find('/') == std::string::npos) {
+    for (const std::string& dir : helpfile::InfoPath())
+      std::printf("  %s (an Info manual's)\n", platform::VisibleControls(dir).c_str());
+  }
   const int status = platform::FinishStandardOutput(name, found ? 0 : 1);
   if (!found) {
     if (error.empty()) error = "Help file " + source.path + " not found.";
@@ -79,7 +89,8 @@ int PrintWhere(const CommandLine& line, const forms::ViewerConfig& config) {
 std::unique_ptr<engine::ReadingStateFile> OpenReadingState(const helpfile::HelpSource& source,
                                                            const std::string& name) {
   if (source.fromStandardInput) return nullptr;
-  const std::string real = platform::RealPath(source.path);
+  // A converted document keeps its place under the file it was made from.
+  const std::string real = platform::RealPath(source.madeFrom.empty() ? source.path : source.madeFrom);
   const std::string dir = engine::ReadingStateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   if (real.empty() || dir.empty()) return nullptr;
   auto state = std::make_unique<engine::ReadingStateFile>(dir, real);
@@ -112,6 +123,39 @@ int RunOnTerminal(const forms::ViewerConfig& viewer, const engine::StartOptions&
 
 }  // namespace
 
+bool OpenHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config,
+                    helpfile::HelpSource& source, std::string& error, bool watch) {
+  return helpfile::FindHelpSource(file, pipeIsFile, {config.texts.helpFile}, source, error) &&
+         converter::ConvertHelpSource(source, {.MarkdownWidth = config.markdownWidth, .UseCache = !watch}, error);
+}
+
+WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& source,
+                           const forms::ViewerConfig& config) {
+  WindowStart w{.viewer = config, .start = {}};
+  engine::StartOptions& start = w.start;
+  start.topic = line.topic;
+  start.watch = line.watch;
+  start.wrap = line.wrap;
+  start.maximize = line.maximize;
+  start.encoding = line.encoding;
+  start.resume = line.resume;
+  if (!source.ownFile) {
+    start.file = source.path;
+    start.fileShownAs = source.shownAs;
+    // The caption says which file is shown when it is not the viewer's own.
+    w.viewer.texts.captionPrefix += source.shownAs + ": ";
+  }
+  if (!source.madeFrom.empty()) {
+    start.madeFrom = source.madeFrom;
+    const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth, .UseCache = false};
+    start.remake = [source, conversion] {
+      std::string why;
+      return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;
+    };
+  }
+  return w;
+}
+
 int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   const std::string& name = config.programName;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -139,7 +183,7 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
   std::string error;
   // The window reads its own file when no FILE is named, whatever comes down standard input.
   const bool textOutput = line.action != CommandLine::Action::kView;
-  if (!helpfile::FindHelpSource(line.file, textOutput, {config.texts.helpFile}, source, error)) {
+  if (!OpenHelpSource(line.file, textOutput, config, source, error, line.watch)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), platform::VisibleControls(error).c_str());
     return 1;
   }
@@ -150,23 +194,10 @@ int ProgramMain(int argc, char** argv, const forms::ViewerConfig& config) {
                  name.c_str());
     return 2;
   }
-  engine::StartOptions start;
-  start.topic = line.topic;
-  start.watch = line.watch;
-  start.wrap = line.wrap;
-  start.maximize = line.maximize;
-  start.encoding = line.encoding;
-  start.resume = line.resume;
+  WindowStart window = WindowStartFor(line, source, config);
   std::unique_ptr<engine::ReadingStateFile> state = OpenReadingState(source, name);
-  start.state = state.get();
-  forms::ViewerConfig viewer = config;
-  if (!source.ownFile) {
-    start.file = source.path;
-    start.fileShownAs = source.shownAs;
-    // The caption says which file is shown when it is not the viewer's own.
-    viewer.texts.captionPrefix += source.shownAs + ": ";
-  }
-  return RunOnTerminal(viewer, start, state.get());
+  window.start.state = state.get();
+  return RunOnTerminal(window.viewer, window.start, state.get());
 }
 
 }  // namespace apps

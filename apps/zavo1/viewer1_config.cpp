@@ -39,6 +39,7 @@ const forms::ViewerConfig& Viewer1Config() {
         {.name = "Command1", .caption = "ZAVO&2", .program = "zavo2", .left = 55, .width = 11, .tabIndex = 8},
         {.name = "Command2", .caption = "ZAVO&3", .program = "zavo3", .left = 66, .width = 10, .tabIndex = 9}};
     c.aboutWindow = true;
+    c.markdownWidth = 75;
     return c;
   }();
   return config;

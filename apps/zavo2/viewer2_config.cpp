@@ -36,6 +36,7 @@ const forms::ViewerConfig& Viewer2Config() {
               .captions = {"&Contents", "&Search...", "&Back", "His&tory...", "Co&py..."},
               .buttonLefts = {0, 13, 26, 39, 52}};
     c.aboutWindow = false;
+    c.markdownWidth = 64;
     return c;
   }();
   return config;

@@ -335,18 +335,21 @@ class InfoImporter {
     Parsed r;
     std::size_t p = at + skip;
     const std::size_t limit = std::min(t.size(), p + 512);
-    const std::size_t paragraphEnd = std::min(limit, t.find("\n\n", p));
+    // A reference is looked for within `limit` alone: a node's text is never scanned to its end
+    // for each star in it.
+    const std::string_view w = t.substr(0, limit);
+    const std::size_t paragraphEnd = std::min(limit, w.find("\n\n", p));
     std::size_t colon;
     if (p < paragraphEnd && t[p] == kQuote) {
-      const std::size_t close = t.find(kQuote, p + 1);
+      const std::size_t close = w.find(kQuote, p + 1);
       if (close == std::string_view::npos || close + 1 >= paragraphEnd || t[close + 1] != ':') return std::nullopt;
       r.Label = OneLine(t.substr(p + 1, close - p - 1));
       colon = close + 1;
     } else if (index) {
       // An index entry's text may hold colons itself: it runs to the last ": " before the
       // node, which a period and "(line N)" follow.
-      const std::size_t lineEnd = std::min(paragraphEnd, t.find('\n', p));
-      const std::size_t lineMark = t.find("(line ", p);
+      const std::size_t lineEnd = std::min(paragraphEnd, w.find('\n', p));
+      const std::size_t lineMark = w.find("(line ", p);
       const std::size_t markEnd = lineMark == std::string_view::npos ? lineEnd : lineMark;
       std::size_t dot = markEnd;
       while (dot > p && (t[dot - 1] == ' ' || t[dot - 1] == '\n' || t[dot - 1] == '\t')) --dot;
@@ -375,12 +378,12 @@ class InfoImporter {
     while (q < paragraphEnd && (t[q] == ' ' || t[q] == '\n' || t[q] == '\t')) ++q;
     const std::size_t idStart = q;
     if (q < paragraphEnd && t[q] == '(') {
-      const std::size_t close = t.find(')', q);
+      const std::size_t close = w.find(')', q);
       if (close == std::string_view::npos || close >= paragraphEnd) return std::nullopt;
       q = close + 1;
     }
     if (q < paragraphEnd && t[q] == kQuote) {
-      const std::size_t close = t.find(kQuote, q + 1);
+      const std::size_t close = w.find(kQuote, q + 1);
       if (close == std::string_view::npos || close >= paragraphEnd) return std::nullopt;
       q = close + 1;
     } else {
@@ -410,6 +413,14 @@ class InfoImporter {
     bool inMenu = false;
     std::size_t i = 0;
     while (i < t.size()) {
+      // Menus, their entries and references all start at a star: the text up to the next one
+      // is copied as it is.
+      if (t[i] != '*') {
+        const std::size_t star = std::min(t.find('*', i), t.size());
+        out += t.substr(i, star - i);
+        i = star;
+        continue;
+      }
       const bool lineStart = i == 0 || t[i - 1] == '\n';
       if (lineStart && t.substr(i).starts_with("* Menu:")) {
         inMenu = true;
@@ -491,8 +502,10 @@ class InfoImporter {
     std::string out;
     out.reserve(raw.size());
     std::size_t start = 0;
+    std::size_t quote = raw.find(kQuote);  // the next one at or after `start`
     while (start <= raw.size()) {
-      const std::size_t end = std::min(raw.find('\n', start), raw.find(kQuote, start));
+      if (quote != std::string_view::npos && quote < start) quote = raw.find(kQuote, start);
+      const std::size_t end = std::min(raw.find('\n', start), quote);
       out += PlainText(raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
       if (end == std::string_view::npos) break;
       out += raw[end];

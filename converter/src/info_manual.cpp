@@ -1,64 +1,46 @@
 // SPDX-License-Identifier: MIT
 // An Info manual read from its files: the main file found from the name given, its parts
 // beside it, each part gzip-compressed or not.
-#include <zlib.h>
-
-#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 
 #include "converter/info_import.h"
+#include "gzip.h"
 #include "whole_file.h"
 
 namespace converter {
 namespace {
 
-constexpr std::string_view kGzipMagic = "\x1f\x8b";
 constexpr std::string_view kGz = ".gz";
 constexpr std::string_view kInfo = ".info";
 
-// The bytes of a gzip file (every member of it, as gzip itself reads them), or nothing.
-std::optional<std::string> Gunzip(std::string_view packed, std::string& error) {
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
-    error = "cannot start zlib";
+// A file of the manual, uncompressed; `budget` is what the manual may still hold, and what this
+// one holds is taken from it. A manual of more than kMaxUncompressed bytes in all is refused, not
+// let fill the memory.
+std::optional<std::string> ReadPart(const std::filesystem::path& path, std::string& error, std::size_t& budget) {
+  const std::string tooLarge = "the manual holds more than " + SizeText(kMaxUncompressed) + ", the most read";
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > budget) {
+    error = tooLarge;
     return std::nullopt;
   }
-  std::string out;
-  std::array<char, std::size_t{1} << 16> block{};
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  int status = Z_OK;
-  while (true) {
-    z.next_out = reinterpret_cast<Bytef*>(block.data());
-    z.avail_out = static_cast<uInt>(block.size());
-    status = inflate(&z, Z_NO_FLUSH);
-    out.append(block.data(), block.size() - z.avail_out);
-    if (status == Z_STREAM_END) {
-      if (z.avail_in == 0) break;
-      inflateReset(&z);  // another member follows
-      continue;
-    }
-    if (status != Z_OK) break;
-    if (z.avail_in == 0 && z.avail_out != 0) {
-      status = Z_DATA_ERROR;
-      break;
-    }
-  }
-  inflateEnd(&z);
-  if (status != Z_STREAM_END) {
-    error = status == Z_DATA_ERROR || status == Z_OK ? "damaged or cut-short gzip data" : "cannot be uncompressed";
-    return std::nullopt;
-  }
-  return out;
-}
-
-std::optional<std::string> ReadPart(const std::filesystem::path& path, std::string& error) {
   std::optional<std::string> bytes = ReadWholeFile(path.string(), error);
   if (!bytes) return std::nullopt;
-  if (std::string_view(*bytes).starts_with(kGzipMagic)) return Gunzip(*bytes, error);
+  if (IsGzip(*bytes)) {
+    bool over = false;
+    bytes = Gunzip(*bytes, error, budget, &over);
+    // One file too large says so as gzip data does; the parts together, as the manual.
+    if (over && budget < kMaxUncompressed) error = tooLarge;
+    if (!bytes) return std::nullopt;
+  }
+  if (bytes->size() > budget) {
+    error = tooLarge;
+    return std::nullopt;
+  }
+  budget -= bytes->size();
   return bytes;
 }
 
@@ -99,16 +81,17 @@ std::string ManualName(const std::filesystem::path& main) {
 Imported ImportInfoFile(const std::string& path) {
   const std::filesystem::path main = MainFile(path);
   std::string error;
-  const std::optional<std::string> text = ReadPart(main, error);
+  std::size_t budget = kMaxUncompressed;
+  const std::optional<std::string> text = ReadPart(main, error, budget);
   if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = error, .Warnings = {}};
-  const auto readPart = [&main](const std::string& part, std::string& why) -> std::optional<std::string> {
+  const auto readPart = [&main, &budget](const std::string& part, std::string& why) -> std::optional<std::string> {
     std::filesystem::path p = main.parent_path() / part;
     if (!Exists(p)) {
       std::filesystem::path packed = p;
       packed += kGz;
       if (Exists(packed)) p = packed;
     }
-    return ReadPart(p, why);
+    return ReadPart(p, why, budget);
   };
   Imported imported = InfoToHelp(*text, ManualName(main), readPart);
   for (ImportNote& note : imported.Warnings)

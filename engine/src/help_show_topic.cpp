@@ -3,6 +3,7 @@
 
 #include "engine/help.h"
 #include "engine/help_controller.h"
+#include "platform/file_identity.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/picture_box.h"
@@ -156,9 +157,15 @@ void HelpController::WatchReloadOnce() {
   const std::string before = session_.ShownAs();
   // Deleted, or renamed away by an editor that has not yet written its new version: the
   // version on screen stays, and the caption says why nothing changes.
-  if (session_.FileGone()) {
+  if (start_.madeFrom.empty() ? session_.FileGone() : !platform::IdentityOfPath(start_.madeFrom)) {
     view_->PresentNotReloaded(session_, texts_, "the file is gone");
     return;
+  }
+  if (start_.remake) {
+    if (const std::string why = start_.remake(); !why.empty()) {
+      view_->PresentNotReloaded(session_, texts_, why);
+      return;
+    }
   }
   if (ReloadIfChanged() != Reloaded::kYes) return;
   view_->PresentTopic(session_, texts_);

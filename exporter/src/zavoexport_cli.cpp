@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "converter/source_conversion.h"
 #include "exporter/site_writer.h"
 #include "helpfile/help_file.h"
 #include "helpfile/help_source.h"
@@ -143,10 +144,12 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
     return 2;
   }
-  // FILE, or else the viewers' own files, found where and as the viewers find them.
+  // FILE, or else the viewers' own files, found where and as the viewers find them; a Markdown
+  // document or an Info manual converted as the viewers convert it.
   helpfile::HelpSource source;
   if (std::string error;
-      !helpfile::FindHelpSource(file.value_or(""), false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error)) {
+      !helpfile::FindHelpSource(file.value_or(""), false, {"ZAVO1.TXT", "ZAVO2.TXT"}, source, error) ||
+      !converter::ConvertHelpSource(source, {}, error)) {
     err << "zavoexport: " << platform::VisibleControls(error) << '\n';
     return 2;
   }

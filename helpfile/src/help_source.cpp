@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "helpfile/help_source.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -31,7 +33,78 @@ std::optional<Found> FindOnPath(const std::vector<HelpPathEntry>& path, const st
   return std::nullopt;
 }
 
+constexpr std::string_view kGz = ".gz";
+constexpr std::string_view kSystemInfoDirectory = "/usr/share/info";
+
+bool EndsWithNoCase(std::string_view s, std::string_view end) {
+  if (s.size() < end.size()) return false;
+  s.remove_prefix(s.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != end[i]) return false;
+  }
+  return true;
+}
+
+// "x.info" or "x.info-12" (the parts of a split manual).
+bool IsInfoName(std::string_view name) {
+  if (EndsWithNoCase(name, ".info")) return true;
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string_view::npos || dash + 1 == name.size()) return false;
+  for (const char c : name.substr(dash + 1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return EndsWithNoCase(name.substr(0, dash), ".info");
+}
+
+// The Info manual `name` in the first directory of the Info path that holds it.
+std::optional<std::string> FindInfoManual(const std::string& name) {
+  for (const std::string& dir : InfoPath()) {
+    for (const std::string& file : {name + ".info", name + ".info.gz", name, name + ".gz"}) {
+      const std::string path = JoinFilePath(dir, file);
+      if (platform::IsRegularFile(path)) return path;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<std::string> InfoPath() {
+  std::vector<std::string> path;
+  const auto add = [&path](std::string_view dir) {
+    if (std::find(path.begin(), path.end(), dir) == path.end()) path.emplace_back(dir);
+  };
+  const auto addDefaults = [&add] {
+    add("/usr/local/share/info");
+    add(kSystemInfoDirectory);
+  };
+  if (const char* env = std::getenv("INFOPATH")) {
+    std::string_view dirs = env;
+    for (;;) {
+      const std::size_t colon = dirs.find(':');
+      const std::string_view dir = dirs.substr(0, colon);
+      if (dir.empty())
+        addDefaults();
+      else
+        add(dir);
+      if (colon == std::string_view::npos) break;
+      dirs.remove_prefix(colon + 1);
+    }
+  } else {
+    addDefaults();
+  }
+  add(kSystemInfoDirectory);
+  return path;
+}
+
+SourceFormat FormatOfName(std::string_view path) {
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  const bool compressed = EndsWithNoCase(name, kGz);
+  if (compressed) name.remove_suffix(kGz.size());
+  if (EndsWithNoCase(name, ".md") || EndsWithNoCase(name, ".markdown")) return SourceFormat::kMarkdown;
+  if (IsInfoName(name)) return SourceFormat::kInfo;
+  return compressed ? SourceFormat::kCompressed : SourceFormat::kHelpFile;
+}
 
 std::vector<HelpPathEntry> HelpPath() {
   using From = HelpPathEntry::From;
@@ -73,7 +146,14 @@ bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<
     // path ("zavo2", "guide.txt").
     if (file.find('/') == std::string::npos && platform::IsMissing(file)) {
       if (std::optional<Found> found = FindOnPath(HelpPath(), {file, file + ".TXT"})) {
-        source = {.path = found->path, .shownAs = found->path};
+        source = {.path = found->path, .shownAs = found->path, .format = FormatOfName(found->path)};
+        return true;
+      }
+      // Else an Info manual by its name ("coreutils"), whatever its file is called; messages and
+      // the caption name its file ("coreutils.info.gz"), --where its path.
+      if (std::optional<std::string> manual = FindInfoManual(file)) {
+        const std::string shownAs = manual->substr(manual->rfind('/') + 1);
+        source = {.path = *manual, .shownAs = shownAs, .format = SourceFormat::kInfo};
         return true;
       }
     }
@@ -83,7 +163,7 @@ bool FindHelpSource(const std::string& file, bool pipeIsFile, const std::vector<
       error = file + ": " + platform::OpenFailureReason(file);
       return false;
     }
-    source = {.path = file, .shownAs = file};
+    source = {.path = file, .shownAs = file, .format = FormatOfName(file)};
     return true;
   }
   if (ownNames.empty()) {

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,19 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kept_bytes.h"
+
 namespace platform {
 namespace {
-
-int OpenUnlinkedFile() {
-  const char* tmp = std::getenv("TMPDIR");
-  for (const char* dir : {tmp, "/tmp"}) {
-    if (dir == nullptr || *dir == '\0') continue;
-    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-  }
-  // No directory takes an unnamed file (an old kernel, a file system without it): in memory.
-  return memfd_create("zavo-standard-input", MFD_CLOEXEC);
-}
 
 // "2 GiB", "64 KiB", "1000 bytes".
 std::string SizeText(std::int64_t bytes) {
@@ -94,7 +84,7 @@ std::optional<std::string> SpoolStandardInput(std::string* error, std::int64_t l
     close(null);
   }
   // The descriptor stays open to the end, so the path keeps opening the same bytes.
-  return "/proc/self/fd/" + std::to_string(fd);
+  return KeptPath(fd);
 }
 
 bool LocaleIsUtf8() {

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -348,6 +349,25 @@ TEST_F(Export, TextFilesAreWhatTheViewerShows) {
   EXPECT_EQ(r.Out, text.string() + ": 2 text files\n");
   EXPECT_EQ(Read(text / "contents.txt"), "Read ◄Intro►   first.\nBox: ╔═╗ ü\n");
   EXPECT_EQ(Read(text / "intro.txt"), "\nHello\n");
+}
+
+// A Markdown document is exported as the viewers show it: converted, a file a topic.
+TEST_F(Export, AMarkdownDocumentIsExportedAsTheViewersShowIt) {
+  const std::string cache = (dir_.path() / "cache").string();
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> before = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);  // the conversions' cache is the test's own
+  file_ = dir_.Write("guide.md", "# Guide\n\nStart with the [usage](#usage).\n\n## Usage\n\nRun it.\n");
+  const fs::path text = dir_.path() / "text";
+  const Outcome r = Zavoexport({"--text", text.string(), file_});
+  if (before)
+    setenv("XDG_CACHE_HOME", before->c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, text.string() + ": 3 text files\n");
+  EXPECT_EQ(Read(text / "guide.txt"), "Start with the ◄usage►.\n");
+  EXPECT_EQ(Read(text / "usage.txt"), "Run it.\n");
 }
 
 TEST_F(Export, ReplacesALinkInTheOutputInsteadOfWritingThroughIt) {

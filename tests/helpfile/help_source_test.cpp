@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -79,24 +80,34 @@ TEST(HelpSource, AFileIsOpenedAsNamedAndCheckedFirst) {
   EXPECT_EQ(error, dir.path().string() + ": Is a directory");
 }
 
-// ZAVOPATH as a test sets it, and as it was after.
-class WithZavoPath {
+// An environment variable as a test sets it (nothing: unset), and as it was after.
+class WithVariable {
  public:
-  explicit WithZavoPath(const std::string& value) {
-    if (const char* old = std::getenv("ZAVOPATH")) old_ = old;
-    setenv("ZAVOPATH", value.c_str(), 1);
-  }
-  ~WithZavoPath() {
-    if (old_)
-      setenv("ZAVOPATH", old_->c_str(), 1);
+  WithVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+    if (value)
+      setenv(name_.c_str(), value->c_str(), 1);
     else
-      unsetenv("ZAVOPATH");
+      unsetenv(name_.c_str());
   }
-  WithZavoPath(const WithZavoPath&) = delete;
-  WithZavoPath& operator=(const WithZavoPath&) = delete;
+  ~WithVariable() {
+    if (old_)
+      setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+  WithVariable(const WithVariable&) = delete;
+  WithVariable& operator=(const WithVariable&) = delete;
 
  private:
+  std::string name_;
   std::optional<std::string> old_;
+};
+
+// ZAVOPATH as a test sets it, and as it was after.
+class WithZavoPath : public WithVariable {
+ public:
+  explicit WithZavoPath(const std::string& value) : WithVariable("ZAVOPATH", value) {}
 };
 
 TEST(HelpSource, TheOwnFileIsLookedForOnTheHelpPathAfterTheCurrentDirectory) {
@@ -166,6 +177,83 @@ TEST(HelpSource, ABareNameThatIsNotHereIsLookedUpOnTheHelpPath) {
     } else {
       EXPECT_EQ(error, c.file + ": No such file or directory");
     }
+  }
+}
+
+TEST(HelpSource, WhatAFileHoldsIsToldByItsName) {
+  using Format = helpfile::SourceFormat;
+  const struct {
+    std::string name;
+    Format format;
+  } cases[] = {
+      {"ZAVO1.TXT", Format::kHelpFile},       {"guide", Format::kHelpFile},
+      {"notes.md.txt", Format::kHelpFile},    {"dir/guide.md", Format::kMarkdown},
+      {"README.Markdown", Format::kMarkdown}, {"guide.md.gz", Format::kMarkdown},
+      {"coreutils.info", Format::kInfo},      {"/usr/share/info/coreutils.info.gz", Format::kInfo},
+      {"find.info-2.gz", Format::kInfo},      {"find.info-12", Format::kInfo},
+      {"find.info-", Format::kHelpFile},      {"find.info-x.gz", Format::kCompressed},
+      {"help.gz", Format::kCompressed},       {"info.d/guide", Format::kHelpFile},  // a directory's name says nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(helpfile::FormatOfName(c.name), c.format);
+  }
+}
+
+TEST(HelpSource, TheInfoPathIsInfopathThenTheSystemsManuals) {
+  const std::vector<std::string> defaults = {"/usr/local/share/info", "/usr/share/info"};
+  const struct {
+    std::optional<std::string> infoPath;
+    std::vector<std::string> path;
+  } cases[] = {
+      {std::nullopt, defaults},
+      {"", defaults},
+      {"/a:/b", {"/a", "/b", "/usr/share/info"}},
+      {"/a:", {"/a", "/usr/local/share/info", "/usr/share/info"}},  // an empty entry: the defaults
+      {":/a", {"/usr/local/share/info", "/usr/share/info", "/a"}},
+      {"/a::/a:/usr/share/info", {"/a", "/usr/local/share/info", "/usr/share/info"}},  // each once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.infoPath.value_or("(unset)"));
+    WithVariable infoPath("INFOPATH", c.infoPath);
+    EXPECT_EQ(helpfile::InfoPath(), c.path);
+  }
+}
+
+TEST(HelpSource, ABareNameNotOnTheHelpPathIsAnInfoManualOfTheInfoPath) {
+  testutil::TempDir here, manuals, more, guides;
+  const std::string packed = manuals.Write("tool.info.gz", "x");
+  manuals.Write("tool", "x");  // after NAME.info.gz in the same directory
+  const std::string plain = more.Write("other", "x");
+  const std::string guide = guides.Write("guide.md", "# Guide\n");
+  here.Write("local.info", "x");
+  InDirectory in(here.path());
+  WithZavoPath zavoPath(guides.path().string());  // the help path holds guide.md
+  WithVariable infoPath("INFOPATH", manuals.path().string() + ":" + more.path().string());
+  using Format = helpfile::SourceFormat;
+  const struct {
+    std::string file;
+    std::string path;  // "" = not found
+    Format format;
+  } cases[] = {
+      {"tool", packed, Format::kInfo},
+      {"other", plain, Format::kInfo},  // found as an Info manual: one whatever its name
+      {"guide.md", guide, Format::kMarkdown},
+      {"local.info", "local.info", Format::kInfo},
+      {"./tool", "", Format::kHelpFile},  // a path is never looked up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    helpfile::HelpSource source;
+    std::string error;
+    const bool ok = helpfile::FindHelpSource(c.file, false, {"ZAVO1.TXT"}, source, error);
+    EXPECT_EQ(ok, !c.path.empty()) << error;
+    if (!ok) continue;
+    EXPECT_EQ(source.path, c.path);
+    // A manual found on the Info path is named by its file's name, the others as found.
+    const bool onInfoPath = c.file.find('.') == std::string::npos;
+    EXPECT_EQ(source.shownAs, onInfoPath ? std::filesystem::path(c.path).filename().string() : c.path);
+    EXPECT_EQ(source.format, c.format);
   }
 }
 

@@ -4,6 +4,7 @@
 // texts, what the run was asked to start with, and the controller (engine/help_controller.h) that
 // owns the session, the display options and the view of them in the windows.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ struct StartOptions {
   // --watch: the file is watched and registered again whenever it has changed (HelpWatchReload);
   // a version that cannot be read leaves the last good one on the screen instead of ending.
   bool watch = false;
+  // A help file made from a file of another format (a Markdown document, an Info manual) in
+  // memory: with --watch that file is the one watched, and `remake` makes `file` again from it
+  // before each reload, returning "" or why it could not (the caption says it, the help file
+  // before stays).
+  std::string madeFrom;
+  std::function<std::string()> remake;
   // --wrap: lines longer than the page wrap at its width (w in the page turns it off and on).
   bool wrap = false;
   // -M, --maximize: the help window starts maximized (Ctrl+F10 gives it its normal size).

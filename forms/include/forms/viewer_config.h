@@ -3,6 +3,7 @@
 // Everything in which the two viewers differ, as one record the programs fill in (apps/).
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct ViewerConfig {
   bool aboutWindow = false;
   // How the search of all topics scans (F): at most 10,000 lines listed, the rest counted.
   helpfile::TextScanOptions findAllScan = {.ListCap = 10000};
+  // The width a Markdown document opened in the viewer is wrapped at: its page's.
+  std::size_t markdownWidth = 64;
 };
 
 }  // namespace forms

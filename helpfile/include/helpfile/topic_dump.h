@@ -6,7 +6,9 @@
 // is involved: the text goes to a TextSink.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,13 +132,23 @@ class TopicTextWriter {
   bool ok_ = true;
 };
 
-// Topic names as the Search list orders them in a file of `encoding`: code page 850 upper case
-// compared byte by byte (or the simply folded UTF-8), a shorter name before a longer one it
-// begins, then the bytes themselves.
-int CompareTopicNamesForList(std::string_view a, std::string_view b,
-                             charset::Encoding encoding = charset::Encoding::kCp437);
+// Calls each(name) for the names of topics 1..N, in file order or (sorted) in the Search list's
+// order, which is the index's SortedOrder. False, with nothing called, when there is no memory
+// for that order.
+template <typename Each>
+bool EachTopicName(const TopicIndex& index, bool sorted, Each each) {
+  const TopicNameTable& names = index.TopicNames;
+  if (!sorted) {
+    for (std::size_t k = 1; k < names.size(); ++k) each(names[k]);
+    return true;
+  }
+  const std::span<const std::uint32_t> order = index.SortedOrder();
+  if (order.empty() && names.size() > 1) return false;
+  for (const std::uint32_t k : order) each(names[k]);
+  return true;
+}
 
-// The names of topics 1..N, in file order or (sorted) in the Search list's order.
+// The names of EachTopicName as a list. May throw std::bad_alloc.
 std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted);
 
 // Topic `topic` (1..N) of the index, read from `file`, line by line. kOk or the reading's status.

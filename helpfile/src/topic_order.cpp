@@ -6,10 +6,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "charset/cp437.h"
 #include "name_folding.h"
+#include "platform/part_runner.h"
 
 namespace helpfile {
 
@@ -39,6 +41,9 @@ namespace {
 // those bytes, then the topics' file order, and reads no name; eight bytes a topic are all the
 // sort holds besides the names.
 using Entry = std::uint64_t;
+
+constexpr std::size_t kShared = std::size_t{1} << 16;  // a range this long is shared by threads
+constexpr unsigned kMaxSortThreads = 16;
 
 // The compared form of a name's bytes from `depth` on, as the key of an entry; `continues` tells
 // whether the form has any byte at `depth` or past it.
@@ -82,66 +87,196 @@ struct KeyAt {
   }
 };
 
-// Puts entries [begin, end), whose names agree in their compared form before `depth`, in order.
-// Each round keys the entries on their next bytes: a range whose keys are all alike
-// (a prefix every name shares, "Topic " of "Topic 000001", ...) moves on at once; otherwise it is
-// sorted by key and each run of equal keys is taken further, so most entries are placed by a
-// few cheap passes instead of by comparisons of whole names. A short run, or one whose names all
-// end before the bytes keyed (equal up to their zero padding), is finished by the full
-// comparison. The runs still to take are kept one level of depth a frame, so the frames stay as
-// few as the longest name has keys.
-void SortRange(Entry* entries, std::size_t begin, std::size_t end, std::size_t depth, const KeyAt& keyAt) {
-  constexpr std::size_t kFew = 16;
-  auto byName = [&](Entry a, Entry b) {
-    const int c = CompareTopicNames(keyAt.names[keyAt.TopicOf(a)], keyAt.names[keyAt.TopicOf(b)], keyAt.encoding);
-    return c != 0 ? c < 0 : keyAt.TopicOf(a) < keyAt.TopicOf(b);
-  };
-  struct Frame {
-    std::size_t Next, End, Depth;  // the runs of equal keys of [Next, End), keyed before Depth
-  };
-  std::vector<Frame> frames;
-  // Keys [b, e) from byte d on until the keys differ, sorts it by them and leaves a frame for
-  // its runs; or finishes it.
-  auto take = [&](std::size_t b, std::size_t e, std::size_t d) {
-    Entry* first = entries + b;
-    Entry* last = entries + e;
-    if (e - b <= kFew) {
-      std::sort(first, last, byName);
+// Puts the entries in order. Each round keys a range's entries on their next bytes: a range
+// whose keys are all alike (a prefix every name shares, "Topic " of "Topic 000001", ...) moves
+// on at once; otherwise it is sorted by key and each run of equal keys is taken further, so most
+// entries are placed by a few cheap passes instead of by comparisons of whole names. A short
+// run, or one whose names all end before the bytes keyed (equal up to their zero padding), is
+// finished by the full comparison.
+//
+// A large range is keyed, sorted and taken further on several threads: its entries are dealt
+// into buckets between splitters sampled from them (the entries are distinct, so the buckets
+// come out near even however the keys lie) and each bucket is sorted apart; then its runs are
+// taken in slices of whole runs, each slice on one thread, a large run again on all of them.
+// Two to three times quicker on 10M names (bench --only sorted: the topic list's first open).
+class Sorter {
+ public:
+  Sorter(Entry* entries, const KeyAt& keyAt, unsigned threads) : entries_(entries), keyAt_(keyAt), threads_(threads) {}
+
+  // Sorts entries [begin, end), whose names agree in their compared form before `depth`.
+  void Sort(std::size_t begin, std::size_t end, std::size_t depth) const {
+    if (threads_ <= 1 || end - begin < kShared) {
+      SortAlone(begin, end, depth);
       return;
     }
-    for (;; d += keyAt.keyBytes) {
-      bool anyContinues = false, allAlike = true;
-      const Entry key0 = keyAt(keyAt.TopicOf(*first), d, anyContinues);
-      for (Entry* x = first; x != last; ++x) {
-        bool continues = false;
-        const Entry key = keyAt(keyAt.TopicOf(*x), d, continues);
-        anyContinues |= continues;
-        allAlike &= key == key0;
-        *x = keyAt.WithKey(*x, key);
+    const std::optional<std::size_t> keyed = KeyApart(begin, end, depth, threads_);
+    if (!keyed) return;
+    SortByEntry(begin, end);
+    SortRuns(begin, end, *keyed + keyAt_.keyBytes);
+  }
+
+ private:
+  static constexpr std::size_t kFew = 16;                // a run this short is sorted by name
+  static constexpr std::size_t kKeyedAtOnce = 1U << 14;  // entries a thread keys at a time
+
+  bool ByName(Entry a, Entry b) const {
+    const int c = CompareTopicNames(keyAt_.names[keyAt_.TopicOf(a)], keyAt_.names[keyAt_.TopicOf(b)], keyAt_.encoding);
+    return c != 0 ? c < 0 : keyAt_.TopicOf(a) < keyAt_.TopicOf(b);
+  }
+  void SortByName(std::size_t begin, std::size_t end) const {
+    std::sort(entries_ + begin, entries_ + end, [this](Entry a, Entry b) { return ByName(a, b); });
+  }
+
+  struct Keyed {
+    bool AnyContinues = false;
+    bool AllAlike = true;
+  };
+  // Keys entries [begin, end) on their bytes from `depth`, telling whether they all match `key0`.
+  Keyed Key(std::size_t begin, std::size_t end, std::size_t depth, Entry key0) const {
+    Keyed k;
+    for (Entry* x = entries_ + begin; x != entries_ + end; ++x) {
+      bool continues = false;
+      const Entry key = keyAt_(keyAt_.TopicOf(*x), depth, continues);
+      k.AnyContinues |= continues;
+      k.AllAlike &= key == key0;
+      *x = keyAt_.WithKey(*x, key);
+    }
+    return k;
+  }
+
+  // Keys [begin, end) from `depth` on until the keys differ and returns the depth of those keys;
+  // or, when every name ends first, sorts the range by name and returns nothing.
+  std::optional<std::size_t> KeyApart(std::size_t begin, std::size_t end, std::size_t depth, unsigned threads) const {
+    for (;; depth += keyAt_.keyBytes) {
+      bool ignored = false;
+      const Entry key0 = keyAt_(keyAt_.TopicOf(entries_[begin]), depth, ignored);
+      Keyed all;
+      if (threads <= 1) {
+        all = Key(begin, end, depth, key0);
+      } else {
+        const std::size_t parts = (end - begin + kKeyedAtOnce - 1) / kKeyedAtOnce;
+        std::vector<Keyed> keyed(parts);
+        platform::RunParts(parts, threads, [&](std::size_t part, unsigned) {
+          const std::size_t from = begin + part * kKeyedAtOnce;
+          keyed[part] = Key(from, std::min(end, from + kKeyedAtOnce), depth, key0);
+        });
+        for (const Keyed& k : keyed) {
+          all.AnyContinues |= k.AnyContinues;
+          all.AllAlike &= k.AllAlike;
+        }
       }
-      if (!anyContinues) {
-        std::sort(first, last, byName);
+      if (!all.AnyContinues) {
+        SortByName(begin, end);
+        return std::nullopt;
+      }
+      if (!all.AllAlike) return depth;
+    }
+  }
+
+  // Sorts [begin, end) by entry, bucket by bucket on the threads.
+  void SortByEntry(std::size_t begin, std::size_t end) const {
+    Entry* first = entries_ + begin;
+    const std::size_t n = end - begin;
+    const std::size_t buckets = std::size_t{threads_} * 8;
+    constexpr std::size_t kSamplesABucket = 32;
+    std::vector<Entry> splitters;
+    splitters.reserve(buckets * kSamplesABucket);
+    for (std::size_t i = 0; i < buckets * kSamplesABucket; ++i)
+      splitters.push_back(first[i * n / (buckets * kSamplesABucket)]);
+    std::sort(splitters.begin(), splitters.end());
+    for (std::size_t b = 1; b < buckets; ++b) splitters[b - 1] = splitters[b * kSamplesABucket];
+    splitters.resize(buckets - 1);
+    auto bucketOf = [&](Entry e) {
+      return static_cast<std::size_t>(std::upper_bound(splitters.begin(), splitters.end(), e) - splitters.begin());
+    };
+    std::vector<std::size_t> bounds(buckets + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++bounds[bucketOf(first[i]) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) bounds[b + 1] += bounds[b];
+    // Each entry is moved once, straight to the next free place of its bucket.
+    std::vector<std::size_t> next(bounds.begin(), bounds.end() - 1);
+    for (std::size_t b = 0; b < buckets; ++b) {
+      while (next[b] < bounds[b + 1]) {
+        Entry e = first[next[b]];
+        for (std::size_t to = bucketOf(e); to != b; to = bucketOf(e)) std::swap(e, first[next[to]++]);
+        first[next[b]++] = e;
+      }
+    }
+    platform::RunParts(buckets, threads_,
+                       [&](std::size_t b, unsigned) { std::sort(first + bounds[b], first + bounds[b + 1]); });
+  }
+
+  // Takes further the runs of equal keys of [begin, end), sorted by entry: slices of whole short
+  // runs on the threads, then each long run on all of them.
+  void SortRuns(std::size_t begin, std::size_t end, std::size_t depth) const {
+    struct Slice {
+      std::size_t Begin, End;
+    };
+    std::vector<Slice> slices, longRuns;
+    const std::size_t sliceSize = std::max<std::size_t>((end - begin) / (std::size_t{threads_} * 16), kFew);
+    std::size_t sliceBegin = begin;
+    for (std::size_t i = begin; i < end;) {
+      std::size_t j = i + 1;
+      while (j != end && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
+      if (j - i >= kShared) {
+        if (sliceBegin < i) slices.push_back({sliceBegin, i});
+        longRuns.push_back({i, j});
+        sliceBegin = j;
+      } else if (j - sliceBegin >= sliceSize) {
+        slices.push_back({sliceBegin, j});
+        sliceBegin = j;
+      }
+      i = j;
+    }
+    if (sliceBegin < end) slices.push_back({sliceBegin, end});
+    platform::RunParts(slices.size(), threads_, [&](std::size_t s, unsigned) {
+      for (std::size_t i = slices[s].Begin; i < slices[s].End;) {
+        std::size_t j = i + 1;
+        while (j != slices[s].End && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
+        if (j - i > 1) SortAlone(i, j, depth);
+        i = j;
+      }
+    });
+    for (const Slice& run : longRuns) Sort(run.Begin, run.End, depth);
+  }
+
+  // Sorts [begin, end) as Sort does, on this thread alone. The runs still to take are kept one
+  // level of depth a frame, so the frames stay as few as the longest name has keys.
+  void SortAlone(std::size_t begin, std::size_t end, std::size_t depth) const {
+    struct Frame {
+      std::size_t Next, End, Depth;  // the runs of equal keys of [Next, End), keyed before Depth
+    };
+    std::vector<Frame> frames;
+    // Keys [b, e) from byte d on until the keys differ, sorts it by them and leaves a frame for
+    // its runs; or finishes it.
+    auto take = [&](std::size_t b, std::size_t e, std::size_t d) {
+      if (e - b <= kFew) {
+        SortByName(b, e);
         return;
       }
-      if (!allAlike) break;
+      const std::optional<std::size_t> keyed = KeyApart(b, e, d, 1);
+      if (!keyed) return;
+      std::sort(entries_ + b, entries_ + e);
+      frames.push_back({b, e, *keyed + keyAt_.keyBytes});
+    };
+    take(begin, end, depth);
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      if (f.Next == f.End) {
+        frames.pop_back();
+        continue;
+      }
+      const std::size_t i = f.Next;
+      std::size_t j = i + 1;
+      while (j != f.End && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
+      f.Next = j;
+      if (j - i > 1) take(i, j, f.Depth);  // may add a frame: f is not used after
     }
-    std::sort(first, last);
-    frames.push_back({b, e, d + keyAt.keyBytes});
-  };
-  take(begin, end, depth);
-  while (!frames.empty()) {
-    Frame& f = frames.back();
-    if (f.Next == f.End) {
-      frames.pop_back();
-      continue;
-    }
-    const std::size_t i = f.Next;
-    std::size_t j = i + 1;
-    while (j != f.End && keyAt.KeyOf(entries[j]) == keyAt.KeyOf(entries[i])) ++j;
-    f.Next = j;
-    if (j - i > 1) take(i, j, f.Depth);  // may add a frame: f is not used after
   }
-}
+
+  Entry* entries_;
+  const KeyAt& keyAt_;
+  unsigned threads_;
+};
 
 }  // namespace
 
@@ -159,7 +294,7 @@ void SortTopicsByName(const TopicNameTable& names, PodArray<std::uint32_t>& orde
   }
   auto* entries = reinterpret_cast<Entry*>(order.data());
   const KeyAt keyAt(names, encoding);
-  SortRange(entries, 0, count, 0, keyAt);
+  Sorter(entries, keyAt, platform::PartThreads(count / kShared, kMaxSortThreads)).Sort(0, count, 0);
   for (std::size_t i = 0; i < count; ++i) {
     Entry e = 0;
     std::memcpy(&e, bytes + i * sizeof e, sizeof e);

@@ -254,7 +254,8 @@ TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) 
 }
 
 // The sort keys as many bytes of a name at a time as the topic numbers leave room for: seven
-// for a few topics, six from 256, five from 65536. At each of those sizes, in both encodings,
+// for a few topics, six from 256, five from 65536; from 131072 it shares the work among threads
+// where there are several processors. At each of those sizes, in both encodings,
 // the order is that of a stable sort of the names by CompareTopicNames, for names that agree
 // over whole steps, end on a step or just past it, hold NUL, and fold to other lengths.
 TEST(TopicIndexSortedOrder, IsAStableSortByTheComparisonAtEveryKeyWidth) {
@@ -265,7 +266,8 @@ TEST(TopicIndexSortedOrder, IsAStableSortByTheComparisonAtEveryKeyWidth) {
   const std::vector<Case> cases = {
       {3, charset::Encoding::kCp437},      {255, charset::Encoding::kCp437},   {256, charset::Encoding::kCp437},
       {65'536, charset::Encoding::kCp437}, {3, charset::Encoding::kUtf8},      {255, charset::Encoding::kUtf8},
-      {256, charset::Encoding::kUtf8},     {65'536, charset::Encoding::kUtf8},
+      {256, charset::Encoding::kUtf8},     {65'536, charset::Encoding::kUtf8}, {300'000, charset::Encoding::kCp437},
+      {300'000, charset::Encoding::kUtf8},
   };
   const std::vector<std::string> cp437Pieces = {"a", "A", "b", " ", std::string(1, '\0'), "\x81", "\x9A", "y"};
   const std::vector<std::string> utf8Pieces = {

@@ -259,7 +259,13 @@ bool TopicTextWriter::Flush() {
 std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted) {
   std::vector<std::string_view> names;
   names.reserve(index.TopicNames.size());
-  if (!EachTopicName(index, sorted, [&](std::string_view name) { names.push_back(name); })) throw std::bad_alloc();
+  if (!sorted) {
+    for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
+    return names;
+  }
+  const std::span<const std::uint32_t> order = index.SortedOrder();
+  if (order.empty() && index.TopicNames.size() > 1) throw std::bad_alloc();
+  for (const std::uint32_t k : order) names.push_back(index.TopicNames[k]);
   return names;
 }
 

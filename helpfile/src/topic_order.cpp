@@ -111,7 +111,8 @@ class Sorter {
     }
     const std::optional<std::size_t> keyed = KeyApart(begin, end, depth, threads_);
     if (!keyed) return;
-    SortByEntry(begin, end);
+    // Names in the file's order as they sort, or all alike but one, leave the entries in order.
+    if (!std::is_sorted(entries_ + begin, entries_ + end)) SortByEntry(begin, end);
     SortRuns(begin, end, *keyed + keyAt_.keyBytes);
   }
 
@@ -177,7 +178,7 @@ class Sorter {
   void SortByEntry(std::size_t begin, std::size_t end) const {
     Entry* first = entries_ + begin;
     const std::size_t n = end - begin;
-    const std::size_t buckets = std::size_t{threads_} * 8;
+    const std::size_t buckets = std::bit_ceil(std::size_t{threads_} * 8);
     constexpr std::size_t kSamplesABucket = 32;
     std::vector<Entry> splitters;
     splitters.reserve(buckets * kSamplesABucket);
@@ -186,12 +187,27 @@ class Sorter {
     std::sort(splitters.begin(), splitters.end());
     for (std::size_t b = 1; b < buckets; ++b) splitters[b - 1] = splitters[b * kSamplesABucket];
     splitters.resize(buckets - 1);
+    // The splitters at or below e, in steps of fixed sizes over a power of two of buckets: half the
+    // time of std::upper_bound here.
     auto bucketOf = [&](Entry e) {
-      return static_cast<std::size_t>(std::upper_bound(splitters.begin(), splitters.end(), e) - splitters.begin());
+      std::size_t b = 0;
+      for (std::size_t step = buckets / 2; step > 0; step /= 2)
+        if (splitters[b + step - 1] <= e) b += step;
+      return b;
     };
+    // Counted on the threads, each into a row of its own.
+    const std::size_t parts = (n + kKeyedAtOnce - 1) / kKeyedAtOnce;
+    std::vector<std::size_t> counts(std::size_t{threads_} * buckets, 0);
+    platform::RunParts(parts, threads_, [&](std::size_t part, unsigned worker) {
+      std::size_t* row = counts.data() + std::size_t{worker} * buckets;
+      for (std::size_t i = part * kKeyedAtOnce; i < std::min(n, (part + 1) * kKeyedAtOnce); ++i)
+        ++row[bucketOf(first[i])];
+    });
     std::vector<std::size_t> bounds(buckets + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++bounds[bucketOf(first[i]) + 1];
-    for (std::size_t b = 0; b < buckets; ++b) bounds[b + 1] += bounds[b];
+    for (std::size_t b = 0; b < buckets; ++b) {
+      bounds[b + 1] = bounds[b];
+      for (unsigned w = 0; w < threads_; ++w) bounds[b + 1] += counts[std::size_t{w} * buckets + b];
+    }
     // Each entry is moved once, straight to the next free place of its bucket.
     std::vector<std::size_t> next(bounds.begin(), bounds.end() - 1);
     for (std::size_t b = 0; b < buckets; ++b) {

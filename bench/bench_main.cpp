@@ -730,16 +730,18 @@ void TopicList(const Options& o, const DataFile& f, int runs, std::vector<Row>& 
 
 // The one sorted order at work twice on one file: `zavo2 --list --sorted` into /dev/null (the
 // whole program: the index, the sort, the names printed) against the Search list's first open in
-// the real zavo2 (S to its prompt), interleaved; and the resident memory that first open adds at
-// its peak (the peak is reset just before S, so the index's own peak does not hide it).
+// the real zavo2 (S to its prompt), interleaved, with `--list` in file order beside them for the
+// part the sort has no share in; and the resident memory that first open adds at its peak (the
+// peak is reset just before S, so the index's own peak does not hide it).
 void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
   Progress("--list --sorted and the topic list's peak on " + f.label);
   WarmCache(f.path);
   constexpr std::string_view kPrompt = "Select topic to display:";
-  std::vector<double> listed, opened;
+  std::vector<double> listed, unsorted, opened;
   long addedKiB = 0;
   for (int r = 0; r < runs; ++r) {
     listed.push_back(TimeToDevNull({o.zavo2, "--list", "--sorted", f.path}));
+    unsorted.push_back(TimeToDevNull({o.zavo2, "--list", f.path}));
     ScratchDir dir("ZAVO2.TXT", f.path);
     PtyProgram p(o.zavo2, dir.Path(), 80, 25);
     if (!p.WaitFor(kCaption, Millis(120000))) throw std::runtime_error("zavo2 showed no first screen");
@@ -761,8 +763,9 @@ void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>&
   }
   const double list = Median(listed), open = Median(opened);
   rows.push_back({Format("`zavo2 --list --sorted` into /dev/null, %s", f.label.c_str()), MsRuns(listed),
-                  "the topic list's first open (S) on the same file: " + MsRuns(opened), Format("%.2f×", list / open),
-                  "≤ 1.2× the first open", Check(list <= 1.2 * open)});
+                  "the topic list's first open (S) on the same file: " + MsRuns(opened) +
+                      "; `--list` in file order (the index and the printing alone): " + MsRuns(unsorted),
+                  Format("%.2f×", list / open), "≤ 1.2× the first open", Check(list <= 1.2 * open)});
   rows.push_back({Format("Peak memory the topic list's first open adds, %s", f.label.c_str()), Mib(addedKiB * 1024.0),
                   "resident memory before S", "—", "≤ 80 MiB", Check(static_cast<double>(addedKiB) <= 80.0 * 1024)});
 }

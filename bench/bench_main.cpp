@@ -739,6 +739,7 @@ void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>&
   constexpr std::string_view kPrompt = "Select topic to display:";
   std::vector<double> listed, unsorted, opened;
   long addedKiB = 0;
+  bool peakReset = true;  // false: the kernel would not reset the peak (it then holds the index's)
   for (int r = 0; r < runs; ++r) {
     listed.push_back(TimeToDevNull({o.zavo2, "--list", "--sorted", f.path}));
     unsorted.push_back(TimeToDevNull({o.zavo2, "--list", f.path}));
@@ -748,8 +749,8 @@ void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>&
     p.Drain(Millis(200), Millis(200), Millis(5000));
     const std::string clearRefs = "/proc/" + std::to_string(p.Pid()) + "/clear_refs";
     std::FILE* reset = std::fopen(clearRefs.c_str(), "w");
-    if (!reset || std::fputs("5", reset) < 0 || std::fclose(reset) != 0)
-      throw std::runtime_error("cannot reset the peak memory of zavo2 through " + clearRefs);
+    const bool wrote = reset && std::fputs("5", reset) >= 0;
+    peakReset = (reset && std::fclose(reset) == 0 && wrote) && peakReset;
     const long before = p.MemoryKiB("VmRSS");
     std::size_t from = p.Output().size();
     auto sent = Clock::now();
@@ -766,6 +767,11 @@ void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>&
                   "the topic list's first open (S) on the same file: " + MsRuns(opened) +
                       "; `--list` in file order (the index and the printing alone): " + MsRuns(unsorted),
                   Format("%.2f×", list / open), "≤ 1.2× the first open", Check(list <= 1.2 * open)});
+  if (!peakReset) {
+    rows.push_back({Format("Peak memory the topic list's first open adds, %s", f.label.c_str()), "—",
+                    "/proc/PID/clear_refs would not reset the peak", "—", "≤ 80 MiB", Verdict::kInfo});
+    return;
+  }
   rows.push_back({Format("Peak memory the topic list's first open adds, %s", f.label.c_str()), Mib(addedKiB * 1024.0),
                   "resident memory before S", "—", "≤ 80 MiB", Check(static_cast<double>(addedKiB) <= 80.0 * 1024)});
 }

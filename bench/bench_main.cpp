@@ -6,8 +6,8 @@
 //   zavo_bench [--data DIR] [--zavo2 PROGRAM] [--runs N] [--only PARTS]
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
-// registration, start, show, page, list, picker, terminal, huge, again, copy, escape, find, dump,
-// grep, export, check, open.
+// registration, start, show, page, list, sorted, picker, terminal, huge, again, copy, escape, find,
+// dump, grep, export, check, open.
 
 #include <unistd.h>
 
@@ -729,6 +729,54 @@ void TopicList(const Options& o, const DataFile& f, int runs, std::vector<Row>& 
              16.0 * 1024 * 1024 * std::max(1.0, static_cast<double>(f.shape.topics) / 1e6))});
 }
 
+// The one sorted order at work twice on one file: `zavo2 --list --sorted` into /dev/null (the
+// whole program: the index, the sort, the names printed) against the Search list's first open in
+// the real zavo2 (S to its prompt), interleaved, with `--list` in file order beside them for the
+// part the sort has no share in; and the resident memory that first open adds at its peak (the
+// peak is reset just before S, so the index's own peak does not hide it).
+void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("--list --sorted and the topic list's peak on " + f.label);
+  WarmCache(f.path);
+  constexpr std::string_view kPrompt = "Select topic to display:";
+  std::vector<double> listed, unsorted, opened;
+  long addedKiB = 0;
+  bool peakReset = true;  // false: the kernel would not reset the peak (it then holds the index's)
+  for (int r = 0; r < runs; ++r) {
+    listed.push_back(TimeToDevNull({o.zavo2, "--list", "--sorted", f.path}));
+    unsorted.push_back(TimeToDevNull({o.zavo2, "--list", f.path}));
+    ScratchDir dir("ZAVO2.TXT", f.path);
+    PtyProgram p(o.zavo2, dir.Path(), 80, 25);
+    if (!p.WaitFor(kCaption, Millis(120000))) throw std::runtime_error("zavo2 showed no first screen");
+    p.Drain(Millis(200), Millis(200), Millis(5000));
+    const std::string clearRefs = "/proc/" + std::to_string(p.Pid()) + "/clear_refs";
+    std::FILE* reset = std::fopen(clearRefs.c_str(), "w");
+    const bool wrote = reset && std::fputs("5", reset) >= 0;
+    peakReset = (reset && std::fclose(reset) == 0 && wrote) && peakReset;
+    const long before = p.MemoryKiB("VmRSS");
+    std::size_t from = p.Output().size();
+    auto sent = Clock::now();
+    p.Send("s");
+    auto shown = p.WaitFor(kPrompt, from, Millis(120000));
+    if (!shown) throw std::runtime_error("zavo2 showed no topic list");
+    opened.push_back(std::chrono::duration<double, std::milli>(*shown - sent).count());
+    p.Drain(Millis(100), Millis(100), Millis(5000));
+    addedKiB = std::max(addedKiB, p.MemoryKiB("VmHWM") - before);
+    p.Stop(Millis(3000));
+  }
+  const double list = Median(listed), open = Median(opened);
+  rows.push_back({Format("`zavo2 --list --sorted` into /dev/null, %s", f.label.c_str()), MsRuns(listed),
+                  "the topic list's first open (S) on the same file: " + MsRuns(opened) +
+                      "; `--list` in file order (the index and the printing alone): " + MsRuns(unsorted),
+                  Format("%.2f×", list / open), "≤ 1.2× the first open", Check(list <= 1.2 * open)});
+  if (!peakReset) {
+    rows.push_back({Format("Peak memory the topic list's first open adds, %s", f.label.c_str()), "—",
+                    "/proc/PID/clear_refs would not reset the peak", "—", "≤ 80 MiB", Verdict::kInfo});
+    return;
+  }
+  rows.push_back({Format("Peak memory the topic list's first open adds, %s", f.label.c_str()), Mib(addedKiB * 1024.0),
+                  "resident memory before S", "—", "≤ 80 MiB", Check(static_cast<double>(addedKiB) <= 80.0 * 1024)});
+}
+
 // ---- The engine and the forms layer, headless ----
 
 class HeadlessViewer {
@@ -1301,6 +1349,12 @@ int Run(const Options& o) {
     TopicList(o, Ensure(o.dataDir, "1M topics, names shuffled", "help", shuffled), o.runs, rows);
     TopicList(o, Ensure(o.dataDir, "10M topics", "help", many), 3, rows);
   }
+  if (wanted("list") || wanted("sorted")) {
+    HelpFileShape manyShuffled = Numbered(10000000);
+    manyShuffled.linesPerTopic = 1;
+    manyShuffled.shuffledNames = true;
+    SortedList(o, Ensure(o.dataDir, "10M topics, names shuffled", "help", manyShuffled), 3, rows);
+  }
   if (wanted("picker")) {
     HelpFileShape shuffled = Numbered(1000000);
     shuffled.linesPerTopic = 1;
@@ -1368,8 +1422,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
                    "                  [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, list, picker, terminal, huge,\n"
-                   "again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
+                   "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
+                   "huge, again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
                    "file, not in the default run)\n");
       return 2;
     }

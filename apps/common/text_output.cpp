@@ -106,7 +106,8 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
   helpfile::TopicTextWriter out(sink, options);
 
   if (line.action == CommandLine::Action::kList) {
-    for (std::string_view name : helpfile::TopicNamesInOrder(index, line.sorted)) out.Line(name);
+    if (!helpfile::EachTopicName(index, line.sorted, [&out](std::string_view name) { out.Line(name); }))
+      return Fail(programName, FileProblem(Status::kNoMemory, source));
     return Finish(programName, out);
   }
 

@@ -12,7 +12,6 @@
 #include "helpfile/format.h"
 #include "helpfile/line_splitter.h"
 #include "helpfile/text_rules.h"
-#include "topic_order.h"
 
 namespace helpfile {
 
@@ -257,42 +256,16 @@ bool TopicTextWriter::Flush() {
   return ok_;
 }
 
-namespace {
-
-// Code page 437 names compared here, where the sort of the list can have it inlined.
-int CompareCp437ForList(std::string_view a, std::string_view b) {
-  const auto& upper = charset::cp437::UpperCp850Table();
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int ua = upper[static_cast<unsigned char>(a[i])];
-    int ub = upper[static_cast<unsigned char>(b[i])];
-    if (ua != ub) return ua < ub ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  int c = a.compare(b);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-}  // namespace
-
-int CompareTopicNamesForList(std::string_view a, std::string_view b, charset::Encoding encoding) {
-  return encoding == charset::Encoding::kUtf8 ? CompareTopicNames(a, b, encoding) : CompareCp437ForList(a, b);
-}
-
 std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool sorted) {
   std::vector<std::string_view> names;
   names.reserve(index.TopicNames.size());
-  for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
-  if (!sorted) return names;
-  const charset::Encoding encoding = index.Encoding;
-  if (encoding == charset::Encoding::kUtf8) {
-    std::stable_sort(names.begin(), names.end(), [](std::string_view a, std::string_view b) {
-      return CompareTopicNamesForList(a, b, charset::Encoding::kUtf8) < 0;
-    });
-  } else {
-    std::stable_sort(names.begin(), names.end(),
-                     [](std::string_view a, std::string_view b) { return CompareCp437ForList(a, b) < 0; });
+  if (!sorted) {
+    for (std::size_t k = 1; k < index.TopicNames.size(); ++k) names.push_back(index.TopicNames[k]);
+    return names;
   }
+  const std::span<const std::uint32_t> order = index.SortedOrder();
+  if (order.empty() && index.TopicNames.size() > 1) throw std::bad_alloc();
+  for (const std::uint32_t k : order) names.push_back(index.TopicNames[k]);
   return names;
 }
 

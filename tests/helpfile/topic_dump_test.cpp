@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "charset/cp437.h"
 #include "common/temp_dir.h"
@@ -83,6 +86,35 @@ TEST(TopicDump, TheSortedOrderIsCaseBlindThenByBytes) {
   std::vector<std::string_view> inFile = helpfile::TopicNamesInOrder(index, false);
   EXPECT_EQ(inFile.front(), "beta");
   EXPECT_EQ(inFile.size(), 6u);
+}
+
+// --list hands the names over in batches: across several of them, of every length up to a long
+// name's, each name comes whole, once, in the Search list's order or the file's.
+TEST(TopicDump, EachTopicNameHandsOverEveryNameInTheListsOrder) {
+  std::mt19937 rng(5);
+  helpfile::TopicIndex index;
+  index.TopicNames.push_back("");
+  index.Topics.push_back({});
+  std::vector<std::string> names;
+  for (int k = 0; k < 300; ++k) {
+    std::string name(rng() % 300, 'x');
+    for (char& c : name) c = static_cast<char>('A' + rng() % 26);
+    names.push_back(name);
+    index.TopicNames.push_back(name);
+    index.Topics.push_back({});
+  }
+  for (bool sorted : {true, false}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in file order");
+    std::vector<std::string> handed;
+    ASSERT_TRUE(helpfile::EachTopicName(index, sorted, [&](std::string_view name) { handed.emplace_back(name); }));
+    std::vector<std::string> want = names;
+    if (sorted) {
+      std::stable_sort(want.begin(), want.end(), [](const std::string& a, const std::string& b) {
+        return charset::cp437::CompareNoCase(a, b) < 0;
+      });
+    }
+    EXPECT_EQ(handed, want);
+  }
 }
 
 // Every topic through the index, one by one: what the one pass must write.

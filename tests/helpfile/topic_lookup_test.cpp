@@ -14,6 +14,7 @@
 #include "helpfile/help_file.h"
 #include "helpfile/topic_index.h"
 #include "index_check.h"
+#include "topic_order.h"
 
 namespace helpfile_test {
 using testutil::TempDir;
@@ -250,6 +251,52 @@ TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) 
                                      << Escaped(names[expected[i] - 1]) << "\" belongs";
   }
   EXPECT_EQ(index.SortedOrder().data(), order.data()) << "a second call reuses the order";
+}
+
+// The sort keys as many bytes of a name at a time as the topic numbers leave room for: seven
+// for a few topics, six from 256, five from 65536; from 131072 it shares the work among threads
+// where there are several processors. At each of those sizes, in both encodings,
+// the order is that of a stable sort of the names by CompareTopicNames, for names that agree
+// over whole steps, end on a step or just past it, hold NUL, and fold to other lengths.
+TEST(TopicIndexSortedOrder, IsAStableSortByTheComparisonAtEveryKeyWidth) {
+  struct Case {
+    std::size_t Count;
+    charset::Encoding Encoding;
+  };
+  const std::vector<Case> cases = {
+      {3, charset::Encoding::kCp437},      {255, charset::Encoding::kCp437},   {256, charset::Encoding::kCp437},
+      {65'536, charset::Encoding::kCp437}, {3, charset::Encoding::kUtf8},      {255, charset::Encoding::kUtf8},
+      {256, charset::Encoding::kUtf8},     {65'536, charset::Encoding::kUtf8}, {300'000, charset::Encoding::kCp437},
+      {300'000, charset::Encoding::kUtf8},
+  };
+  const std::vector<std::string> cp437Pieces = {"a", "A", "b", " ", std::string(1, '\0'), "\x81", "\x9A", "y"};
+  const std::vector<std::string> utf8Pieces = {
+      "a", "A", " ", std::string(1, '\0'), "\xC3\xA9", "\xC3\x89", "\xE2\x84\xAA", "k", "\xC3\x9F", "ss", "\xC3"};
+  const std::vector<std::string> prefixes = {"", "Topic", "topic 0", "TOPIC 000", "Topic 0000000", "Topic 00000000000"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Count) + (c.Encoding == charset::Encoding::kUtf8 ? " UTF-8" : " code page 437"));
+    const std::vector<std::string>& pieces = c.Encoding == charset::Encoding::kUtf8 ? utf8Pieces : cp437Pieces;
+    std::mt19937 rng(static_cast<std::uint32_t>(c.Count));
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < c.Count; ++k) {
+      std::string name = prefixes[rng() % prefixes.size()];
+      for (std::size_t i = rng() % 4; i > 0; --i) name += pieces[rng() % pieces.size()];
+      names.push_back(name);
+    }
+    TopicIndex index = IndexOfNames(names, false);
+    index.Encoding = c.Encoding;
+    std::span<const std::uint32_t> order = index.SortedOrder();
+    std::vector<std::uint32_t> expected(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return helpfile::CompareTopicNames(names[a - 1], names[b - 1], c.Encoding) < 0;
+    });
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(order[i], expected[i]) << "place " << i << ": \"" << Escaped(names[order[i] - 1]) << "\" where \""
+                                       << Escaped(names[expected[i] - 1]) << "\" belongs";
+    }
+  }
 }
 
 TEST(TopicIndexSortedOrder, SmallIndexesAndChangedNames) {

@@ -1,12 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The Unicode tables (ICU) are opened when a character first needs them, not at start-up: in a
-# real terminal (tmux, 80x25) the first screen of the bundled code page 437 volume is shown
-# without the library in the viewer's memory, while a UTF-8 file's first screen, whose wide
-# characters need their widths, opens it and is drawn as before.
-# Usage: unicode_tables_test.sh PATH/TO/zavo2 DOCS_DIR
+# The Unicode tables (ICU) and the pattern library (PCRE2) are opened when first needed, not at
+# start-up: in a real terminal (tmux, 80x25) the first screen of the bundled code page 437 volume
+# is shown with neither in the viewer's memory, while a UTF-8 file's first screen, whose wide
+# characters need their widths, opens ICU and is drawn as before.
+# Usage: libraries_on_demand_test.sh PATH/TO/zavo2 DOCS_DIR
 
-E2E_NAME=unicode_tables
+E2E_NAME=libraries_on_demand
 ZAVO2=$1
 DOCS=$2
 . "$(dirname "$0")/e2e_lib.sh"
@@ -32,6 +32,9 @@ viewer_maps >"$WORK/maps.cp"
 grep -q "zavo2" "$WORK/maps.cp" || fail "code page 437: the viewer's memory map was not read"
 if grep -q "libicuuc" "$WORK/maps.cp"; then
   fail "code page 437: the Unicode tables were loaded for a first screen that needs none"
+fi
+if grep -q "libpcre2" "$WORK/maps.cp"; then
+  fail "code page 437: the pattern library was loaded before any pattern"
 fi
 keys M-F4
 expect_exit 0

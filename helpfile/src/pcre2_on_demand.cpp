@@ -43,7 +43,7 @@ F Entry(const char* name) {
 // The library's own names (the header's macros add the code unit width).
 #define ZAVO_PCRE2_TEXT(x) #x
 #define ZAVO_PCRE2_NAME(x) ZAVO_PCRE2_TEXT(x)
-#define ZAVO_PCRE2_ENTRY(fn) static const auto call = Entry<decltype(&fn)>(ZAVO_PCRE2_NAME(fn))
+#define ZAVO_PCRE2_ENTRY(fn) static const auto call = Entry<decltype(&(fn))>(ZAVO_PCRE2_NAME(fn))
 
 // Hidden, so that the library's own calls of these names never come back here.
 extern "C" {

@@ -319,6 +319,70 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
                   peakTargetMiB > 0 ? Check(peak <= peakTargetMiB * 1024) : Verdict::kInfo});
 }
 
+// ---- Small files: the cost of starting ----
+
+// The one-minute load average, so that a row measured on a busy machine says so.
+double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// From the start of a program on a fresh 80×25 terminal to the last byte of its first screen:
+// the output that begins with `needle` and is followed by nothing for 50 ms.
+double FirstScreenMs(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment, const std::string& dir, const std::string& needle) {
+  PtyProgram p(program, args, environment, dir, 80, 25);
+  if (!p.WaitFor(needle, Millis(10000))) throw std::runtime_error(program + " showed no \"" + needle + "\"");
+  p.Drain(Millis(50), Millis(50), Millis(2000));
+  const double ms = std::chrono::duration<double, std::milli>(p.LastOutput() - p.Started()).count();
+  p.Stop(Millis(3000));
+  return ms;
+}
+
+// The bundled reference, a file of 45 KB: below about 100k topics what a start costs before the
+// file is read is most of the time to the first screen. Its peer shows the same file on the same
+// terminal, without the user's preprocessor, options or history; the runs alternate.
+void SmallFileStart(const Options& o, int runs, std::vector<Row>& rows) {
+  const std::string less = FindOnPath("less");
+  if (less.empty()) {
+    Progress("no less on PATH: the first screen of docs/ZAVO2.TXT is left out");
+    return;
+  }
+  Progress("zavo2 and less, first screen of docs/ZAVO2.TXT");
+  const std::string file = std::string(ZAVO_SOURCE_DIR) + "/docs/ZAVO2.TXT";
+  ScratchDir dir("ZAVO2.TXT", file);
+  WarmCache(file);
+  // The file's code page 437 bytes are characters of the DOS character set, not binary data.
+  const std::vector<std::string> lessEnvironment = {"LESSOPEN", "LESSCLOSE", "LESS", "LESSHISTFILE=-",
+                                                    "LESSCHARSET=dos"};
+  const double load = LoadAverage();
+  std::vector<double> ms, lessMs;
+  for (int r = 0; r < runs; ++r) {
+    lessMs.push_back(FirstScreenMs(less, {"ZAVO2.TXT"}, lessEnvironment, dir.Path(), "ZAVO2 AUTHOR"));
+    ms.push_back(FirstScreenMs(o.zavo2, {}, {}, dir.Path(), kCaption));
+  }
+  const double ratio = Median(ms) / Median(lessMs);
+  rows.push_back({Format("`zavo2` start to the last byte of its first screen (80×25 pty), bundled docs/ZAVO2.TXT "
+                         "(load %.1f)",
+                         load),
+                  MsRuns(ms), "`less ZAVO2.TXT`: " + MsRuns(lessMs), Format("%.2f×", ratio), "≤ 1.0× `less`",
+                  Check(ratio <= 1.0)});
+}
+
 // A file whose Contents alone has millions of lines: the first screen against `wc -l`, and the
 // program's peak memory against the topic's bytes (its bytes in the file, and 8 bytes a line
 // for where each line starts).
@@ -1216,7 +1280,7 @@ TwinDocuments WriteTwinDocuments(const std::string& dir, int sections) {
 // From the start of `program args` in `dir` until the terminal shows `needle`, in ms.
 double TimeToScreen(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                     const std::string& needle) {
-  PtyProgram p(program, args, dir, 80, 25);
+  PtyProgram p(program, args, {}, dir, 80, 25);
   auto shown = p.WaitFor(needle, Millis(60000));
   if (!shown) throw std::runtime_error(program + " showed no \"" + needle + "\" (" + dir + ")");
   const double ms = std::chrono::duration<double, std::milli>(*shown - p.Started()).count();
@@ -1312,6 +1376,10 @@ int Run(const Options& o) {
     Utf8Registration(large, Ensure(o.dataDir, "700 MB UTF-8", "help", utf8Shape), registrationRuns, rows);
   }
   if (wanted("start")) {
+    // Starts are quick and the machine is shared: more runs steady the medians.
+    const int startRuns = std::max(o.runs, 7) * 2 + 1;
+    SmallFileStart(o, startRuns, rows);
+    StartUp(o, Ensure(o.dataDir, "10k topics", "help", Numbered(10000)), startRuns, rows, 1.2);
     StartUp(o, small, o.runs, rows);
     StartUp(o, large, o.runs, rows, 2.0, 80);
     HelpFileShape many = Numbered(10000000);

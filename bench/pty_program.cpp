@@ -14,23 +14,35 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 
 PtyProgram::PtyProgram(const std::string& program, const std::string& dir, int cols, int rows)
-    : PtyProgram(program, {}, dir, cols, rows) {}
+    : PtyProgram(program, {}, {}, dir, cols, rows) {}
 
-PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                       int cols, int rows) {
-  // Made before the fork: the child only calls what is safe there.
+PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment, const std::string& dir, int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  // Everything the child needs is made before the fork: it only calls what is safe there.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  winsize ws{};
-  ws.ws_col = static_cast<unsigned short>(cols);
-  ws.ws_row = static_cast<unsigned short>(rows);
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<std::string> unsets;
+  for (const std::string& change : environment) {
+    const std::size_t eq = change.find('=');
+    if (eq == std::string::npos) {
+      unsets.push_back(change);
+    } else {
+      sets.emplace_back(change.substr(0, eq), change.substr(eq + 1));
+    }
+  }
   started_ = Clock::now();
+  lastOutput_ = started_;
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
@@ -40,6 +52,8 @@ PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string
     // curses would take these over the terminal's real size.
     unsetenv("LINES");
     unsetenv("COLUMNS");
+    for (const std::string& name : unsets) unsetenv(name.c_str());
+    for (const auto& [name, value] : sets) setenv(name.c_str(), value.c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -60,6 +74,7 @@ bool PtyProgram::ReadSome(Clock::time_point deadline, std::size_t* got) {
     char buf[65536];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
+      lastOutput_ = Clock::now();
       output_.append(buf, static_cast<std::size_t>(n));
       *got = static_cast<std::size_t>(n);
       return true;

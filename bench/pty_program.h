@@ -21,9 +21,10 @@ class PtyProgram {
   // Starts `program` (no arguments) in directory `dir` on a new terminal of cols x rows, with
   // TERM=xterm-256color and a UTF-8 locale. Throws std::runtime_error when it cannot.
   PtyProgram(const std::string& program, const std::string& dir, int cols, int rows);
-  // The same with arguments.
-  PtyProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir, int cols,
-             int rows);
+  // The same with arguments, and with `environment` changed first: "NAME=value" sets a variable,
+  // a bare "NAME" removes it.
+  PtyProgram(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::string>& environment, const std::string& dir, int cols, int rows);
   ~PtyProgram();  // ends the program (SIGTERM, then SIGKILL) if it still runs
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -46,6 +47,9 @@ class PtyProgram {
   // `limit` in all); returns the bytes read.
   std::size_t Drain(Millis quiet, Millis firstByte, Millis limit);
 
+  // When the last output read so far arrived (Started() before any).
+  Clock::time_point LastOutput() const { return lastOutput_; }
+
   void Send(std::string_view bytes);
 
   // The program's peak resident memory (VmHWM) in KiB, or -1.
@@ -64,6 +68,7 @@ class PtyProgram {
   bool ReadSome(Clock::time_point deadline, std::size_t* got);
 
   Clock::time_point started_;
+  Clock::time_point lastOutput_;
   pid_t pid_ = -1;
   int master_ = -1;
   bool exited_ = false;

@@ -15,6 +15,14 @@ if(NOT ZAVO_SANITIZE)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
 
+# The C++ runtime linked in: loading the shared one (thousands of symbol relocations resolved at
+# every start) was the largest part of the time to the first screen of a small file (bench: first
+# screen of docs/ZAVO2.TXT against less). Nothing of the programs hands C++ objects to a shared
+# library, so no second runtime ever sees them. The sanitizers bring their own runtime.
+if(NOT ZAVO_SANITIZE)
+  add_link_options(-static-libstdc++ -static-libgcc)
+endif()
+
 # Reproducibility: no compiler identification strings in the objects, and the source and build
 # directories' paths (in debug information, and so in the linker's build id) replaced by fixed
 # names. The build directory's map comes last so that it wins when it lies inside the sources.

@@ -100,6 +100,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link (libc6, libstdc++6, libncursesw6, libtinfo6, ...) as
 # dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ICU and PCRE2 are opened when first needed rather than linked (charset/ and helpfile/CMakeLists.txt).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZAVO_ICU_PACKAGE}, ${ZAVO_PCRE2_PACKAGE}")
 # cpack stamps every file and archive member with SOURCE_DATE_EPOCH; this sets it, when the
 # caller has not, to the time of the last commit (or of the changelog's latest entry outside
 # git), so that two packages of one commit are the same bytes.

@@ -71,6 +71,10 @@ grep -qx "Description: text-mode hypertext help viewers and a help-file checker"
 depends=$(sed -n 's/^Depends: //p' "$WORK/control")
 echo "$depends" | grep -qE "(^|, )libc6( |,|$)" || fail "Depends lacks libc6: '$depends'"
 echo "$depends" | grep -qE "(^|, )(libncursesw6|libtinfo6)( |,|$)" || fail "Depends lacks ncurses: '$depends'"
+# ICU and PCRE2 are opened at run time, not linked, so dpkg-shlibdeps cannot find them: the
+# package names them.
+echo "$depends" | grep -qE "(^|, )libicu[0-9]+( |,|$)" || fail "Depends lacks ICU: '$depends'"
+echo "$depends" | grep -qE "(^|, )libpcre2-8-[0-9]+( |,|$)" || fail "Depends lacks PCRE2: '$depends'"
 
 # Installed by dpkg into a scratch root (its own database; the libraries come from this
 # system, hence --force-depends), leaving out /usr/share/doc as minimal images do.

@@ -8,24 +8,24 @@ namespace {
 
 const Option* FindShort(OptionTable table, char c) {
   for (const Option& o : table)
-    if (o.Short != 0 && o.Short == c) return &o;
+    if (o.shortName != 0 && o.shortName == c) return &o;
   return nullptr;
 }
 
 // The usage's left column for `o`: "-t, --topic=NAME", "    --list".
 std::string Names(const Option& o, bool anyShort) {
   std::string names;
-  if (o.Short != 0) {
-    names = std::string("-") + o.Short;
-    if (!o.Long.empty()) names += ", ";
+  if (o.shortName != 0) {
+    names = std::string("-") + o.shortName;
+    if (!o.longName.empty()) names += ", ";
   } else if (anyShort) {
     names = "    ";
   }
-  names += o.Long;
+  names += o.longName;
   if (o.Value.empty()) return names;
   switch (o.Takes) {
     case Argument::kNone: break;
-    case Argument::kRequired: names += (o.Long.empty() ? " " : "=") + std::string(o.Value); break;
+    case Argument::kRequired: names += (o.longName.empty() ? " " : "=") + std::string(o.Value); break;
     case Argument::kOptional: names += "[=" + std::string(o.Value) + "]"; break;
     case Argument::kRest: names += " " + std::string(o.Value); break;
   }
@@ -36,7 +36,7 @@ std::string Names(const Option& o, bool anyShort) {
 
 const Option* Find(OptionTable table, std::string_view longName) {
   for (const Option& o : table)
-    if (!o.Long.empty() && o.Long == longName) return &o;
+    if (!o.longName.empty() && o.longName == longName) return &o;
   return nullptr;
 }
 
@@ -103,7 +103,7 @@ std::string Synopsis(OptionTable table) {
   std::string synopsis;
   for (const Option& o : table) {
     if (!synopsis.empty()) synopsis += ' ';
-    synopsis += "[" + (o.Long.empty() ? std::string("-") + o.Short : std::string(o.Long));
+    synopsis += "[" + (o.longName.empty() ? std::string("-") + o.shortName : std::string(o.longName));
     if (o.Takes == Argument::kRequired || o.Takes == Argument::kRest) synopsis += " " + std::string(o.Value);
     if (o.Takes == Argument::kOptional) synopsis += "[=" + std::string(o.Value) + "]";
     synopsis += "]";
@@ -113,7 +113,7 @@ std::string Synopsis(OptionTable table) {
 
 std::string Usage(OptionTable table) {
   constexpr std::size_t kMostNameWidth = 22;  // a longer name puts its help on the next line
-  const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.Short != 0; });
+  const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.shortName != 0; });
   std::size_t column = 0;
   for (const Option& o : table) {
     const std::size_t width = Names(o, anyShort).size();

@@ -28,9 +28,9 @@ enum class Argument {
 };
 
 struct Option {
-  int Id;                 // the program's own name for it, returned by the parser
-  std::string_view Long;  // "--topic", or "" for a short option alone
-  char Short;             // 't', or 0
+  int Id;                     // the program's own name for it, returned by the parser
+  std::string_view longName;  // "--topic", or "" for a short option alone
+  char shortName;             // 't', or 0
   Argument Takes;
   std::string_view Value;  // the argument as the usage names it ("NAME"), or what follows a kRest
   std::string_view Help;   // what it does; '\n' starts a line of its own

@@ -115,12 +115,12 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   std::string error;
   for (const options::Given& g : parsed.Options) {
     switch (g.Id) {
-      case kToCp437: command.Do = Action::kToCp437; break;
-      case kToUtf8: command.Do = Action::kToUtf8; break;
-      case kFromMarkdown: command.Do = Action::kFromMarkdown; break;
-      case kFromInfo: command.Do = Action::kFromInfo; break;
-      case kHelp: command.Do = Action::kHelp; break;
-      case kVersion: command.Do = Action::kVersion; break;
+      case kToCp437: command.action = Action::kToCp437; break;
+      case kToUtf8: command.action = Action::kToUtf8; break;
+      case kFromMarkdown: command.action = Action::kFromMarkdown; break;
+      case kFromInfo: command.action = Action::kFromInfo; break;
+      case kHelp: command.action = Action::kHelp; break;
+      case kVersion: command.action = Action::kVersion; break;
       case kCrLf: command.LineEnds = LineEnd::kCrLf; break;
       case kLf: command.LineEnds = LineEnd::kLf; break;
       case kWidth:
@@ -150,19 +150,20 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   if (actions > 1)
     return Fail("--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other");
   if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
-  if (command.Do == Action::kHelp || command.Do == Action::kVersion)
+  if (command.action == Action::kHelp || command.action == Action::kVersion)
     return {.Ok = true, .Command = command, .Error = {}};
   if (files.empty())
     return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
   if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
-  if (numbers > 0 && command.Do != Action::kFromMarkdown)
+  if (numbers > 0 && command.action != Action::kFromMarkdown)
     return Fail("--width and --split-level go with --from-markdown");
-  if (lineEnds > 0 && (command.Do == Action::kFromMarkdown || command.Do == Action::kFromInfo))
+  if (lineEnds > 0 && (command.action == Action::kFromMarkdown || command.action == Action::kFromInfo))
     return Fail("--crlf and --lf go with --to-cp437 and --to-utf8 (an imported help file ends lines with LF)");
-  if (files.size() > 2 && command.Do != Action::kFromMarkdown)
+  if (files.size() > 2 && command.action != Action::kFromMarkdown)
     return Fail("one IN and one OUT, not also '" + files[2] + "'");
   if (std::ranges::any_of(files, [](const std::string& f) { return f.empty(); })) return Fail("a file's name is empty");
-  if (command.Do == Action::kFromInfo && files[0] == "-") return Fail("--from-info reads a manual's files, not '-'");
+  if (command.action == Action::kFromInfo && files[0] == "-")
+    return Fail("--from-info reads a manual's files, not '-'");
   command.In = files[0];
   command.MoreIn.assign(files.begin() + 1, files.end() - 1);
   command.Out = files.back();
@@ -197,7 +198,7 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
 // Reads the Markdown files or the Info manual, makes the help file and writes OUT.
 int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   Imported imported;
-  if (c.Do == Action::kFromInfo) {
+  if (c.action == Action::kFromInfo) {
     imported = ImportInfoFile(c.In);
     if (!imported.Ok) imported.Error = platform::VisibleControls(c.In) + ": " + imported.Error;
   } else {
@@ -230,7 +231,7 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
 
 // Reads IN, converts it and writes OUT.
 int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (c.Do == Action::kFromMarkdown || c.Do == Action::kFromInfo) return Import(c, in, out, err);
+  if (c.action == Action::kFromMarkdown || c.action == Action::kFromInfo) return Import(c, in, out, err);
   const bool fromInput = c.In == "-";
   const bool toOutput = c.Out == "-";
   const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
@@ -242,9 +243,9 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
     return 1;
   }
 
-  const LineEnd lineEnd = c.LineEnds.value_or(DefaultLineEnd(c.Do));
+  const LineEnd lineEnd = c.LineEnds.value_or(DefaultLineEnd(c.action));
   std::string converted;
-  if (c.Do == Action::kToCp437) {
+  if (c.action == Action::kToCp437) {
     Packed packed = Utf8ToCp437(*text, lineEnd);
     if (!packed.Problems.empty()) {
       const std::size_t shown = std::min(packed.Problems.size(), kMaxErrorsShown);
@@ -286,11 +287,11 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
     return 2;
   }
   const PackCommand& c = parsed.Command;
-  if (c.Do == Action::kHelp) {
+  if (c.action == Action::kHelp) {
     out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
   }
-  if (c.Do == Action::kVersion) {
+  if (c.action == Action::kVersion) {
     out << "zavopack " ZAVO_VERSION "\n";
     return 0;
   }

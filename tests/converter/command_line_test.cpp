@@ -42,7 +42,7 @@ TEST(PackCommandLine, ReadsWhatEachArgumentListAsksFor) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
     ASSERT_TRUE(p.Ok) << p.Error;
-    EXPECT_EQ(p.Command.Do, c.action);
+    EXPECT_EQ(p.Command.action, c.action);
     EXPECT_EQ(p.Command.LineEnds, c.lineEnds);
     EXPECT_EQ(p.Command.In, c.in);
     EXPECT_EQ(p.Command.Out, c.out);
@@ -122,7 +122,7 @@ TEST(PackCommandLine, ImportsTakeTheirFilesWidthAndSplitLevel) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
     ASSERT_TRUE(p.Ok) << p.Error;
-    EXPECT_EQ(p.Command.Do, c.action);
+    EXPECT_EQ(p.Command.action, c.action);
     EXPECT_EQ(p.Command.In, c.in);
     EXPECT_EQ(p.Command.MoreIn, c.moreIn);
     EXPECT_EQ(p.Command.Out, c.out);

@@ -28,7 +28,7 @@ struct PackCommand {
     kHelp,          // -h, --help
     kVersion,       // --version
   };
-  Action Do = Action::kHelp;
+  Action action = Action::kHelp;
   std::optional<LineEnd> LineEnds;            // --crlf, --lf; nothing: the direction's own
   std::string In;                             // "-" standard input
   std::vector<std::string> MoreIn;            // --from-markdown: the files after the first

@@ -349,18 +349,18 @@ HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
   faultyLine_ = 0;
   linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
-  const std::int32_t H = page.height, W = page.width;
+  const std::int32_t pageHeight = page.height, pageWidth = page.width;
   // The rows from the link's first character to its end marker (one row, unwrapped: its line).
-  BringRowsOnPage(RowOf(k, static_cast<std::int64_t>(p) + 1), RowOf(k, e), H);
+  BringRowsOnPage(RowOf(k, static_cast<std::int64_t>(p) + 1), RowOf(k, e), pageHeight);
   linkLine_ = k;
   linkCol_ = p + 1;
   if (Wrapping()) return LinkResult::kSelected;  // every row fits: the page never moves sideways
   // A link that starts on the page but runs past its right edge does not scroll the page.
   std::int64_t first = CellColumn(k, static_cast<std::int64_t>(p) + 1);
-  if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + W)) {
+  if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + pageWidth)) {
     const std::int64_t cells =
         CellColumn(k, static_cast<std::int64_t>(p) + 1 + static_cast<std::int64_t>(linkText_.size())) - first;
-    std::int64_t left = first + cells + 1 - W;
+    std::int64_t left = first + cells + 1 - pageWidth;
     leftCol_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, left));
   }
   return LinkResult::kSelected;
@@ -432,9 +432,9 @@ std::int64_t HelpSession::ByteColumn(std::int32_t n, std::int64_t col) const {
 }
 
 bool HelpSession::ScrollTo(std::int32_t top, std::int32_t col) {
-  const std::int32_t L = RowCount();
+  const std::int32_t rows = RowCount();
   // A topic without lines still gets its (empty) first page, so nothing of the last topic stays.
-  if (L < top && !(L == 0 && top == 1)) return false;
+  if (rows < top && !(rows == 0 && top == 1)) return false;
   topLine_ = top;
   leftCol_ = col;
   return true;

@@ -87,8 +87,10 @@ bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding e
 std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding = charset::Encoding::kCp437);
 
 struct TopicIndex {
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for the index
   TopicTable Topics;          // 0..N; entry 0 counts the lines before the first marker
   TopicNameTable TopicNames;  // 0..N; entry 0 is ""
+  // NOLINTEND(readability-identifier-naming)
   // The file's encoding, decided once when it was indexed: names and text are read in it.
   charset::Encoding Encoding = charset::Encoding::kCp437;
 

@@ -19,8 +19,10 @@ namespace helpfile {
 // One topic of the index, as the table hands it out. Positions are 64-bit and counts 32-bit so
 // that a help file of gigabytes indexes correctly.
 struct HelpTopicEntry {
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for a topic entry
   std::int64_t FilePos = 0;    // byte offset of the topic's first body line
   std::int32_t LineCount = 0;  // number of body lines
+  // NOLINTEND(readability-identifier-naming)
 };
 
 // The parts of a topic table that are the same whatever its storage.

@@ -84,10 +84,10 @@ constexpr std::array kOptions = {
 std::optional<long> NumberOf(std::string_view name, const options::Given& g, long least, long most,
                              std::string& error) {
   char* end = nullptr;
-  const long v = std::strtol(g.Value.c_str(), &end, 10);
-  if (g.Value.empty() || *end != 0 || v < least || v > most) {
+  const long v = std::strtol(g.value.c_str(), &end, 10);
+  if (g.value.empty() || *end != 0 || v < least || v > most) {
     error = "option '" + std::string(name) + "' takes a number from " + std::to_string(least) + " to " +
-            std::to_string(most) + ", not '" + g.Value + "'";
+            std::to_string(most) + ", not '" + g.value + "'";
     return std::nullopt;
   }
   return v;
@@ -106,15 +106,15 @@ options::OptionTable ZavopackOptions() { return kOptions; }
 
 ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return Fail(parsed.Error);
+  if (!parsed.Ok()) return Fail(parsed.error);
   PackCommand command;
-  const std::vector<std::string>& files = parsed.Operands;
+  const std::vector<std::string>& files = parsed.operands;
   int actions = 0;  // options that say what the program does: one at most
   int lineEnds = 0;
   int numbers = 0;
   std::string error;
-  for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
+  for (const options::Given& g : parsed.options) {
+    switch (g.id) {
       case kToCp437: command.action = Action::kToCp437; break;
       case kToUtf8: command.action = Action::kToUtf8; break;
       case kFromMarkdown: command.action = Action::kFromMarkdown; break;
@@ -125,7 +125,7 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
       case kLf: command.LineEnds = LineEnd::kLf; break;
       case kWidth:
       case kSplitLevel: {
-        const bool width = g.Id == kWidth;
+        const bool width = g.id == kWidth;
         const std::optional<long> v =
             width ? NumberOf("--width", g, 20, 1000, error) : NumberOf("--split-level", g, 1, 6, error);
         if (!v) return Fail(error);
@@ -138,9 +138,9 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
       }
       default: break;
     }
-    if (g.Id == kCrLf || g.Id == kLf) {
+    if (g.id == kCrLf || g.id == kLf) {
       ++lineEnds;
-    } else if (g.Id == kWidth || g.Id == kSplitLevel) {
+    } else if (g.id == kWidth || g.id == kSplitLevel) {
       ++numbers;
     } else {
       ++actions;

@@ -68,30 +68,30 @@ struct ExportCommand {
 // The command line read into `c`; a message for the user when it is wrong.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ExportCommand& c) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return parsed.Error;
-  for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
+  if (!parsed.Ok()) return parsed.error;
+  for (const options::Given& g : parsed.options) {
+    switch (g.id) {
       case kHelp: c.Help = true; break;
       case kVersion: c.Version = true; break;
       case kHtml:
       case kText:
-        if (g.Value.empty()) return std::string(g.Id == kHtml ? "--html" : "--text") + " needs an output directory";
-        (g.Id == kHtml ? c.HtmlDir : c.TextDir) = g.Value;
+        if (g.value.empty()) return std::string(g.id == kHtml ? "--html" : "--text") + " needs an output directory";
+        (g.id == kHtml ? c.HtmlDir : c.TextDir) = g.value;
         break;
       case kBaseUrl:
-        if (g.Value.rfind("http://", 0) != 0 && g.Value.rfind("https://", 0) != 0)
-          return "--base-url needs an http:// or https:// address, not '" + g.Value + "'";
-        c.BaseUrl = g.Value;
+        if (g.value.rfind("http://", 0) != 0 && g.value.rfind("https://", 0) != 0)
+          return "--base-url needs an http:// or https:// address, not '" + g.value + "'";
+        c.BaseUrl = g.value;
         break;
       case kEncoding:
-        c.Scan.ForcedEncoding = charset::ParseEncodingName(g.Value);
-        if (!c.Scan.ForcedEncoding) return "unknown encoding '" + g.Value + "': cp437 or utf-8";
+        c.Scan.ForcedEncoding = charset::ParseEncodingName(g.value);
+        if (!c.Scan.ForcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
         break;
       default: break;
     }
   }
-  if (parsed.Operands.size() > 1) return "one help file at a time";
-  if (!parsed.Operands.empty()) c.File = parsed.Operands[0];
+  if (parsed.operands.size() > 1) return "one help file at a time";
+  if (!parsed.operands.empty()) c.File = parsed.operands[0];
   return std::nullopt;
 }
 

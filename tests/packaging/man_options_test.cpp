@@ -113,7 +113,7 @@ TEST(ManPageOptions, UsagePrintsEveryRow) {
     for (const options::Option& o : table) {
       const std::string name = o.longName.empty() ? std::string("-") + o.shortName : std::string(o.longName);
       EXPECT_NE(usage.find(name), std::string::npos) << name;
-      const std::string help(o.Help.substr(0, o.Help.find('\n')));
+      const std::string help(o.help.substr(0, o.help.find('\n')));
       EXPECT_NE(usage.find(help), std::string::npos) << help;
     }
   }

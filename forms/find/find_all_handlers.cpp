@@ -211,11 +211,11 @@ void StopFindAll(FrmFindAll& d) {
 }
 
 void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     d.run = {};
   };
-  d.OnUnload = [&d](int&) {
+  d.onUnload = [&d](int&) {
     StopFindAll(d);
     d.run.scan.reset();
   };
@@ -231,15 +231,15 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
     d.run.chosen = i;
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstResults->OnDblClick = [&d, accept] {
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstResults->onDblClick = [&d, accept] {
     if (!PatternChanged(d) || !d.run.hits.empty()) {
       d.run.scannedText = d.txtPattern().Text();  // a double click takes the line clicked
       if (d.run.pattern) d.run.options = d.run.pattern->Options();
     }
     accept();
   };
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     // Escape stops a scan under way; without one it closes the dialog.
     if (d.run.scan && d.run.scan->Running()) {
       StopFindAll(d);
@@ -250,11 +250,11 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
     d.run.chosen = -1;
     d.Hide();
   };
-  d.parts.cmdMatchCase->OnClick = [&d] {
+  d.parts.cmdMatchCase->onClick = [&d] {
     d.run.options.matchCase = !d.run.options.matchCase;
     d.cmdMatchCase().SetCaption(ToggleCaption("Match &case", d.run.options.matchCase));
   };
-  d.parts.cmdRegex->OnClick = [&d] {
+  d.parts.cmdRegex->onClick = [&d] {
     d.run.options.regex = !d.run.options.regex;
     d.cmdRegex().SetCaption(ToggleCaption("&Regular expression", d.run.options.regex));
   };

@@ -68,7 +68,7 @@ void FocusPage(FrmHelpMain& form) {
 }
 
 void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
-  form.parts.txtFind->OnChange = [&form, &s] {
+  form.parts.txtFind->onChange = [&form, &s] {
     if (!form.txtFind().Visible() || form.findBar.noteOnly) return;
     std::string text = form.txtFind().Text();
     if (text.empty()) {
@@ -82,7 +82,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
     engine::HelpSession::FindResult r = engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form));
     SayResult(form, s.Session(), r);
   };
-  form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
+  form.parts.txtFind->onKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
       CloseBar(form, s);  // the marks stay for n and N
     } else if (ascii == ui::kAsciiEscape) {

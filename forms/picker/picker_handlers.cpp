@@ -60,31 +60,31 @@ void MoveSelection(FrmPicker& d, int key) {
 }  // namespace
 
 void BindPicker(FrmPicker& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     d.run = {};
   };
-  d.OnUnload = [&d](int&) {
+  d.onUnload = [&d](int&) {
     d.lstNames().SetSource(nullptr);
     d.run = {};
   };
-  d.parts.txtName->OnChange = [&d] {
+  d.parts.txtName->onChange = [&d] {
     if (d.run.index.Index) Filter(d);
   };
-  d.parts.txtName->OnKeyUp = [&d](int key, int) { MoveSelection(d, key); };
+  d.parts.txtName->onKeyUp = [&d](int key, int) { MoveSelection(d, key); };
   auto accept = [&d] {
     const int i = d.lstNames().ListIndex();
     if (i < 0) return;
     d.run.chosen = std::string(d.run.listed.Item(i));
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstNames->OnDblClick = accept;
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstNames->onDblClick = accept;
   // A click picks a name; the keys stay with the name typed.
-  d.parts.lstNames->OnClick = [&d] {
+  d.parts.lstNames->onClick = [&d] {
     if (d.Focused() != d.parts.txtName) d.txtName().SetFocus();
   };
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     d.run.chosen.reset();
     d.Hide();
   };

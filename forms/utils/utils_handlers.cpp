@@ -19,7 +19,7 @@ constexpr const char* kNoMemoryToPrint = "Insufficient memory to print the text.
 }  // namespace
 
 void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     int back = s.Options().DialogBackColor, fore = s.Options().DialogForeColor;
     d.txtCopyArea().SetBackColor(back);
@@ -59,16 +59,16 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     }
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstSearch->OnDblClick = accept;
-  d.parts.lstHistory->OnDblClick = accept;
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstSearch->onDblClick = accept;
+  d.parts.lstHistory->onDblClick = accept;
 
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     d.SetTag("");
     d.Hide();
   };
 
-  d.parts.Command1->OnClick = [&d] {
+  d.parts.Command1->onClick = [&d] {
     ui::Application& app = d.App();
     app.HideAllForms();
     bool noMemory = false;

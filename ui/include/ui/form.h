@@ -114,9 +114,9 @@ class Form {
   Control* FindControl(std::string_view name, int index = -1);
 
   // ---- Events ----
-  std::function<void()> OnLoad;
-  std::function<void()> OnResize;
-  std::function<void(int& cancel)> OnUnload;
+  std::function<void()> onLoad;
+  std::function<void()> onResize;
+  std::function<void(int& cancel)> onUnload;
 
   // ---- For the forms layer ----
   // Where the form is on the screen now (maximized and minimized states included).

@@ -198,7 +198,7 @@ void ListBox::Select(int index) {
   ScrollIntoView();
   if (!changed) return;
   Invalidate();
-  if (OnClick) OnClick();
+  if (onClick) onClick();
 }
 
 void ListBox::SizeChanged() {
@@ -424,7 +424,7 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   unsigned gen = form_.LoadGeneration();
   Select(index);
   if (!form_.Loaded() || gen != form_.LoadGeneration()) return;  // the Click handler unloaded the form
-  if (m.clicks == 2 && listIndex_ == index && OnDblClick) OnDblClick();
+  if (m.clicks == 2 && listIndex_ == index && onDblClick) onDblClick();
 }
 
 bool ListBox::HandleWheel(int steps, bool) {

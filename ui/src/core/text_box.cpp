@@ -89,7 +89,7 @@ void TextBox::Replace(int pos, int len, std::string_view with) {
   desiredCol_ = -1;
   EnsureCaretVisible();
   Invalidate();
-  if (OnChange) OnChange();
+  if (onChange) onChange();
 }
 
 void TextBox::Edit(int pos, int len, std::string_view with) {
@@ -132,7 +132,7 @@ void TextBox::NewText(bool changed) {
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
   Invalidate();
-  if (changed && OnChange) OnChange();
+  if (changed && onChange) onChange();
 }
 
 int TextBox::SelStart() {

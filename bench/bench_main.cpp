@@ -167,7 +167,7 @@ int IndexChild(const std::string& path) {
   long long lines = index.Topics[0].LineCount;
   for (std::size_t k = 1; k < index.Topics.size(); ++k) lines += index.Topics[k].LineCount + 2;
   std::printf("%.4f %ld %ld %zu %zu %zu %lld %s\n", ms, before, after, scanned, withLookup, index.Topics.size() - 1,
-              lines, charset::EncodingName(index.Encoding));
+              lines, charset::EncodingName(index.encoding));
   return 0;
 }
 
@@ -440,7 +440,7 @@ int ScanChild(const std::string& path, const std::string& text, bool matchCase, 
     void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
       if (!hits.empty() && firstMs < 0) firstMs = MsSince(start_);
       for (helpfile::TextHit& h : hits) {
-        bytes += sizeof(helpfile::TextHit) + h.Text.capacity();
+        bytes += sizeof(helpfile::TextHit) + h.text.capacity();
         kept.push_back(std::move(h));
       }
     }
@@ -452,15 +452,15 @@ int ScanChild(const std::string& path, const std::string& text, bool matchCase, 
     Steady::time_point start_;
   };
   helpfile::TextScanOptions options;
-  options.ListCap = 10000;
+  options.listCap = 10000;
   auto start = Steady::now();
   KeepingSink sink(start);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, options);
   double ms = MsSince(start);
-  if (r.Status != helpfile::HelpFile::Status::kOk) return 1;
+  if (r.status != helpfile::HelpFile::Status::kOk) return 1;
   long after = SelfStatusKiB("VmHWM");
   std::printf(
-      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.Matched), before, after,
+      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.matched), before, after,
       sink.bytes + sink.kept.capacity() * sizeof(helpfile::TextHit) - sink.kept.size() * sizeof(helpfile::TextHit));
   return 0;
 }

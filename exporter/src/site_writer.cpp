@@ -294,7 +294,7 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   const helpfile::TopicNameTable& names = source.Index.TopicNames;
   source.Index.BuildLookup();
   if (!source.Index.HasLookup()) return fail("not enough memory for the topic names' lookup");
-  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), source.Index, {}, {}, 0, {}};
+  SiteParts site{names, source.Index.encoding, TopicFileStems(names), source.Index, {}, {}, 0, {}};
   AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
   site.Contents = site.Index.Find("Contents");
   site.Navigation = Navigation(site);

@@ -50,7 +50,7 @@ ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::p
     return result;
   }
   const std::vector<std::string> stems = TopicFileStems(source.Index.TopicNames);
-  const charset::Encoding encoding = source.Index.Encoding;
+  const charset::Encoding encoding = source.Index.encoding;
   const std::string error = RunTopicParts(
       source.File, source.Path, source.Index, {.Threads = threads},
       [&] { return std::make_unique<TextFileWriter>(stems, encoding, out, dir); },

@@ -79,7 +79,7 @@ bool RunPart(const platform::ReadOnlyFile& file, std::int64_t fileSize, const he
         return lines.size() < count;
       });
       // The end of the file ends the last line.
-      if (lines.size() < count && !tail.Open.empty()) lines.push_back(tail.Open);
+      if (lines.size() < count && !tail.open.empty()) lines.push_back(tail.open);
       if (lines.size() < count) {
         out.Error = kChanged;
         return false;

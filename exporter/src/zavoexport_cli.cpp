@@ -84,8 +84,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Expor
         c.BaseUrl = g.value;
         break;
       case kEncoding:
-        c.Scan.ForcedEncoding = charset::ParseEncodingName(g.value);
-        if (!c.Scan.ForcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
+        c.Scan.forcedEncoding = charset::ParseEncodingName(g.value);
+        if (!c.Scan.forcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
         break;
       default: break;
     }

@@ -77,7 +77,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
       return;
     }
     helpfile::PatternOptions options;
-    options.encoding = s.Session().Index().Encoding;  // typed in the file's encoding
+    options.encoding = s.Session().Index().encoding;  // typed in the file's encoding
     auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
     engine::HelpSession::FindResult r = engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form));
     SayResult(form, s.Session(), r);
@@ -97,7 +97,7 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.findBar.noteOnly = false;
   PlaceBar(form);
   form.lblFind().SetCaption("Find:");
-  form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
+  form.txtFind().SetTextEncoding(s.Session().Index().encoding);
   form.txtFind().SetText("");
   ShowBar(form, s, true);
   form.txtFind().SetFocus();

@@ -23,20 +23,20 @@ std::string CountCaption(std::size_t matched, std::size_t topics) {
 // at a million topics); any other change reads them all.
 void Filter(FrmPicker& d) {
   const helpfile::TopicIndex& index = *d.run.index;
-  helpfile::TopicNameQuery query(d.txtName().Text(), index.Encoding);
+  helpfile::TopicNameQuery query(d.txtName().Text(), index.encoding);
   PickedNames& listed = d.run.listed;
   listed.names = &d.run.index;
   ui::ListBox& list = d.lstNames();
   list.SetSource(nullptr);  // the list lets go of the names before they change
   if (d.run.query && query.Extends(*d.run.query)) {
-    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query, listed.ranking.Matched);
+    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query, listed.ranking.matched);
   } else {
     listed.ranking = helpfile::RankTopicNames(index.TopicNames, query);
   }
   d.run.query = std::move(query);
   list.SetSource(&listed);
   if (listed.Count() > 0) list.SetListIndex(0);
-  d.lblCount().SetCaption(CountCaption(listed.ranking.Ranked.size(), index.TopicNames.size() - 1));
+  d.lblCount().SetCaption(CountCaption(listed.ranking.ranked.size(), index.TopicNames.size() - 1));
 }
 
 // Up, Down, Page Up and Page Down typed in the name move the list's selection.
@@ -69,7 +69,7 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
     d.run = {};
   };
   d.parts.txtName->onChange = [&d] {
-    if (d.run.index.Index) Filter(d);
+    if (d.run.index.index) Filter(d);
   };
   d.parts.txtName->onKeyUp = [&d](int key, int) { MoveSelection(d, key); };
   auto accept = [&d] {
@@ -91,12 +91,12 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
 }
 
 void RefreshPicker(FrmPicker& d, engine::HelpState& s) {
-  if (!d.Loaded() || !d.run.index.Index || d.run.index.Generation == s.Session().IndexGeneration()) return;
+  if (!d.Loaded() || !d.run.index.index || d.run.index.generation == s.Session().IndexGeneration()) return;
   d.lstNames().SetSource(nullptr);
   d.run.index = s.Session().SharedIndex();
   d.run.query.reset();
-  d.txtName().SetTextEncoding(d.run.index->Encoding);
-  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  d.txtName().SetTextEncoding(d.run.index->encoding);
+  d.lstNames().SetTextEncoding(d.run.index->encoding);
   Filter(d);
 }
 
@@ -106,8 +106,8 @@ void OpenPicker(engine::HelpState& s, HelpForms& forms) {
   d.txtName().SetFocus();  // the first use loads the dialog
   d.run.index = s.Session().SharedIndex();
   // The name is typed, and the names shown, in the file's encoding.
-  d.txtName().SetTextEncoding(d.run.index->Encoding);
-  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  d.txtName().SetTextEncoding(d.run.index->encoding);
+  d.lstNames().SetTextEncoding(d.run.index->encoding);
   Filter(d);
   d.Show(true);
   std::optional<std::string> chosen = d.Loaded() ? d.run.chosen : std::nullopt;

@@ -84,7 +84,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
 
 std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
   const engine::HelpSession& session = s.Session();
-  d.lstHistory().SetTextEncoding(session.Index().Encoding);  // the names are in the file's encoding
+  d.lstHistory().SetTextEncoding(session.Index().encoding);  // the names are in the file's encoding
   for (int k = session.HistoryCount(); k >= 1; --k) d.lstHistory().AddItem(session.History(k));
   d.SetCaption("History");
   d.lstHistory().SetListIndex(1);

@@ -67,11 +67,11 @@ struct Candidate {
 TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, std::size_t nearest) {
   TopicNameMatch match;
   if (std::int32_t k = index.Find(typed); k != 0) {
-    match.Topic = k;
-    match.Exact = true;
+    match.topic = k;
+    match.exact = true;
     return match;
   }
-  const charset::Encoding encoding = index.Encoding;
+  const charset::Encoding encoding = index.encoding;
   std::string wanted;
   Fold(typed, encoding, wanted);
   if (wanted.empty()) return match;
@@ -91,16 +91,16 @@ TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, s
     for (std::size_t sorted = std::min(candidates.size(), 4 * nearest + 16);; sorted = candidates.size()) {
       std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(sorted), candidates.end(),
                         before);
-      match.Nearest.clear();
-      for (std::size_t i = 0; i < sorted && match.Nearest.size() < nearest; ++i) {
+      match.nearest.clear();
+      for (std::size_t i = 0; i < sorted && match.nearest.size() < nearest; ++i) {
         // A name that differs from one given only in letter case is that name.
         const std::int32_t topic = candidates[i].topic;
-        const bool given = std::any_of(match.Nearest.begin(), match.Nearest.end(), [&](std::int32_t t) {
+        const bool given = std::any_of(match.nearest.begin(), match.nearest.end(), [&](std::int32_t t) {
           return TopicNamesEqual(index.TopicNames[t], index.TopicNames[topic], encoding);
         });
-        if (!given) match.Nearest.push_back(topic);
+        if (!given) match.nearest.push_back(topic);
       }
-      if (match.Nearest.size() == nearest || sorted == candidates.size()) return;
+      if (match.nearest.size() == nearest || sorted == candidates.size()) return;
     }
   };
 
@@ -123,11 +123,11 @@ TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, s
     candidates.push_back({Kind::kPrefix, 0, topic});
   }
   if (firstPrefix != 0 && onePrefix) {
-    match.Topic = firstPrefix;
+    match.topic = firstPrefix;
     return match;
   }
   pick(candidates);
-  if (match.Nearest.size() == nearest) return match;
+  if (match.nearest.size() == nearest) return match;
 
   // Then the names with a word it starts, those that hold it, and those a slip or two away.
   std::vector<std::size_t> row;

@@ -16,11 +16,11 @@ namespace {
 // A topic with eight upper-cased bytes of its name, from some depth on, as one big-endian number:
 // comparing two of them compares those bytes, so most comparisons never read the names.
 struct Keyed {
-  std::uint64_t Key;
-  std::uint32_t Topic;
+  std::uint64_t key;
+  std::uint32_t topic;
 };
 
-bool KeyedLess(const Keyed& a, const Keyed& b) { return a.Key != b.Key ? a.Key < b.Key : a.Topic < b.Topic; }
+bool KeyedLess(const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.topic < b.topic; }
 
 std::uint64_t KeyAt(std::string_view name, std::size_t depth, const std::array<std::uint8_t, 256>& upper) {
   std::uint64_t key = 0;
@@ -35,9 +35,9 @@ std::uint64_t KeyAt(std::string_view name, std::size_t depth, const std::array<s
 // A run of entries whose names agree in their first `Depth` upper-cased bytes (padded with zero
 // bytes past a name's end), still to be put in order.
 struct Run {
-  std::size_t Begin;
-  std::size_t End;
-  std::size_t Depth;
+  std::size_t begin;
+  std::size_t end;
+  std::size_t depth;
 };
 
 }  // namespace
@@ -89,27 +89,27 @@ void SortByKeys(const TopicNameTable& keys, const TopicNameTable& names, const s
   // end within the bytes compared so far is equal up to its padding and is finished by a full
   // comparison of the names.
   std::vector<Run> todo{{0, count, 0}};
-  auto nameOf = [&](const Keyed& e) { return keys[e.Topic]; };
+  auto nameOf = [&](const Keyed& e) { return keys[e.topic]; };
   while (!todo.empty()) {
     Run run = todo.back();
     todo.pop_back();
-    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.Begin),
-              keyed.begin() + static_cast<std::ptrdiff_t>(run.End), KeyedLess);
-    for (std::size_t i = run.Begin; i < run.End;) {
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run.begin),
+              keyed.begin() + static_cast<std::ptrdiff_t>(run.end), KeyedLess);
+    for (std::size_t i = run.begin; i < run.end;) {
       std::size_t j = i + 1;
-      while (j < run.End && keyed[j].Key == keyed[i].Key) ++j;
+      while (j < run.end && keyed[j].key == keyed[i].key) ++j;
       if (j - i > 1) {
-        std::size_t next = run.Depth + 8;
+        std::size_t next = run.depth + 8;
         bool allEnded = true;
         for (std::size_t e = i; e < j && allEnded; ++e) allEnded = nameOf(keyed[e]).size() <= next;
         if (allEnded) {
           std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(i), keyed.begin() + static_cast<std::ptrdiff_t>(j),
                     [&](const Keyed& a, const Keyed& b) {
-                      int c = compare(a.Topic, b.Topic);
-                      return c != 0 ? c < 0 : a.Topic < b.Topic;
+                      int c = compare(a.topic, b.topic);
+                      return c != 0 ? c < 0 : a.topic < b.topic;
                     });
         } else {
-          for (std::size_t e = i; e < j; ++e) keyed[e].Key = KeyAt(nameOf(keyed[e]), next, upper);
+          for (std::size_t e = i; e < j; ++e) keyed[e].key = KeyAt(nameOf(keyed[e]), next, upper);
           todo.push_back({i, j, next});
         }
       }
@@ -117,7 +117,7 @@ void SortByKeys(const TopicNameTable& keys, const TopicNameTable& names, const s
     }
   }
   order.reserve(count);
-  for (const Keyed& e : keyed) order.push_back(e.Topic);
+  for (const Keyed& e : keyed) order.push_back(e.topic);
 }
 
 }  // namespace

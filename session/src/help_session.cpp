@@ -28,7 +28,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
     return st;
   }
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = encoding;
+  scan.forcedEncoding = encoding;
   st = file.BuildIndex(*index, scan);
   if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
@@ -50,7 +50,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
 }
 
 void HelpSession::ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index) {
-  index_ = {std::move(index), index_.Generation + 1};
+  index_ = {std::move(index), index_.generation + 1};
 }
 
 bool HelpSession::FileChanged() const {
@@ -78,7 +78,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   helpfile::TopicIndex& index = *made;
   if (helpfile::HelpFile::Status st = file.Open(openPath_); st != helpfile::HelpFile::Status::kOk) return fail(st);
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
+  scan.forcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
   if (helpfile::HelpFile::Status st = file.BuildIndex(index, scan); st != helpfile::HelpFile::Status::kOk)
     return fail(st);
 
@@ -108,7 +108,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     helpfile::HelpFile::Status st = helpfile::HelpFile::Status::kNoMemory;
     try {
       text = std::make_shared<helpfile::TopicText>();
-      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.Encoding);
+      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.encoding);
     } catch (const std::bad_alloc&) {
     }
     if (st != helpfile::HelpFile::Status::kOk) return fail(st);
@@ -273,7 +273,7 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
       const std::int64_t end = static_cast<std::size_t>(i) + 1 < index.Topics.size()
                                    ? index.Topics[static_cast<std::size_t>(i) + 1].FilePos
                                    : file_.Size();
-      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index.Encoding);
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index.encoding);
       if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
       noMemory = status == helpfile::HelpFile::Status::kNoMemory;
     } catch (const std::bad_alloc&) {

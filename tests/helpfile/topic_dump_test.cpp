@@ -56,7 +56,7 @@ TEST(TopicDump, EachByteBecomesItsGlyphOrAStandIn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(Render(c.bytes, {.Charset = c.charset, .KeepLinkMarkers = c.keep}), c.text);
+    EXPECT_EQ(Render(c.bytes, {.charset = c.charset, .keepLinkMarkers = c.keep}), c.text);
   }
 }
 
@@ -158,13 +158,13 @@ std::string ReferenceLine(std::string_view line, const TextOptions& options) {
     ++column;
     if (byte == helpfile::kLinkStart || byte == helpfile::kLinkEnd) {
       bool start = byte == helpfile::kLinkStart;
-      if (!options.KeepLinkMarkers)
+      if (!options.keepLinkMarkers)
         text += start ? "[" : "]";
-      else if (options.Charset == TextCharset::kAscii)
+      else if (options.charset == TextCharset::kAscii)
         text += start ? "<" : ">";
       else
         text += start ? "\u25C4" : "\u25BA";
-    } else if (options.Charset == TextCharset::kUtf8) {
+    } else if (options.charset == TextCharset::kUtf8) {
       text += charset::cp437::ToUtf8(std::string_view(&byte, 1));
     } else {
       text += b >= 32 && b <= 126 ? byte : '?';

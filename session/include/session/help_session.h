@@ -117,7 +117,7 @@ class HelpSession {
   // The same, to share: it stays as it is while held. Its generation grows with every Open and
   // Reload that succeeds, so a holder tells an index that is no longer the current one.
   const helpfile::SharedTopicIndex& SharedIndex() const { return index_; }
-  std::uint64_t IndexGeneration() const { return index_.Generation; }
+  std::uint64_t IndexGeneration() const { return index_.generation; }
   // The file under the registered name is no longer the one indexed: its size, modification time
   // or inode differ (it was cut short, grown, rewritten or replaced). A name that names no file
   // any more is no change: the open file still reads as it did.

@@ -22,9 +22,9 @@ namespace forms {
 // The names of a ranking, read from the index they are of, as the list shows them.
 class PickedNames final : public ui::ListSource {
  public:
-  int Count() const override { return static_cast<int>(ranking.Ranked.size()); }
+  int Count() const override { return static_cast<int>(ranking.ranked.size()); }
   std::string_view Item(int index) const override {
-    return (*names)->TopicNames[ranking.Ranked[static_cast<std::size_t>(index)]];
+    return (*names)->TopicNames[ranking.ranked[static_cast<std::size_t>(index)]];
   }
 
   const helpfile::SharedTopicIndex* names = nullptr;

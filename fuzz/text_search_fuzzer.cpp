@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!pattern.Valid()) return 0;
   const std::vector<Seen> want = PlainCheck(file, index, pattern);
   for (const helpfile::TextScanOptions& scan :
-       {helpfile::TextScanOptions{.Threads = 1},
-        helpfile::TextScanOptions{.Threads = 3, .RangeBytes = 1, .ReadBytes = 7}}) {
+       {helpfile::TextScanOptions{.threads = 1},
+        helpfile::TextScanOptions{.threads = 3, .rangeBytes = 1, .readBytes = 7}}) {
     Sink sink;
     helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, scan);
     if (r.status != helpfile::HelpFile::Status::kOk) Fail("the scan could not read the file");

@@ -66,9 +66,9 @@ class PrintingSink final : public helpfile::TextHitSink {
  private:
   static helpfile::TextOptions Options(const helpfile::TopicIndex& index, bool keepMarkers) {
     const bool utf8 = index.encoding != charset::Encoding::kUtf8 || platform::LocaleIsUtf8();
-    return {.Charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
-            .KeepLinkMarkers = keepMarkers,
-            .FileEncoding = index.encoding};
+    return {.charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+            .keepLinkMarkers = keepMarkers,
+            .fileEncoding = index.encoding};
   }
 
   std::string Text(helpfile::TopicTextWriter& writer, std::string_view bytes) {

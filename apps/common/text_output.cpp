@@ -80,8 +80,8 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
                     const std::string& firstTopic) {
   using Status = helpfile::HelpFile::Status;
   helpfile::TextOptions options{
-      .Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
-      .KeepLinkMarkers = line.raw};
+      .charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+      .keepLinkMarkers = line.raw};
   StdoutSink sink;
 
   helpfile::HelpFile file;

@@ -171,16 +171,16 @@ void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
         const std::int64_t from = session.CellColumn(n, static_cast<std::int64_t>(s.pos) + 1);
         PaintCellRange(session, page, r, shown, from,
                        session.CellColumn(n, static_cast<std::int64_t>(s.pos + s.len) + 1),
-                       isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
-                       isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+                       isCurrent ? options_.currentMatchFore : options_.matchFore,
+                       isCurrent ? options_.currentMatchBack : options_.matchBack);
         continue;
       }
       if (first >= end) continue;
       page.SetCurrentX(static_cast<int>(first - shown.col));
       page.SetCurrentY(r);
       page.PrintColored(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
-                        isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
-                        isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+                        isCurrent ? options_.currentMatchFore : options_.matchFore,
+                        isCurrent ? options_.currentMatchBack : options_.matchBack);
     }
   }
 }

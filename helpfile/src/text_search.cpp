@@ -187,7 +187,7 @@ class RangeScanner {
     if (!m && matcher_.GaveUp().empty()) return;
     ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
-    TextHit hit{.Topic = topic_, .Line = static_cast<std::int32_t>(lineNo_), .Text = std::string(shown)};
+    TextHit hit{.topic = topic_, .line = static_cast<std::int32_t>(lineNo_), .text = std::string(shown)};
     if (m) {
       hit.column = static_cast<std::int32_t>(m->pos + 1);
       hit.length = static_cast<std::int32_t>(m->len);

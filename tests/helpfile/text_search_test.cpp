@@ -239,7 +239,7 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
   const ScanCut& c = GetParam();
   TextPattern p = TextPattern::Compile("needle");
   auto r = helpfile::ScanTopicText(path, index, p, sink,
-                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+                                   {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
   EXPECT_EQ(sink.got, expect);
   EXPECT_EQ(r.matched, static_cast<std::int64_t>(expect.size()));
 }
@@ -274,7 +274,7 @@ TEST_P(GiveUpCuts, TheLineIsToldAndLaterLinesSearched) {
   TextPattern p = TextPattern::Compile("(x+x+)+y", {.regex = true});
   const ScanCut& c = GetParam();
   auto r = helpfile::ScanTopicText(path, index, p, sink,
-                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+                                   {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
   helpfile::TextMatcher alone(p);
   ASSERT_FALSE(alone.FindInLine(xs + " then xxy").has_value());
   const std::string why = alone.GaveUp();
@@ -307,7 +307,7 @@ TEST(TextScan, AMatchFromTheMiddleOfCrLfKeepsTheLineCount) {
     }
   } sink;
   TextPattern p = TextPattern::Compile("(\\n)?[bc]", {.regex = true});
-  helpfile::ScanTopicText(path, index, p, sink, {.Threads = 1});
+  helpfile::ScanTopicText(path, index, p, sink, {.threads = 1});
   EXPECT_EQ(sink.got, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 1}}));
 }
 
@@ -330,7 +330,7 @@ TEST(TextScan, CapListsTheFirstAndCountsAll) {
     }
   } sink;
   TextPattern p = TextPattern::Compile("MATCH");
-  auto r = helpfile::ScanTopicText(path, index, p, sink, {.Threads = 4, .RangeBytes = 16, .ListCap = 5});
+  auto r = helpfile::ScanTopicText(path, index, p, sink, {.threads = 4, .rangeBytes = 16, .listCap = 5});
   EXPECT_EQ(r.matched, 20);
   EXPECT_EQ(sink.matched, 20);
   ASSERT_EQ(sink.hits.size(), 5u);
@@ -356,7 +356,7 @@ TEST(TextScan, CancelledBeforeARangeGivesNothingMore) {
   } sink;
   std::atomic<bool> cancel{false};
   TextPattern p = TextPattern::Compile("find");
-  helpfile::TextScanOptions o{.Threads = 1, .RangeBytes = 1};
+  helpfile::TextScanOptions o{.threads = 1, .rangeBytes = 1};
   o.beforeRange = [&](std::size_t range, const std::atomic<bool>*) {
     if (range == 2) cancel = true;  // the user's Escape while range 2 is about to be read
   };

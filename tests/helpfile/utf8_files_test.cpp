@@ -386,14 +386,14 @@ TEST(Utf8Files, EveryTopicInOnePassAgreesWithTheIndexWhereverBlocksCutACharacter
          u8"\u00E9t\u00E9\n===\ncut \uFFFD\uFFFD\n\u2401\n");
   testutil::TempDir dir;
   const std::string path = dir.Write("A.TXT", file);
-  const TextOptions options{.FileEncoding = Encoding::kUtf8};
+  const TextOptions options{.fileEncoding = Encoding::kUtf8};
   EXPECT_EQ(ThroughTheIndex(path, options), want);
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
     for (std::size_t part : {std::size_t{5}, std::size_t{1} << 20}) {
       SCOPED_TRACE(testing::Message() << "block " << block << ", part " << part);
       StringSink sink;
       helpfile::TopicTextWriter out(sink, options);
-      ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .PartSize = part, .Threads = 2}),
+      ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.blockSize = block, .partSize = part, .threads = 2}),
                 HelpFile::Status::kOk);
       out.Flush();
       EXPECT_EQ(sink.text_, want);

@@ -36,10 +36,10 @@ struct DisplayOptions {
   // NOLINTEND(readability-identifier-naming)
   // Matches of the find pattern on the page, and the current one of them: colours of their own,
   // apart from the page's and the link's.
-  int MatchFore = ui::kBlack;
-  int MatchBack = ui::kBrown;
-  int CurrentMatchFore = ui::kBrightWhite;
-  int CurrentMatchBack = ui::kMagenta;
+  int matchFore = ui::kBlack;
+  int matchBack = ui::kBrown;
+  int currentMatchFore = ui::kBrightWhite;
+  int currentMatchBack = ui::kMagenta;
   // NOLINTBEGIN(readability-identifier-naming): the help system's own names for its options
   int DialogBackColor = ui::kWhite;
   int DialogForeColor = ui::kBlack;

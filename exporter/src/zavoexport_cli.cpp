@@ -59,10 +59,10 @@ constexpr std::array kOptions = {
 
 // What the command line asks for.
 struct ExportCommand {
-  std::optional<std::string> HtmlDir, TextDir, File;
-  std::string BaseUrl;
-  helpfile::ScanOptions Scan;
-  bool Help = false, Version = false;
+  std::optional<std::string> htmlDir, textDir, file;
+  std::string baseUrl;
+  helpfile::ScanOptions scan;
+  bool help = false, version = false;
 };
 
 // The command line read into `c`; a message for the user when it is wrong.
@@ -71,27 +71,27 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Expor
   if (!parsed.Ok()) return parsed.error;
   for (const options::Given& g : parsed.options) {
     switch (g.id) {
-      case kHelp: c.Help = true; break;
-      case kVersion: c.Version = true; break;
+      case kHelp: c.help = true; break;
+      case kVersion: c.version = true; break;
       case kHtml:
       case kText:
         if (g.value.empty()) return std::string(g.id == kHtml ? "--html" : "--text") + " needs an output directory";
-        (g.id == kHtml ? c.HtmlDir : c.TextDir) = g.value;
+        (g.id == kHtml ? c.htmlDir : c.textDir) = g.value;
         break;
       case kBaseUrl:
         if (g.value.rfind("http://", 0) != 0 && g.value.rfind("https://", 0) != 0)
           return "--base-url needs an http:// or https:// address, not '" + g.value + "'";
-        c.BaseUrl = g.value;
+        c.baseUrl = g.value;
         break;
       case kEncoding:
-        c.Scan.forcedEncoding = charset::ParseEncodingName(g.value);
-        if (!c.Scan.forcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
+        c.scan.forcedEncoding = charset::ParseEncodingName(g.value);
+        if (!c.scan.forcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
         break;
       default: break;
     }
   }
   if (parsed.operands.size() > 1) return "one help file at a time";
-  if (!parsed.operands.empty()) c.File = parsed.operands[0];
+  if (!parsed.operands.empty()) c.file = parsed.operands[0];
   return std::nullopt;
 }
 
@@ -127,18 +127,18 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
     return 2;
   }
-  if (c.Help) {
+  if (c.help) {
     out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
   }
-  if (c.Version) {
+  if (c.version) {
     out << "zavoexport " ZAVO_VERSION "\n";
     return 0;
   }
-  const std::optional<std::string>& htmlDir = c.HtmlDir;
-  const std::optional<std::string>& textDir = c.TextDir;
-  std::optional<std::string> file = c.File;
-  const helpfile::ScanOptions& scan = c.Scan;
+  const std::optional<std::string>& htmlDir = c.htmlDir;
+  const std::optional<std::string>& textDir = c.textDir;
+  std::optional<std::string> file = c.file;
+  const helpfile::ScanOptions& scan = c.scan;
   if (!htmlDir && !textDir) {
     err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
     return 2;
@@ -179,28 +179,28 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
       }
     }
   }
-  const ExportSource exported{help, index, shownName, *file, c.BaseUrl};
+  const ExportSource exported{help, index, shownName, *file, c.baseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;
   if (htmlDir) {
     ExportResult r = WriteHtmlSite(exported, *htmlDir);
-    if (r.Ok) {
+    if (r.ok) {
       out << platform::VisibleControls(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages")
-          << ", " << r.Links << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
+          << ", " << r.links << (r.links == 1 ? " link" : " links") << " (" << r.brokenLinks << " to no topic)\n";
     } else {
-      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.error)
           << '\n';
       exitStatus = 1;
     }
   }
   if (textDir) {
     ExportResult r = WriteTextFiles(exported, *textDir);
-    if (r.Ok) {
-      out << platform::VisibleControls(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files")
+    if (r.ok) {
+      out << platform::VisibleControls(*textDir) << ": " << r.files << (r.files == 1 ? " text file" : " text files")
           << '\n';
     } else {
-      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.error)
           << '\n';
       exitStatus = 1;
     }

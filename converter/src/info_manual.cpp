@@ -100,7 +100,7 @@ Imported ImportInfoFile(const std::string& path) {
   const std::filesystem::path main = MainFile(path);
   std::string error;
   const std::optional<std::string> text = ReadPart(main, error);
-  if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = error, .Warnings = {}};
+  if (!text) return {.ok = false, .text = {}, .topics = 0, .error = error, .warnings = {}};
   const auto readPart = [&main](const std::string& part, std::string& why) -> std::optional<std::string> {
     std::filesystem::path p = main.parent_path() / part;
     if (!Exists(p)) {
@@ -111,8 +111,8 @@ Imported ImportInfoFile(const std::string& path) {
     return ReadPart(p, why);
   };
   Imported imported = InfoToHelp(*text, ManualName(main), readPart);
-  for (ImportNote& note : imported.Warnings)
-    if (note.File.empty()) note.File = main.string();
+  for (ImportNote& note : imported.warnings)
+    if (note.file.empty()) note.file = main.string();
   return imported;
 }
 

@@ -95,7 +95,7 @@ std::optional<long> NumberOf(std::string_view name, const options::Given& g, lon
 
 // The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
 ParsedPackCommand Fail(const std::string& error) {
-  return {.Ok = false, .Command = {}, .Error = platform::VisibleControls(error)};
+  return {.ok = false, .command = {}, .error = platform::VisibleControls(error)};
 }
 
 std::string Count(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -121,8 +121,8 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
       case kFromInfo: command.action = Action::kFromInfo; break;
       case kHelp: command.action = Action::kHelp; break;
       case kVersion: command.action = Action::kVersion; break;
-      case kCrLf: command.LineEnds = LineEnd::kCrLf; break;
-      case kLf: command.LineEnds = LineEnd::kLf; break;
+      case kCrLf: command.lineEnds = LineEnd::kCrLf; break;
+      case kLf: command.lineEnds = LineEnd::kLf; break;
       case kWidth:
       case kSplitLevel: {
         const bool width = g.id == kWidth;
@@ -130,9 +130,9 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
             width ? NumberOf("--width", g, 20, 1000, error) : NumberOf("--split-level", g, 1, 6, error);
         if (!v) return Fail(error);
         if (width) {
-          command.Width = static_cast<std::size_t>(*v);
+          command.width = static_cast<std::size_t>(*v);
         } else {
-          command.SplitLevel = static_cast<int>(*v);
+          command.splitLevel = static_cast<int>(*v);
         }
         break;
       }
@@ -151,7 +151,7 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
     return Fail("--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other");
   if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
   if (command.action == Action::kHelp || command.action == Action::kVersion)
-    return {.Ok = true, .Command = command, .Error = {}};
+    return {.ok = true, .command = command, .error = {}};
   if (files.empty())
     return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
   if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
@@ -164,10 +164,10 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   if (std::ranges::any_of(files, [](const std::string& f) { return f.empty(); })) return Fail("a file's name is empty");
   if (command.action == Action::kFromInfo && files[0] == "-")
     return Fail("--from-info reads a manual's files, not '-'");
-  command.In = files[0];
-  command.MoreIn.assign(files.begin() + 1, files.end() - 1);
-  command.Out = files.back();
-  return {.Ok = true, .Command = command, .Error = {}};
+  command.in = files[0];
+  command.moreIn.assign(files.begin() + 1, files.end() - 1);
+  command.out = files.back();
+  return {.ok = true, .command = command, .error = {}};
 }
 
 LineEnd DefaultLineEnd(PackCommand::Action direction) {
@@ -178,8 +178,8 @@ namespace {
 
 // Writes the converted text to OUT, whole or not at all.
 int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& out, std::ostream& err) {
-  const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
-  if (c.Out == "-") {
+  const std::string outName = c.out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
+  if (c.out == "-") {
     out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
     out.flush();
     if (!out) {
@@ -188,7 +188,7 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
     }
     return 0;
   }
-  if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
+  if (std::optional<std::string> failure = platform::WriteOutput(c.out, converted)) {
     err << "zavopack: " << outName << ": " << platform::VisibleControls(*failure) << '\n';
     return 1;
   }
@@ -199,12 +199,12 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
 int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   Imported imported;
   if (c.action == Action::kFromInfo) {
-    imported = ImportInfoFile(c.In);
-    if (!imported.Ok) imported.Error = platform::VisibleControls(c.In) + ": " + imported.Error;
+    imported = ImportInfoFile(c.in);
+    if (!imported.ok) imported.error = platform::VisibleControls(c.in) + ": " + imported.error;
   } else {
     std::vector<MarkdownFile> files;
-    std::vector<std::string> names{c.In};
-    names.insert(names.end(), c.MoreIn.begin(), c.MoreIn.end());
+    std::vector<std::string> names{c.in};
+    names.insert(names.end(), c.moreIn.begin(), c.moreIn.end());
     for (const std::string& name : names) {
       std::string error;
       std::optional<std::string> text = name == "-" ? ReadWholeStream(in, error) : ReadWholeFile(name, error);
@@ -215,49 +215,49 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
       }
       files.push_back({name == "-" ? shown : name, std::move(*text)});
     }
-    imported = MarkdownToHelp(files, {.Width = c.Width, .SplitLevel = c.SplitLevel});
+    imported = MarkdownToHelp(files, {.width = c.width, .splitLevel = c.splitLevel});
   }
-  for (const ImportNote& w : imported.Warnings) {
-    err << platform::VisibleControls(w.File);
-    if (w.Line > 0) err << ':' << w.Line << ':' << w.Column;
-    err << ": warning: " << platform::VisibleControls(w.Message) << '\n';
+  for (const ImportNote& w : imported.warnings) {
+    err << platform::VisibleControls(w.file);
+    if (w.line > 0) err << ':' << w.line << ':' << w.column;
+    err << ": warning: " << platform::VisibleControls(w.message) << '\n';
   }
-  if (!imported.Ok) {
-    err << "zavopack: " << platform::VisibleControls(imported.Error) << '\n';
+  if (!imported.ok) {
+    err << "zavopack: " << platform::VisibleControls(imported.error) << '\n';
     return 1;
   }
-  return WriteOut(c, imported.Text, out, err);
+  return WriteOut(c, imported.text, out, err);
 }
 
 // Reads IN, converts it and writes OUT.
 int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   if (c.action == Action::kFromMarkdown || c.action == Action::kFromInfo) return Import(c, in, out, err);
-  const bool fromInput = c.In == "-";
-  const bool toOutput = c.Out == "-";
-  const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
-  const std::string outName = toOutput ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
+  const bool fromInput = c.in == "-";
+  const bool toOutput = c.out == "-";
+  const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.in);
+  const std::string outName = toOutput ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
   std::string error;
-  const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.In, error);
+  const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.in, error);
   if (!text) {
     err << "zavopack: " << inName << ": " << platform::VisibleControls(error) << '\n';
     return 1;
   }
 
-  const LineEnd lineEnd = c.LineEnds.value_or(DefaultLineEnd(c.action));
+  const LineEnd lineEnd = c.lineEnds.value_or(DefaultLineEnd(c.action));
   std::string converted;
   if (c.action == Action::kToCp437) {
     Packed packed = Utf8ToCp437(*text, lineEnd);
-    if (!packed.Problems.empty()) {
-      const std::size_t shown = std::min(packed.Problems.size(), kMaxErrorsShown);
+    if (!packed.problems.empty()) {
+      const std::size_t shown = std::min(packed.problems.size(), kMaxErrorsShown);
       for (std::size_t i = 0; i < shown; ++i) {
-        const Problem& p = packed.Problems[i];
-        err << inName << ':' << p.Line << ':' << p.Column << ": error: " << platform::VisibleControls(p.Message)
+        const Problem& p = packed.problems[i];
+        err << inName << ':' << p.line << ':' << p.column << ": error: " << platform::VisibleControls(p.message)
             << '\n';
       }
-      if (packed.Problems.size() > shown) {
-        err << "zavopack: " << inName << ": " << Count(packed.Problems.size() - shown, "more error") << " not shown\n";
+      if (packed.problems.size() > shown) {
+        err << "zavopack: " << inName << ": " << Count(packed.problems.size() - shown, "more error") << " not shown\n";
       }
-      err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in " << inName
+      err << "zavopack: " << outName << " not written: " << Count(packed.problems.size(), "error") << " in " << inName
           << '\n';
       // The usual cause of invalid UTF-8 is a file packed already, or written in code page 437.
       if (!charset::utf8::IsValid(std::string_view(*text).substr(0, charset::kEncodingSniffBytes), true)) {
@@ -265,7 +265,7 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
       }
       return 1;
     }
-    converted = std::move(packed.Bytes);
+    converted = std::move(packed.bytes);
   } else {
     // Converting UTF-8 again as code page 437 turns every accented letter into two or three
     // glyphs; it may still be meant (a code page 437 file can happen to look like UTF-8).
@@ -282,11 +282,11 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
 
 int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   const ParsedPackCommand parsed = ParsePackCommand(args);
-  if (!parsed.Ok) {
-    err << "zavopack: " << parsed.Error << " (see zavopack --help)\n";
+  if (!parsed.ok) {
+    err << "zavopack: " << parsed.error << " (see zavopack --help)\n";
     return 2;
   }
-  const PackCommand& c = parsed.Command;
+  const PackCommand& c = parsed.command;
   if (c.action == Action::kHelp) {
     out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
@@ -299,8 +299,8 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
     return Convert(c, in, out, err);
   } catch (const std::bad_alloc&) {
     // IN and its conversion are held whole; OUT is only written once both are.
-    const std::string inName = c.In == "-" ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
-    const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
+    const std::string inName = c.in == "-" ? std::string(kStandardInputName) : platform::VisibleControls(c.in);
+    const std::string outName = c.out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
     err << "zavopack: " << inName << ": not enough memory to convert it; " << outName << " not written\n";
     return 1;
   }

@@ -279,6 +279,86 @@ std::string Sitemap(const SiteParts& site, std::string_view baseUrl) {
   return out;
 }
 
+// The parts of the search index past the first: the one being gathered is last, those before it
+// are written and only their names kept.
+struct SearchIndexParts {
+  platform::OutputDirectory& out;
+  const std::filesystem::path& dir;
+  std::optional<platform::FileIdentity> input;
+  platform::ReplacedFile& first;
+  std::size_t& files;
+  std::vector<std::string> parts;
+  std::size_t firstPartBytes;
+  std::string error;
+
+  bool WritePart() {
+    if (!error.empty()) return false;
+    std::string name = "search-index-" + std::to_string(parts.size() + 1) + ".js";
+    if (input && out.Holds(name, *input)) {
+      error = "cannot write " + (dir / name).string() + ": it is the help file";
+      return false;
+    }
+    std::string& text = parts.back();
+    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
+    text += "\n]};\n";
+    if (!WriteOutputFile(out, dir, name, text, error)) return false;
+    ++files;
+    text = std::move(name);
+    parts.emplace_back();
+    return true;
+  }
+  // A part's entries; false when a file of the index could not be written.
+  bool Add(std::string_view text) {
+    if (parts.empty()) {
+      first.Write(text);
+      firstPartBytes += text.size();
+      if (firstPartBytes >= kSearchPartBytes) parts.emplace_back();
+      return true;
+    }
+    // Each file's first topic starts its array.
+    if (parts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
+    parts.back() += text;
+    return !(parts.back().size() >= kSearchPartBytes && !WritePart());
+  }
+  // Writes the last part and ends the first file, which names the others.
+  bool Finish() {
+    if (!parts.empty() && !parts.back().empty()) WritePart();
+    if (!error.empty()) return false;
+    if (parts.size() > 1) {
+      parts.pop_back();  // the one that was not begun
+      std::string more = "\n], \"more\": [";
+      for (const std::string& name : parts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
+      first.Write(more + "]};\n");
+    } else {
+      first.Write("\n]};\n");
+    }
+    return true;
+  }
+};
+
+// index.html: every topic in the order of the topic list.
+std::string IndexPage(const SiteParts& site, const ExportSource& source) {
+  std::string page;
+  AppendPageHead(page, site, "Topics", false, "All topics of " + source.shownName);
+  page += "<main>\n<h1>";
+  page += site.shownNameHtml;
+  page += ": all topics</h1>\n";
+  if (site.contents > 0)
+    page += "<p class=\"start\">Start with <a href=\"" + site.stems[static_cast<std::size_t>(site.contents)] +
+            ".html\">Contents</a>.</p>\n";
+  page += "<ul class=\"topics\">\n";
+  for (std::size_t k : source.index.SortedOrder()) {
+    page += "<li><a href=\"";
+    page += site.stems[k];
+    page += ".html\">";
+    AppendHtmlText(page, site.names[k], site.textEncoding);
+    page += "</a></li>\n";
+  }
+  page += "</ul>\n</main>\n";
+  page += kPageEnd;
+  return page;
+}
+
 }  // namespace
 
 ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
@@ -323,81 +403,22 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
       !error.empty())
     return fail(error);
 
-  // The parts of the index past the first: the one being gathered is last, those before it are
-  // written and only their names kept.
-  std::vector<std::string> indexParts;
-  std::size_t firstPartBytes = 0;
-  std::string indexPartError;
-  const std::optional<platform::FileIdentity> input = source.file.Identity();
-  auto writeIndexPart = [&]() -> bool {
-    if (!indexPartError.empty()) return false;
-    std::string name = "search-index-" + std::to_string(indexParts.size() + 1) + ".js";
-    if (input && out.Holds(name, *input)) {
-      indexPartError = "cannot write " + (dir / name).string() + ": it is the help file";
-      return false;
-    }
-    std::string& text = indexParts.back();
-    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
-    text += "\n]};\n";
-    if (!WriteOutputFile(out, dir, name, text, indexPartError)) return false;
-    ++result.files;
-    text = std::move(name);
-    indexParts.emplace_back();
-    return true;
-  };
-
+  SearchIndexParts parts{out, dir, source.file.Identity(), searchIndex, result.files, {}, 0, {}};
   const std::string error = RunTopicParts(
       source.file, source.path, source.index, {.threads = threads},
       [&] { return std::make_unique<PageWriter>(site, out, dir); },
       [&](PartOutput& part) {
-        if (indexParts.empty()) {
-          searchIndex.Write(part.text);
-          firstPartBytes += part.text.size();
-          if (firstPartBytes >= kSearchPartBytes) indexParts.emplace_back();
-        } else {
-          std::string_view text = part.text;
-          // Each file's first topic starts its array.
-          if (indexParts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
-          indexParts.back() += text;
-          if (indexParts.back().size() >= kSearchPartBytes && !writeIndexPart()) return;
-        }
+        if (!parts.Add(part.text)) return;
         result.files += part.files;
         result.links += part.links;
         result.brokenLinks += part.brokenLinks;
       });
   if (!error.empty()) return fail(error);
-  if (!indexParts.empty() && !indexParts.back().empty()) writeIndexPart();
-  if (!indexPartError.empty()) return fail(indexPartError);
-  if (indexParts.size() > 1) {
-    indexParts.pop_back();  // the one that was not begun
-    std::string more = "\n], \"more\": [";
-    for (const std::string& name : indexParts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
-    searchIndex.Write(more + "]};\n");
-  } else {
-    searchIndex.Write("\n]};\n");
-  }
+  if (!parts.Finish()) return fail(parts.error);
   if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   ++result.files;
 
-  std::string page;
-  AppendPageHead(page, site, "Topics", false, "All topics of " + source.shownName);
-  page += "<main>\n<h1>";
-  page += site.shownNameHtml;
-  page += ": all topics</h1>\n";
-  if (site.contents > 0)
-    page += "<p class=\"start\">Start with <a href=\"" + site.stems[static_cast<std::size_t>(site.contents)] +
-            ".html\">Contents</a>.</p>\n";
-  page += "<ul class=\"topics\">\n";
-  for (std::size_t k : source.index.SortedOrder()) {
-    page += "<li><a href=\"";
-    page += site.stems[k];
-    page += ".html\">";
-    AppendHtmlText(page, names[k], site.textEncoding);
-    page += "</a></li>\n";
-  }
-  page += "</ul>\n</main>\n";
-  page += kPageEnd;
-  if (!WriteOutputFile(out, dir, kIndexFile, page, result.error)) return fail(result.error);
+  if (!WriteOutputFile(out, dir, kIndexFile, IndexPage(site, source), result.error)) return fail(result.error);
   ++result.files;
   if (!source.baseUrl.empty()) {
     if (!WriteOutputFile(out, dir, kSitemapFile, Sitemap(site, source.baseUrl), result.error))

@@ -117,6 +117,23 @@ std::string OutputThatIsTheInput(const std::string& dir, bool html, const helpfi
   return {};
 }
 
+// Whether an output of `c` would write over the help file itself; if one would, says so on `err`.
+bool WouldWriteOverInput(const ExportCommand& c, const helpfile::HelpFile& help, const helpfile::TopicIndex& index,
+                         const std::string& shownName, std::ostream& err) {
+  const std::optional<platform::FileIdentity> input = help.Identity();
+  if (!input) return false;
+  for (const auto& [dir, html] : {std::pair{c.htmlDir, true}, std::pair{c.textDir, false}}) {
+    if (!dir) continue;
+    if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << (html ? "--html " : "--text ")
+          << platform::VisibleControls(*dir) << " would write over it (as "
+          << platform::VisibleControls((std::filesystem::path(*dir) / name).string()) << "): nothing written\n";
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 options::OptionTable ZavoexportOptions() { return kOptions; }
@@ -168,17 +185,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     return 2;
   }
   // Refused before anything is written, so that neither output replaces the help file.
-  if (const std::optional<platform::FileIdentity> input = help.Identity()) {
-    for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
-      if (!dir) continue;
-      if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
-        err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << (html ? "--html " : "--text ")
-            << platform::VisibleControls(*dir) << " would write over it (as "
-            << platform::VisibleControls((std::filesystem::path(*dir) / name).string()) << "): nothing written\n";
-        return 1;
-      }
-    }
-  }
+  if (WouldWriteOverInput(c, help, index, shownName, err)) return 1;
   const ExportSource exported{help, index, shownName, *file, c.baseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 

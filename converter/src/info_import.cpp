@@ -399,6 +399,24 @@ class InfoImporter {
     return r;
   }
 
+  // Keeps a menu's descriptions in their column: after the link `shown` that replaced `span`, takes
+  // up or gives back spaces from t[i] on.
+  static void KeepMenuColumn(std::string_view t, std::string_view span, std::string_view shown, std::size_t& i,
+                             std::string& out) {
+    const std::size_t was =
+        TextCells(span.substr(span.rfind('\n') == std::string_view::npos ? 0 : span.rfind('\n') + 1));
+    const std::size_t now = TextCells(shown);
+    if (now > was) {
+      std::size_t extra = now - was;
+      while (extra > 0 && i + 2 < t.size() && t[i] == ' ' && t[i + 1] == ' ') {
+        ++i;
+        --extra;
+      }
+    } else if (i < t.size() && t[i] == ' ') {
+      out += std::string(was - now, ' ');
+    }
+  }
+
   // A node's text with its references as links.
   std::string Body(std::string_view raw) {
     const bool index =
@@ -466,21 +484,7 @@ class InfoImporter {
       }
       out += shown;
       i = ref->end;
-      if (!note) {
-        // Keep a menu's descriptions in their column: take up or give back spaces after it.
-        const std::size_t was =
-            TextCells(span.substr(span.rfind('\n') == std::string_view::npos ? 0 : span.rfind('\n') + 1));
-        const std::size_t now = TextCells(shown);
-        if (now > was) {
-          std::size_t extra = now - was;
-          while (extra > 0 && i + 2 < t.size() && t[i] == ' ' && t[i + 1] == ' ') {
-            ++i;
-            --extra;
-          }
-        } else if (i < t.size() && t[i] == ' ') {
-          out += std::string(was - now, ' ');
-        }
-      }
+      if (!note) KeepMenuColumn(t, span, shown, i, out);
     }
     std::erase(out, kQuote);
     return out;

@@ -72,6 +72,11 @@ class FrmHelpUtils : public ui::Form {
     ui::PictureBox* Picture2;
     // NOLINTEND(readability-identifier-naming)
   } parts;
+
+  // The design, area by area, in the form's order of controls.
+  void AddCopyAreaAndButtons();
+  void AddTopicLists();
+  void AddPrintBar();
 };
 
 }  // namespace forms

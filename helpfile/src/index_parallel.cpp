@@ -239,6 +239,54 @@ void CopyPart(Part& part, bool first, const Place& place, const Fills& fills) {
   part.names.Discard();
 }
 
+// Where each of `parts` begins and ends: each nominal place moved on to a boundary. False when a
+// read failed.
+bool PlaceParts(const platform::ReadOnlyFile& file, std::int64_t size, std::size_t partSize, std::vector<Part>& parts) {
+  const std::size_t partCount = parts.size();
+  Boundaries boundaries(file, size);
+  std::int64_t begin = 0;
+  for (std::size_t k = 0; k < partCount; ++k) {
+    const std::int64_t nominal = static_cast<std::int64_t>(k + 1) * static_cast<std::int64_t>(partSize);
+    std::int64_t end = size;
+    // A boundary found past the next nominal place leaves the parts between it empty.
+    if (k + 1 < partCount && nominal > begin && !boundaries.After(nominal, end)) return false;
+    if (k + 1 < partCount && nominal <= begin) end = begin;
+    parts[k].begin = begin;
+    parts[k].end = end;
+    begin = end;
+  }
+  return true;
+}
+
+// A part's first lines are the last topic's before it: that of the last part before it that
+// has a topic (part 0 has at least entry 0).
+void CarryFirstLines(std::vector<Part>& parts, std::size_t last) {
+  for (std::size_t k = 1, owner = 0; k <= last; ++k) {
+    BasicTopicTable<SmallPageArray>& before = parts[owner].topics;
+    const std::size_t topic = before.size() - 1;
+    before.SetLineCount(topic,
+                        static_cast<std::int32_t>(std::min<std::int64_t>(
+                            std::int64_t{before.LineCountOf(topic)} + parts[k].topics.LineCountOf(0), kMaxTopicLines)));
+    if (parts[k].topics.size() > 1) owner = k;
+  }
+}
+
+// Each part's place, from the sizes of those before it; `next` is where a part after the last
+// would go, which are the sizes of the whole index.
+std::vector<Place> PlacesOf(const std::vector<Part>& parts, std::size_t last, Place& next) {
+  std::vector<Place> places(last + 1);
+  for (std::size_t k = 0; k <= last; ++k) {
+    const Part& part = parts[k];
+    const std::size_t from = k == 0 ? 0 : 1;
+    places[k] = next;
+    next.topic += part.topics.size() - from;
+    next.nameByte += part.names.ByteSize();
+    next.longCount += part.topics.LongCountsFrom(from);
+    next.longName += part.names.LongNamesFrom(from);
+  }
+  return places;
+}
+
 }  // namespace
 
 std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFile& file, const ScanOptions& options,
@@ -269,20 +317,7 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   if (threads < 2) return std::nullopt;
 
   std::vector<Part> parts(partCount);
-  {
-    Boundaries boundaries(file, size);
-    std::int64_t begin = 0;
-    for (std::size_t k = 0; k < partCount; ++k) {
-      const std::int64_t nominal = static_cast<std::int64_t>(k + 1) * static_cast<std::int64_t>(partSize);
-      std::int64_t end = size;
-      // A boundary found past the next nominal place leaves the parts between it empty.
-      if (k + 1 < partCount && nominal > begin && !boundaries.After(nominal, end)) return HelpFile::Status::kReadError;
-      if (k + 1 < partCount && nominal <= begin) end = begin;
-      parts[k].begin = begin;
-      parts[k].end = end;
-      begin = end;
-    }
-  }
+  if (!PlaceParts(file, size, partSize, parts)) return HelpFile::Status::kReadError;
 
   // Each thread scans parts in turn; nothing after a byte 26 or a failure counts, so the parts
   // after it are not begun.
@@ -308,29 +343,10 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
     if (parts[k].noMemory) throw std::bad_alloc();
     if (parts[k].status != HelpFile::Status::kOk) return parts[k].status;
   }
-  // A part's first lines are the last topic's before it: that of the last part before it that
-  // has a topic (part 0 has at least entry 0).
-  for (std::size_t k = 1, owner = 0; k <= last; ++k) {
-    BasicTopicTable<SmallPageArray>& before = parts[owner].topics;
-    const std::size_t topic = before.size() - 1;
-    before.SetLineCount(topic,
-                        static_cast<std::int32_t>(std::min<std::int64_t>(
-                            std::int64_t{before.LineCountOf(topic)} + parts[k].topics.LineCountOf(0), kMaxTopicLines)));
-    if (parts[k].topics.size() > 1) owner = k;
-  }
+  CarryFirstLines(parts, last);
 
-  // Each part's place, from the sizes of those before it.
-  std::vector<Place> places(last + 1);
   Place next;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const Part& part = parts[k];
-    const std::size_t from = k == 0 ? 0 : 1;
-    places[k] = next;
-    next.topic += part.topics.size() - from;
-    next.nameByte += part.names.ByteSize();
-    next.longCount += part.topics.LongCountsFrom(from);
-    next.longName += part.names.LongNamesFrom(from);
-  }
+  const std::vector<Place> places = PlacesOf(parts, last, next);
   if (next.topic > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
   // A file that grew (or was rewritten to another size) during the scan is scanned again by one
   // thread, which reads on to its end.

@@ -308,6 +308,12 @@ class HelpSession {
   helpfile::SharedTopicIndex index_{std::make_shared<const helpfile::TopicIndex>(), 0};
   // Makes `index` (just built) the current index, of the next generation.
   void ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index);
+  // Steps of Reload.
+  static std::int32_t TopicAfterReload(const helpfile::TopicIndex& index, std::string& topic, bool& gone);
+  void KeepHistoryIn(const helpfile::TopicIndex& index);
+  bool LinkStillThere() const;
+  bool MatchStillThere() const;
+  void KeepPlaceAfterReload(bool gone, PageSize page, std::int32_t topRowLine, std::int32_t topRowByte);
   std::string filePath_;
   std::string openPath_;                             // the name the file was opened by
   std::optional<charset::Encoding> forcedEncoding_;  // the encoding Open was told, for Reload

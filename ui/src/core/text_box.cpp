@@ -420,6 +420,33 @@ int TextBox::PosAt(int x, int y) const {
 
 // ---- Input ----
 
+// A character typed: it replaces the selection; Ctrl+A selects the whole text.
+bool TextBox::TypeChar(const KeyEvent& k, int selStart, int selEnd) {
+  if (k.Has(kCtrl)) {
+    if (std::tolower(k.ch) != 'a') return false;
+    anchor_ = 0;
+    desiredCol_ = -1;
+    MoveCaret(Size(), true);
+    return true;
+  }
+  if (k.cp != 0) {
+    // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
+    if (!Utf8()) return false;
+    std::string utf8;
+    charset::cp437::AppendUtf8(utf8, k.cp);
+    Edit(selStart, selEnd - selStart, utf8);
+    return true;
+  }
+  if (k.ch < 0x20) return false;
+  // A key gives the code page's byte for its character; a UTF-8 text holds the character.
+  if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
+    Edit(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
+  } else {
+    Edit(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+  }
+  return true;
+}
+
 bool TextBox::HandleKey(const KeyEvent& k) {
   if (k.Has(kAlt)) return false;
   bool shift = k.Has(kShift), ctrl = k.Has(kCtrl);
@@ -430,30 +457,7 @@ bool TextBox::HandleKey(const KeyEvent& k) {
     MoveCaret(pos, shift);
   };
   switch (k.key) {
-    case Key::kChar:
-      if (ctrl) {
-        if (std::tolower(k.ch) != 'a') return false;
-        anchor_ = 0;
-        desiredCol_ = -1;
-        MoveCaret(Size(), true);
-        return true;
-      }
-      if (k.cp != 0) {
-        // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
-        if (!Utf8()) return false;
-        std::string utf8;
-        charset::cp437::AppendUtf8(utf8, k.cp);
-        Edit(selStart, selEnd - selStart, utf8);
-        return true;
-      }
-      if (k.ch < 0x20) return false;
-      // A key gives the code page's byte for its character; a UTF-8 text holds the character.
-      if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
-        Edit(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
-      } else {
-        Edit(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
-      }
-      return true;
+    case Key::kChar: return TypeChar(k, selStart, selEnd);
     case Key::kEnter:
       // Plain Enter belongs to the form (the default button).
       if (!ctrl || !MultiLine()) return false;

@@ -123,7 +123,7 @@ class Control {
   std::function<void(int keyCode, int shift)> onKeyUp;
   std::function<void(int button, int shift, float x, float y)> onMouseUp;
 
-  // ---- Hooks of the forms layer (not for program code) ----
+  // Hooks of the forms layer (not for program code)
 
   // Restores the design properties and empties the content: the start of every load.
   virtual void Reset();

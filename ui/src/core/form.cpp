@@ -47,7 +47,7 @@ Control* Form::FindControl(std::string_view name, int index) {
   return nullptr;
 }
 
-// ---- Lifetime ----
+// Lifetime
 
 void Form::EnsureLoaded() {
   if (loaded_) return;
@@ -129,7 +129,7 @@ void Form::UnloadNow() {
   app_.FormUnloaded(*this);
 }
 
-// ---- Properties ----
+// Properties
 
 int Form::Left() {
   EnsureLoaded();
@@ -356,7 +356,7 @@ void Form::FitOnScreen(int oldWidth, int oldHeight) {
   if (!fits(w, h)) unfitted_ = wanted;
 }
 
-// ---- Focus ----
+// Focus
 
 bool Form::Focusable(const Control& c) const {
   if (!c.IsVisible() || !c.IsEnabled() || !c.CanFocus()) return false;
@@ -403,7 +403,7 @@ bool Form::FocusNext(bool backward) {
   return true;
 }
 
-// ---- Geometry and drawing ----
+// Geometry and drawing
 
 Rect Form::ControlRect(const Control& c) const {
   Rect r = c.Bounds();

@@ -9,7 +9,7 @@
 
 namespace ui {
 
-// ---- Keys ----
+// Keys
 
 int KeyCodeOf(const KeyEvent& k) {
   switch (k.key) {

@@ -101,7 +101,7 @@ void TextBox::Edit(int pos, int len, std::string_view with) {
   }
 }
 
-// ---- Properties ----
+// Properties
 
 std::string TextBox::Text() {
   Load();
@@ -171,7 +171,7 @@ void TextBox::SetSelText(std::string_view text) {
   Replace(start, std::abs(caret_ - anchor_), text);
 }
 
-// ---- View ----
+// View
 
 TextBox::Layout TextBox::GetLayout() const {
   Layout l;
@@ -312,7 +312,7 @@ void TextBox::DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selF
     area.Put(shown, r, ' ', selFg, selBg);
 }
 
-// ---- Caret moves ----
+// Caret moves
 
 void TextBox::MoveCaret(int pos, bool extend) {
   caret_ = pos;
@@ -418,7 +418,7 @@ int TextBox::PosAt(int x, int y) const {
   return start + static_cast<int>(col);
 }
 
-// ---- Input ----
+// Input
 
 // A character typed: it replaces the selection; Ctrl+A selects the whole text.
 bool TextBox::TypeChar(const KeyEvent& k, int selStart, int selEnd) {

@@ -54,7 +54,7 @@ struct Options {
   std::string only;  // parts to run, comma-separated; empty: all
 };
 
-// ---- The table ----
+// The table
 
 enum class Verdict { kInfo, kMet, kMissed };
 
@@ -105,7 +105,7 @@ void Progress(const std::string& what) {
   std::fflush(stderr);
 }
 
-// ---- The files ----
+// The files
 
 struct DataFile {
   std::string label;  // "700 MB"
@@ -146,7 +146,7 @@ HelpFileShape LongTopics() {
   return s;
 }
 
-// ---- Registration ----
+// Registration
 
 // One registration in a fresh process of its own, as each viewer makes it, so that neither the
 // benchmark's own memory nor a heap warmed by earlier runs counts. Prints the time, the memory
@@ -260,7 +260,7 @@ void Utf8Registration(const DataFile& cp437, const DataFile& utf8, int runs, std
   rows.push_back(row);
 }
 
-// ---- The real program on a terminal ----
+// The real program on a terminal
 
 constexpr const char* kCaption = "Help: Contents";
 
@@ -420,7 +420,7 @@ void ExportSearch(const Options& o, const DataFile& f, int runs, std::vector<Row
                   Format("%.2f× one file", m / peer), "≤ 300 ms", Check(m <= 300)});
 }
 
-// ---- Text search across all topics ----
+// Text search across all topics
 
 // One search of every topic in a fresh process of its own, as the find dialog makes it: the index
 // built first (untimed), then the scan with the dialog's cap on the listed lines, the hits kept
@@ -571,7 +571,7 @@ void DumpAll(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
                   Check(ratio <= 1.5)});
 }
 
-// ---- zavocheck ----
+// zavocheck
 
 // zavocheck on `f` with `args` before the file, into /dev/null, against `wc -l` of the same
 // file in the same run, both from the page cache.
@@ -646,7 +646,7 @@ void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs,
                   "—", "0", Check(most == 0)});
 }
 
-// ---- The topic list ----
+// The topic list
 
 // The topic names of `f`, one a line, for `sort -f` to sort (made once, beside the file).
 std::string NamesFile(const DataFile& f) {
@@ -728,7 +728,7 @@ void TopicList(const Options& o, const DataFile& f, int runs, std::vector<Row>& 
              16.0 * 1024 * 1024 * std::max(1.0, static_cast<double>(f.shape.topics) / 1e6))});
 }
 
-// ---- The engine and the forms layer, headless ----
+// The engine and the forms layer, headless
 
 class HeadlessViewer {
  public:
@@ -919,7 +919,7 @@ void PageCosts(HeadlessViewer& v, int reps, std::vector<Row>& rows) {
   row("Tab key", small.tabUs, page.tabUs, huge.tabUs, false);
 }
 
-// ---- Find in the page ----
+// Find in the page
 
 struct FindCosts {
   double keyUs = 0;      // one keystroke of the incremental search, a match on the first page

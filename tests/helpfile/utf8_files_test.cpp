@@ -31,7 +31,7 @@ using helpfile::TextOptions;
 // UTF-8 text written as itself in the source.
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// --- How the encoding is told --------------------------------------------------------------
+// How the encoding is told
 
 TEST(Utf8Files, TheEncodingIsToldFromTheFilesStart) {
   const std::size_t sniff = charset::kEncodingSniffBytes;
@@ -157,7 +157,7 @@ TEST(Utf8Files, AByteOrderMarkBeforeAMarkerLineOnLineOne) {
   EXPECT_EQ(file.BuildIndex(index, asCp437), HelpFile::Status::kNoTopics);
 }
 
-// --- Names ---------------------------------------------------------------------------------
+// Names
 
 TEST(Utf8Files, NamesCompareBySimpleCaseFolding) {
   const struct {
@@ -290,7 +290,7 @@ TEST(Utf8Files, ALinkToAnUpperCasedNameFindsItsTopic) {
   EXPECT_EQ(index.Find("ETE"), 0);
 }
 
-// --- Text out --------------------------------------------------------------------------------
+// Text out
 
 class StringSink : public helpfile::TextSink {
  public:
@@ -401,7 +401,7 @@ TEST(Utf8Files, EveryTopicInOnePassAgreesWithTheIndexWhereverBlocksCutACharacter
   }
 }
 
-// --- Find in text ----------------------------------------------------------------------------
+// Find in text
 
 TEST(Utf8Files, FindWithoutMatchCaseFoldsEveryLetter) {
   using helpfile::PatternOptions;

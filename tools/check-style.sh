@@ -20,7 +20,7 @@ fi
 rm -f /tmp/zavo-format.$$
 
 # A comment says why; a section of a file that needs a banner is a file of its own.
-if banners=$(echo "$files" | xargs grep -nE '^[[:space:]]*(//|/\*).*(-{4}|={4}|\*{4}|#{4}|~{4}|_{4})|^[[:space:]]*/{4,}'); then
+if banners=$(echo "$files" | xargs grep -nHE '^[[:space:]]*(//|/\*).*(-{4}|={4}|\*{4}|#{4}|~{4}|_{4})|^[[:space:]]*/{4,}'); then
     echo "$banners" | sed 's/^/banner comment: /' >&2
     exit 1
 fi

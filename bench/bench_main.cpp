@@ -55,7 +55,7 @@ struct Options {
   std::string only;  // parts to run, comma-separated; empty: all
 };
 
-// ---- The table ----
+// The table
 
 enum class Verdict { kInfo, kMet, kMissed };
 
@@ -106,7 +106,7 @@ void Progress(const std::string& what) {
   std::fflush(stderr);
 }
 
-// ---- The files ----
+// The files
 
 struct DataFile {
   std::string label;  // "700 MB"
@@ -147,7 +147,7 @@ HelpFileShape LongTopics() {
   return s;
 }
 
-// ---- Registration ----
+// Registration
 
 // One registration in a fresh process of its own, as each viewer makes it, so that neither the
 // benchmark's own memory nor a heap warmed by earlier runs counts. Prints the time, the memory
@@ -168,7 +168,7 @@ int IndexChild(const std::string& path) {
   long long lines = index.Topics[0].LineCount;
   for (std::size_t k = 1; k < index.Topics.size(); ++k) lines += index.Topics[k].LineCount + 2;
   std::printf("%.4f %ld %ld %zu %zu %zu %lld %s\n", ms, before, after, scanned, withLookup, index.Topics.size() - 1,
-              lines, charset::EncodingName(index.Encoding));
+              lines, charset::EncodingName(index.encoding));
   return 0;
 }
 
@@ -261,7 +261,7 @@ void Utf8Registration(const DataFile& cp437, const DataFile& utf8, int runs, std
   rows.push_back(row);
 }
 
-// ---- The real program on a terminal ----
+// The real program on a terminal
 
 constexpr const char* kCaption = "Help: Contents";
 
@@ -485,7 +485,7 @@ void ExportSearch(const Options& o, const DataFile& f, int runs, std::vector<Row
                   Format("%.2f× one file", m / peer), "≤ 300 ms", Check(m <= 300)});
 }
 
-// ---- Text search across all topics ----
+// Text search across all topics
 
 // One search of every topic in a fresh process of its own, as the find dialog makes it: the index
 // built first (untimed), then the scan with the dialog's cap on the listed lines, the hits kept
@@ -505,7 +505,7 @@ int ScanChild(const std::string& path, const std::string& text, bool matchCase, 
     void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
       if (!hits.empty() && firstMs < 0) firstMs = MsSince(start_);
       for (helpfile::TextHit& h : hits) {
-        bytes += sizeof(helpfile::TextHit) + h.Text.capacity();
+        bytes += sizeof(helpfile::TextHit) + h.text.capacity();
         kept.push_back(std::move(h));
       }
     }
@@ -517,15 +517,15 @@ int ScanChild(const std::string& path, const std::string& text, bool matchCase, 
     Steady::time_point start_;
   };
   helpfile::TextScanOptions options;
-  options.ListCap = 10000;
+  options.listCap = 10000;
   auto start = Steady::now();
   KeepingSink sink(start);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, options);
   double ms = MsSince(start);
-  if (r.Status != helpfile::HelpFile::Status::kOk) return 1;
+  if (r.status != helpfile::HelpFile::Status::kOk) return 1;
   long after = SelfStatusKiB("VmHWM");
   std::printf(
-      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.Matched), before, after,
+      "%.4f %.4f %lld %ld %ld %zu\n", ms, sink.firstMs, static_cast<long long>(r.matched), before, after,
       sink.bytes + sink.kept.capacity() * sizeof(helpfile::TextHit) - sink.kept.size() * sizeof(helpfile::TextHit));
   return 0;
 }
@@ -636,7 +636,7 @@ void DumpAll(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
                   Check(ratio <= 1.5)});
 }
 
-// ---- zavocheck ----
+// zavocheck
 
 // zavocheck on `f` with `args` before the file, into /dev/null, against `wc -l` of the same
 // file in the same run, both from the page cache.
@@ -711,7 +711,7 @@ void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs,
                   "—", "0", Check(most == 0)});
 }
 
-// ---- The topic list ----
+// The topic list
 
 // The topic names of `f`, one a line, for `sort -f` to sort (made once, beside the file).
 std::string NamesFile(const DataFile& f) {
@@ -1032,7 +1032,7 @@ void PageCosts(HeadlessViewer& v, int reps, std::vector<Row>& rows) {
   row("Tab key", small.tabUs, page.tabUs, huge.tabUs, false);
 }
 
-// ---- Find in the page ----
+// Find in the page
 
 struct FindCosts {
   double keyUs = 0;      // one keystroke of the incremental search, a match on the first page

@@ -41,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string utf8 = converter::Cp437ToUtf8(bytes, converter::LineEnd::kLf);
   Check(charset::utf8::IsValid(utf8));
   const converter::Packed back = converter::Utf8ToCp437(utf8, converter::LineEnd::kCrLf);
-  Check(back.Problems.empty());
-  Check(back.Bytes == WithLineEnds(bytes, "\r\n"));
+  Check(back.problems.empty());
+  Check(back.bytes == WithLineEnds(bytes, "\r\n"));
 
   const converter::Packed packed = converter::Utf8ToCp437(bytes, converter::LineEnd::kCrLf);
-  if (packed.Problems.empty()) {
+  if (packed.problems.empty()) {
     std::string_view text = bytes;
     if (text.starts_with(charset::utf8::kByteOrderMark)) text.remove_prefix(charset::utf8::kByteOrderMark.size());
-    Check(converter::Cp437ToUtf8(packed.Bytes, converter::LineEnd::kLf) == WithLineEnds(text, "\n"));
+    Check(converter::Cp437ToUtf8(packed.bytes, converter::LineEnd::kLf) == WithLineEnds(text, "\n"));
   } else {
-    Check(packed.Bytes.empty());
-    for (const converter::Problem& p : packed.Problems) {
-      Check(p.Line >= 1 && p.Column >= 1 && p.Column <= size && !p.Message.empty());
+    Check(packed.bytes.empty());
+    for (const converter::Problem& p : packed.problems) {
+      Check(p.line >= 1 && p.column >= 1 && p.column <= size && !p.message.empty());
     }
   }
   return 0;

@@ -107,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = WithoutOwnTags(html);
     Check(text.find_first_of("<>\"'") == std::string::npos);
   }
-  Check(counts.BrokenLinks <= counts.Links);
+  Check(counts.brokenLinks <= counts.links);
   return 0;
 }

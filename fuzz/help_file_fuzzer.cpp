@@ -147,25 +147,25 @@ void CheckByteScans(std::string_view bytes) {
     for (const char* q = p; q < end; ++q) {
       const char c = *q;
       ends += c == '\n' || (c == '\r' && (q + 1 == end || q[1] != '\n')) ? 1 : 0;
-      if (want.Stop != end) continue;
+      if (want.stop != end) continue;
       if ((c == '.' && lineStart) || c == helpfile::kEndOfFile) {
-        want = {q, want.LineEnds, lineStart, false};
+        want = {q, want.lineEnds, lineStart, false};
         continue;
       }
-      want.LineEnds += c == '\r' || (c == '\n' && !afterCr) ? 1 : 0;
+      want.lineEnds += c == '\r' || (c == '\n' && !afterCr) ? 1 : 0;
       afterCr = c == '\r';
       lineStart = c == '\r' || c == '\n';
     }
-    if (want.Stop == end) {
-      want.AtLineStart = lineStart;
-      want.AfterCR = afterCr;
+    if (want.stop == end) {
+      want.atLineStart = lineStart;
+      want.afterCr = afterCr;
     }
     for (platform::Isa isa : {platform::Isa::kBaseline, platform::Isa::kAvx2}) {
       if (!platform::Runs(isa)) continue;
       const std::string where = " at " + std::to_string(static_cast<int>(isa)) + " from byte " + std::to_string(from);
       const helpfile::scan::BodyScan got = helpfile::scan::ScanBodyOn(isa, p, end, atLineStart);
-      Expect(got.Stop == want.Stop && got.LineEnds == want.LineEnds && got.AtLineStart == want.AtLineStart &&
-                 got.AfterCR == want.AfterCR,
+      Expect(got.stop == want.stop && got.lineEnds == want.lineEnds && got.atLineStart == want.atLineStart &&
+                 got.afterCr == want.afterCr,
              "the body scan" + where);
       Expect(helpfile::CountLineEndsOn(isa, p, end) == ends, "the line-end count" + where);
     }
@@ -190,8 +190,8 @@ void CheckEngine(std::string_view bytes, const Model& model) {
   // Then threads, each scanning parts of a few bytes, whose boundaries fall anywhere.
   const std::size_t small = bytes.size() < 4096 ? 7 : 1024;
   helpfile::ScanOptions inParts;
-  inParts.Threads = 2;
-  inParts.PartSize = std::max<std::size_t>(1, bytes.size() / 7);
+  inParts.threads = 2;
+  inParts.partSize = std::max<std::size_t>(1, bytes.size() / 7);
   for (auto [block, options] :
        {std::pair{helpfile::HelpFile::kDefaultBlockSize, helpfile::ScanOptions{}},
         std::pair{small, helpfile::ScanOptions{}}, std::pair{helpfile::HelpFile::kDefaultBlockSize, inParts}}) {
@@ -208,7 +208,7 @@ void CheckEngine(std::string_view bytes, const Model& model) {
     Expect(index.Topics.size() == n + 1 && index.TopicNames.size() == n + 1,
            "index of " + std::to_string(index.Topics.size() - 1) + " topics, the file has " + std::to_string(n));
     Expect(index.TopicNames[0].empty(), "name 0 is not empty");
-    Expect(index.Encoding == model.encoding, "the encoding is not the one the file's start tells");
+    Expect(index.encoding == model.encoding, "the encoding is not the one the file's start tells");
     Expect(index.Topics[0].LineCount == static_cast<std::int32_t>(model.linesBeforeFirstMarker),
            "lines before the first marker");
     for (std::size_t k = 1; k <= n; ++k) {

@@ -23,7 +23,7 @@ void Check(bool ok) {
 }
 
 void CheckHelpText(const converter::Imported& r) {
-  std::string_view text = r.Text;
+  std::string_view text = r.text;
   if (text.starts_with(charset::utf8::kByteOrderMark)) text.remove_prefix(charset::utf8::kByteOrderMark.size());
   Check(charset::utf8::IsValid(text));
   std::size_t markers = 0;
@@ -43,7 +43,7 @@ void CheckHelpText(const converter::Imported& r) {
     start = end + 1;
   }
   Check(!nameNext);
-  Check(markers == r.Topics);
+  Check(markers == r.topics);
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   const converter::Imported markdown =
-      converter::MarkdownToHelp({{"a.md", bytes}, {"b.md", bytes}}, {.Width = 20, .SplitLevel = 3});
-  Check(markdown.Ok && markdown.Topics >= 1);
+      converter::MarkdownToHelp({{"a.md", bytes}, {"b.md", bytes}}, {.width = 20, .splitLevel = 3});
+  Check(markdown.ok && markdown.topics >= 1);
   CheckHelpText(markdown);
 
   const converter::Imported info = converter::InfoToHelp(bytes, "a", [&](const std::string& part, std::string& error) {
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     error = "not there";
     return std::optional<std::string>();
   });
-  if (info.Ok) {
+  if (info.ok) {
     CheckHelpText(info);
   } else {
-    Check(!info.Error.empty() && info.Text.empty());
+    Check(!info.error.empty() && info.text.empty());
   }
   return 0;
 }

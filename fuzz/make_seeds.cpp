@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path corpus = std::filesystem::path(argv[1]) / "corpus";
 
-  // ---- help_file: files ----
+  // help_file: files
   const std::filesystem::path hf = corpus / "help_file";
   std::filesystem::create_directories(hf);
   const std::string small = SmallHelp();
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                                                    "Contents\x10"});
   Write(hf / "utf8_page", utf8);
 
-  // ---- viewer_input: a file and a script ----
+  // viewer_input: a file and a script
   const std::filesystem::path vi = corpus / "viewer_input";
   std::filesystem::create_directories(vi);
   auto script = [&](const char* name, int viewer, int w, int h, const std::string& file,
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
          {Op(Action::kEnterEscape), Op(Action::kTab), Op(Action::kEnterEscape), Op(Action::kChar, 0, 'c'),
           Op(Action::kEnterEscape)});
 
-  // ---- input_decoder: terminal bytes (0xFD: the escape delay ran out) ----
+  // input_decoder: terminal bytes (0xFD: the escape delay ran out)
   const std::filesystem::path id = corpus / "input_decoder";
   std::filesystem::create_directories(id);
   Write(id / "keys", "\x1b[A\x1b[1;5H\x1b[1;5F\x1b[Z\x1bOP\x1b[3~\x1b[15;2~\x1b\x1b[A\x1bx\xfd");
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   Write(id / "paste_nested", "\x1b[200~a\x1b[200~\x1b[200~b\x1b[201~c\x1b[201~d\x1b[201~e\x1b\x1b[200~f\x1b[201~");
   Write(id / "paste_resize_keycode", "\x1b[200~\xfe\x50\x19x\xff\x01\xfc\x03\xc9y\x1b[201~\x1b[201~");
 
-  // ---- convert: text in either encoding, for zavopack's two conversions ----
+  // convert: text in either encoding, for zavopack's two conversions
   const std::filesystem::path cv = corpus / "convert";
   std::filesystem::create_directories(cv);
   Write(cv / "cp437_help", small);
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
         "a\u2014b \u65e5 \u25cb \u2192 \x01 \xc2\x9b \u0301\r\n\xff\xc3(\xed\xa0\x80");
   Write(cv / "line_ends", Bytes("a\rb\r\nc\nd\n\re\0f\x1ag"));
 
-  // ---- utf8_decoder: bytes of a UTF-8 help file ----
+  // utf8_decoder: bytes of a UTF-8 help file
   const std::filesystem::path u8 = corpus / "utf8_decoder";
   std::filesystem::create_directories(u8);
   Write(u8 / "byte_order_mark",

@@ -48,7 +48,7 @@ struct Sink final : helpfile::TextHitSink {
   std::vector<Seen> seen;
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
     std::lock_guard lk(mu);
-    for (const helpfile::TextHit& h : hits) seen.push_back({h.Topic, h.Line, h.Column, h.Length, !h.Error.empty()});
+    for (const helpfile::TextHit& h : hits) seen.push_back({h.topic, h.line, h.column, h.length, !h.error.empty()});
   }
 };
 
@@ -99,17 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (help.BuildIndex(index) != helpfile::HelpFile::Status::kOk) return 0;
 
   helpfile::PatternOptions options{
-      .matchCase = (flags & 1) != 0, .regex = (flags & 2) != 0, .encoding = index.Encoding};
+      .matchCase = (flags & 1) != 0, .regex = (flags & 2) != 0, .encoding = index.encoding};
   helpfile::TextPattern pattern = (flags & 4) != 0 ? helpfile::TextPattern::CompileUtf8(text, options)
                                                    : helpfile::TextPattern::Compile(text, options);
   if (!pattern.Valid()) return 0;
   const std::vector<Seen> want = PlainCheck(file, index, pattern);
   for (const helpfile::TextScanOptions& scan :
-       {helpfile::TextScanOptions{.Threads = 1},
-        helpfile::TextScanOptions{.Threads = 3, .RangeBytes = 1, .ReadBytes = 7}}) {
+       {helpfile::TextScanOptions{.threads = 1},
+        helpfile::TextScanOptions{.threads = 3, .rangeBytes = 1, .readBytes = 7}}) {
     Sink sink;
     helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink, scan);
-    if (r.Status != helpfile::HelpFile::Status::kOk) Fail("the scan could not read the file");
+    if (r.status != helpfile::HelpFile::Status::kOk) Fail("the scan could not read the file");
     if (sink.seen != want) {
       std::string got, wanted;
       for (const Seen& s : sink.seen) got += " " + Describe(s);
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("the scan found" + got + "; each line alone gives" + wanted);
     }
     const auto gaveUp = std::count_if(want.begin(), want.end(), [](const Seen& s) { return s.gaveUp; });
-    if (r.GaveUp != gaveUp || r.Matched != static_cast<std::int64_t>(want.size()) - gaveUp)
+    if (r.gaveUp != gaveUp || r.matched != static_cast<std::int64_t>(want.size()) - gaveUp)
       Fail("the scan's counts differ from its lines");
   }
   return 0;

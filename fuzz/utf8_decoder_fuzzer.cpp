@@ -74,7 +74,7 @@ class StringSink final : public helpfile::TextSink {
 
 std::string Written(std::string_view first, std::string_view second) {
   StringSink sink;
-  helpfile::TopicTextWriter out(sink, {.FileEncoding = charset::Encoding::kUtf8});
+  helpfile::TopicTextWriter out(sink, {.fileEncoding = charset::Encoding::kUtf8});
   out.Piece(first);
   out.Piece(second);
   out.EndLine();

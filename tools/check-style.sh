@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Fails on a clang-format difference in any tracked C++ file, and on a clang-tidy finding of the
-# checks in .clang-tidy in the programs' code (every library and program; tests and benchmarks
-# are formatted but not linted).
+# Fails on a clang-format difference or a banner comment (a line of dashes, equals signs, stars
+# and the like) in any tracked C++ file, and on a clang-tidy finding of the checks in .clang-tidy
+# in the programs' code (every library and program; tests and benchmarks are formatted but not
+# linted).
 # Usage: tools/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,6 +18,12 @@ if ! echo "$files" | xargs clang-format --dry-run --Werror >/tmp/zavo-format.$$ 
     exit 1
 fi
 rm -f /tmp/zavo-format.$$
+
+# A comment says why; a section of a file that needs a banner is a file of its own.
+if banners=$(echo "$files" | xargs grep -nHE '^[[:space:]]*(//|/\*).*(-{4}|={4}|\*{4}|#{4}|~{4}|_{4})|^[[:space:]]*/{4,}'); then
+    echo "$banners" | sed 's/^/banner comment: /' >&2
+    exit 1
+fi
 
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure first" >&2; exit 1; }
 root=$(pwd)

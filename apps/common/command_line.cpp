@@ -110,18 +110,18 @@ std::string Apply(const options::Given& g, CommandLine& line, int& actions, bool
     line.action = a;
     ++actions;
   };
-  switch (g.Id) {
+  switch (g.id) {
     case kHelp: setAction(Action::kHelp); break;
     case kVersion: setAction(Action::kVersion); break;
     case kList: setAction(Action::kList); break;
     case kDump:
       setAction(Action::kDump);
-      if (!g.Value.empty()) line.topic = g.Value;
+      if (!g.value.empty()) line.topic = g.value;
       break;
     case kDumpAll: setAction(Action::kDumpAll); break;
     case kWhere: setAction(Action::kWhere); break;
     case kTopic:
-      line.topic = g.Value;
+      line.topic = g.value;
       topicOption = true;
       break;
     case kSorted: line.sorted = true; break;
@@ -132,8 +132,8 @@ std::string Apply(const options::Given& g, CommandLine& line, int& actions, bool
     case kResume: line.resume = true; break;
     case kEncoding:
       // A name that is no encoding is refused at once, before the rest is looked at.
-      line.encoding = charset::ParseEncodingName(g.Value);
-      if (!line.encoding) return UnknownEncoding(g.Value);
+      line.encoding = charset::ParseEncodingName(g.value);
+      if (!line.encoding) return UnknownEncoding(g.value);
       break;
     default: break;
   }
@@ -158,12 +158,12 @@ ParsedCommandLine WithDefaults(CommandLine line, const options::ParsedArgs& give
                                std::string_view defaults) {
   const std::string where = std::string(kOptionsVariable) + ": ";
   const options::ParsedArgs parsed = options::Parse(kViewerOptions, SplitOnBlanks(defaults));
-  if (!parsed.Ok()) return Fail(where + parsed.Error);
-  if (!parsed.Operands.empty()) return Fail(where + "options only, not '" + parsed.Operands[0] + "'");
-  for (const options::Given& d : parsed.Options) {
-    if (IsAction(d.Id)) return Fail(where + "'" + SplitOnBlanks(defaults)[d.Word] + "' is no default option");
+  if (!parsed.Ok()) return Fail(where + parsed.error);
+  if (!parsed.operands.empty()) return Fail(where + "options only, not '" + parsed.operands[0] + "'");
+  for (const options::Given& d : parsed.options) {
+    if (IsAction(d.id)) return Fail(where + "'" + SplitOnBlanks(defaults)[d.word] + "' is no default option");
     bool own = false;
-    for (const options::Given& g : given.Options) own = own || g.Id == d.Id;
+    for (const options::Given& g : given.options) own = own || g.id == d.id;
     if (own) continue;
     CommandLine trial = line;
     int trialActions = actions;
@@ -178,21 +178,21 @@ ParsedCommandLine WithDefaults(CommandLine line, const options::ParsedArgs& give
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, std::string_view defaults) {
   const options::ParsedArgs parsed = options::Parse(kViewerOptions, args);
-  if (!parsed.Ok()) return Fail(parsed.Error);
+  if (!parsed.Ok()) return Fail(parsed.error);
   CommandLine line;
   int actions = 0;
   bool topicOption = false;
-  for (const options::Given& g : parsed.Options) {
-    if (g.Id == kGrep) {
+  for (const options::Given& g : parsed.options) {
+    if (g.id == kGrep) {
       // The search has words of its own, so it comes first: `zavo1 --grep PATTERN FILE`.
-      if (g.Word != 0) return Fail("--grep comes first, before any other argument");
+      if (g.word != 0) return Fail("--grep comes first, before any other argument");
       line.action = Action::kGrep;
-      line.grepArgs = parsed.Rest;
+      line.grepArgs = parsed.rest;
       return {.ok = true, .line = line, .error = {}};
     }
     if (std::string e = Apply(g, line, actions, topicOption); !e.empty()) return Fail(e);
   }
-  const std::vector<std::string>& files = parsed.Operands;
+  const std::vector<std::string>& files = parsed.operands;
   if (files.size() > 1) return Fail("one help file at most, not '" + files[0] + "' and '" + files[1] + "'");
   if (!files.empty()) line.file = files[0];
   if (line.file.empty() && !files.empty()) return Fail("the help file's name is empty");
@@ -206,25 +206,25 @@ ParsedGrepLine ParseGrepLine(const std::vector<std::string>& args) {
   const options::ParsedArgs parsed = options::Parse(kGrepOptions, args);
   ParsedGrepLine p;
   if (!parsed.Ok()) {
-    p.error = platform::VisibleControls(parsed.Error);
+    p.error = platform::VisibleControls(parsed.error);
     return p;
   }
-  for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
+  for (const options::Given& g : parsed.options) {
+    switch (g.id) {
       case kGrepCase: p.line.matchCase = true; break;
       case kGrepRegex: p.line.regex = true; break;
       case kGrepRaw: p.line.raw = true; break;
       case kGrepEncoding:
-        p.line.encoding = charset::ParseEncodingName(g.Value);
+        p.line.encoding = charset::ParseEncodingName(g.value);
         if (!p.line.encoding) {
-          p.error = platform::VisibleControls(UnknownEncoding(g.Value));
+          p.error = platform::VisibleControls(UnknownEncoding(g.value));
           return p;
         }
         break;
       default: break;
     }
   }
-  const std::vector<std::string>& words = parsed.Operands;
+  const std::vector<std::string>& words = parsed.operands;
   if (words.empty() || words.size() > 2) {
     p.usage = true;
     return p;

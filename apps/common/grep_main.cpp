@@ -48,17 +48,17 @@ class PrintingSink final : public helpfile::TextHitSink {
         lines_(converted_, Options(index, raw)) {}
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
     for (const helpfile::TextHit& h : hits) {
-      out_ = Text(names_, index_.TopicNames[static_cast<std::size_t>(h.Topic)]);
+      out_ = Text(names_, index_.TopicNames[static_cast<std::size_t>(h.topic)]);
       out_ += ':';
-      out_ += std::to_string(h.Line);
-      if (!h.Error.empty()) {
+      out_ += std::to_string(h.line);
+      if (!h.error.empty()) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s: the expression gave up on this line (%s)\n", program_.c_str(),
-                     platform::VisibleControls(out_).c_str(), h.Error.c_str());
+                     platform::VisibleControls(out_).c_str(), h.error.c_str());
         continue;
       }
       out_ += ':';
-      out_ += Text(lines_, h.Text);
+      out_ += Text(lines_, h.text);
       out_ += '\n';
       std::fwrite(out_.data(), 1, out_.size(), stdout);
     }
@@ -66,14 +66,14 @@ class PrintingSink final : public helpfile::TextHitSink {
 
  private:
   static helpfile::TextOptions Options(const helpfile::TopicIndex& index, bool keepMarkers) {
-    const bool utf8 = index.Encoding != charset::Encoding::kUtf8 || platform::LocaleIsUtf8();
-    return {.Charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
-            .KeepLinkMarkers = keepMarkers,
-            .FileEncoding = index.Encoding};
+    const bool utf8 = index.encoding != charset::Encoding::kUtf8 || platform::LocaleIsUtf8();
+    return {.charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+            .keepLinkMarkers = keepMarkers,
+            .fileEncoding = index.encoding};
   }
 
   std::string Text(helpfile::TopicTextWriter& writer, std::string_view bytes) {
-    if (index_.Encoding != charset::Encoding::kUtf8 && &writer == &names_) return charset::cp437::ToUtf8(bytes);
+    if (index_.encoding != charset::Encoding::kUtf8 && &writer == &names_) return charset::cp437::ToUtf8(bytes);
     writer.Piece(bytes);
     writer.Flush();
     return converted_.Take();
@@ -117,7 +117,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
   helpfile::HelpFile file;
   helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = line.encoding;
+  scan.forcedEncoding = line.encoding;
   helpfile::HelpFile::Status st = file.Open(path);
   if (st == helpfile::HelpFile::Status::kOk) st = file.BuildIndex(index, scan);
   if (st == helpfile::HelpFile::Status::kNotFound) return Fail(program, "cannot open " + shown);
@@ -126,7 +126,7 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
 
   // The pattern comes as UTF-8 and is compiled for the file's encoding: a UTF-8 file is searched
   // for it as it is, a code page 437 file for its code page 437 bytes.
-  options.encoding = index.Encoding;
+  options.encoding = index.encoding;
   helpfile::TextPattern pattern = helpfile::TextPattern::CompileUtf8(line.pattern, options);
   if (!pattern.Valid()) return Fail(program, "not a valid expression: " + pattern.Error());
   if (!pattern.Unheld().empty())
@@ -135,12 +135,12 @@ int RunGrep(const std::vector<std::string>& args, const forms::ViewerConfig& con
 
   PrintingSink sink(index, program, line.raw);
   helpfile::TextScanResult r = helpfile::ScanTopicText(path, index, pattern, sink);
-  if (r.Status != helpfile::HelpFile::Status::kOk) {
+  if (r.status != helpfile::HelpFile::Status::kOk) {
     std::fflush(stdout);
     return Fail(program, "cannot read " + shown);
   }
   // A line the expression gave up on may have matched: as a failure to read, status 2.
-  return platform::FinishStandardOutput(program, r.GaveUp > 0 ? 2 : r.Matched > 0 ? 0 : 1);
+  return platform::FinishStandardOutput(program, r.gaveUp > 0 ? 2 : r.matched > 0 ? 0 : 1);
 }
 
 }  // namespace apps

@@ -126,7 +126,7 @@ int RunOnTerminal(const forms::ViewerConfig& viewer, const engine::StartOptions&
 bool OpenHelpSource(const std::string& file, bool pipeIsFile, const forms::ViewerConfig& config,
                     helpfile::HelpSource& source, std::string& error, bool watch) {
   return helpfile::FindHelpSource(file, pipeIsFile, {config.texts.helpFile}, source, error) &&
-         converter::ConvertHelpSource(source, {.MarkdownWidth = config.markdownWidth, .UseCache = !watch}, error);
+         converter::ConvertHelpSource(source, {.markdownWidth = config.markdownWidth, .useCache = !watch}, error);
 }
 
 WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& source,
@@ -147,7 +147,7 @@ WindowStart WindowStartFor(const CommandLine& line, const helpfile::HelpSource& 
   }
   if (!source.madeFrom.empty()) {
     start.madeFrom = source.madeFrom;
-    const converter::SourceConversionOptions conversion = {.MarkdownWidth = config.markdownWidth, .UseCache = false};
+    const converter::SourceConversionOptions conversion = {.markdownWidth = config.markdownWidth, .useCache = false};
     start.remake = [source, conversion] {
       std::string why;
       return converter::ConvertHelpSourceAgain(source, conversion, why) ? std::string() : why;

@@ -35,12 +35,12 @@ class StringSink : public helpfile::TextSink {
 // "; did you mean: A, B" with the nearest names, written as the output writes names; "" for none.
 std::string DidYouMean(const helpfile::TopicIndex& index, const helpfile::TopicNameMatch& match,
                        const helpfile::TextOptions& options) {
-  if (match.Nearest.empty()) return "";
+  if (match.nearest.empty()) return "";
   StringSink names;
   {
     helpfile::TopicTextWriter out(names, options);
-    for (std::int32_t k : match.Nearest) {
-      if (k != match.Nearest.front()) out.Converted(", ");
+    for (std::int32_t k : match.nearest) {
+      if (k != match.nearest.front()) out.Converted(", ");
       out.Piece(index.TopicNames[static_cast<std::size_t>(k)]);
     }
     out.Flush();
@@ -80,8 +80,8 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
                     const std::string& firstTopic) {
   using Status = helpfile::HelpFile::Status;
   helpfile::TextOptions options{
-      .Charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
-      .KeepLinkMarkers = line.raw};
+      .charset = platform::LocaleIsUtf8() ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
+      .keepLinkMarkers = line.raw};
   StdoutSink sink;
 
   helpfile::HelpFile file;
@@ -89,7 +89,7 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
   if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
   if (line.action == CommandLine::Action::kDumpAll) {
     // Read in one pass without an index: the encoding is decided as registration decides it.
-    options.FileEncoding = line.encoding ? *line.encoding : file.HeadEncoding();
+    options.fileEncoding = line.encoding ? *line.encoding : file.HeadEncoding();
     file.Close();
     helpfile::TopicTextWriter out(sink, options);
     st = helpfile::WriteAllTopicsText(source.path, out);
@@ -99,10 +99,10 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
 
   helpfile::TopicIndex index;
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = line.encoding;
+  scan.forcedEncoding = line.encoding;
   st = file.BuildIndex(index, scan);
   if (st != Status::kOk) return Fail(programName, FileProblem(st, source));
-  options.FileEncoding = index.Encoding;
+  options.fileEncoding = index.encoding;
   helpfile::TopicTextWriter out(sink, options);
 
   if (line.action == CommandLine::Action::kList) {
@@ -115,11 +115,11 @@ int WriteTextOutput(const CommandLine& line, const helpfile::HelpSource& source,
   const std::string& topic = line.topic.empty() ? firstTopic : line.topic;
   helpfile::TopicNameMatch match;
   if (line.topic.empty())
-    match.Topic = index.Find(topic);
+    match.topic = index.Find(topic);
   else
     match = helpfile::MatchTopicName(index, topic);
-  const std::int32_t k = match.Topic;
-  if (k == 0 && !match.Nearest.empty())
+  const std::int32_t k = match.topic;
+  if (k == 0 && !match.nearest.empty())
     return Fail(programName, "no topic '" + topic + "'" + DidYouMean(index, match, options));
   if (k == 0) return Fail(programName, "no topic '" + topic + "' in " + source.shownAs);
   st = helpfile::WriteTopicText(file, index, k, out);

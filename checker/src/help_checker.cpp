@@ -323,9 +323,9 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       HelpFile file(options.BlockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
       helpfile::ScanOptions scan;
-      scan.ForcedEncoding = options.Encoding;
+      scan.forcedEncoding = options.Encoding;
       switch (file.BuildIndex(index, scan)) {
-        case HelpFile::Status::kOk: encoding = index.Encoding; break;
+        case HelpFile::Status::kOk: encoding = index.encoding; break;
         case HelpFile::Status::kNoTopics: {
           // No index, so no encoding from it: told here by the same rule.
           std::string head(charset::kEncodingSniffBytes, '\0');

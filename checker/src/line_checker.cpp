@@ -127,26 +127,26 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // `piece`: as the checks read it (folded in a UTF-8 file); `raw`: as the file holds it.
   void Piece(const helpfile::LinePiece& piece, const helpfile::LinePiece& raw) {
     // (A folded piece may begin a line a second time: the one before held only a cut character.)
-    if (raw.Column == 1) StartLine(piece);
+    if (raw.column == 1) StartLine(piece);
     if (utf8_ && (Wanted(FindingKind::kInvalidUtf8) || hintCp437_)) InvalidSequences(piece);
     // The shape reads every byte first and tells which other readers the piece concerns; it
     // only counts, so the findings come in the same order. (A piece it does not read concerns
     // them all.)
     LineShape::Seen seen;
-    if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.Text, piece.Column, *this);
-    if (tailSniffing_ && seen.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.text, piece.column, *this);
+    if (tailSniffing_ && seen.High && raw.offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
+    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.text, piece.column, *this);
     if (sniffing_) Sniff(piece);
-    NoteEnd(raw, piece.Line);
-    if (piece.LineEnds) EndLine();
+    NoteEnd(raw, piece.line);
+    if (piece.lineEnds) EndLine();
   }
 
   // Where the lines read so far end, after the piece `raw` of line `line`.
   void NoteEnd(const helpfile::LinePiece& raw, std::int64_t line) {
-    if (!raw.Text.empty()) {
-      endOffset_ = raw.Offset + static_cast<std::int64_t>(raw.Text.size());
-      endColumn_ = utf8_ ? utf8Text_.Characters() + 1 : raw.Column + static_cast<std::int64_t>(raw.Text.size());
+    if (!raw.text.empty()) {
+      endOffset_ = raw.offset + static_cast<std::int64_t>(raw.text.size());
+      endColumn_ = utf8_ ? utf8Text_.Characters() + 1 : raw.column + static_cast<std::int64_t>(raw.text.size());
       endLine_ = line;
     } else if (line != endLine_) {
       endColumn_ = 1;
@@ -286,7 +286,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void StartLine(const helpfile::LinePiece& piece) {
-    line_ = piece.Line;
+    line_ = piece.line;
     kind_ = nextIsName_ ? Kind::kName : topic_ == 0 ? Kind::kPreamble : Kind::kBody;
     nextIsName_ = false;
     head_.clear();
@@ -295,13 +295,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     controlCount_ = 0;
     sawNonBlank_ = false;
     // Only a line that begins with '.', a space or a TAB can be a marker or look like one.
-    char first = piece.Text.empty() ? '\0' : piece.Text.front();
+    char first = piece.text.empty() ? '\0' : piece.text.front();
     watch_ = kind_ != Kind::kName && (first == '.' || IsBlank(first));
   }
 
   // Keeps the start of the line, and where the first non-space after it is.
   void Watch(const helpfile::LinePiece& piece) {
-    std::string_view t = piece.Text;
+    std::string_view t = piece.text;
     if (!sawNonBlank_) {
       // Most indented lines are plain text: settle that before copying anything.
       std::size_t i = 0;
@@ -322,7 +322,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (restNonSpace_ == 0 && !t.empty()) {
       std::size_t j = t.find_first_not_of(' ');
       if (j != std::string_view::npos)
-        restNonSpace_ = piece.Column + (t.data() - piece.Text.data()) + static_cast<std::int64_t>(j);
+        restNonSpace_ = piece.column + (t.data() - piece.text.data()) + static_cast<std::int64_t>(j);
     }
   }
 
@@ -521,7 +521,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // place among the line's findings however its bytes come in pieces; of very many only the
   // first are kept, the rest counted.
   void InvalidSequences(const helpfile::LinePiece& piece) {
-    std::string_view t = piece.Text;
+    std::string_view t = piece.text;
     for (std::size_t i = 0; i < t.size();) {
       if (static_cast<unsigned char>(t[i]) < 0x80) {
         ++i;
@@ -530,7 +530,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       charset::utf8::Decoded d = charset::utf8::DecodeAt(t, i);
       if (!d.valid) {
         if (invalid_.size() < kKeptInvalid) {
-          std::int64_t column = utf8Text_.CharColumn(piece.Column + static_cast<std::int64_t>(i));
+          std::int64_t column = utf8Text_.CharColumn(piece.column + static_cast<std::int64_t>(i));
           invalid_.push_back({column, static_cast<unsigned char>(t[i])});
         } else {
           ++invalidMore_;
@@ -587,7 +587,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Past the first 64 KiB of a code page 437 file: whether every byte above 127 still is part
   // of a valid UTF-8 sequence, and how many such sequences there are.
   void TailSniff(const helpfile::LinePiece& raw) {
-    std::string_view t = raw.Text;
+    std::string_view t = raw.text;
     std::size_t i = 0;
     for (; i < t.size(); ++i) {
       if (static_cast<unsigned char>(t[i]) < 0x80) continue;
@@ -598,8 +598,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         return;
       }
       if (result_.TailSequences++ == 0) {
-        result_.TailLine = raw.Line;
-        result_.TailColumn = raw.Column + static_cast<std::int64_t>(i);
+        result_.TailLine = raw.line;
+        result_.TailColumn = raw.column + static_cast<std::int64_t>(i);
         result_.TailBytes = std::string(t.substr(i, n));
       }
       i += n - 1;
@@ -608,16 +608,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   // The first bytes of the file: UTF-8 or UTF-16 where code page 437 is read.
   void Sniff(const helpfile::LinePiece& piece) {
-    if (piece.Offset >= kEncodingSniff) {
+    if (piece.offset >= kEncodingSniff) {
       SniffEnd();
       return;
     }
-    std::string_view t = piece.Text;
-    if (piece.Offset == 0 && t.size() >= 2 &&
+    std::string_view t = piece.text;
+    if (piece.offset == 0 && t.size() >= 2 &&
         ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
       sniffing_ = false;
       result_.HeadWarned = true;
-      Warning(FindingKind::kEncoding, piece.Line, 1,
+      Warning(FindingKind::kEncoding, piece.line, 1,
               "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
       return;
     }
@@ -633,8 +633,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         return;
       }
       if (utf8Bytes_.empty()) {
-        utf8Line_ = piece.Line;
-        utf8Column_ = piece.Column + static_cast<std::int64_t>(i);
+        utf8Line_ = piece.line;
+        utf8Column_ = piece.column + static_cast<std::int64_t>(i);
         utf8Bytes_ = t.substr(i, n);
       }
       i += n - 1;

@@ -166,7 +166,7 @@ std::vector<std::string> NearNames::OfUtf8(std::string_view text, std::size_t co
 }
 
 std::vector<std::string> NearNames::Of(std::string_view text, std::size_t count) const {
-  if (index_.Encoding == charset::Encoding::kUtf8) return OfUtf8(text, count);
+  if (index_.encoding == charset::Encoding::kUtf8) return OfUtf8(text, count);
   if (text.size() > kNearNameMost) return {};
   const auto& upper = charset::cp437::UpperCp850Table();
   auto fold = [&](std::string_view s, std::string& out) {

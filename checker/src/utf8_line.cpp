@@ -42,7 +42,7 @@ std::int64_t Utf8Line::Count(std::string_view text) {
 }
 
 helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
-  if (raw.Column == 1) {
+  if (raw.column == 1) {
     marks_.clear();
     carry_.clear();
     charsBefore_ = 0;
@@ -51,15 +51,15 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
     marks_.push_back({column_, charsBefore_, offset_});
     charsBefore_ += textChars_;
   }
-  offset_ = raw.Offset - static_cast<std::int64_t>(carry_.size());
-  std::string_view text = raw.Text;
-  bool cut = !raw.LineEnds && CutTail(text) > 0;
+  offset_ = raw.offset - static_cast<std::int64_t>(carry_.size());
+  std::string_view text = raw.text;
+  bool cut = !raw.lineEnds && CutTail(text) > 0;
   // An empty piece may come with no bytes behind it at all: memchr is not to see its null pointer.
   if (!carry_.empty() || cut || (!text.empty() && std::memchr(text.data(), '\xE2', text.size()) != nullptr)) {
     buffer_.assign(carry_);
     buffer_.append(text);
     carry_.clear();
-    if (!raw.LineEnds) {
+    if (!raw.lineEnds) {
       std::size_t keep = CutTail(buffer_);
       carry_.assign(buffer_, buffer_.size() - keep, keep);
       buffer_.resize(buffer_.size() - keep);
@@ -68,13 +68,13 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
     text = buffer_;
   }
   helpfile::LinePiece out = raw;
-  out.Text = text;
-  out.Column = next_;
+  out.text = text;
+  out.column = next_;
   column_ = next_;
   next_ += static_cast<std::int64_t>(text.size());
   text_ = text;
   // The piece's bytes may be gone by the next one (the reader's block is read into again).
-  textChars_ = raw.LineEnds ? 0 : Count(text);
+  textChars_ = raw.lineEnds ? 0 : Count(text);
   return out;
 }
 

@@ -127,8 +127,8 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
 
 // One option's argument applied to `o`; a message for the user when it is wrong.
 std::optional<std::string> Apply(const options::Given& g, Options& o) {
-  const std::string& v = g.Value;
-  switch (g.Id) {
+  const std::string& v = g.value;
+  switch (g.id) {
     case kWerror: o.WarningsAreErrors = true; break;
     case kSearchOnly:
       // Names on the command line are UTF-8; the file's are code page 437.
@@ -173,19 +173,19 @@ std::optional<std::string> Apply(const options::Given& g, Options& o) {
 // --help and --version, whose text is then in `text`.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o, bool& done, std::string& text) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return platform::VisibleControls(parsed.Error) + " (see --help)";
-  for (const options::Given& g : parsed.Options) {
-    if (g.Id == kHelp || g.Id == kVersion) {
-      text = g.Id == kHelp ? std::string(kUsage) + options::Usage(kOptions) + std::string(kUsageEnd)
+  if (!parsed.Ok()) return platform::VisibleControls(parsed.error) + " (see --help)";
+  for (const options::Given& g : parsed.options) {
+    if (g.id == kHelp || g.id == kVersion) {
+      text = g.id == kHelp ? std::string(kUsage) + options::Usage(kOptions) + std::string(kUsageEnd)
                            : std::string("zavocheck " ZAVO_VERSION "\n");
       done = true;
       return std::nullopt;
     }
   }
-  for (const options::Given& g : parsed.Options) {
+  for (const options::Given& g : parsed.options) {
     if (auto wrong = Apply(g, o)) return wrong;
   }
-  o.Files = parsed.Operands;
+  o.Files = parsed.operands;
   return std::nullopt;
 }
 

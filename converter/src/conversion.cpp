@@ -69,8 +69,8 @@ const char* MeaningOfByte(std::uint8_t byte) {
 
 // The code page 437 byte of `cp`, or why there is none.
 struct ByteOrWhy {
-  std::optional<std::uint8_t> Byte;
-  std::string Why;
+  std::optional<std::uint8_t> byte;
+  std::string why;
 };
 
 ByteOrWhy Cp437ByteOf(char32_t cp) {
@@ -117,7 +117,7 @@ Packed Utf8ToCp437(std::string_view utf8, LineEnd lineEnd) {
   if (utf8.starts_with(charset::utf8::kByteOrderMark)) utf8.remove_prefix(charset::utf8::kByteOrderMark.size());
   const std::string_view end = LineEndBytes(lineEnd);
   Packed packed;
-  packed.Bytes.reserve(utf8.size());
+  packed.bytes.reserve(utf8.size());
   std::size_t lineNumber = 0;
   ForEachLine(utf8, [&](std::string_view line, bool ended) {
     ++lineNumber;
@@ -128,7 +128,7 @@ Packed Utf8ToCp437(std::string_view utf8, LineEnd lineEnd) {
       ++column;
       const auto first = static_cast<unsigned char>(line[i]);
       if (first >= 0x20 && first < 0x7F) {  // printable ASCII: the same byte
-        packed.Bytes += line[i++];
+        packed.bytes += line[i++];
         continue;
       }
       const charset::utf8::Decoded d = charset::utf8::DecodeAt(line, i);
@@ -136,19 +136,19 @@ Packed Utf8ToCp437(std::string_view utf8, LineEnd lineEnd) {
       if (!d.valid) {
         std::array<char, 8> hex{};
         std::snprintf(hex.data(), hex.size(), "0x%02X", static_cast<unsigned>(first));
-        packed.Problems.push_back({lineNumber, column, std::string("invalid UTF-8: byte ") + hex.data()});
+        packed.problems.push_back({lineNumber, column, std::string("invalid UTF-8: byte ") + hex.data()});
         continue;
       }
       ByteOrWhy byte = Cp437ByteOf(d.cp);
-      if (!byte.Byte) {
-        packed.Problems.push_back({lineNumber, column, std::move(byte.Why)});
+      if (!byte.byte) {
+        packed.problems.push_back({lineNumber, column, std::move(byte.why)});
         continue;
       }
-      packed.Bytes += static_cast<char>(*byte.Byte);
+      packed.bytes += static_cast<char>(*byte.byte);
     }
-    if (ended) packed.Bytes += end;
+    if (ended) packed.bytes += end;
   });
-  if (!packed.Problems.empty()) packed.Bytes.clear();
+  if (!packed.problems.empty()) packed.bytes.clear();
   return packed;
 }
 

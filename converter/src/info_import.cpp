@@ -26,17 +26,17 @@ constexpr std::string_view kTopNode = "Top";
 constexpr std::string_view kContents = "Contents";
 
 struct InfoNode {
-  std::string Name;
-  std::string Next, Prev, Up;  // as written, quotes and all
-  std::string Body;            // the text after the node's first line
+  std::string name;
+  std::string next, prev, up;  // as written, quotes and all
+  std::string body;            // the text after the node's first line
 };
 
 struct Manual {
-  std::vector<InfoNode> Nodes;
+  std::vector<InfoNode> nodes;
   // Tag table entries in the order of their places: a node (true) or an anchor, and its name.
-  std::vector<std::pair<bool, std::string>> Tags;
-  std::vector<std::string> Parts;  // indirect table
-  bool Latin1 = false;
+  std::vector<std::pair<bool, std::string>> tags;
+  std::vector<std::string> parts;  // indirect table
+  bool latin1 = false;
 };
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -130,7 +130,7 @@ void ReadSections(std::string_view text, Manual& m, bool main) {
         const std::size_t end = section.find('\n', p + 1);
         const std::string_view line = section.substr(p + 1, end == std::string_view::npos ? end : end - p - 1);
         const std::size_t colon = line.rfind(':');
-        if (colon != std::string_view::npos) m.Parts.emplace_back(TrimSpaces(line.substr(0, colon)));
+        if (colon != std::string_view::npos) m.parts.emplace_back(TrimSpaces(line.substr(0, colon)));
         p = end;
       }
     } else if (StartsWithNoCase(section, "Tag Table:") && main) {
@@ -149,12 +149,12 @@ void ReadSections(std::string_view text, Manual& m, bool main) {
         p = end;
       }
       std::ranges::stable_sort(tags, {}, [](const auto& t) { return t.first; });
-      for (auto& t : tags) m.Tags.push_back(std::move(t.second));
+      for (auto& t : tags) m.tags.push_back(std::move(t.second));
     } else if (StartsWithNoCase(section, "Local Variables:")) {
       const std::size_t coding = section.find("coding:");
       if (coding != std::string_view::npos) {
         const std::string_view value = TrimSpaces(section.substr(coding + 7, section.find('\n', coding) - coding - 7));
-        m.Latin1 = StartsWithNoCase(value, "latin-1") || StartsWithNoCase(value, "iso-8859-1") ||
+        m.latin1 = StartsWithNoCase(value, "latin-1") || StartsWithNoCase(value, "iso-8859-1") ||
                    StartsWithNoCase(value, "iso-latin-1");
       }
     } else if (StartsWithNoCase(TrimSpaces(section), "File:")) {
@@ -162,14 +162,14 @@ void ReadSections(std::string_view text, Manual& m, bool main) {
       const std::size_t lineEnd = trimmed.find('\n');
       const std::string_view line = trimmed.substr(0, lineEnd);
       InfoNode n;
-      n.Name = OneLine(Field(line, "Node:"));
-      if (n.Name.empty()) continue;
-      n.Next = Field(line, "Next:");
-      n.Prev = Field(line, "Prev:");
-      if (n.Prev.empty()) n.Prev = Field(line, "Previous:");
-      n.Up = Field(line, "Up:");
-      if (lineEnd != std::string_view::npos) n.Body = std::string(trimmed.substr(lineEnd + 1));
-      m.Nodes.push_back(std::move(n));
+      n.name = OneLine(Field(line, "Node:"));
+      if (n.name.empty()) continue;
+      n.next = Field(line, "Next:");
+      n.prev = Field(line, "Prev:");
+      if (n.prev.empty()) n.prev = Field(line, "Previous:");
+      n.up = Field(line, "Up:");
+      if (lineEnd != std::string_view::npos) n.body = std::string(trimmed.substr(lineEnd + 1));
+      m.nodes.push_back(std::move(n));
     }
   }
 }
@@ -177,8 +177,8 @@ void ReadSections(std::string_view text, Manual& m, bool main) {
 // A reference's node as written: "(manual)name", either part may be missing, the name may be
 // quoted and broken across lines.
 struct NodeRef {
-  std::string Manual;
-  std::string Name;
+  std::string manual;
+  std::string name;
 };
 
 NodeRef ParseRef(std::string_view id) {
@@ -187,12 +187,12 @@ NodeRef ParseRef(std::string_view id) {
   if (id.starts_with('(')) {
     const std::size_t close = id.find(')');
     if (close != std::string_view::npos) {
-      r.Manual = OneLine(id.substr(1, close - 1));
+      r.manual = OneLine(id.substr(1, close - 1));
       id.remove_prefix(close + 1);
     }
   }
-  r.Name = OneLine(id);
-  if (r.Name.empty() && !r.Manual.empty()) r.Name = kTopNode;
+  r.name = OneLine(id);
+  if (r.name.empty() && !r.manual.empty()) r.name = kTopNode;
   return r;
 }
 
@@ -203,21 +203,21 @@ class InfoImporter {
   Imported Run() {
     // Names: Top is Contents, and gets that name before any node that is called so.
     TopicNamer namer;
-    std::vector<std::string> topicNames(m_.Nodes.size());
+    std::vector<std::string> topicNames(m_.nodes.size());
     // A manual without a Top node opens at its first node.
-    const auto top = std::ranges::find(m_.Nodes, kTopNode, &InfoNode::Name);
-    topicNames[top == m_.Nodes.end() ? 0 : static_cast<std::size_t>(top - m_.Nodes.begin())] = namer.Unique(kContents);
-    for (std::size_t i = 0; i < m_.Nodes.size(); ++i) {
+    const auto top = std::ranges::find(m_.nodes, kTopNode, &InfoNode::name);
+    topicNames[top == m_.nodes.end() ? 0 : static_cast<std::size_t>(top - m_.nodes.begin())] = namer.Unique(kContents);
+    for (std::size_t i = 0; i < m_.nodes.size(); ++i) {
       if (topicNames[i].empty()) {
         // A name of nothing but control characters still needs a name line.
-        const std::string shown = PlainText(m_.Nodes[i].Name);
+        const std::string shown = PlainText(m_.nodes[i].name);
         topicNames[i] = namer.Unique(shown.empty() ? "Node " + std::to_string(i + 1) : shown);
       }
-      topicOf_.emplace(m_.Nodes[i].Name, topicNames[i]);
+      topicOf_.emplace(m_.nodes[i].name, topicNames[i]);
     }
     // An anchor leads to the node it is in: the node whose place is the last before it.
     std::string within;
-    for (const auto& [isNode, name] : m_.Tags) {
+    for (const auto& [isNode, name] : m_.tags) {
       if (isNode) {
         within = name;
       } else if (const auto node = topicOf_.find(within); node != topicOf_.end()) {
@@ -227,11 +227,11 @@ class InfoImporter {
     for (const auto& [name, topic] : topicOf_) folded_.emplace(charset::unicode::FoldUtf8(name), topic);
 
     HelpTextWriter writer;
-    for (std::size_t i = 0; i < m_.Nodes.size(); ++i) {
-      const InfoNode& n = m_.Nodes[i];
+    for (std::size_t i = 0; i < m_.nodes.size(); ++i) {
+      const InfoNode& n = m_.nodes[i];
       writer.BeginTopic(topicNames[i]);
       std::string pointers;
-      for (const auto& [label, id] : {std::pair{"Next: ", &n.Next}, {"Prev: ", &n.Prev}, {"Up: ", &n.Up}}) {
+      for (const auto& [label, id] : {std::pair{"Next: ", &n.next}, {"Prev: ", &n.prev}, {"Up: ", &n.up}}) {
         if (id->empty()) continue;
         if (!pointers.empty()) pointers += "  ";
         pointers += label;
@@ -239,7 +239,7 @@ class InfoImporter {
         pointers += topic ? Link(*topic) : PlainText(OneLine(*id));
       }
       if (!pointers.empty()) writer.AddLine(pointers);
-      std::string body = Body(n.Body);
+      std::string body = Body(n.body);
       while (!body.empty() && (body.back() == '\n' || body.back() == ' ')) body.pop_back();
       std::size_t start = 0;
       while (start <= body.size()) {
@@ -250,10 +250,10 @@ class InfoImporter {
       }
     }
     Imported r;
-    r.Ok = true;
-    r.Topics = writer.Topics();
-    r.Text = writer.Finish();
-    r.Warnings = std::move(warnings_);
+    r.ok = true;
+    r.topics = writer.Topics();
+    r.text = writer.Finish();
+    r.warnings = std::move(warnings_);
     return r;
   }
 
@@ -263,8 +263,8 @@ class InfoImporter {
   }
 
   bool OtherManual(const NodeRef& r) const {
-    if (r.Manual.empty()) return false;
-    std::string name = r.Manual;
+    if (r.manual.empty()) return false;
+    std::string name = r.manual;
     if (name.ends_with(".info")) name.resize(name.size() - 5);
     return charset::unicode::FoldUtf8(name) != charset::unicode::FoldUtf8(manual_);
   }
@@ -272,7 +272,7 @@ class InfoImporter {
   // The topic a reference leads to, or nothing (another manual, or no such node).
   std::optional<std::string> Resolve(const NodeRef& r) const {
     if (OtherManual(r)) return std::nullopt;
-    const std::string& name = r.Name.empty() ? std::string(kTopNode) : r.Name;
+    const std::string& name = r.name.empty() ? std::string(kTopNode) : r.name;
     if (const auto t = topicOf_.find(name); t != topicOf_.end()) return t->second;
     if (const auto t = folded_.find(charset::unicode::FoldUtf8(name)); t != folded_.end()) return t->second;
     return std::nullopt;
@@ -324,10 +324,10 @@ class InfoImporter {
   // Where a reference that starts at `at` (its '*') ends, its label and its node; nothing when
   // the text there is no reference. `skip` is the length of "*note " or "* ".
   struct Parsed {
-    std::size_t End = 0;
-    std::string Label;
-    std::string Id;
-    bool SameName = false;  // the "label::" form
+    std::size_t end = 0;
+    std::string label;
+    std::string id;
+    bool sameName = false;  // the "label::" form
   };
 
   static std::optional<Parsed> ParseReference(std::string_view t, std::size_t at, std::size_t skip, bool menu,
@@ -343,7 +343,7 @@ class InfoImporter {
     if (p < paragraphEnd && t[p] == kQuote) {
       const std::size_t close = w.find(kQuote, p + 1);
       if (close == std::string_view::npos || close + 1 >= paragraphEnd || t[close + 1] != ':') return std::nullopt;
-      r.Label = OneLine(t.substr(p + 1, close - p - 1));
+      r.label = OneLine(t.substr(p + 1, close - p - 1));
       colon = close + 1;
     } else if (index) {
       // An index entry's text may hold colons itself: it runs to the last ": " before the
@@ -357,20 +357,20 @@ class InfoImporter {
       --dot;
       const std::size_t c = t.rfind(": ", dot);
       if (c == std::string_view::npos || c < p) return std::nullopt;
-      r.Label = OneLine(t.substr(p, c - p));
-      r.Id = std::string(t.substr(c + 1, dot - c - 1));
-      r.End = dot + 1;
+      r.label = OneLine(t.substr(p, c - p));
+      r.id = std::string(t.substr(c + 1, dot - c - 1));
+      r.end = dot + 1;
       return r;
     } else {
       colon = t.find(':', p);
       if (colon == std::string_view::npos || colon >= paragraphEnd) return std::nullopt;
-      r.Label = OneLine(t.substr(p, colon - p));
+      r.label = OneLine(t.substr(p, colon - p));
     }
-    if (r.Label.empty()) return std::nullopt;
+    if (r.label.empty()) return std::nullopt;
     if (colon + 1 < t.size() && t[colon + 1] == ':') {
-      r.Id = r.Label;
-      r.SameName = true;
-      r.End = colon + 2;
+      r.id = r.label;
+      r.sameName = true;
+      r.end = colon + 2;
       return r;
     }
     std::size_t q = colon + 1;
@@ -395,11 +395,29 @@ class InfoImporter {
       }
       if (q >= paragraphEnd && !menu) return std::nullopt;
     }
-    r.Id = std::string(t.substr(idStart, q - idStart));
+    r.id = std::string(t.substr(idStart, q - idStart));
     // The period or comma after the node is the sentence's, and stays; a menu's is dropped.
-    r.End = q;
-    if (menu && q < t.size() && (t[q] == '.' || t[q] == ',')) r.End = q + 1;
+    r.end = q;
+    if (menu && q < t.size() && (t[q] == '.' || t[q] == ',')) r.end = q + 1;
     return r;
+  }
+
+  // Keeps a menu's descriptions in their column: after the link `shown` that replaced `span`, takes
+  // up or gives back spaces from t[i] on.
+  static void KeepMenuColumn(std::string_view t, std::string_view span, std::string_view shown, std::size_t& i,
+                             std::string& out) {
+    const std::size_t was =
+        TextCells(span.substr(span.rfind('\n') == std::string_view::npos ? 0 : span.rfind('\n') + 1));
+    const std::size_t now = TextCells(shown);
+    if (now > was) {
+      std::size_t extra = now - was;
+      while (extra > 0 && i + 2 < t.size() && t[i] == ' ' && t[i + 1] == ' ') {
+        ++i;
+        --extra;
+      }
+    } else if (i < t.size() && t[i] == ' ') {
+      out += std::string(was - now, ' ');
+    }
   }
 
   // A node's text with its references as links.
@@ -442,26 +460,26 @@ class InfoImporter {
         out += t[i++];
         continue;
       }
-      const NodeRef target = ParseRef(ref->Id);
+      const NodeRef target = ParseRef(ref->id);
       const std::optional<std::string> topic = Resolve(target);
       if (!topic) {
         // Not a link: the reference stays as it was written, line breaks and all.
         if (!OtherManual(target)) {
-          warnings_.push_back({{}, 0, 0, "reference to no node: '" + PlainText(OneLine(ref->Id)) + "'"});
+          warnings_.push_back({{}, 0, 0, "reference to no node: '" + PlainText(OneLine(ref->id)) + "'"});
         }
         if (note) out += t[i + 1] == 'N' ? "See" : "see";
-        out += t.substr(note ? i + 5 : i, ref->End - (note ? i + 5 : i));
-        i = ref->End;
+        out += t.substr(note ? i + 5 : i, ref->end - (note ? i + 5 : i));
+        i = ref->end;
         continue;
       }
       std::string shown;
-      const std::string label = ref->SameName ? OneLine(ref->Id) : ref->Label;
+      const std::string label = ref->sameName ? OneLine(ref->id) : ref->label;
       if (note) {
         shown = std::string(t[i + 1] == 'N' ? "See " : "see ") + Shown(label, *topic, false);
       } else {
         shown = "* " + Shown(label, *topic, true);
       }
-      const std::string_view span = t.substr(i, ref->End - i);
+      const std::string_view span = t.substr(i, ref->end - i);
       const std::size_t lastBreak = span.rfind('\n');
       if (lastBreak != std::string_view::npos) {
         // A link stays on one line: on the reference's first line when nothing stands before
@@ -476,22 +494,8 @@ class InfoImporter {
         }
       }
       out += shown;
-      i = ref->End;
-      if (!note) {
-        // Keep a menu's descriptions in their column: take up or give back spaces after it.
-        const std::size_t was =
-            TextCells(span.substr(span.rfind('\n') == std::string_view::npos ? 0 : span.rfind('\n') + 1));
-        const std::size_t now = TextCells(shown);
-        if (now > was) {
-          std::size_t extra = now - was;
-          while (extra > 0 && i + 2 < t.size() && t[i] == ' ' && t[i + 1] == ' ') {
-            ++i;
-            --extra;
-          }
-        } else if (i < t.size() && t[i] == ' ') {
-          out += std::string(was - now, ' ');
-        }
-      }
+      i = ref->end;
+      if (!note) KeepMenuColumn(t, span, shown, i, out);
     }
     std::erase(out, kQuote);
     return out;
@@ -526,23 +530,23 @@ class InfoImporter {
 Imported InfoToHelp(std::string_view main, std::string_view manual, const InfoPartReader& readPart) {
   Manual m;
   ReadSections(main, m, true);
-  for (const std::string& part : m.Parts) {
+  for (const std::string& part : m.parts) {
     std::string error;
     const std::optional<std::string> text = readPart(part, error);
-    if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = part + ": " += error, .Warnings = {}};
+    if (!text) return {.ok = false, .text = {}, .topics = 0, .error = part + ": " += error, .warnings = {}};
     ReadSections(*text, m, false);
   }
-  if (m.Nodes.empty()) return {.Ok = false, .Text = {}, .Topics = 0, .Error = "no Info nodes in it", .Warnings = {}};
-  for (InfoNode& n : m.Nodes) {
-    if (!m.Latin1 && charset::utf8::IsValid(n.Body, false)) continue;
-    n.Name = Latin1ToUtf8(n.Name);
-    n.Next = Latin1ToUtf8(n.Next);
-    n.Prev = Latin1ToUtf8(n.Prev);
-    n.Up = Latin1ToUtf8(n.Up);
-    n.Body = Latin1ToUtf8(n.Body);
+  if (m.nodes.empty()) return {.ok = false, .text = {}, .topics = 0, .error = "no Info nodes in it", .warnings = {}};
+  for (InfoNode& n : m.nodes) {
+    if (!m.latin1 && charset::utf8::IsValid(n.body, false)) continue;
+    n.name = Latin1ToUtf8(n.name);
+    n.next = Latin1ToUtf8(n.next);
+    n.prev = Latin1ToUtf8(n.prev);
+    n.up = Latin1ToUtf8(n.up);
+    n.body = Latin1ToUtf8(n.body);
   }
-  if (m.Latin1) {
-    for (auto& tag : m.Tags) tag.second = Latin1ToUtf8(tag.second);
+  if (m.latin1) {
+    for (auto& tag : m.tags) tag.second = Latin1ToUtf8(tag.second);
   }
   return InfoImporter(std::move(m), manual).Run();
 }

@@ -83,7 +83,7 @@ Imported ImportInfoFile(const std::string& path) {
   std::string error;
   std::size_t budget = kMaxUncompressed;
   const std::optional<std::string> text = ReadPart(main, error, budget);
-  if (!text) return {.Ok = false, .Text = {}, .Topics = 0, .Error = error, .Warnings = {}};
+  if (!text) return {.ok = false, .text = {}, .topics = 0, .error = error, .warnings = {}};
   const auto readPart = [&main, &budget](const std::string& part, std::string& why) -> std::optional<std::string> {
     std::filesystem::path p = main.parent_path() / part;
     if (!Exists(p)) {
@@ -94,8 +94,8 @@ Imported ImportInfoFile(const std::string& path) {
     return ReadPart(p, why, budget);
   };
   Imported imported = InfoToHelp(*text, ManualName(main), readPart);
-  for (ImportNote& note : imported.Warnings)
-    if (note.File.empty()) note.File = main.string();
+  for (ImportNote& note : imported.warnings)
+    if (note.file.empty()) note.file = main.string();
   return imported;
 }
 

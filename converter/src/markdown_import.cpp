@@ -191,26 +191,26 @@ std::vector<std::string> Wrap(std::string_view text, std::size_t width) {
 }
 
 struct Topic {
-  std::string Wanted;  // the heading's text, or the file's name
-  std::string Name;    // unique among the topics
-  int Level = 0;       // 0: a file's text before its first heading, or Contents
-  int File = -1;       // -1: the Contents made here
-  std::vector<cmark_node*> Blocks;
+  std::string wanted;  // the heading's text, or the file's name
+  std::string name;    // unique among the topics
+  int level = 0;       // 0: a file's text before its first heading, or Contents
+  int file = -1;       // -1: the Contents made here
+  std::vector<cmark_node*> blocks;
 };
 
 struct Source {
-  const MarkdownFile* File = nullptr;
-  Document Doc;
-  std::filesystem::path Path;  // normalised
-  int FirstTopic = -1;
-  std::unordered_map<std::string, int> Slugs;  // slug: topic
+  const MarkdownFile* file = nullptr;
+  Document doc;
+  std::filesystem::path path;  // normalised
+  int firstTopic = -1;
+  std::unordered_map<std::string, int> slugs;  // slug: topic
 };
 
 // What a line's start is drawn with: the first line of a list item its marker, the rest the
 // marker's room.
 struct Prefix {
-  std::string First;
-  std::string Rest;
+  std::string first;
+  std::string rest;
 };
 
 class MarkdownImporter {
@@ -218,9 +218,9 @@ class MarkdownImporter {
   MarkdownImporter(const std::vector<MarkdownFile>& files, const MarkdownOptions& options) : options_(options) {
     for (const MarkdownFile& f : files) {
       Source s;
-      s.File = &f;
-      s.Doc = Parse(f.Text);
-      s.Path = std::filesystem::path(f.Name).lexically_normal();
+      s.file = &f;
+      s.doc = Parse(f.text);
+      s.path = std::filesystem::path(f.name).lexically_normal();
       sources_.push_back(std::move(s));
     }
   }
@@ -231,7 +231,7 @@ class MarkdownImporter {
     for (std::size_t t = 0; t < topics_.size(); ++t) {
       lines_.clear();
       Render(static_cast<int>(t));
-      writer.BeginTopic(topics_[t].Name);
+      writer.BeginTopic(topics_[t].name);
       std::size_t first = 0;
       while (first < lines_.size() && lines_[first].empty()) ++first;
       std::size_t last = lines_.size();
@@ -239,10 +239,10 @@ class MarkdownImporter {
       for (std::size_t i = first; i < last; ++i) writer.AddLine(lines_[i]);
     }
     Imported result;
-    result.Ok = true;
-    result.Topics = writer.Topics();
-    result.Text = writer.Finish();
-    result.Warnings = std::move(warnings_);
+    result.ok = true;
+    result.topics = writer.Topics();
+    result.text = writer.Finish();
+    result.warnings = std::move(warnings_);
     return result;
   }
 
@@ -254,56 +254,56 @@ class MarkdownImporter {
       Source& s = sources_[f];
       int current = -1;
       std::unordered_map<cmark_node*, int> topicOfBlock;
-      for (cmark_node* b = cmark_node_first_child(s.Doc.get()); b != nullptr; b = cmark_node_next(b)) {
+      for (cmark_node* b = cmark_node_first_child(s.doc.get()); b != nullptr; b = cmark_node_next(b)) {
         const bool starts =
-            cmark_node_get_type(b) == CMARK_NODE_HEADING && cmark_node_get_heading_level(b) <= options_.SplitLevel;
+            cmark_node_get_type(b) == CMARK_NODE_HEADING && cmark_node_get_heading_level(b) <= options_.splitLevel;
         if (starts) {
           Topic t;
-          t.Wanted = PlainOf(b);
-          if (t.Wanted.empty()) t.Wanted = s.Path.stem().string();
-          t.Level = cmark_node_get_heading_level(b);
-          t.File = static_cast<int>(f);
+          t.wanted = PlainOf(b);
+          if (t.wanted.empty()) t.wanted = s.path.stem().string();
+          t.level = cmark_node_get_heading_level(b);
+          t.file = static_cast<int>(f);
           current = static_cast<int>(topics_.size());
           topics_.push_back(std::move(t));
         } else if (current < 0) {
           Topic t;
-          t.Wanted = PlainText(s.Path.stem().string());
-          t.File = static_cast<int>(f);
+          t.wanted = PlainText(s.path.stem().string());
+          t.file = static_cast<int>(f);
           current = static_cast<int>(topics_.size());
           if (f == 0) preambleOfFirst = current;
           topics_.push_back(std::move(t));
-          topics_.back().Blocks.push_back(b);
+          topics_.back().blocks.push_back(b);
         } else {
-          topics_[current].Blocks.push_back(b);
+          topics_[current].blocks.push_back(b);
         }
-        if (s.FirstTopic < 0) s.FirstTopic = current;
+        if (s.firstTopic < 0) s.firstTopic = current;
         topicOfBlock[b] = current;
       }
       // Every heading's anchor leads to the topic it is in.
       std::unordered_map<std::string, int> slugUses;
-      cmark_iter* it = cmark_iter_new(s.Doc.get());
+      cmark_iter* it = cmark_iter_new(s.doc.get());
       for (cmark_event_type ev; (ev = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
         cmark_node* n = cmark_iter_get_node(it);
         if (ev != CMARK_EVENT_ENTER || cmark_node_get_type(n) != CMARK_NODE_HEADING) continue;
         cmark_node* top = n;
-        while (cmark_node_parent(top) != s.Doc.get()) top = cmark_node_parent(top);
+        while (cmark_node_parent(top) != s.doc.get()) top = cmark_node_parent(top);
         std::string slug = SlugOf(PlainOf(n));
         const int uses = slugUses[slug]++;
         if (uses > 0) slug += "-" + std::to_string(uses);
-        s.Slugs.emplace(slug, topicOfBlock[top]);
+        s.slugs.emplace(slug, topicOfBlock[top]);
       }
       cmark_iter_free(it);
     }
 
     const bool hasContents = std::ranges::any_of(topics_, [](const Topic& t) {
-      return charset::unicode::FoldUtf8(t.Wanted) == charset::unicode::FoldUtf8(kContents);
+      return charset::unicode::FoldUtf8(t.wanted) == charset::unicode::FoldUtf8(kContents);
     });
     if (!hasContents) {
       Topic contents;
-      contents.Wanted = std::string(kContents);
+      contents.wanted = std::string(kContents);
       if (preambleOfFirst >= 0) {
         // The first file's opening text opens the Contents instead of a topic of its own.
-        contents.Blocks = std::move(topics_[preambleOfFirst].Blocks);
+        contents.blocks = std::move(topics_[preambleOfFirst].blocks);
         topics_.erase(topics_.begin() + preambleOfFirst);
       }
       topics_.insert(topics_.begin(), std::move(contents));
@@ -315,62 +315,62 @@ class MarkdownImporter {
         }
       };
       for (Source& s : sources_) {
-        shift(s.FirstTopic);
-        for (auto& [slug, t] : s.Slugs) shift(t);
+        shift(s.firstTopic);
+        for (auto& [slug, t] : s.slugs) shift(t);
       }
       generatedContents_ = true;
     }
     TopicNamer namer;
     for (std::size_t t = 0; t < topics_.size(); ++t) {
-      if (topics_[t].Wanted.empty()) topics_[t].Wanted = "Topic " + std::to_string(t + 1);
-      topics_[t].Name = namer.Unique(topics_[t].Wanted);
-      byName_.emplace(charset::unicode::FoldUtf8(topics_[t].Wanted), static_cast<int>(t));
-      byName_.emplace(charset::unicode::FoldUtf8(topics_[t].Name), static_cast<int>(t));
+      if (topics_[t].wanted.empty()) topics_[t].wanted = "Topic " + std::to_string(t + 1);
+      topics_[t].name = namer.Unique(topics_[t].wanted);
+      byName_.emplace(charset::unicode::FoldUtf8(topics_[t].wanted), static_cast<int>(t));
+      byName_.emplace(charset::unicode::FoldUtf8(topics_[t].name), static_cast<int>(t));
     }
   }
 
   void Render(int t) {
     const Topic& topic = topics_[t];
     Prefix top;
-    for (cmark_node* b : topic.Blocks) Block(b, topic.File < 0 ? 0 : topic.File, top, false);
+    for (cmark_node* b : topic.blocks) Block(b, topic.file < 0 ? 0 : topic.file, top, false);
     if (t == 0 && generatedContents_) {
       Gap(top);
       int minLevel = 6;
-      for (std::size_t k = 1; k < topics_.size(); ++k) minLevel = std::min(minLevel, std::max(topics_[k].Level, 1));
+      for (std::size_t k = 1; k < topics_.size(); ++k) minLevel = std::min(minLevel, std::max(topics_[k].level, 1));
       for (std::size_t k = 1; k < topics_.size(); ++k) {
-        const int level = std::max(topics_[k].Level, 1);
+        const int level = std::max(topics_[k].level, 1);
         Emit(top, Spaces(2 * static_cast<std::size_t>(level - minLevel)) + LinkTo(static_cast<int>(k)));
       }
       return;
     }
-    if (lines_.empty() && topic.Level > 0) {
+    if (lines_.empty() && topic.level > 0) {
       // A heading with nothing under it but deeper headings: its topic lists theirs.
-      for (std::size_t k = t + 1; k < topics_.size() && topics_[k].File == topic.File && topics_[k].Level > topic.Level;
+      for (std::size_t k = t + 1; k < topics_.size() && topics_[k].file == topic.file && topics_[k].level > topic.level;
            ++k) {
         Emit(top,
-             Spaces(2 * static_cast<std::size_t>(topics_[k].Level - topic.Level - 1)) + LinkTo(static_cast<int>(k)));
+             Spaces(2 * static_cast<std::size_t>(topics_[k].level - topic.level - 1)) + LinkTo(static_cast<int>(k)));
       }
     }
   }
 
   std::string LinkTo(int t) const {
-    return std::string(helpfile::kLinkStartUtf8) + topics_[t].Name + std::string(helpfile::kLinkEndUtf8);
+    return std::string(helpfile::kLinkStartUtf8) + topics_[t].name + std::string(helpfile::kLinkEndUtf8);
   }
 
   void Emit(Prefix& p, std::string_view text) {
-    lines_.push_back(p.First + std::string(text));
-    p.First = p.Rest;
+    lines_.push_back(p.first + std::string(text));
+    p.first = p.rest;
   }
 
   // A blank line between two blocks, none before the first block of a list item.
   void Gap(const Prefix& p) {
-    if (lines_.empty() || p.First != p.Rest || Trimmed(lines_.back()).empty()) return;
-    lines_.push_back(Trimmed(p.Rest).empty() ? std::string() : p.Rest);
+    if (lines_.empty() || p.first != p.rest || Trimmed(lines_.back()).empty()) return;
+    lines_.push_back(Trimmed(p.rest).empty() ? std::string() : p.rest);
   }
 
   std::size_t Room(const Prefix& p) const {
-    const std::size_t used = TextCells(p.Rest);
-    return options_.Width > used + 10 ? options_.Width - used : 10;
+    const std::size_t used = TextCells(p.rest);
+    return options_.width > used + 10 ? options_.width - used : 10;
   }
 
   void Block(cmark_node* b, int file, Prefix& p, bool tight) {
@@ -425,10 +425,10 @@ class MarkdownImporter {
       }
       case CMARK_NODE_BLOCK_QUOTE: {
         Gap(p);
-        Prefix inner{p.First + std::string(kQuoteBar), p.Rest + std::string(kQuoteBar)};
+        Prefix inner{p.first + std::string(kQuoteBar), p.rest + std::string(kQuoteBar)};
         for (cmark_node* c = cmark_node_first_child(b); c != nullptr; c = cmark_node_next(c))
           Block(c, file, inner, false);
-        p.First = p.Rest;
+        p.first = p.rest;
         break;
       }
       case CMARK_NODE_LIST: List(b, file, p, tight); break;
@@ -463,14 +463,14 @@ class MarkdownImporter {
       }
       if (!first && !tight) lines_.emplace_back();
       first = false;
-      Prefix inner{p.First + marker, p.Rest + Spaces(TextCells(marker))};
+      Prefix inner{p.first + marker, p.rest + Spaces(TextCells(marker))};
       bool firstBlock = true;
       for (cmark_node* c = cmark_node_first_child(item); c != nullptr; c = cmark_node_next(c)) {
         Block(c, file, inner, tight || firstBlock);
         firstBlock = false;
       }
-      if (inner.First != inner.Rest) Emit(inner, "");  // an empty item still shows its marker
-      p.First = p.Rest;
+      if (inner.first != inner.rest) Emit(inner, "");  // an empty item still shows its marker
+      p.first = p.rest;
     }
   }
 
@@ -557,7 +557,7 @@ class MarkdownImporter {
         external = true;
         return std::nullopt;
       }
-      if (slug.empty()) return other->FirstTopic >= 0 ? std::optional<int>(other->FirstTopic) : std::nullopt;
+      if (slug.empty()) return other->firstTopic >= 0 ? std::optional<int>(other->firstTopic) : std::nullopt;
       return FindSlug(*other, slug);
     }
     if (const auto named = byName_.find(charset::unicode::FoldUtf8(url)); named != byName_.end()) return named->second;
@@ -567,18 +567,18 @@ class MarkdownImporter {
   }
 
   static std::optional<int> FindSlug(const Source& s, const std::string& slug) {
-    const auto found = s.Slugs.find(charset::unicode::FoldUtf8(slug));
-    if (found == s.Slugs.end()) return std::nullopt;
+    const auto found = s.slugs.find(charset::unicode::FoldUtf8(slug));
+    if (found == s.slugs.end()) return std::nullopt;
     return found->second;
   }
 
   const Source* FindFile(std::string_view path, int from) const {
-    const std::filesystem::path wanted = (sources_[from].Path.parent_path() / std::string(path)).lexically_normal();
+    const std::filesystem::path wanted = (sources_[from].path.parent_path() / std::string(path)).lexically_normal();
     for (const Source& s : sources_)
-      if (s.Path == wanted) return &s;
+      if (s.path == wanted) return &s;
     const Source* byName = nullptr;
     for (const Source& s : sources_) {
-      if (s.Path.filename() != wanted.filename()) continue;
+      if (s.path.filename() != wanted.filename()) continue;
       if (byName != nullptr) return nullptr;
       byName = &s;
     }
@@ -596,12 +596,12 @@ class MarkdownImporter {
     const std::optional<int> target = Target(url, file, external);
     if (target) {
       const Topic& t = topics_[*target];
-      if (label.empty() || charset::unicode::FoldUtf8(label) == charset::unicode::FoldUtf8(t.Name)) {
-        std::string shown = label.empty() ? t.Name : label;
+      if (label.empty() || charset::unicode::FoldUtf8(label) == charset::unicode::FoldUtf8(t.name)) {
+        std::string shown = label.empty() ? t.name : label;
         std::ranges::replace(shown, ' ', kNoBreakSpace);
         out += std::string(helpfile::kLinkStartUtf8) + shown + std::string(helpfile::kLinkEndUtf8);
       } else {
-        std::string name = t.Name;
+        std::string name = t.name;
         std::ranges::replace(name, ' ', kNoBreakSpace);
         out += label + " " + std::string(helpfile::kLinkStartUtf8) + name + std::string(helpfile::kLinkEndUtf8);
       }
@@ -616,7 +616,7 @@ class MarkdownImporter {
       }
       return;
     }
-    warnings_.push_back({sources_[file].File->Name, static_cast<std::size_t>(cmark_node_get_start_line(link)),
+    warnings_.push_back({sources_[file].file->name, static_cast<std::size_t>(cmark_node_get_start_line(link)),
                          static_cast<std::size_t>(cmark_node_get_start_column(link)),
                          "link to no heading: '" + PlainText(url) + "'"});
     out += label;
@@ -634,7 +634,7 @@ class MarkdownImporter {
 }  // namespace
 
 Imported MarkdownToHelp(const std::vector<MarkdownFile>& files, const MarkdownOptions& options) {
-  if (files.empty()) return {.Ok = false, .Text = {}, .Topics = 0, .Error = "no Markdown file", .Warnings = {}};
+  if (files.empty()) return {.ok = false, .text = {}, .topics = 0, .error = "no Markdown file", .warnings = {}};
   return MarkdownImporter(files, options).Run();
 }
 

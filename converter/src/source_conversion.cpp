@@ -34,18 +34,18 @@ bool LooksLikeInfo(std::string_view text) {
 }
 
 std::optional<std::string> FromImport(Imported imported, std::string& error) {
-  if (!imported.Ok) {
-    error = imported.Error;
+  if (!imported.ok) {
+    error = imported.error;
     return std::nullopt;
   }
-  return std::move(imported.Text);
+  return std::move(imported.text);
 }
 
 std::optional<std::string> FromMarkdown(const std::string& path, std::optional<std::string> text,
                                         const SourceConversionOptions& options, std::string& error) {
   if (!text) return std::nullopt;
-  const std::vector<MarkdownFile> files = {{.Name = path, .Text = std::move(*text)}};
-  return FromImport(MarkdownToHelp(files, {.Width = options.MarkdownWidth}), error);
+  const std::vector<MarkdownFile> files = {{.name = path, .text = std::move(*text)}};
+  return FromImport(MarkdownToHelp(files, {.width = options.markdownWidth}), error);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ bool ConvertHelpSource(helpfile::HelpSource& source, const SourceConversionOptio
   if (source.format == helpfile::SourceFormat::kHelpFile || source.fromStandardInput) return true;
   std::string why;
   std::optional<ConversionCache> cache;
-  if (options.UseCache) cache.emplace(source.path, source.format, "width " + std::to_string(options.MarkdownWidth));
+  if (options.useCache) cache.emplace(source.path, source.format, "width " + std::to_string(options.markdownWidth));
   std::optional<std::string> kept = cache ? cache->Open() : std::nullopt;
   if (!kept) {
     const std::optional<std::string> text = HelpTextOf(source.path, source.format, options, why);

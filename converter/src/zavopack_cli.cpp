@@ -84,10 +84,10 @@ constexpr std::array kOptions = {
 std::optional<long> NumberOf(std::string_view name, const options::Given& g, long least, long most,
                              std::string& error) {
   char* end = nullptr;
-  const long v = std::strtol(g.Value.c_str(), &end, 10);
-  if (g.Value.empty() || *end != 0 || v < least || v > most) {
+  const long v = std::strtol(g.value.c_str(), &end, 10);
+  if (g.value.empty() || *end != 0 || v < least || v > most) {
     error = "option '" + std::string(name) + "' takes a number from " + std::to_string(least) + " to " +
-            std::to_string(most) + ", not '" + g.Value + "'";
+            std::to_string(most) + ", not '" + g.value + "'";
     return std::nullopt;
   }
   return v;
@@ -95,7 +95,7 @@ std::optional<long> NumberOf(std::string_view name, const options::Given& g, lon
 
 // The message is one line whatever the arguments it quotes hold: their control bytes as escapes.
 ParsedPackCommand Fail(const std::string& error) {
-  return {.Ok = false, .Command = {}, .Error = platform::VisibleControls(error)};
+  return {.ok = false, .command = {}, .error = platform::VisibleControls(error)};
 }
 
 std::string Count(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -106,41 +106,41 @@ options::OptionTable ZavopackOptions() { return kOptions; }
 
 ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return Fail(parsed.Error);
+  if (!parsed.Ok()) return Fail(parsed.error);
   PackCommand command;
-  const std::vector<std::string>& files = parsed.Operands;
+  const std::vector<std::string>& files = parsed.operands;
   int actions = 0;  // options that say what the program does: one at most
   int lineEnds = 0;
   int numbers = 0;
   std::string error;
-  for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
-      case kToCp437: command.Do = Action::kToCp437; break;
-      case kToUtf8: command.Do = Action::kToUtf8; break;
-      case kFromMarkdown: command.Do = Action::kFromMarkdown; break;
-      case kFromInfo: command.Do = Action::kFromInfo; break;
-      case kHelp: command.Do = Action::kHelp; break;
-      case kVersion: command.Do = Action::kVersion; break;
-      case kCrLf: command.LineEnds = LineEnd::kCrLf; break;
-      case kLf: command.LineEnds = LineEnd::kLf; break;
+  for (const options::Given& g : parsed.options) {
+    switch (g.id) {
+      case kToCp437: command.action = Action::kToCp437; break;
+      case kToUtf8: command.action = Action::kToUtf8; break;
+      case kFromMarkdown: command.action = Action::kFromMarkdown; break;
+      case kFromInfo: command.action = Action::kFromInfo; break;
+      case kHelp: command.action = Action::kHelp; break;
+      case kVersion: command.action = Action::kVersion; break;
+      case kCrLf: command.lineEnds = LineEnd::kCrLf; break;
+      case kLf: command.lineEnds = LineEnd::kLf; break;
       case kWidth:
       case kSplitLevel: {
-        const bool width = g.Id == kWidth;
+        const bool width = g.id == kWidth;
         const std::optional<long> v =
             width ? NumberOf("--width", g, 20, 1000, error) : NumberOf("--split-level", g, 1, 6, error);
         if (!v) return Fail(error);
         if (width) {
-          command.Width = static_cast<std::size_t>(*v);
+          command.width = static_cast<std::size_t>(*v);
         } else {
-          command.SplitLevel = static_cast<int>(*v);
+          command.splitLevel = static_cast<int>(*v);
         }
         break;
       }
       default: break;
     }
-    if (g.Id == kCrLf || g.Id == kLf) {
+    if (g.id == kCrLf || g.id == kLf) {
       ++lineEnds;
-    } else if (g.Id == kWidth || g.Id == kSplitLevel) {
+    } else if (g.id == kWidth || g.id == kSplitLevel) {
       ++numbers;
     } else {
       ++actions;
@@ -150,23 +150,24 @@ ParsedPackCommand ParsePackCommand(const std::vector<std::string>& args) {
   if (actions > 1)
     return Fail("--to-cp437, --to-utf8, --from-markdown, --from-info, --help and --version exclude each other");
   if (lineEnds > 1) return Fail("--crlf and --lf exclude each other");
-  if (command.Do == Action::kHelp || command.Do == Action::kVersion)
-    return {.Ok = true, .Command = command, .Error = {}};
+  if (command.action == Action::kHelp || command.action == Action::kVersion)
+    return {.ok = true, .command = command, .error = {}};
   if (files.empty())
     return Fail("no IN and OUT: the file to read and the file to write ('-' for standard input, output)");
   if (files.size() == 1) return Fail("no OUT after '" + files[0] + "': the file to write ('-' for standard output)");
-  if (numbers > 0 && command.Do != Action::kFromMarkdown)
+  if (numbers > 0 && command.action != Action::kFromMarkdown)
     return Fail("--width and --split-level go with --from-markdown");
-  if (lineEnds > 0 && (command.Do == Action::kFromMarkdown || command.Do == Action::kFromInfo))
+  if (lineEnds > 0 && (command.action == Action::kFromMarkdown || command.action == Action::kFromInfo))
     return Fail("--crlf and --lf go with --to-cp437 and --to-utf8 (an imported help file ends lines with LF)");
-  if (files.size() > 2 && command.Do != Action::kFromMarkdown)
+  if (files.size() > 2 && command.action != Action::kFromMarkdown)
     return Fail("one IN and one OUT, not also '" + files[2] + "'");
   if (std::ranges::any_of(files, [](const std::string& f) { return f.empty(); })) return Fail("a file's name is empty");
-  if (command.Do == Action::kFromInfo && files[0] == "-") return Fail("--from-info reads a manual's files, not '-'");
-  command.In = files[0];
-  command.MoreIn.assign(files.begin() + 1, files.end() - 1);
-  command.Out = files.back();
-  return {.Ok = true, .Command = command, .Error = {}};
+  if (command.action == Action::kFromInfo && files[0] == "-")
+    return Fail("--from-info reads a manual's files, not '-'");
+  command.in = files[0];
+  command.moreIn.assign(files.begin() + 1, files.end() - 1);
+  command.out = files.back();
+  return {.ok = true, .command = command, .error = {}};
 }
 
 LineEnd DefaultLineEnd(PackCommand::Action direction) {
@@ -177,8 +178,8 @@ namespace {
 
 // Writes the converted text to OUT, whole or not at all.
 int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& out, std::ostream& err) {
-  const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
-  if (c.Out == "-") {
+  const std::string outName = c.out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
+  if (c.out == "-") {
     out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
     out.flush();
     if (!out) {
@@ -187,7 +188,7 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
     }
     return 0;
   }
-  if (std::optional<std::string> failure = platform::WriteOutput(c.Out, converted)) {
+  if (std::optional<std::string> failure = platform::WriteOutput(c.out, converted)) {
     err << "zavopack: " << outName << ": " << platform::VisibleControls(*failure) << '\n';
     return 1;
   }
@@ -197,13 +198,13 @@ int WriteOut(const PackCommand& c, const std::string& converted, std::ostream& o
 // Reads the Markdown files or the Info manual, makes the help file and writes OUT.
 int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   Imported imported;
-  if (c.Do == Action::kFromInfo) {
-    imported = ImportInfoFile(c.In);
-    if (!imported.Ok) imported.Error = platform::VisibleControls(c.In) + ": " + imported.Error;
+  if (c.action == Action::kFromInfo) {
+    imported = ImportInfoFile(c.in);
+    if (!imported.ok) imported.error = platform::VisibleControls(c.in) + ": " + imported.error;
   } else {
     std::vector<MarkdownFile> files;
-    std::vector<std::string> names{c.In};
-    names.insert(names.end(), c.MoreIn.begin(), c.MoreIn.end());
+    std::vector<std::string> names{c.in};
+    names.insert(names.end(), c.moreIn.begin(), c.moreIn.end());
     for (const std::string& name : names) {
       std::string error;
       std::optional<std::string> text = name == "-" ? ReadWholeStream(in, error) : ReadWholeFile(name, error);
@@ -214,49 +215,49 @@ int Import(const PackCommand& c, std::istream& in, std::ostream& out, std::ostre
       }
       files.push_back({name == "-" ? shown : name, std::move(*text)});
     }
-    imported = MarkdownToHelp(files, {.Width = c.Width, .SplitLevel = c.SplitLevel});
+    imported = MarkdownToHelp(files, {.width = c.width, .splitLevel = c.splitLevel});
   }
-  for (const ImportNote& w : imported.Warnings) {
-    err << platform::VisibleControls(w.File);
-    if (w.Line > 0) err << ':' << w.Line << ':' << w.Column;
-    err << ": warning: " << platform::VisibleControls(w.Message) << '\n';
+  for (const ImportNote& w : imported.warnings) {
+    err << platform::VisibleControls(w.file);
+    if (w.line > 0) err << ':' << w.line << ':' << w.column;
+    err << ": warning: " << platform::VisibleControls(w.message) << '\n';
   }
-  if (!imported.Ok) {
-    err << "zavopack: " << platform::VisibleControls(imported.Error) << '\n';
+  if (!imported.ok) {
+    err << "zavopack: " << platform::VisibleControls(imported.error) << '\n';
     return 1;
   }
-  return WriteOut(c, imported.Text, out, err);
+  return WriteOut(c, imported.text, out, err);
 }
 
 // Reads IN, converts it and writes OUT.
 int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (c.Do == Action::kFromMarkdown || c.Do == Action::kFromInfo) return Import(c, in, out, err);
-  const bool fromInput = c.In == "-";
-  const bool toOutput = c.Out == "-";
-  const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
-  const std::string outName = toOutput ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
+  if (c.action == Action::kFromMarkdown || c.action == Action::kFromInfo) return Import(c, in, out, err);
+  const bool fromInput = c.in == "-";
+  const bool toOutput = c.out == "-";
+  const std::string inName = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(c.in);
+  const std::string outName = toOutput ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
   std::string error;
-  const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.In, error);
+  const std::optional<std::string> text = fromInput ? ReadWholeStream(in, error) : ReadWholeFile(c.in, error);
   if (!text) {
     err << "zavopack: " << inName << ": " << platform::VisibleControls(error) << '\n';
     return 1;
   }
 
-  const LineEnd lineEnd = c.LineEnds.value_or(DefaultLineEnd(c.Do));
+  const LineEnd lineEnd = c.lineEnds.value_or(DefaultLineEnd(c.action));
   std::string converted;
-  if (c.Do == Action::kToCp437) {
+  if (c.action == Action::kToCp437) {
     Packed packed = Utf8ToCp437(*text, lineEnd);
-    if (!packed.Problems.empty()) {
-      const std::size_t shown = std::min(packed.Problems.size(), kMaxErrorsShown);
+    if (!packed.problems.empty()) {
+      const std::size_t shown = std::min(packed.problems.size(), kMaxErrorsShown);
       for (std::size_t i = 0; i < shown; ++i) {
-        const Problem& p = packed.Problems[i];
-        err << inName << ':' << p.Line << ':' << p.Column << ": error: " << platform::VisibleControls(p.Message)
+        const Problem& p = packed.problems[i];
+        err << inName << ':' << p.line << ':' << p.column << ": error: " << platform::VisibleControls(p.message)
             << '\n';
       }
-      if (packed.Problems.size() > shown) {
-        err << "zavopack: " << inName << ": " << Count(packed.Problems.size() - shown, "more error") << " not shown\n";
+      if (packed.problems.size() > shown) {
+        err << "zavopack: " << inName << ": " << Count(packed.problems.size() - shown, "more error") << " not shown\n";
       }
-      err << "zavopack: " << outName << " not written: " << Count(packed.Problems.size(), "error") << " in " << inName
+      err << "zavopack: " << outName << " not written: " << Count(packed.problems.size(), "error") << " in " << inName
           << '\n';
       // The usual cause of invalid UTF-8 is a file packed already, or written in code page 437.
       if (!charset::utf8::IsValid(std::string_view(*text).substr(0, charset::kEncodingSniffBytes), true)) {
@@ -264,7 +265,7 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
       }
       return 1;
     }
-    converted = std::move(packed.Bytes);
+    converted = std::move(packed.bytes);
   } else {
     // Converting UTF-8 again as code page 437 turns every accented letter into two or three
     // glyphs; it may still be meant (a code page 437 file can happen to look like UTF-8).
@@ -281,16 +282,16 @@ int Convert(const PackCommand& c, std::istream& in, std::ostream& out, std::ostr
 
 int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   const ParsedPackCommand parsed = ParsePackCommand(args);
-  if (!parsed.Ok) {
-    err << "zavopack: " << parsed.Error << " (see zavopack --help)\n";
+  if (!parsed.ok) {
+    err << "zavopack: " << parsed.error << " (see zavopack --help)\n";
     return 2;
   }
-  const PackCommand& c = parsed.Command;
-  if (c.Do == Action::kHelp) {
+  const PackCommand& c = parsed.command;
+  if (c.action == Action::kHelp) {
     out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
   }
-  if (c.Do == Action::kVersion) {
+  if (c.action == Action::kVersion) {
     out << "zavopack " ZAVO_VERSION "\n";
     return 0;
   }
@@ -298,8 +299,8 @@ int ZavopackMain(const std::vector<std::string>& args, std::istream& in, std::os
     return Convert(c, in, out, err);
   } catch (const std::bad_alloc&) {
     // IN and its conversion are held whole; OUT is only written once both are.
-    const std::string inName = c.In == "-" ? std::string(kStandardInputName) : platform::VisibleControls(c.In);
-    const std::string outName = c.Out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.Out);
+    const std::string inName = c.in == "-" ? std::string(kStandardInputName) : platform::VisibleControls(c.in);
+    const std::string outName = c.out == "-" ? std::string(kStandardOutputName) : platform::VisibleControls(c.out);
     err << "zavopack: " << inName << ": not enough memory to convert it; " << outName << " not written\n";
     return 1;
   }

@@ -47,8 +47,8 @@ void HelpController::Search() {
   HelpWindows& w = Windows();
   ui::ListBox& list = w.lstSearch();  // the first use loads the dialog, hidden
   const helpfile::TopicIndex& index = session.Index();
-  list.SetTextEncoding(index.Encoding);  // the names are in the file's encoding
-  TopicListSource source(session.SharedIndex().Index);
+  list.SetTextEncoding(index.encoding);  // the names are in the file's encoding
+  TopicListSource source(session.SharedIndex().index);
   if (source.Count() > 0) {
     list.SetSource(&source);  // the dialog is unloaded below, which lets go of the source
   } else {

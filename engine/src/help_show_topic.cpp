@@ -70,7 +70,7 @@ void HelpController::Present(HelpSession::ShowResult result) {
     case Result::kEmptyName: app_.MsgBox(t.emptyTopic, t.topicTitle); return;
     case Result::kNotFound:
       // The name as the file spells its names: a link's text or a name given for it.
-      app_.MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle, session.Index().Encoding);
+      app_.MsgBox(t.topicNotFound + session.Requested() + "' not found.", t.topicTitle, session.Index().encoding);
       return;
     case Result::kReadFailed:
       // The part that was read is never shown: the window closes.
@@ -172,7 +172,7 @@ void HelpController::WatchReloadOnce() {
   if (session_.ShownAs() != before) {
     app_.MsgBox(
         "The topic '" + before + "' is no longer in the help file: '" + session_.ShownAs() + "' is shown instead.",
-        texts_.topicTitle, session_.Index().Encoding);
+        texts_.topicTitle, session_.Index().encoding);
   }
 }
 

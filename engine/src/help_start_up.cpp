@@ -33,14 +33,14 @@ bool HelpController::StartUp() {
   if (!start.topic.empty()) {
     const helpfile::TopicIndex& index = session.Index();
     const helpfile::TopicNameMatch match = helpfile::MatchTopicName(index, start.topic);
-    if (match.Topic != 0) {
-      ShowTopic(std::string(index.TopicNames[static_cast<std::size_t>(match.Topic)]));
-    } else if (!match.Nearest.empty()) {
+    if (match.topic != 0) {
+      ShowTopic(std::string(index.TopicNames[static_cast<std::size_t>(match.topic)]));
+    } else if (!match.nearest.empty()) {
       std::string names;
-      for (std::int32_t k : match.Nearest)
+      for (std::int32_t k : match.nearest)
         names += (names.empty() ? "" : ", ") + std::string(index.TopicNames[static_cast<std::size_t>(k)]);
       app.MsgBox(texts_.topicNotFound + start.topic + "' not found. Did you mean: " + names + "?", texts_.topicTitle,
-                 index.Encoding);
+                 index.encoding);
     } else {
       ShowTopic(start.topic);
     }

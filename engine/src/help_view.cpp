@@ -103,13 +103,13 @@ void HelpView::Paint(const HelpSession& session) {
   const std::int32_t rows = session.RowCount();
   const TopicLines lines = session.Lines();
   ui::PictureBox& page = windows_.pctBackground();
-  std::int32_t H = page.ScaleHeight();
-  std::int32_t W = page.ScaleWidth();
-  std::size_t width = static_cast<std::size_t>(std::max<std::int32_t>(W, 0));
+  std::int32_t pageHeight = page.ScaleHeight();
+  std::int32_t pageWidth = page.ScaleWidth();
+  std::size_t width = static_cast<std::size_t>(std::max<std::int32_t>(pageWidth, 0));
   std::string row;
   page.SetCurrentX(0);
   page.SetCurrentY(0);
-  for (std::int32_t r = 0; r < H; ++r) {
+  for (std::int32_t r = 0; r < pageHeight; ++r) {
     row.assign(width, ' ');
     std::int64_t n = static_cast<std::int64_t>(top) + r;
     if (n <= rows) {
@@ -131,12 +131,12 @@ void HelpView::Paint(const HelpSession& session) {
   const int normal = page.ForeColor();
   page.SetForeColor(options_.LinkColor);
   const std::int64_t linkEnd = static_cast<std::int64_t>(linkCol) + static_cast<std::int64_t>(linkText.size());
-  for (std::int32_t r = 0; r < H && static_cast<std::int64_t>(top) + r <= rows; ++r) {
+  for (std::int32_t r = 0; r < pageHeight && static_cast<std::int64_t>(top) + r <= rows; ++r) {
     const DisplayRow shown = session.Row(top + r);
     if (shown.line != linkLine) continue;
     const std::int64_t first = std::max<std::int64_t>(linkCol, shown.col);
     const std::int64_t end = std::min<std::int64_t>(
-        linkEnd, static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(W, 0)));
+        linkEnd, static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(pageWidth, 0)));
     if (first >= end) continue;
     page.SetCurrentY(r);
     page.SetCurrentX(static_cast<int>(first - shown.col));
@@ -150,18 +150,18 @@ void HelpView::Paint(const HelpSession& session) {
 void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
   if (session.FindPattern() == nullptr) return;
   const std::int32_t top = session.TopLine();
-  const std::int32_t H = page.ScaleHeight(), W = page.ScaleWidth();
+  const std::int32_t pageHeight = page.ScaleHeight(), pageWidth = page.ScaleWidth();
   const HelpSession::FindMatch& current = session.CurrentMatch();
   std::vector<helpfile::TextSpan> spans;
   std::int32_t spansOf = 0;  // the line `spans` holds the matches of: the rows of a line share them
-  for (std::int32_t r = 0; r < H && top + r <= session.RowCount(); ++r) {
+  for (std::int32_t r = 0; r < pageHeight && top + r <= session.RowCount(); ++r) {
     const DisplayRow shown = session.Row(top + r);
     const std::int32_t n = shown.line;
     if (n != spansOf) session.MatchesInLine(n, spans);
     spansOf = n;
     const std::string_view line = session.Lines()[static_cast<std::size_t>(n)];
     const std::int64_t rowEnd =
-        static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(W, 0));
+        static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(pageWidth, 0));
     for (const helpfile::TextSpan& s : spans) {
       // The part of the match between the row's first and last columns.
       auto first = std::max<std::int64_t>(static_cast<std::int64_t>(s.pos) + 1, shown.col);
@@ -171,16 +171,16 @@ void HelpView::PaintMatches(const HelpSession& session, ui::PictureBox& page) {
         const std::int64_t from = session.CellColumn(n, static_cast<std::int64_t>(s.pos) + 1);
         PaintCellRange(session, page, r, shown, from,
                        session.CellColumn(n, static_cast<std::int64_t>(s.pos + s.len) + 1),
-                       isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
-                       isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+                       isCurrent ? options_.currentMatchFore : options_.matchFore,
+                       isCurrent ? options_.currentMatchBack : options_.matchBack);
         continue;
       }
       if (first >= end) continue;
       page.SetCurrentX(static_cast<int>(first - shown.col));
       page.SetCurrentY(r);
       page.PrintColored(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first)),
-                        isCurrent ? options_.CurrentMatchFore : options_.MatchFore,
-                        isCurrent ? options_.CurrentMatchBack : options_.MatchBack);
+                        isCurrent ? options_.currentMatchFore : options_.matchFore,
+                        isCurrent ? options_.currentMatchBack : options_.matchBack);
     }
   }
 }

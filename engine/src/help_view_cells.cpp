@@ -29,16 +29,16 @@ void HelpView::PaintCells(const HelpSession& session) {
   const std::int32_t rows = session.RowCount();
   const TopicLines lines = session.Lines();
   ui::PictureBox& page = windows_.pctBackground();
-  const std::int32_t H = page.ScaleHeight(), W = page.ScaleWidth();
+  const std::int32_t pageHeight = page.ScaleHeight(), pageWidth = page.ScaleWidth();
   const int fore = page.ForeColor(), back = page.BackColor();
   std::vector<ui::Cell> row;
   page.SetCurrentX(0);
   page.SetCurrentY(0);
-  for (std::int32_t r = 0; r < H; ++r) {
+  for (std::int32_t r = 0; r < pageHeight; ++r) {
     std::int64_t n = static_cast<std::int64_t>(top) + r;
     const DisplayRow shown = n <= rows ? session.Row(static_cast<std::int32_t>(n)) : DisplayRow{};
     const std::string_view line = n <= rows ? lines[static_cast<std::size_t>(shown.line)] : std::string_view();
-    LayOutRow(line, shown, W, fore, back, row);
+    LayOutRow(line, shown, pageWidth, fore, back, row);
     page.PrintCells(row.data(), row.size());
   }
   PaintMatches(session, page);
@@ -49,31 +49,31 @@ void HelpView::PaintCells(const HelpSession& session) {
   const std::int64_t from = session.CellColumn(linkLine, linkCol);
   const std::int64_t to = session.CellColumn(
       linkLine, static_cast<std::int64_t>(linkCol) + static_cast<std::int64_t>(session.LinkText().size()));
-  for (std::int32_t r = 0; r < H && static_cast<std::int64_t>(top) + r <= rows; ++r) {
+  for (std::int32_t r = 0; r < pageHeight && static_cast<std::int64_t>(top) + r <= rows; ++r) {
     const DisplayRow shown = session.Row(top + r);
     if (shown.line == linkLine) PaintCellRange(session, page, r, shown, from, to, options_.LinkColor, -1);
   }
 }
 
-void HelpView::LayOutRow(std::string_view line, const DisplayRow& shown, std::int32_t W, int fore, int back,
+void HelpView::LayOutRow(std::string_view line, const DisplayRow& shown, std::int32_t pageWidth, int fore, int back,
                          std::vector<ui::Cell>& row) {
   // A wrapped row shows its own cells of the line; the rest of the page's row is blank.
-  const std::int32_t cells = std::min(std::max(W, 0), shown.cells);
+  const std::int32_t cells = std::min(std::max(pageWidth, 0), shown.cells);
   ui::LayOutUtf8(line, shown.col - 1, cells, PageLayout(), fore, back, row);
-  row.resize(static_cast<std::size_t>(std::max(W, 0)),
+  row.resize(static_cast<std::size_t>(std::max(pageWidth, 0)),
              ui::Cell{' ', static_cast<std::uint8_t>(fore & 15), static_cast<std::uint8_t>(back & 15)});
 }
 
 void HelpView::PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, const DisplayRow& shown,
                               std::int64_t from, std::int64_t to, int fore, int back) {
-  const std::int32_t W = page.ScaleWidth();
+  const std::int32_t pageWidth = page.ScaleWidth();
   // The part between the row's first and last columns.
   const std::int64_t first = std::max<std::int64_t>(from, shown.col);
   const std::int64_t end = std::min<std::int64_t>(
-      to, static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(W, 0)));
+      to, static_cast<std::int64_t>(shown.col) + std::min<std::int64_t>(shown.cells, std::max(pageWidth, 0)));
   if (first >= end || r < 0 || r >= page.ScaleHeight()) return;
   std::vector<ui::Cell> row;
-  LayOutRow(session.Lines()[static_cast<std::size_t>(shown.line)], shown, W, fore, back, row);
+  LayOutRow(session.Lines()[static_cast<std::size_t>(shown.line)], shown, pageWidth, fore, back, row);
   const auto x = static_cast<std::size_t>(first - shown.col);
   page.SetCurrentX(static_cast<int>(x));
   page.SetCurrentY(r);

@@ -19,17 +19,17 @@ using charset::Encoding;
 // 0x80 on start sequences that are decoded instead.
 struct ByteTable {
   struct Glyph {
-    std::array<char, 7> Bytes{};
-    std::uint8_t Size = 0;
+    std::array<char, 7> bytes{};
+    std::uint8_t size = 0;
   };
-  std::array<Glyph, 256> Out{};
-  std::array<bool, 256> Plain{};
-  bool DecodesUtf8 = false;
+  std::array<Glyph, 256> out{};
+  std::array<bool, 256> plain{};
+  bool decodesUtf8 = false;
 
   void Set(unsigned char b, std::string_view text) {
-    Out[b].Size = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) Out[b].Bytes[i] = text[i];
-    Plain[b] = text.size() == 1 && text[0] == static_cast<char>(b);
+    out[b].size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out[b].bytes[i] = text[i];
+    plain[b] = text.size() == 1 && text[0] == static_cast<char>(b);
   }
 };
 
@@ -37,7 +37,7 @@ enum class Escaping { kHtml, kJson, kNone };
 
 ByteTable MakeTable(Encoding encoding, Escaping escaping) {
   ByteTable t;
-  t.DecodesUtf8 = encoding == Encoding::kUtf8;
+  t.decodesUtf8 = encoding == Encoding::kUtf8;
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);
     std::string glyph;
@@ -99,14 +99,14 @@ void AppendThrough(const ByteTable& table, std::string& out, std::string_view by
   const char* const end = p + bytes.size();
   while (p < end) {
     const char* run = p;
-    while (p < end && table.Plain[static_cast<unsigned char>(*p)]) ++p;
+    while (p < end && table.plain[static_cast<unsigned char>(*p)]) ++p;
     if (p != run) out.append(run, static_cast<std::size_t>(p - run));
     if (p == end) break;
     const auto b = static_cast<unsigned char>(*p);
-    if (b >= 0x80 && table.DecodesUtf8) {
+    if (b >= 0x80 && table.decodesUtf8) {
       p = AppendDecoded(out, p, end);
     } else {
-      out.append(table.Out[b].Bytes.data(), table.Out[b].Size);
+      out.append(table.out[b].bytes.data(), table.out[b].size);
       ++p;
     }
   }

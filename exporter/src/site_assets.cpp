@@ -2,9 +2,10 @@
 #include "site_assets.h"
 
 namespace exporter {
+namespace {
 
-std::string_view SiteStylesheet() {
-  return R"css(/* zavoexport: three themes. Without a choice the light or the dark one follows the system's
+constexpr std::string_view kStylesheet =
+    R"css(/* zavoexport: three themes. Without a choice the light or the dark one follows the system's
    preference; "classic" is the viewers' PC palette. Every pair of colours here passes the
    WCAG 2.1 AA contrast (4.5:1 for text, 3:1 for the focus ring). */
 :root {
@@ -89,10 +90,9 @@ footer { margin: 0 auto 2em 0; padding: 0.5em 1rem; max-width: calc(80ch + 2rem)
 footer p { margin: 0.5em 0; overflow-wrap: anywhere; }
 footer .pager { display: flex; flex-wrap: wrap; justify-content: space-between; gap: 0.5em 2em; }
 )css";
-}
 
-std::string_view SiteSearchScript() {
-  return R"js(// zavoexport: the theme, the search box over topic names and full text, and the marks of the
+constexpr std::string_view kSearchScript =
+    R"js(// zavoexport: the theme, the search box over topic names and full text, and the marks of the
 // words a result was opened for. Plain JavaScript; it builds everything with DOM calls and text
 // nodes only, so nothing of the help file is ever parsed as markup, and it makes no request
 // beyond the search index, a script file of the site (so that it loads from file:// too).
@@ -433,6 +433,11 @@ std::string_view SiteSearchScript() {
   else start();
 })();
 )js";
-}
+
+}  // namespace
+
+std::string_view SiteStylesheet() { return kStylesheet; }
+
+std::string_view SiteSearchScript() { return kSearchScript; }
 
 }  // namespace exporter

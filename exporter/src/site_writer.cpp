@@ -24,16 +24,16 @@ using charset::Encoding;
 
 // What every page of the site shares, worked out once.
 struct SiteParts {
-  const helpfile::TopicNameTable& Names;
-  Encoding TextEncoding;
-  std::vector<std::string> Stems;
+  const helpfile::TopicNameTable& names;
+  Encoding textEncoding;
+  std::vector<std::string> stems;
   // The viewer's own lookup and order of the names, built before the threads share it.
-  const helpfile::TopicIndex& Index;
-  std::string ShownNameHtml;  // the help file's name, escaped
-  std::string Navigation;     // the bar at the top of every page
-  std::int32_t Contents = 0;  // the topic "Contents" leads to, if any
+  const helpfile::TopicIndex& index;
+  std::string shownNameHtml;  // the help file's name, escaped
+  std::string navigation;     // the bar at the top of every page
+  std::int32_t contents = 0;  // the topic "Contents" leads to, if any
   // For each topic the other topics that link to it, in file order, each once.
-  std::vector<std::vector<std::int32_t>> LinkedFrom;
+  std::vector<std::vector<std::int32_t>> linkedFrom;
 };
 
 // The site's files besides the topics' pages.
@@ -94,7 +94,7 @@ void AppendPageHead(std::string& out, const SiteParts& site, std::string_view ti
       "content=\"zavoexport\">\n<title>";
   const auto append = [&](std::string_view text) {
     if (isHelpText) {
-      AppendHtmlText(out, text, site.TextEncoding);
+      AppendHtmlText(out, text, site.textEncoding);
     } else {
       AppendHtmlUtf8(out, text);
     }
@@ -105,12 +105,12 @@ void AppendPageHead(std::string& out, const SiteParts& site, std::string_view ti
   out +=
       "\">\n<link rel=\"stylesheet\" href=\"style.css\">\n<script src=\"search.js\"></script>\n</head>\n"
       "<body>\n";
-  out += site.Navigation;
+  out += site.navigation;
 }
 
 void AppendTopicLink(std::string& out, const SiteParts& site, std::size_t k, std::string_view rel) {
   out += "<a href=\"";
-  out += site.Stems[k];
+  out += site.stems[k];
   out += ".html\"";
   if (!rel.empty()) {
     out += " rel=\"";
@@ -118,14 +118,14 @@ void AppendTopicLink(std::string& out, const SiteParts& site, std::size_t k, std
     out += '"';
   }
   out += '>';
-  AppendHtmlText(out, site.Names[k], site.TextEncoding);
+  AppendHtmlText(out, site.names[k], site.textEncoding);
   out += "</a>";
 }
 
 // The foot of topic `k`'s page: the topics before and after it in the file, and those that link
 // to it.
 void AppendPageFoot(std::string& out, const SiteParts& site, std::size_t k) {
-  const std::size_t last = site.Names.size() - 1;
+  const std::size_t last = site.names.size() - 1;
   out += "<footer>\n<nav class=\"pager\" aria-label=\"Topics in file order\">\n";
   if (k > 1) {
     out += "<span>Previous: ";
@@ -138,7 +138,7 @@ void AppendPageFoot(std::string& out, const SiteParts& site, std::size_t k) {
     out += "</span>\n";
   }
   out += "</nav>\n";
-  const std::vector<std::int32_t>& from = site.LinkedFrom[k];
+  const std::vector<std::int32_t>& from = site.linkedFrom[k];
   if (!from.empty()) {
     out += "<p class=\"backlinks\">Linked from: ";
     for (std::size_t i = 0; i < from.size() && i < kLinkedFromShown; ++i) {
@@ -156,8 +156,8 @@ void AppendPageFoot(std::string& out, const SiteParts& site, std::size_t k) {
 
 std::string Navigation(const SiteParts& site) {
   std::string out = "<header>\n<nav aria-label=\"Site\">\n";
-  if (site.Contents > 0)
-    out += "<a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] + ".html\">Contents</a>\n";
+  if (site.contents > 0)
+    out += "<a href=\"" + site.stems[static_cast<std::size_t>(site.contents)] + ".html\">Contents</a>\n";
   out +=
       "<a href=\"index.html\">All topics</a>\n"
       "<input id=\"search\" type=\"search\" placeholder=\"Search (/)\" aria-label=\"Search topic names and text\" "
@@ -171,22 +171,22 @@ std::string Navigation(const SiteParts& site) {
 class PageWriter : public TopicPartWriter {
  public:
   PageWriter(const SiteParts& site, const platform::OutputDirectory& out, const std::filesystem::path& dir)
-      : site_(site), out_(out), dir_(dir), layout_(site.TextEncoding) {
+      : site_(site), out_(out), dir_(dir), layout_(site.textEncoding) {
     resolve_ = [this](std::string_view text) -> std::string_view {
       // A link leads where the viewer's lookup takes it: the first topic of that name.
-      const std::int32_t k = site_.Index.Find(text);
-      return k > 0 ? std::string_view(site_.Stems[static_cast<std::size_t>(k)]) : std::string_view();
+      const std::int32_t k = site_.index.Find(text);
+      return k > 0 ? std::string_view(site_.stems[static_cast<std::size_t>(k)]) : std::string_view();
     };
   }
 
   bool Topic(std::size_t k, std::span<const std::string_view> lines, PartOutput& part) override {
-    const Encoding encoding = site_.TextEncoding;
-    const std::string_view name = site_.Names[k];
-    std::string& json = part.Text;
+    const Encoding encoding = site_.textEncoding;
+    const std::string_view name = site_.names[k];
+    std::string& json = part.text;
     json += k == 1 ? "{\"n\": \"" : ",\n{\"n\": \"";
     AppendJsonText(json, name, encoding);
     json += "\", \"f\": \"";
-    json += site_.Stems[k];
+    json += site_.stems[k];
     json += ".html\", \"t\": \"";
 
     page_.clear();
@@ -208,11 +208,11 @@ class PageWriter : public TopicPartWriter {
     page_ += kPageEnd;
     json += "\"}";
 
-    fileName_.assign(site_.Stems[k]).append(".html");
-    if (!WriteOutputFile(out_, dir_, fileName_, page_, part.Error)) return false;
-    ++part.Files;
-    part.Links += counts.Links;
-    part.BrokenLinks += counts.BrokenLinks;
+    fileName_.assign(site_.stems[k]).append(".html");
+    if (!WriteOutputFile(out_, dir_, fileName_, page_, part.error)) return false;
+    ++part.files;
+    part.links += counts.links;
+    part.brokenLinks += counts.brokenLinks;
     return true;
   }
 
@@ -230,17 +230,17 @@ class PageWriter : public TopicPartWriter {
 // "Linked from:"; a topic's links to itself are left out.
 class LinkCollector : public TopicPartWriter {
  public:
-  explicit LinkCollector(const SiteParts& site) : site_(site), layout_(site.TextEncoding) {}
+  explicit LinkCollector(const SiteParts& site) : site_(site), layout_(site.textEncoding) {}
 
   bool Topic(std::size_t k, std::span<const std::string_view> lines, PartOutput& part) override {
     for (std::string_view raw : lines) {
       ForEachLinkText(layout_.LayOut(raw), [&](std::string_view text) {
-        const std::int32_t target = site_.Index.Find(text);
+        const std::int32_t target = site_.index.Find(text);
         if (target <= 0 || static_cast<std::size_t>(target) == k) return;
-        part.Text += std::to_string(target);
-        part.Text += ' ';
-        part.Text += std::to_string(k);
-        part.Text += '\n';
+        part.text += std::to_string(target);
+        part.text += ' ';
+        part.text += std::to_string(k);
+        part.text += '\n';
       });
     }
     return true;
@@ -273,10 +273,90 @@ std::string Sitemap(const SiteParts& site, std::string_view baseUrl) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
   out += "<url><loc>" + base + kIndexFile + "</loc></url>\n";
-  for (std::size_t k = 1; k < site.Stems.size(); ++k)
-    out += "<url><loc>" + base + site.Stems[k] + ".html</loc></url>\n";
+  for (std::size_t k = 1; k < site.stems.size(); ++k)
+    out += "<url><loc>" + base + site.stems[k] + ".html</loc></url>\n";
   out += "</urlset>\n";
   return out;
+}
+
+// The parts of the search index past the first: the one being gathered is last, those before it
+// are written and only their names kept.
+struct SearchIndexParts {
+  platform::OutputDirectory& out;
+  const std::filesystem::path& dir;
+  std::optional<platform::FileIdentity> input;
+  platform::ReplacedFile& first;
+  std::size_t& files;
+  std::vector<std::string> parts;
+  std::size_t firstPartBytes;
+  std::string error;
+
+  bool WritePart() {
+    if (!error.empty()) return false;
+    std::string name = "search-index-" + std::to_string(parts.size() + 1) + ".js";
+    if (input && out.Holds(name, *input)) {
+      error = "cannot write " + (dir / name).string() + ": it is the help file";
+      return false;
+    }
+    std::string& text = parts.back();
+    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
+    text += "\n]};\n";
+    if (!WriteOutputFile(out, dir, name, text, error)) return false;
+    ++files;
+    text = std::move(name);
+    parts.emplace_back();
+    return true;
+  }
+  // A part's entries; false when a file of the index could not be written.
+  bool Add(std::string_view text) {
+    if (parts.empty()) {
+      first.Write(text);
+      firstPartBytes += text.size();
+      if (firstPartBytes >= kSearchPartBytes) parts.emplace_back();
+      return true;
+    }
+    // Each file's first topic starts its array.
+    if (parts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
+    parts.back() += text;
+    return !(parts.back().size() >= kSearchPartBytes && !WritePart());
+  }
+  // Writes the last part and ends the first file, which names the others.
+  bool Finish() {
+    if (!parts.empty() && !parts.back().empty()) WritePart();
+    if (!error.empty()) return false;
+    if (parts.size() > 1) {
+      parts.pop_back();  // the one that was not begun
+      std::string more = "\n], \"more\": [";
+      for (const std::string& name : parts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
+      first.Write(more + "]};\n");
+    } else {
+      first.Write("\n]};\n");
+    }
+    return true;
+  }
+};
+
+// index.html: every topic in the order of the topic list.
+std::string IndexPage(const SiteParts& site, const ExportSource& source) {
+  std::string page;
+  AppendPageHead(page, site, "Topics", false, "All topics of " + source.shownName);
+  page += "<main>\n<h1>";
+  page += site.shownNameHtml;
+  page += ": all topics</h1>\n";
+  if (site.contents > 0)
+    page += "<p class=\"start\">Start with <a href=\"" + site.stems[static_cast<std::size_t>(site.contents)] +
+            ".html\">Contents</a>.</p>\n";
+  page += "<ul class=\"topics\">\n";
+  for (std::size_t k : source.index.SortedOrder()) {
+    page += "<li><a href=\"";
+    page += site.stems[k];
+    page += ".html\">";
+    AppendHtmlText(page, site.names[k], site.textEncoding);
+    page += "</a></li>\n";
+  }
+  page += "</ul>\n</main>\n";
+  page += kPageEnd;
+  return page;
 }
 
 }  // namespace
@@ -284,125 +364,66 @@ std::string Sitemap(const SiteParts& site, std::string_view baseUrl) {
 ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
   ExportResult result;
   auto fail = [&](std::string error) {
-    result.Ok = false;
-    result.Error = std::move(error);
+    result.ok = false;
+    result.error = std::move(error);
     return result;
   };
   platform::OutputDirectory out;
-  if (!OpenOutputDirectory(dir, out, result.Error)) return fail(result.Error);
+  if (!OpenOutputDirectory(dir, out, result.error)) return fail(result.error);
 
-  const helpfile::TopicNameTable& names = source.Index.TopicNames;
-  source.Index.BuildLookup();
-  if (!source.Index.HasLookup()) return fail("not enough memory for the topic names' lookup");
-  SiteParts site{names, source.Index.Encoding, TopicFileStems(names), source.Index, {}, {}, 0, {}};
-  AppendHtmlUtf8(site.ShownNameHtml, source.ShownName);
-  site.Contents = site.Index.Find("Contents");
-  site.Navigation = Navigation(site);
+  const helpfile::TopicNameTable& names = source.index.TopicNames;
+  source.index.BuildLookup();
+  if (!source.index.HasLookup()) return fail("not enough memory for the topic names' lookup");
+  SiteParts site{names, source.index.encoding, TopicFileStems(names), source.index, {}, {}, 0, {}};
+  AppendHtmlUtf8(site.shownNameHtml, source.shownName);
+  site.contents = site.index.Find("Contents");
+  site.navigation = Navigation(site);
 
-  if (!WriteOutputFile(out, dir, kStylesheetFile, SiteStylesheet(), result.Error) ||
-      !WriteOutputFile(out, dir, kScriptFile, SiteSearchScript(), result.Error))
-    return fail(result.Error);
-  result.Files += 2;
+  if (!WriteOutputFile(out, dir, kStylesheetFile, SiteStylesheet(), result.error) ||
+      !WriteOutputFile(out, dir, kScriptFile, SiteSearchScript(), result.error))
+    return fail(result.error);
+  result.files += 2;
 
   platform::ReplacedFile searchIndex;
   std::string reason;
   if (!out.Replace(kSearchIndexFile, searchIndex, reason))
     return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   std::string json = "window.zavoSearchIndex = {\"file\": \"";
-  AppendJsonUtf8(json, source.ShownName);
+  AppendJsonUtf8(json, source.shownName);
   json += "\", \"topics\": [\n";
   searchIndex.Write(json);
 
   // A first pass over the topics finds their links, so that every page can name the pages that
   // link to it.
-  site.LinkedFrom.resize(names.size());
+  site.linkedFrom.resize(names.size());
   if (const std::string error = RunTopicParts(
-          source.File, source.Path, source.Index, {.Threads = threads},
+          source.file, source.path, source.index, {.threads = threads},
           [&] { return std::make_unique<LinkCollector>(site); },
-          [&](PartOutput& part) { GatherLinks(part.Text, site.LinkedFrom); });
+          [&](PartOutput& part) { GatherLinks(part.text, site.linkedFrom); });
       !error.empty())
     return fail(error);
 
-  // The parts of the index past the first: the one being gathered is last, those before it are
-  // written and only their names kept.
-  std::vector<std::string> indexParts;
-  std::size_t firstPartBytes = 0;
-  std::string indexPartError;
-  const std::optional<platform::FileIdentity> input = source.File.Identity();
-  auto writeIndexPart = [&]() -> bool {
-    if (!indexPartError.empty()) return false;
-    std::string name = "search-index-" + std::to_string(indexParts.size() + 1) + ".js";
-    if (input && out.Holds(name, *input)) {
-      indexPartError = "cannot write " + (dir / name).string() + ": it is the help file";
-      return false;
-    }
-    std::string& text = indexParts.back();
-    text.insert(0, "window.zavoSearchIndexPart = {\"topics\": [\n");
-    text += "\n]};\n";
-    if (!WriteOutputFile(out, dir, name, text, indexPartError)) return false;
-    ++result.Files;
-    text = std::move(name);
-    indexParts.emplace_back();
-    return true;
-  };
-
+  SearchIndexParts parts{out, dir, source.file.Identity(), searchIndex, result.files, {}, 0, {}};
   const std::string error = RunTopicParts(
-      source.File, source.Path, source.Index, {.Threads = threads},
+      source.file, source.path, source.index, {.threads = threads},
       [&] { return std::make_unique<PageWriter>(site, out, dir); },
       [&](PartOutput& part) {
-        if (indexParts.empty()) {
-          searchIndex.Write(part.Text);
-          firstPartBytes += part.Text.size();
-          if (firstPartBytes >= kSearchPartBytes) indexParts.emplace_back();
-        } else {
-          std::string_view text = part.Text;
-          // Each file's first topic starts its array.
-          if (indexParts.back().empty() && text.starts_with(",\n")) text.remove_prefix(2);
-          indexParts.back() += text;
-          if (indexParts.back().size() >= kSearchPartBytes && !writeIndexPart()) return;
-        }
-        result.Files += part.Files;
-        result.Links += part.Links;
-        result.BrokenLinks += part.BrokenLinks;
+        if (!parts.Add(part.text)) return;
+        result.files += part.files;
+        result.links += part.links;
+        result.brokenLinks += part.brokenLinks;
       });
   if (!error.empty()) return fail(error);
-  if (!indexParts.empty() && !indexParts.back().empty()) writeIndexPart();
-  if (!indexPartError.empty()) return fail(indexPartError);
-  if (indexParts.size() > 1) {
-    indexParts.pop_back();  // the one that was not begun
-    std::string more = "\n], \"more\": [";
-    for (const std::string& name : indexParts) more += (more.back() == '[' ? "\"" : ", \"") + name + '"';
-    searchIndex.Write(more + "]};\n");
-  } else {
-    searchIndex.Write("\n]};\n");
-  }
+  if (!parts.Finish()) return fail(parts.error);
   if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
-  ++result.Files;
+  ++result.files;
 
-  std::string page;
-  AppendPageHead(page, site, "Topics", false, "All topics of " + source.ShownName);
-  page += "<main>\n<h1>";
-  page += site.ShownNameHtml;
-  page += ": all topics</h1>\n";
-  if (site.Contents > 0)
-    page += "<p class=\"start\">Start with <a href=\"" + site.Stems[static_cast<std::size_t>(site.Contents)] +
-            ".html\">Contents</a>.</p>\n";
-  page += "<ul class=\"topics\">\n";
-  for (std::size_t k : source.Index.SortedOrder()) {
-    page += "<li><a href=\"";
-    page += site.Stems[k];
-    page += ".html\">";
-    AppendHtmlText(page, names[k], site.TextEncoding);
-    page += "</a></li>\n";
-  }
-  page += "</ul>\n</main>\n";
-  page += kPageEnd;
-  if (!WriteOutputFile(out, dir, kIndexFile, page, result.Error)) return fail(result.Error);
-  ++result.Files;
-  if (!source.BaseUrl.empty()) {
-    if (!WriteOutputFile(out, dir, kSitemapFile, Sitemap(site, source.BaseUrl), result.Error))
-      return fail(result.Error);
-    ++result.Files;
+  if (!WriteOutputFile(out, dir, kIndexFile, IndexPage(site, source), result.error)) return fail(result.error);
+  ++result.files;
+  if (!source.baseUrl.empty()) {
+    if (!WriteOutputFile(out, dir, kSitemapFile, Sitemap(site, source.baseUrl), result.error))
+      return fail(result.error);
+    ++result.files;
   }
   return result;
 }

@@ -25,8 +25,8 @@ class TextFileWriter : public TopicPartWriter {
       text_ += '\n';
     }
     fileName_.assign(stems_[k]).append(".txt");
-    if (!WriteOutputFile(out_, dir_, fileName_, text_, part.Error)) return false;
-    ++part.Files;
+    if (!WriteOutputFile(out_, dir_, fileName_, text_, part.error)) return false;
+    ++part.files;
     return true;
   }
 
@@ -45,19 +45,19 @@ class TextFileWriter : public TopicPartWriter {
 ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
   ExportResult result;
   platform::OutputDirectory out;
-  if (!OpenOutputDirectory(dir, out, result.Error)) {
-    result.Ok = false;
+  if (!OpenOutputDirectory(dir, out, result.error)) {
+    result.ok = false;
     return result;
   }
-  const std::vector<std::string> stems = TopicFileStems(source.Index.TopicNames);
-  const charset::Encoding encoding = source.Index.Encoding;
+  const std::vector<std::string> stems = TopicFileStems(source.index.TopicNames);
+  const charset::Encoding encoding = source.index.encoding;
   const std::string error = RunTopicParts(
-      source.File, source.Path, source.Index, {.Threads = threads},
+      source.file, source.path, source.index, {.threads = threads},
       [&] { return std::make_unique<TextFileWriter>(stems, encoding, out, dir); },
-      [&](PartOutput& part) { result.Files += part.Files; });
+      [&](PartOutput& part) { result.files += part.files; });
   if (!error.empty()) {
-    result.Ok = false;
-    result.Error = error;
+    result.ok = false;
+    result.error = error;
   }
   return result;
 }

@@ -47,14 +47,14 @@ void AppendLineHtml(std::string& out, std::string_view line, const LinkResolver&
     if (c != kLinkStart || lastEnd == std::string_view::npos || lastEnd < i) continue;
     if (nextEnd <= i) nextEnd = line.find(kLinkEnd, i + 1);
     const std::string_view text = line.substr(i + 1, nextEnd - i - 1);
-    ++counts.Links;
+    ++counts.links;
     if (const std::string_view stem = resolve(text); !stem.empty()) {
       out += "<a href=\"";
       AppendHtmlUtf8(out, stem);
       out += ".html\">";
       closeTag = "</a>";
     } else {
-      ++counts.BrokenLinks;
+      ++counts.brokenLinks;
       out += "<span class=\"broken\" title=\"No topic named &quot;";
       bool cut = false;
       AppendHtmlText(out, TitleText(text, encoding, cut), encoding);

@@ -58,11 +58,11 @@ bool RunPart(const platform::ReadOnlyFile& file, std::int64_t fileSize, const he
   const std::int64_t begin = index.Topics[first].FilePos;
   const std::int64_t end = last <= n ? index.Topics[last].FilePos : fileSize;
   if (begin < 0 || end < begin || end > fileSize) {
-    out.Error = kChanged;
+    out.error = kChanged;
     return false;
   }
   if (const char* error = buffer.Read(file, begin, end)) {
-    out.Error = error;
+    out.error = error;
     return false;
   }
   const char* const data = buffer.Data();
@@ -79,9 +79,9 @@ bool RunPart(const platform::ReadOnlyFile& file, std::int64_t fileSize, const he
         return lines.size() < count;
       });
       // The end of the file ends the last line.
-      if (lines.size() < count && !tail.Open.empty()) lines.push_back(tail.Open);
+      if (lines.size() < count && !tail.open.empty()) lines.push_back(tail.open);
       if (lines.size() < count) {
-        out.Error = kChanged;
+        out.error = kChanged;
         return false;
       }
     }
@@ -108,12 +108,12 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
   for (std::size_t k = 1; k <= n;) {
     firsts.push_back(k);
     const std::int64_t start = index.Topics[k].FilePos;
-    for (++k; k <= n && index.Topics[k].FilePos - start < static_cast<std::int64_t>(plan.PartBytes);) ++k;
+    for (++k; k <= n && index.Topics[k].FilePos - start < static_cast<std::int64_t>(plan.partBytes);) ++k;
   }
   const std::size_t parts = firsts.size();
   firsts.push_back(n + 1);
 
-  unsigned threads = plan.Threads;
+  unsigned threads = plan.threads;
   if (threads == 0) {
     // Files are made in one directory, which the file system changes for one file at a time:
     // where most of the work is making files (small topics), more than two threads making parts
@@ -152,14 +152,14 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
           if (!w.writer) w.writer = newWriter();
           ok = RunPart(in, fileSize, index, firsts[p], firsts[p + 1], w.buffer, w.lines, *w.writer, out);
         } catch (const std::bad_alloc&) {
-          out.Error = "not enough memory to export a topic";
+          out.error = "not enough memory to export a topic";
         }
-        if (!ok && out.Error.empty()) out.Error = "a topic could not be written";
+        if (!ok && out.error.empty()) out.error = "a topic could not be written";
       },
       [&](std::size_t p) {
         PartOutput& out = slots[p % window];
-        if (!out.Error.empty()) {
-          error = out.Error;
+        if (!out.error.empty()) {
+          error = out.error;
         } else {
           try {
             inOrder(out);
@@ -167,10 +167,10 @@ std::string RunTopicParts(const helpfile::HelpFile& file, const std::string& pat
             error = "not enough memory to export a topic";
           }
         }
-        std::string text = std::move(out.Text);
+        std::string text = std::move(out.text);
         text.clear();
         out = PartOutput{};
-        out.Text = std::move(text);
+        out.text = std::move(text);
         return error.empty();
       });
   return error;

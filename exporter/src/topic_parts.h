@@ -20,11 +20,11 @@ namespace exporter {
 
 // What one part hands back to the calling thread.
 struct PartOutput {
-  std::string Text;  // gathered in file order
-  std::size_t Files = 0;
-  std::size_t Links = 0;
-  std::size_t BrokenLinks = 0;
-  std::string Error;  // set by a writer that failed: the export stops there
+  std::string text;  // gathered in file order
+  std::size_t files = 0;
+  std::size_t links = 0;
+  std::size_t brokenLinks = 0;
+  std::string error;  // set by a writer that failed: the export stops there
 };
 
 // Writes topics on one thread; each thread has its own.
@@ -37,8 +37,8 @@ class TopicPartWriter {
 };
 
 struct TopicPartPlan {
-  std::size_t PartBytes = std::size_t{1} << 20;  // a part ends at the first topic past this
-  unsigned Threads = 0;                          // 0: chosen by the topics' size, at most kMaxExportThreads
+  std::size_t partBytes = std::size_t{1} << 20;  // a part ends at the first topic past this
+  unsigned threads = 0;                          // 0: chosen by the topics' size, at most kMaxExportThreads
 };
 inline constexpr unsigned kMaxExportThreads = 16;
 

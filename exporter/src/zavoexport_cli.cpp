@@ -60,39 +60,39 @@ constexpr std::array kOptions = {
 
 // What the command line asks for.
 struct ExportCommand {
-  std::optional<std::string> HtmlDir, TextDir, File;
-  std::string BaseUrl;
-  helpfile::ScanOptions Scan;
-  bool Help = false, Version = false;
+  std::optional<std::string> htmlDir, textDir, file;
+  std::string baseUrl;
+  helpfile::ScanOptions scan;
+  bool help = false, version = false;
 };
 
 // The command line read into `c`; a message for the user when it is wrong.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ExportCommand& c) {
   const options::ParsedArgs parsed = options::Parse(kOptions, args);
-  if (!parsed.Ok()) return parsed.Error;
-  for (const options::Given& g : parsed.Options) {
-    switch (g.Id) {
-      case kHelp: c.Help = true; break;
-      case kVersion: c.Version = true; break;
+  if (!parsed.Ok()) return parsed.error;
+  for (const options::Given& g : parsed.options) {
+    switch (g.id) {
+      case kHelp: c.help = true; break;
+      case kVersion: c.version = true; break;
       case kHtml:
       case kText:
-        if (g.Value.empty()) return std::string(g.Id == kHtml ? "--html" : "--text") + " needs an output directory";
-        (g.Id == kHtml ? c.HtmlDir : c.TextDir) = g.Value;
+        if (g.value.empty()) return std::string(g.id == kHtml ? "--html" : "--text") + " needs an output directory";
+        (g.id == kHtml ? c.htmlDir : c.textDir) = g.value;
         break;
       case kBaseUrl:
-        if (g.Value.rfind("http://", 0) != 0 && g.Value.rfind("https://", 0) != 0)
-          return "--base-url needs an http:// or https:// address, not '" + g.Value + "'";
-        c.BaseUrl = g.Value;
+        if (g.value.rfind("http://", 0) != 0 && g.value.rfind("https://", 0) != 0)
+          return "--base-url needs an http:// or https:// address, not '" + g.value + "'";
+        c.baseUrl = g.value;
         break;
       case kEncoding:
-        c.Scan.ForcedEncoding = charset::ParseEncodingName(g.Value);
-        if (!c.Scan.ForcedEncoding) return "unknown encoding '" + g.Value + "': cp437 or utf-8";
+        c.scan.forcedEncoding = charset::ParseEncodingName(g.value);
+        if (!c.scan.forcedEncoding) return "unknown encoding '" + g.value + "': cp437 or utf-8";
         break;
       default: break;
     }
   }
-  if (parsed.Operands.size() > 1) return "one help file at a time";
-  if (!parsed.Operands.empty()) c.File = parsed.Operands[0];
+  if (parsed.operands.size() > 1) return "one help file at a time";
+  if (!parsed.operands.empty()) c.file = parsed.operands[0];
   return std::nullopt;
 }
 
@@ -118,6 +118,23 @@ std::string OutputThatIsTheInput(const std::string& dir, bool html, const helpfi
   return {};
 }
 
+// Whether an output of `c` would write over the help file itself; if one would, says so on `err`.
+bool WouldWriteOverInput(const ExportCommand& c, const helpfile::HelpFile& help, const helpfile::TopicIndex& index,
+                         const std::string& shownName, std::ostream& err) {
+  const std::optional<platform::FileIdentity> input = help.Identity();
+  if (!input) return false;
+  for (const auto& [dir, html] : {std::pair{c.htmlDir, true}, std::pair{c.textDir, false}}) {
+    if (!dir) continue;
+    if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << (html ? "--html " : "--text ")
+          << platform::VisibleControls(*dir) << " would write over it (as "
+          << platform::VisibleControls((std::filesystem::path(*dir) / name).string()) << "): nothing written\n";
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 options::OptionTable ZavoexportOptions() { return kOptions; }
@@ -128,18 +145,18 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
     return 2;
   }
-  if (c.Help) {
+  if (c.help) {
     out << kUsage << options::Usage(kOptions) << kUsageEnd;
     return 0;
   }
-  if (c.Version) {
+  if (c.version) {
     out << "zavoexport " ZAVO_VERSION "\n";
     return 0;
   }
-  const std::optional<std::string>& htmlDir = c.HtmlDir;
-  const std::optional<std::string>& textDir = c.TextDir;
-  std::optional<std::string> file = c.File;
-  const helpfile::ScanOptions& scan = c.Scan;
+  const std::optional<std::string>& htmlDir = c.htmlDir;
+  const std::optional<std::string>& textDir = c.textDir;
+  std::optional<std::string> file = c.file;
+  const helpfile::ScanOptions& scan = c.scan;
   if (!htmlDir && !textDir) {
     err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
     return 2;
@@ -171,39 +188,29 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     return 2;
   }
   // Refused before anything is written, so that neither output replaces the help file.
-  if (const std::optional<platform::FileIdentity> input = help.Identity()) {
-    for (const auto& [dir, html] : {std::pair{htmlDir, true}, std::pair{textDir, false}}) {
-      if (!dir) continue;
-      if (const std::string name = OutputThatIsTheInput(*dir, html, index, *input); !name.empty()) {
-        err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << (html ? "--html " : "--text ")
-            << platform::VisibleControls(*dir) << " would write over it (as "
-            << platform::VisibleControls((std::filesystem::path(*dir) / name).string()) << "): nothing written\n";
-        return 1;
-      }
-    }
-  }
-  const ExportSource exported{help, index, shownName, *file, c.BaseUrl};
+  if (WouldWriteOverInput(c, help, index, shownName, err)) return 1;
+  const ExportSource exported{help, index, shownName, *file, c.baseUrl};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;
   if (htmlDir) {
     ExportResult r = WriteHtmlSite(exported, *htmlDir);
-    if (r.Ok) {
+    if (r.ok) {
       out << platform::VisibleControls(*htmlDir) << ": " << topics << (topics == 1 ? " topic page" : " topic pages")
-          << ", " << r.Links << (r.Links == 1 ? " link" : " links") << " (" << r.BrokenLinks << " to no topic)\n";
+          << ", " << r.links << (r.links == 1 ? " link" : " links") << " (" << r.brokenLinks << " to no topic)\n";
     } else {
-      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.error)
           << '\n';
       exitStatus = 1;
     }
   }
   if (textDir) {
     ExportResult r = WriteTextFiles(exported, *textDir);
-    if (r.Ok) {
-      out << platform::VisibleControls(*textDir) << ": " << r.Files << (r.Files == 1 ? " text file" : " text files")
+    if (r.ok) {
+      out << platform::VisibleControls(*textDir) << ": " << r.files << (r.files == 1 ? " text file" : " text files")
           << '\n';
     } else {
-      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.Error)
+      err << "zavoexport: " << platform::VisibleControls(shownName) << ": " << platform::VisibleControls(r.error)
           << '\n';
       exitStatus = 1;
     }

@@ -106,13 +106,13 @@ About::About(ui::Application& app)
                                             .caption = "&OK",
                                             .backColor = ui::kWhite,
                                             .tabIndex = 1});
-  parts.Picture1->OnClick = [this] {
+  parts.Picture1->onClick = [this] {
     Picture1().Cls();
     PrintLines(SecondBox(), 1, 3);
     App().PlayTune(kAboutTune);
     PrintLines(SecondBox(), 4, 16);
   };
-  parts.Command1->OnClick = [this] { Unload(); };
+  parts.Command1->onClick = [this] { Unload(); };
 }
 
 void About::PrintLines(const BannerBox& box, int from, int to) {

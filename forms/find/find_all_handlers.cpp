@@ -32,7 +32,7 @@ class FindAllScan {
     void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t m, std::int64_t done, std::int64_t total) override {
       std::lock_guard lk(mu);
       for (auto& h : hits) {
-        if (h.Error.empty()) {
+        if (h.error.empty()) {
           pending.push_back(std::move(h));
           continue;
         }
@@ -66,9 +66,9 @@ class FindAllScan {
       helpfile::TextScanResult r = helpfile::ScanTopicText(path, *index, *pattern, *sh, options, &sh->cancel);
       std::lock_guard lk(sh->mu);
       sh->finished = true;
-      sh->readError = r.Status != helpfile::HelpFile::Status::kOk;
-      sh->matched = r.Matched;
-      sh->gaveUp = r.GaveUp;  // those past the list's cap too
+      sh->readError = r.status != helpfile::HelpFile::Status::kOk;
+      sh->matched = r.matched;
+      sh->gaveUp = r.gaveUp;  // those past the list's cap too
       sh->PostLocked();
     });
   }
@@ -100,7 +100,7 @@ std::string ToggleCaption(std::string_view label, bool on) {
 // The entry of a hit, in the file's encoding: the name and the line as the file holds them.
 std::string HitEntry(std::string_view topic, const helpfile::TextHit& hit, charset::Encoding encoding) {
   const char* dash = encoding == charset::Encoding::kUtf8 ? " \u2500 line " : " \xC4 line ";
-  return std::string(topic) + dash + std::to_string(hit.Line) + ": " + hit.Text;
+  return std::string(topic) + dash + std::to_string(hit.line) + ": " + hit.text;
 }
 
 namespace {
@@ -130,7 +130,7 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   }
   ui::ListBox& list = d.lstResults();
   for (auto& h : hits) {
-    list.AddItem(HitEntry(index.TopicNames[static_cast<std::size_t>(h.Topic)], h, index.Encoding));
+    list.AddItem(HitEntry(index.TopicNames[static_cast<std::size_t>(h.topic)], h, index.encoding));
     d.run.hits.push_back(std::move(h));
   }
   if (list.ListIndex() < 0 && list.ListCount() > 0) list.SetListIndex(0);
@@ -152,8 +152,8 @@ void Drain(FrmFindAll& d, const helpfile::TopicIndex& index, FindAllScan::Shared
   if (gaveUp > 0 && firstGaveUp) {
     // Such a line may hold a match: it is told, not taken for one that has none.
     status += "; " + Count(gaveUp, "line", "lines") + " too complex to search (" +
-              std::string(index.TopicNames[static_cast<std::size_t>(firstGaveUp->Topic)]) + " line " +
-              std::to_string(firstGaveUp->Line) + ")";
+              std::string(index.TopicNames[static_cast<std::size_t>(firstGaveUp->topic)]) + " line " +
+              std::to_string(firstGaveUp->line) + ")";
   }
   d.lblStatus().SetCaption(status);
 }
@@ -180,19 +180,19 @@ void Scan(FrmFindAll& d, engine::HelpState& s, const std::string& text, const he
   const engine::HelpSession& session = s.Session();
   d.lblStatus().SetCaption("Searching...");
   d.run.searched = session.SharedIndex();
-  std::shared_ptr<const helpfile::TopicIndex> index = d.run.searched.Index;
+  std::shared_ptr<const helpfile::TopicIndex> index = d.run.searched.index;
   d.run.scan = std::make_shared<FindAllScan>(d.App(), session.FilePath(), index, pattern, d.ScanOptions(),
                                              [&d, index](FindAllScan::Shared& sh) { Drain(d, *index, sh); });
 }
 
 void StartScan(FrmFindAll& d, engine::HelpState& s) {
-  d.run.options.encoding = s.Session().Index().Encoding;  // the pattern is typed in the file's encoding
+  d.run.options.encoding = s.Session().Index().encoding;  // the pattern is typed in the file's encoding
   Scan(d, s, d.txtPattern().Text(), d.run.options);
 }
 
 // The lines listed are of an index the session no longer has.
 bool ListedOfAnOldIndex(const FrmFindAll& d, const engine::HelpState& s) {
-  return d.run.searched.Index && d.run.searched.Generation != s.Session().IndexGeneration();
+  return d.run.searched.index && d.run.searched.generation != s.Session().IndexGeneration();
 }
 
 bool PatternChanged(FrmFindAll& d) {
@@ -211,11 +211,11 @@ void StopFindAll(FrmFindAll& d) {
 }
 
 void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     d.run = {};
   };
-  d.OnUnload = [&d](int&) {
+  d.onUnload = [&d](int&) {
     StopFindAll(d);
     d.run.scan.reset();
   };
@@ -231,15 +231,15 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
     d.run.chosen = i;
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstResults->OnDblClick = [&d, accept] {
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstResults->onDblClick = [&d, accept] {
     if (!PatternChanged(d) || !d.run.hits.empty()) {
       d.run.scannedText = d.txtPattern().Text();  // a double click takes the line clicked
       if (d.run.pattern) d.run.options = d.run.pattern->Options();
     }
     accept();
   };
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     // Escape stops a scan under way; without one it closes the dialog.
     if (d.run.scan && d.run.scan->Running()) {
       StopFindAll(d);
@@ -250,11 +250,11 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
     d.run.chosen = -1;
     d.Hide();
   };
-  d.parts.cmdMatchCase->OnClick = [&d] {
+  d.parts.cmdMatchCase->onClick = [&d] {
     d.run.options.matchCase = !d.run.options.matchCase;
     d.cmdMatchCase().SetCaption(ToggleCaption("Match &case", d.run.options.matchCase));
   };
-  d.parts.cmdRegex->OnClick = [&d] {
+  d.parts.cmdRegex->onClick = [&d] {
     d.run.options.regex = !d.run.options.regex;
     d.cmdRegex().SetCaption(ToggleCaption("&Regular expression", d.run.options.regex));
   };
@@ -263,7 +263,7 @@ void BindFindAll(FrmFindAll& d, engine::HelpState& s) {
 bool RefreshFindAll(FrmFindAll& d, engine::HelpState& s) {
   if (!d.Loaded() || !ListedOfAnOldIndex(d, s)) return false;
   // The same search as the user last asked for, in the new file's encoding, listed afresh.
-  const charset::Encoding encoding = s.Session().Index().Encoding;
+  const charset::Encoding encoding = s.Session().Index().encoding;
   helpfile::PatternOptions options = d.run.pattern->Options();
   options.encoding = encoding;
   d.run.options.encoding = encoding;
@@ -280,8 +280,8 @@ void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
   FrmFindAll& d = forms.FindAll();
   d.txtPattern().SetFocus();  // the first use loads the dialog
   // The pattern is typed, and the results shown, in the file's encoding.
-  d.txtPattern().SetTextEncoding(s.Session().Index().Encoding);
-  d.lstResults().SetTextEncoding(s.Session().Index().Encoding);
+  d.txtPattern().SetTextEncoding(s.Session().Index().encoding);
+  d.lstResults().SetTextEncoding(s.Session().Index().encoding);
   d.Show(true);
   StopFindAll(d);
   int chosen = d.Loaded() ? d.run.chosen : -1;
@@ -292,13 +292,13 @@ void OpenFindAll(engine::HelpState& s, HelpForms& forms) {
     hit = d.run.hits[static_cast<std::size_t>(chosen)];
     pattern = d.run.pattern;
     // By the index the hit was found in; the topic is shown by its name.
-    name = std::string(d.run.searched->TopicNames[static_cast<std::size_t>(hit.Topic)]);
+    name = std::string(d.run.searched->TopicNames[static_cast<std::size_t>(hit.topic)]);
   }
   if (d.Loaded()) d.Unload();
   FrmHelpMain& main = forms.Main();
   if (main.Loaded() && main.Visible()) main.pctBackground().SetFocus();
   if (chosen < 0) return;
-  engine::HelpShowFound(s, name, pattern, hit.Line, hit.Column);
+  engine::HelpShowFound(s, name, pattern, hit.line, hit.column);
 }
 
 }  // namespace forms

@@ -75,8 +75,8 @@ KeyHelp::KeyHelp(ui::Application& app, const ViewerConfig& config)
                                          .tabIndex = 1,
                                          .isDefault = true,
                                          .isCancel = true});
-  parts.cmdOK->OnClick = [this] { Unload(); };
-  OnLoad = [this] {
+  parts.cmdOK->onClick = [this] { Unload(); };
+  onLoad = [this] {
     for (const std::string& line : lines_) parts.lstKeys->AddItem(line);
     ui::Application& a = App();
     SetLeft(std::max(0, (a.Width() - Width()) / 2));

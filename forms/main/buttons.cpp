@@ -51,11 +51,11 @@ void OpenKeyHelp(HelpForms& forms) {
 
 void BindButtonBar(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, const ViewerConfig& config) {
   for (int i = 0; i < engine::kButtonBarCount; ++i)
-    form.parts.cmdButtonBar[i]->OnClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
+    form.parts.cmdButtonBar[i]->onClick = [&s, &forms, i] { ButtonBarCommand(s, forms, i); };
 
   for (size_t i = 0; i < config.siblings.size(); ++i) {
     std::string program = config.siblings[i].program;
-    form.parts.siblings[i]->OnClick = [&form, program] {
+    form.parts.siblings[i]->onClick = [&form, program] {
       // A program that is not where the user put it is not run at all: the window stays as it
       // was, as it comes back after the shell's "not found".
       if (std::optional<std::string> commandLine = SiblingCommandLine(program)) {

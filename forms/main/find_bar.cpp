@@ -68,7 +68,7 @@ void FocusPage(FrmHelpMain& form) {
 }
 
 void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
-  form.parts.txtFind->OnChange = [&form, &s] {
+  form.parts.txtFind->onChange = [&form, &s] {
     if (!form.txtFind().Visible() || form.findBar.noteOnly) return;
     std::string text = form.txtFind().Text();
     if (text.empty()) {
@@ -77,12 +77,12 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
       return;
     }
     helpfile::PatternOptions options;
-    options.encoding = s.Session().Index().Encoding;  // typed in the file's encoding
+    options.encoding = s.Session().Index().encoding;  // typed in the file's encoding
     auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
     engine::HelpSession::FindResult r = engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form));
     SayResult(form, s.Session(), r);
   };
-  form.parts.txtFind->OnKeyPress = [&form, &s](int ascii) {
+  form.parts.txtFind->onKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
       CloseBar(form, s);  // the marks stay for n and N
     } else if (ascii == ui::kAsciiEscape) {
@@ -97,7 +97,7 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.findBar.noteOnly = false;
   PlaceBar(form);
   form.lblFind().SetCaption("Find:");
-  form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
+  form.txtFind().SetTextEncoding(s.Session().Index().encoding);
   form.txtFind().SetText("");
   ShowBar(form, s, true);
   form.txtFind().SetFocus();
@@ -113,7 +113,7 @@ void ShowPageNote(FrmHelpMain& form, engine::HelpState& s, const std::string& la
   PlaceBar(form);
   form.findBar.noteOnly = true;
   form.lblFind().SetCaption(label);
-  form.txtFind().SetTextEncoding(s.Session().Index().Encoding);
+  form.txtFind().SetTextEncoding(s.Session().Index().encoding);
   form.txtFind().SetText(text);
   ShowBar(form, s, true);
   form.pctBackground().SetFocus();

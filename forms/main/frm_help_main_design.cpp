@@ -64,6 +64,13 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                               .autoRedraw = true,
                                               .tabIndex = 0,
                                               .tabStop = true});
+  AddButtonBar(config);
+  AddFindBar();
+}
+
+// The bar of buttons across the top, and the sibling viewers' buttons beside them.
+void FrmHelpMain::AddButtonBar(const ViewerConfig& config) {
+  const MainWindowLayout& m = config.main;
   for (int i = 0; i < engine::kButtonBarCount; ++i) {
     parts.cmdButtonBar[i] = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                                      .name = "cmdButtonBar",
@@ -94,7 +101,10 @@ FrmHelpMain::FrmHelpMain(ui::Application& app, const ViewerConfig& config)
                                                       .tabIndex = b.tabIndex,
                                                       .tabStop = false}));
   }
-  // The find bar: hidden until / or Ctrl+F, then laid over the page's last row.
+}
+
+// The find bar: hidden until / or Ctrl+F, then laid over the page's last row.
+void FrmHelpMain::AddFindBar() {
   parts.picFind = &Add<ui::PictureBox>({.kind = ControlKind::kPictureBox,
                                         .name = "picFind",
                                         .top = 0,

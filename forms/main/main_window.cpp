@@ -16,7 +16,7 @@ void MainCloseRequest(FrmHelpMain& form, engine::HelpState& s, int& cancel) {
 
 void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
   // The page model a fresh window starts from is the registration's (engine::HelpView).
-  form.OnLoad = [&form] {
+  form.onLoad = [&form] {
     form.hscHelp().SetValue(1);
     form.vscHelp().SetValue(1);
     ui::Application& app = form.App();
@@ -24,7 +24,7 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
     form.SetTop((app.Height() - form.Height()) / 2);
   };
 
-  form.OnResize = [&form, &s] {
+  form.onResize = [&form, &s] {
     int h = form.ScaleHeight();
     if (h > 3) {
       const int pageTop = s.Options().PageTop;
@@ -36,7 +36,7 @@ void BindMainWindow(FrmHelpMain& form, engine::HelpState& s) {
     if (form.Loaded()) FocusPage(form);
   };
 
-  form.OnUnload = [&form, &s](int& cancel) { MainCloseRequest(form, s, cancel); };
+  form.onUnload = [&form, &s](int& cancel) { MainCloseRequest(form, s, cancel); };
 }
 
 }  // namespace forms

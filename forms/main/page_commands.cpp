@@ -94,11 +94,11 @@ void RunPageCommand(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms, P
 
 void BindPageKeys(FrmHelpMain& form, engine::HelpState& s, HelpForms& forms) {
   ui::PictureBox& page = *form.parts.pctBackground;
-  page.OnKeyPress = [&form, &s, &forms](int ascii) {
+  page.onKeyPress = [&form, &s, &forms](int ascii) {
     HideFindNote(form, s);  // any character takes a note of the find bar away
     if (const PageKey* k = PageKeyForChar(ascii)) RunPageCommand(form, s, forms, k->command);
   };
-  page.OnKeyUp = [&form, &s, &forms](int key, int shift) {
+  page.onKeyUp = [&form, &s, &forms](int key, int shift) {
     if (key < '0') HideFindNote(form, s);  // so does a scroll key
     if (const PageKey* k = PageKeyForKey(key, shift)) RunPageCommand(form, s, forms, k->command);
   };

@@ -24,13 +24,13 @@ std::string CountCaption(std::size_t matched, std::size_t topics) {
 // at a million topics); any other change reads them all.
 void Filter(FrmPicker& d, engine::HelpState& s) {
   const helpfile::TopicIndex& index = *d.run.index;
-  helpfile::TopicNameQuery query(d.txtName().Text(), index.Encoding);
+  helpfile::TopicNameQuery query(d.txtName().Text(), index.encoding);
   PickedNames& listed = d.run.listed;
   listed.names = &d.run.index;
   ui::ListBox& list = d.lstNames();
   list.SetSource(nullptr);  // the list lets go of the names before they change
   if (d.run.query && query.Extends(*d.run.query)) {
-    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query, listed.ranking.Matched);
+    listed.ranking = helpfile::RankTopicNames(index.TopicNames, query, listed.ranking.matched);
   } else {
     listed.ranking = helpfile::RankTopicNames(index.TopicNames, query);
   }
@@ -43,7 +43,7 @@ void Filter(FrmPicker& d, engine::HelpState& s) {
   d.run.query = std::move(query);
   list.SetSource(&listed);
   if (listed.Count() > 0) list.SetListIndex(0);
-  std::string count = CountCaption(listed.ranking.Ranked.size(), index.TopicNames.size() - 1);
+  std::string count = CountCaption(listed.ranking.ranked.size(), index.TopicNames.size() - 1);
   if (!listed.marks.empty())
     count = std::to_string(listed.marks.size()) + (listed.marks.size() == 1 ? " mark, " : " marks, ") + count;
   d.lblCount().SetCaption(count);
@@ -70,18 +70,18 @@ void MoveSelection(FrmPicker& d, int key) {
 }  // namespace
 
 void BindPicker(FrmPicker& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     d.run = {};
   };
-  d.OnUnload = [&d](int&) {
+  d.onUnload = [&d](int&) {
     d.lstNames().SetSource(nullptr);
     d.run = {};
   };
-  d.parts.txtName->OnChange = [&d, &s] {
-    if (d.run.index.Index) Filter(d, s);
+  d.parts.txtName->onChange = [&d, &s] {
+    if (d.run.index.index) Filter(d, s);
   };
-  d.parts.txtName->OnKeyUp = [&d](int key, int) { MoveSelection(d, key); };
+  d.parts.txtName->onKeyUp = [&d](int key, int) { MoveSelection(d, key); };
   auto accept = [&d] {
     const int i = d.lstNames().ListIndex();
     if (i < 0) return;
@@ -89,13 +89,13 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
     if (!d.run.chosenMark) d.run.chosen = std::string(d.run.listed.Item(i));
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstNames->OnDblClick = accept;
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstNames->onDblClick = accept;
   // A click picks a name; the keys stay with the name typed.
-  d.parts.lstNames->OnClick = [&d] {
+  d.parts.lstNames->onClick = [&d] {
     if (d.Focused() != d.parts.txtName) d.txtName().SetFocus();
   };
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     d.run.chosen.reset();
     d.run.chosenMark.reset();
     d.Hide();
@@ -103,12 +103,12 @@ void BindPicker(FrmPicker& d, engine::HelpState& s) {
 }
 
 void RefreshPicker(FrmPicker& d, engine::HelpState& s) {
-  if (!d.Loaded() || !d.run.index.Index || d.run.index.Generation == s.Session().IndexGeneration()) return;
+  if (!d.Loaded() || !d.run.index.index || d.run.index.generation == s.Session().IndexGeneration()) return;
   d.lstNames().SetSource(nullptr);
   d.run.index = s.Session().SharedIndex();
   d.run.query.reset();
-  d.txtName().SetTextEncoding(d.run.index->Encoding);
-  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  d.txtName().SetTextEncoding(d.run.index->encoding);
+  d.lstNames().SetTextEncoding(d.run.index->encoding);
   Filter(d, s);
 }
 
@@ -118,8 +118,8 @@ void OpenPicker(engine::HelpState& s, HelpForms& forms) {
   d.txtName().SetFocus();  // the first use loads the dialog
   d.run.index = s.Session().SharedIndex();
   // The name is typed, and the names shown, in the file's encoding.
-  d.txtName().SetTextEncoding(d.run.index->Encoding);
-  d.lstNames().SetTextEncoding(d.run.index->Encoding);
+  d.txtName().SetTextEncoding(d.run.index->encoding);
+  d.lstNames().SetTextEncoding(d.run.index->encoding);
   Filter(d, s);
   d.Show(true);
   std::optional<std::string> chosen = d.Loaded() ? d.run.chosen : std::nullopt;

@@ -22,6 +22,13 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                      .foreColor = ui::kBlack,
                      .autoRedraw = false,
                      .tag = ""}) {
+  AddCopyAreaAndButtons();
+  AddTopicLists();
+  AddPrintBar();
+}
+
+// Copy mode's text box and its label, and the OK and Cancel buttons of both modes.
+void FrmHelpUtils::AddCopyAreaAndButtons() {
   parts.txtCopyArea = &Add<ui::TextBox>({.kind = ControlKind::kTextBox,
                                          .name = "txtCopyArea",
                                          .top = 2,
@@ -67,6 +74,10 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                          .backColor = ui::kWhite,
                                          .foreColor = ui::kBlack,
                                          .tabIndex = 5});
+}
+
+// Search mode's topic list, History mode's, and the label over them.
+void FrmHelpUtils::AddTopicLists() {
   parts.lstSearch = &Add<ui::ListBox>({.kind = ControlKind::kListBox,
                                        .name = "lstSearch",
                                        .top = 2,
@@ -100,6 +111,10 @@ FrmHelpUtils::FrmHelpUtils(ui::Application& app)
                                           .backColor = ui::kWhite,
                                           .foreColor = ui::kBlack,
                                           .tabIndex = 6});
+}
+
+// The Print Bar button and the bar across the bottom that tells what it prints.
+void FrmHelpUtils::AddPrintBar() {
   parts.Command1 = &Add<ui::CommandButton>({.kind = ControlKind::kCommandButton,
                                             .name = "Command1",
                                             .top = 8,

@@ -24,7 +24,7 @@ constexpr const char* kNoMemoryToPrint = "Insufficient memory to print the text.
 }  // namespace
 
 void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
-  d.OnLoad = [&d, &s] {
+  d.onLoad = [&d, &s] {
     PlaceDialog(d, s.Options());
     int back = s.Options().DialogBackColor, fore = s.Options().DialogForeColor;
     d.txtCopyArea().SetBackColor(back);
@@ -67,12 +67,12 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     }
     d.Hide();
   };
-  d.parts.cmdOK->OnClick = accept;
-  d.parts.lstSearch->OnDblClick = accept;
-  d.parts.lstHistory->OnDblClick = accept;
+  d.parts.cmdOK->onClick = accept;
+  d.parts.lstSearch->onDblClick = accept;
+  d.parts.lstHistory->onDblClick = accept;
 
   // Delete in the Bookmarks list takes the selected mark away; the list closes with the last.
-  d.parts.lstHistory->OnKeyUp = [&d, &s](int key, int) {
+  d.parts.lstHistory->onKeyUp = [&d, &s](int key, int) {
     if (key != ui::kKeyDelete || d.Caption() != "Bookmarks") return;
     ui::ListBox& list = d.lstHistory();
     const int i = list.ListIndex();
@@ -88,12 +88,12 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
     }
   };
 
-  d.parts.cmdCancel->OnClick = [&d] {
+  d.parts.cmdCancel->onClick = [&d] {
     d.SetTag("");
     d.Hide();
   };
 
-  d.parts.Command1->OnClick = [&d] {
+  d.parts.Command1->onClick = [&d] {
     ui::Application& app = d.App();
     app.HideAllForms();
     bool noMemory = false;
@@ -109,7 +109,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
 
 std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
   const engine::HelpSession& session = s.Session();
-  d.lstHistory().SetTextEncoding(session.Index().Encoding);  // the names are in the file's encoding
+  d.lstHistory().SetTextEncoding(session.Index().encoding);  // the names are in the file's encoding
   for (int k = session.HistoryCount(); k >= 1; --k) d.lstHistory().AddItem(session.History(k));
   d.SetCaption("History");
   d.lstHistory().SetListIndex(1);
@@ -123,7 +123,7 @@ std::string OpenHistory(engine::HelpState& s, FrmHelpUtils& d) {
 
 int OpenMarks(engine::HelpState& s, FrmHelpUtils& d) {
   const std::vector<engine::ReadingPlace>& marks = s.Controller().Marks();
-  d.lstHistory().SetTextEncoding(s.Session().Index().Encoding);
+  d.lstHistory().SetTextEncoding(s.Session().Index().encoding);
   for (auto m = marks.rbegin(); m != marks.rend(); ++m) d.lstHistory().AddItem(MarkLabel(*m));
   d.SetCaption("Bookmarks");
   d.lstHistory().SetListIndex(0);

@@ -29,7 +29,7 @@ class AllTopicsReader {
   explicit AllTopicsReader(TopicTextWriter& out, std::int64_t stopAt = std::numeric_limits<std::int64_t>::max())
       : out_(out),
         stopAt_(stopAt),
-        bomLeft_(out.Options().FileEncoding == charset::Encoding::kUtf8 ? kBom.size() : 0) {}
+        bomLeft_(out.Options().fileEncoding == charset::Encoding::kUtf8 ? kBom.size() : 0) {}
 
   // The block [p, end), which begins at byte `offset` of the file; false once the text has ended
   // (a byte 26) or the reader has come to its stop (Stopped()).

@@ -17,10 +17,10 @@ namespace {
 
 // Bit i of each mask stands for byte i of a 64-byte chunk.
 struct ChunkMasks {
-  std::uint64_t Lf;
-  std::uint64_t Cr;
-  std::uint64_t Dot;
-  std::uint64_t Eof;
+  std::uint64_t lf;
+  std::uint64_t cr;
+  std::uint64_t dot;
+  std::uint64_t eof;
 };
 
 namespace baseline {
@@ -40,10 +40,10 @@ inline ChunkMasks LoadMasks(const char* p) {
     auto mask = [&v](__m128i c) {
       return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))};
     };
-    m.Lf |= mask(lf) << (16 * i);
-    m.Cr |= mask(cr) << (16 * i);
-    m.Dot |= mask(dot) << (16 * i);
-    m.Eof |= mask(eof) << (16 * i);
+    m.lf |= mask(lf) << (16 * i);
+    m.cr |= mask(cr) << (16 * i);
+    m.dot |= mask(dot) << (16 * i);
+    m.eof |= mask(eof) << (16 * i);
   }
 #else
   for (int i = 0; i < 64; ++i) {

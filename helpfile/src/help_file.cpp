@@ -53,8 +53,8 @@ namespace {
 HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOptions& options, OneScanner& scanner,
                             std::int64_t& offset, bool& textEnded) {
   textEnded = false;
-  if (options.NoMapping) return HelpFile::Status::kOk;
-  const auto window = static_cast<std::int64_t>(options.WindowSize);
+  if (options.noMapping) return HelpFile::Status::kOk;
+  const auto window = static_cast<std::int64_t>(options.windowSize);
   platform::SigbusGuard guard;
   platform::MappedWindow mapped;
   while (guard.Active()) {
@@ -67,11 +67,11 @@ HelpFile::Status MapAndFeed(const platform::ReadOnlyFile& file, const ScanOption
     const auto size = static_cast<std::size_t>(std::min(window, fileSize - offset));
     if (!mapped.Map(file, offset, size)) break;
     guard.Watch(mapped);
-    if (options.AfterMap) options.AfterMap(offset, size);
+    if (options.afterMap) options.afterMap(offset, size);
     std::int64_t textEnd = 0;
     bool more = scanner.Feed(mapped.data(), mapped.data() + size, offset, textEnd);
     guard.Unwatch();
-    if (options.AfterScan) options.AfterScan(offset, size);
+    if (options.afterScan) options.afterScan(offset, size);
     // The file may have grown back since: only the fault tells that zeros were read.
     if (guard.Faulted()) return HelpFile::Status::kReadError;
     mapped.Unmap();
@@ -120,14 +120,14 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
   if (!file_.IsOpen()) return Status::kReadError;
   try {
     TopicIndex index;
-    index.Encoding = options.ForcedEncoding ? *options.ForcedEncoding : SniffEncoding(file_);
+    index.encoding = options.forcedEncoding ? *options.forcedEncoding : SniffEncoding(file_);
     // The hooks and the read path are for tests of the one-thread scan.
     const bool oneThread =
-        options.Threads == 1 || (options.Threads == 0 && (options.NoMapping || options.AfterMap || options.AfterScan));
+        options.threads == 1 || (options.threads == 0 && (options.noMapping || options.afterMap || options.afterScan));
     std::optional<Status> parallel;
     if (!oneThread) {
       TopicIndex attempt;
-      attempt.Encoding = index.Encoding;
+      attempt.encoding = index.encoding;
       parallel = BuildIndexInParallel(file_, options, attempt);
       if (parallel && *parallel != Status::kOk) return *parallel;
       if (parallel) index = std::move(attempt);
@@ -135,7 +135,7 @@ HelpFile::Status HelpFile::BuildIndex(TopicIndex& out, const ScanOptions& option
     if (!parallel) {
       index.Topics.reserve(101);
       index.TopicNames.reserve(101);
-      OneScanner scanner(index.Topics, index.TopicNames, index.Encoding == charset::Encoding::kUtf8);
+      OneScanner scanner(index.Topics, index.TopicNames, index.encoding == charset::Encoding::kUtf8);
       std::int64_t offset = 0;
       bool textEnded = false;
       // Mapping saves the copy into a read buffer; the small blocks tests use to put line ends
@@ -201,8 +201,8 @@ HelpFile::Status ReadLines(const platform::ReadOnlyFile& file, std::size_t block
       }
       return ++delivered < wanted;
     });
-    partial.append(tail.Open);
-    endOfFile = tail.TextEnds;
+    partial.append(tail.open);
+    endOfFile = tail.textEnds;
     block = std::min(blockSize, block * 2);
   }
   // The end of the file ends the last line.

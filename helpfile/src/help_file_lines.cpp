@@ -45,11 +45,11 @@ HelpFile::Status ReadLinePieces(const platform::ReadOnlyFile& file, std::int64_t
     if (got == 0) break;
     const char* base = block.get();
     auto give = [&](std::string_view text, bool lineEnds) {
-      piece.Text = text;
-      piece.Line = line;
-      piece.Column = column;
-      piece.Offset = offset + (text.data() - base);
-      piece.LineEnds = lineEnds;
+      piece.text = text;
+      piece.line = line;
+      piece.column = column;
+      piece.offset = offset + (text.data() - base);
+      piece.lineEnds = lineEnds;
       sink.OnPiece(piece);
     };
     LineTail tail = splitter.Feed(base, base + got, [&](std::string_view text) {
@@ -59,21 +59,21 @@ HelpFile::Status ReadLinePieces(const platform::ReadOnlyFile& file, std::int64_t
       lineOpen = false;
       return true;
     });
-    if (!tail.Open.empty()) {
-      give(tail.Open, false);
-      column += static_cast<std::int64_t>(tail.Open.size());
+    if (!tail.open.empty()) {
+      give(tail.open, false);
+      column += static_cast<std::int64_t>(tail.open.size());
       lineOpen = true;
     }
-    endOfText = tail.TextEnds;
-    offset += endOfText ? tail.Open.data() + tail.Open.size() - base : got;
+    endOfText = tail.textEnds;
+    offset += endOfText ? tail.open.data() + tail.open.size() - base : got;
   }
   // The end of the file (or of a part cut short by a change) ends the last line.
   if (lineOpen) {
-    piece.Text = {};
-    piece.Line = line;
-    piece.Column = column;
-    piece.Offset = offset;
-    piece.LineEnds = true;
+    piece.text = {};
+    piece.line = line;
+    piece.column = column;
+    piece.offset = offset;
+    piece.lineEnds = true;
     sink.OnPiece(piece);
     ++line;
   }

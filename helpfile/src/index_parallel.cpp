@@ -31,14 +31,14 @@ constexpr std::size_t kReadBlock = std::size_t{256} << 10;
 
 // [Begin, End) of the file: whole lines, the first of them body text (or the file's first line).
 struct Part {
-  std::int64_t Begin = 0, End = 0;
+  std::int64_t begin = 0, end = 0;
   // A part's memory is mapped, so that what a worker made is given back when the part is
   // copied, not kept by the worker's heap until the index is built.
-  BasicTopicTable<SmallPageArray> Topics;  // 0: the lines before the part's first marker; then its topics
-  BasicNameBlock<SmallPageArray> Names;    // 0: ""
-  std::int64_t TextEnd = -1;               // a byte 26 ended the text there
-  HelpFile::Status Status = HelpFile::Status::kOk;
-  bool NoMemory = false;
+  BasicTopicTable<SmallPageArray> topics;  // 0: the lines before the part's first marker; then its topics
+  BasicNameBlock<SmallPageArray> names;    // 0: ""
+  std::int64_t textEnd = -1;               // a byte 26 ended the text there
+  HelpFile::Status status = HelpFile::Status::kOk;
+  bool noMemory = false;
 };
 
 // Reads single bytes near a place in the file through a small window: the few bytes around a
@@ -174,7 +174,7 @@ class Boundaries {
 // alike, and room reserved at once saves the growing of mapped memory, which every thread of
 // the process waits for.
 struct PartSizes {
-  std::size_t Topics = 0, NameBytes = 0;
+  std::size_t topics = 0, nameBytes = 0;
 };
 
 // Scans one part into its own topics and names.
@@ -182,61 +182,109 @@ void ScanPart(const platform::ReadOnlyFile& file, bool skipByteOrderMark, std::v
               Part& part) {
   try {
     if (buffer.empty()) buffer.resize(kReadBlock);
-    if (last.Topics > 0) {
-      const std::size_t topics = last.Topics + last.Topics / 4 + 16;
-      part.Topics.reserve(topics);
-      part.Names.reserve(topics, last.NameBytes + last.NameBytes / 4 + 256);
+    if (last.topics > 0) {
+      const std::size_t topics = last.topics + last.topics / 4 + 16;
+      part.topics.reserve(topics);
+      part.names.reserve(topics, last.nameBytes + last.nameBytes / 4 + 256);
     }
-    IndexScanner<BasicTopicTable<SmallPageArray>, BasicNameBlock<SmallPageArray>> scanner(part.Topics, part.Names,
+    IndexScanner<BasicTopicTable<SmallPageArray>, BasicNameBlock<SmallPageArray>> scanner(part.topics, part.names,
                                                                                           skipByteOrderMark);
-    std::int64_t pos = part.Begin;
-    while (pos < part.End) {
-      const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.End - pos));
+    std::int64_t pos = part.begin;
+    while (pos < part.end) {
+      const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.end - pos));
       const std::size_t got = file.ReadFull(buffer.data(), want, pos);
       if (got < want) {
         // An error, or a file cut short since its size was taken.
-        part.Status = HelpFile::Status::kReadError;
+        part.status = HelpFile::Status::kReadError;
         return;
       }
       std::int64_t textEnd = 0;
       if (!scanner.Feed(buffer.data(), buffer.data() + got, pos, textEnd)) {
-        part.TextEnd = textEnd;
+        part.textEnd = textEnd;
         scanner.Finish(textEnd);
         return;
       }
       pos += static_cast<std::int64_t>(got);
     }
     // Within the file a part ends after a line end in body text, where Finish adds no line.
-    scanner.Finish(part.End);
-    last = {part.Topics.size(), part.Names.ByteSize()};
+    scanner.Finish(part.end);
+    last = {part.topics.size(), part.names.ByteSize()};
   } catch (const std::bad_alloc&) {
-    part.NoMemory = true;
+    part.noMemory = true;
   }
 }
 
 // Where a part's topics and names go in the index: all of part 0's (its entry 0 is the index's),
 // and the others' from their entry 1.
 struct Place {
-  std::size_t Topic = 0;      // the index's topic number of the part's first topic placed
-  std::size_t NameByte = 0;   // the index's name byte of its first name byte
-  std::size_t LongCount = 0;  // the index's first line count kept beside the bytes, of the part's
-  std::size_t LongName = 0;   // ... and its first long name
+  std::size_t topic = 0;      // the index's topic number of the part's first topic placed
+  std::size_t nameByte = 0;   // the index's name byte of its first name byte
+  std::size_t longCount = 0;  // the index's first line count kept beside the bytes, of the part's
+  std::size_t longName = 0;   // ... and its first long name
 };
 
 // Where the index's topics and names are written.
 struct Fills {
-  TopicTable::Fill Topics{};
-  TopicNameTable::Fill Names{};
+  TopicTable::Fill topics{};
+  TopicNameTable::Fill names{};
 };
 
 // Copies part k's topics and names to their place and gives back the part's memory.
 void CopyPart(Part& part, bool first, const Place& place, const Fills& fills) {
   const std::size_t from = first ? 0 : 1;
-  part.Topics.CopyInto(fills.Topics, from, place.Topic, place.LongCount);
-  part.Names.CopyInto(fills.Names, from, place.Topic, place.NameByte, place.LongName);
+  part.topics.CopyInto(fills.topics, from, place.topic, place.longCount);
+  part.names.CopyInto(fills.names, from, place.topic, place.nameByte, place.longName);
   // Unmapping here would hold up every thread's page faults on the index being written.
-  part.Topics.Discard();
-  part.Names.Discard();
+  part.topics.Discard();
+  part.names.Discard();
+}
+
+// Where each of `parts` begins and ends: each nominal place moved on to a boundary. False when a
+// read failed.
+bool PlaceParts(const platform::ReadOnlyFile& file, std::int64_t size, std::size_t partSize, std::vector<Part>& parts) {
+  const std::size_t partCount = parts.size();
+  Boundaries boundaries(file, size);
+  std::int64_t begin = 0;
+  for (std::size_t k = 0; k < partCount; ++k) {
+    const std::int64_t nominal = static_cast<std::int64_t>(k + 1) * static_cast<std::int64_t>(partSize);
+    std::int64_t end = size;
+    // A boundary found past the next nominal place leaves the parts between it empty.
+    if (k + 1 < partCount && nominal > begin && !boundaries.After(nominal, end)) return false;
+    if (k + 1 < partCount && nominal <= begin) end = begin;
+    parts[k].begin = begin;
+    parts[k].end = end;
+    begin = end;
+  }
+  return true;
+}
+
+// A part's first lines are the last topic's before it: that of the last part before it that
+// has a topic (part 0 has at least entry 0).
+void CarryFirstLines(std::vector<Part>& parts, std::size_t last) {
+  for (std::size_t k = 1, owner = 0; k <= last; ++k) {
+    BasicTopicTable<SmallPageArray>& before = parts[owner].topics;
+    const std::size_t topic = before.size() - 1;
+    before.SetLineCount(topic,
+                        static_cast<std::int32_t>(std::min<std::int64_t>(
+                            std::int64_t{before.LineCountOf(topic)} + parts[k].topics.LineCountOf(0), kMaxTopicLines)));
+    if (parts[k].topics.size() > 1) owner = k;
+  }
+}
+
+// Each part's place, from the sizes of those before it; `next` is where a part after the last
+// would go, which are the sizes of the whole index.
+std::vector<Place> PlacesOf(const std::vector<Part>& parts, std::size_t last, Place& next) {
+  std::vector<Place> places(last + 1);
+  for (std::size_t k = 0; k <= last; ++k) {
+    const Part& part = parts[k];
+    const std::size_t from = k == 0 ? 0 : 1;
+    places[k] = next;
+    next.topic += part.topics.size() - from;
+    next.nameByte += part.names.ByteSize();
+    next.longCount += part.topics.LongCountsFrom(from);
+    next.longName += part.names.LongNamesFrom(from);
+  }
+  return places;
 }
 
 }  // namespace
@@ -245,8 +293,8 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
                                                      TopicIndex& index) {
   const std::int64_t size = file.Size();
   if (size <= 0) return std::nullopt;
-  unsigned threads = static_cast<unsigned>(std::min<std::size_t>(options.Threads, kMaxThreads));
-  if (options.Threads == 0) {
+  unsigned threads = static_cast<unsigned>(std::min<std::size_t>(options.threads, kMaxThreads));
+  if (options.threads == 0) {
     if (size < kParallelFrom) return std::nullopt;
     threads = std::min(platform::UsableCpus(), kMaxThreads);
     if (threads < 2) return std::nullopt;
@@ -254,7 +302,7 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   // Each part costs its own mappings, whose making and unmapping every thread of the process
   // waits for: parts as large as keep two a thread, between 4 and 8 MiB (larger ones keep more
   // memory in flight while they are copied).
-  std::size_t partSize = options.PartSize;
+  std::size_t partSize = options.partSize;
   if (partSize == 0) {
     partSize = std::clamp<std::size_t>(static_cast<std::size_t>(size) / (std::size_t{2} * std::max(threads, 1U)),
                                        kLeastPartSize, kMostPartSize);
@@ -262,31 +310,18 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   const auto partCount =
       static_cast<std::size_t>((size + static_cast<std::int64_t>(partSize) - 1) / static_cast<std::int64_t>(partSize));
   // Room for the index itself: about the file's size at worst for small topics.
-  threads = options.Threads == 0
+  threads = options.threads == 0
                 ? platform::PartThreads(partCount, threads)
                 : platform::AffordableThreads(static_cast<unsigned>(std::min<std::size_t>(threads, partCount)),
                                               std::size_t{64} << 20);
   if (threads < 2) return std::nullopt;
 
   std::vector<Part> parts(partCount);
-  {
-    Boundaries boundaries(file, size);
-    std::int64_t begin = 0;
-    for (std::size_t k = 0; k < partCount; ++k) {
-      const std::int64_t nominal = static_cast<std::int64_t>(k + 1) * static_cast<std::int64_t>(partSize);
-      std::int64_t end = size;
-      // A boundary found past the next nominal place leaves the parts between it empty.
-      if (k + 1 < partCount && nominal > begin && !boundaries.After(nominal, end)) return HelpFile::Status::kReadError;
-      if (k + 1 < partCount && nominal <= begin) end = begin;
-      parts[k].Begin = begin;
-      parts[k].End = end;
-      begin = end;
-    }
-  }
+  if (!PlaceParts(file, size, partSize, parts)) return HelpFile::Status::kReadError;
 
   // Each thread scans parts in turn; nothing after a byte 26 or a failure counts, so the parts
   // after it are not begun.
-  const bool skipByteOrderMark = index.Encoding == charset::Encoding::kUtf8;
+  const bool skipByteOrderMark = index.encoding == charset::Encoding::kUtf8;
   std::atomic<std::size_t> lastPart{partCount - 1};  // the last part that counts
   {
     std::vector<std::vector<char>> buffers(threads);  // a thread's, made by its first part
@@ -295,7 +330,7 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
       if (k > lastPart.load()) return;
       Part& part = parts[k];
       ScanPart(file, skipByteOrderMark && k == 0, buffers[worker], lastSizes[worker], part);
-      if (part.TextEnd >= 0 || part.NoMemory || part.Status != HelpFile::Status::kOk) {
+      if (part.textEnd >= 0 || part.noMemory || part.status != HelpFile::Status::kOk) {
         std::size_t last = lastPart.load();
         while (k < last && !lastPart.compare_exchange_weak(last, k)) {
         }
@@ -305,42 +340,23 @@ std::optional<HelpFile::Status> BuildIndexInParallel(const platform::ReadOnlyFil
   const std::size_t last = lastPart.load();
 
   for (std::size_t k = 0; k <= last; ++k) {
-    if (parts[k].NoMemory) throw std::bad_alloc();
-    if (parts[k].Status != HelpFile::Status::kOk) return parts[k].Status;
+    if (parts[k].noMemory) throw std::bad_alloc();
+    if (parts[k].status != HelpFile::Status::kOk) return parts[k].status;
   }
-  // A part's first lines are the last topic's before it: that of the last part before it that
-  // has a topic (part 0 has at least entry 0).
-  for (std::size_t k = 1, owner = 0; k <= last; ++k) {
-    BasicTopicTable<SmallPageArray>& before = parts[owner].Topics;
-    const std::size_t topic = before.size() - 1;
-    before.SetLineCount(topic,
-                        static_cast<std::int32_t>(std::min<std::int64_t>(
-                            std::int64_t{before.LineCountOf(topic)} + parts[k].Topics.LineCountOf(0), kMaxTopicLines)));
-    if (parts[k].Topics.size() > 1) owner = k;
-  }
+  CarryFirstLines(parts, last);
 
-  // Each part's place, from the sizes of those before it.
-  std::vector<Place> places(last + 1);
   Place next;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const Part& part = parts[k];
-    const std::size_t from = k == 0 ? 0 : 1;
-    places[k] = next;
-    next.Topic += part.Topics.size() - from;
-    next.NameByte += part.Names.ByteSize();
-    next.LongCount += part.Topics.LongCountsFrom(from);
-    next.LongName += part.Names.LongNamesFrom(from);
-  }
-  if (next.Topic > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
+  const std::vector<Place> places = PlacesOf(parts, last, next);
+  if (next.topic > static_cast<std::size_t>(kMaxTopicLines) + 1) throw std::bad_alloc();
   // A file that grew (or was rewritten to another size) during the scan is scanned again by one
   // thread, which reads on to its end.
-  const bool textEnded = parts[last].TextEnd >= 0;
+  const bool textEnded = parts[last].textEnd >= 0;
   if (!textEnded && file.Size() != size) return std::nullopt;
 
   Fills fills;
-  fills.Topics = index.Topics.ResizeForFill(next.Topic, next.LongCount);
-  fills.Names = index.TopicNames.ResizeForFill(next.NameByte, next.Topic, next.LongName);
-  for (std::size_t k = 0; k <= last; ++k) index.Topics.AppendHighsOf(parts[k].Topics, k == 0 ? 0 : 1, places[k].Topic);
+  fills.topics = index.Topics.ResizeForFill(next.topic, next.longCount);
+  fills.names = index.TopicNames.ResizeForFill(next.nameByte, next.topic, next.longName);
+  for (std::size_t k = 0; k <= last; ++k) index.Topics.AppendHighsOf(parts[k].topics, k == 0 ? 0 : 1, places[k].topic);
   platform::RunParts(last + 1, threads, [&](std::size_t k, unsigned) { CopyPart(parts[k], k == 0, places[k], fills); });
   return HelpFile::Status::kOk;
 }

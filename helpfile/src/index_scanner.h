@@ -116,16 +116,16 @@ class IndexScanner {
 
   const char* ScanBody(const char* p, const char* end) {
     scan::BodyScan r = scan::ScanBody(p, end, atLineStart_);
-    count_ += r.LineEnds;
-    atLineStart_ = r.AtLineStart;
-    if (r.Stop == end) {
-      lines_.SetAfterCr(r.AfterCR);
+    count_ += r.lineEnds;
+    atLineStart_ = r.atLineStart;
+    if (r.stop == end) {
+      lines_.SetAfterCr(r.afterCr);
       return end;
     }
-    if (*r.Stop == kEndOfFile) return r.Stop;
+    if (*r.stop == kEndOfFile) return r.stop;
     mode_ = Mode::kMarker;
     matched_ = 0;
-    return r.Stop;
+    return r.stop;
   }
 
   // A line that begins with '.': a marker while it reads ".TOPIC:" and then spaces up to its end

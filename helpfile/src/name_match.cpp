@@ -36,20 +36,20 @@ template <typename Walk>
 TopicNameRanking Rank(const TopicNameQuery& query, std::size_t expected, Walk walk) {
   TopicNameRanking r;
   std::vector<std::uint8_t> kinds;
-  r.Matched.reserve(expected);
+  r.matched.reserve(expected);
   kinds.reserve(expected);
   walk([&](std::uint32_t topic, std::string_view name) {
     const TopicNameMatch m = query.Match(name);
     if (m == TopicNameMatch::kNone) return;
-    r.Matched.push_back(topic);
+    r.matched.push_back(topic);
     kinds.push_back(static_cast<std::uint8_t>(m));
   });
   // Each kind's topics after those of the better kinds, in the order they came.
   std::array<std::size_t, kKinds> at{};
   for (std::uint8_t k : kinds)
     for (std::size_t worse = k + 1; worse < kKinds; ++worse) ++at[worse];
-  r.Ranked.resize(r.Matched.size());
-  for (std::size_t i = 0; i < kinds.size(); ++i) r.Ranked[at[kinds[i]]++] = r.Matched[i];
+  r.ranked.resize(r.matched.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) r.ranked[at[kinds[i]]++] = r.matched[i];
   return r;
 }
 

@@ -43,8 +43,8 @@ class ByteFinder {
     variants(static_cast<std::uint8_t>(needle_.back()), last);
     edges_ = !first.empty() && !last.empty() && first.size() <= 4 && last.size() <= 4;
     for (std::size_t i = 0; edges_ && i < 4; ++i) {
-      edgeBytes_.First[i] = first[std::min(i, first.size() - 1)];
-      edgeBytes_.Last[i] = last[std::min(i, last.size() - 1)];
+      edgeBytes_.first[i] = first[std::min(i, first.size() - 1)];
+      edgeBytes_.last[i] = last[std::min(i, last.size() - 1)];
     }
   }
 

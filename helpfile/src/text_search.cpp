@@ -77,7 +77,7 @@ class RangeScanner {
     lineNo_ = 1;
     std::int64_t fileOff = range.begin;  // of buf_[0]
     std::size_t have = 0;
-    std::size_t want = std::max<std::size_t>(options_.ReadBytes, 4096);
+    std::size_t want = std::max<std::size_t>(options_.readBytes, 4096);
     while (fileOff + static_cast<std::int64_t>(have) < range.end) {
       if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return true;
       std::int64_t readAt = fileOff + static_cast<std::int64_t>(have);
@@ -187,12 +187,12 @@ class RangeScanner {
     if (!m && matcher_.GaveUp().empty()) return;
     ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
-    TextHit hit{.Topic = topic_, .Line = static_cast<std::int32_t>(lineNo_), .Text = std::string(shown)};
+    TextHit hit{.topic = topic_, .line = static_cast<std::int32_t>(lineNo_), .text = std::string(shown)};
     if (m) {
-      hit.Column = static_cast<std::int32_t>(m->pos + 1);
-      hit.Length = static_cast<std::int32_t>(m->len);
+      hit.column = static_cast<std::int32_t>(m->pos + 1);
+      hit.length = static_cast<std::int32_t>(m->len);
     } else {
-      hit.Error = matcher_.GaveUp();
+      hit.error = matcher_.GaveUp();
     }
     out.hits.push_back(std::move(hit));
   }
@@ -219,18 +219,18 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   TextScanResult result;
   platform::ReadOnlyFile file;
   if (!file.Open(path)) {
-    result.Status = HelpFile::Status::kNotFound;
+    result.status = HelpFile::Status::kNotFound;
     return result;
   }
   if (pattern.MatchesNothing() || index.Topics.size() < 2) return result;
   const std::int64_t fileSize = file.Size();
-  const std::vector<Range> ranges = MakeRanges(index, fileSize, std::max<std::size_t>(options.RangeBytes, 1));
+  const std::vector<Range> ranges = MakeRanges(index, fileSize, std::max<std::size_t>(options.rangeBytes, 1));
   std::int64_t total = 0;
   for (const Range& r : ranges) total += r.end - r.begin;
 
   const unsigned threads =
-      options.Threads != 0
-          ? static_cast<unsigned>(std::clamp<std::size_t>(options.Threads, 1, std::max<std::size_t>(ranges.size(), 1)))
+      options.threads != 0
+          ? static_cast<unsigned>(std::clamp<std::size_t>(options.threads, 1, std::max<std::size_t>(ranges.size(), 1)))
           : platform::PartThreads(ranges.size(), kMaxThreads);
   // Ranges done ahead of the one the sink waits for are kept; at most this many ahead, so that
   // memory stays bounded whatever the pattern matches.
@@ -251,8 +251,8 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         if (stopped()) return;
         std::unique_ptr<RangeScanner>& scanner = scanners[place.Worker()];
         if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, cancel);
-        const std::int64_t room = options.ListCap >= 0 ? std::max<std::int64_t>(options.ListCap - listed, 0) : -1;
-        if (options.BeforeRange) options.BeforeRange(r, cancel);
+        const std::int64_t room = options.listCap >= 0 ? std::max<std::int64_t>(options.listCap - listed, 0) : -1;
+        if (options.beforeRange) options.beforeRange(r, cancel);
         RangeResult res;  // filled on this thread's side, apart from the other ranges' results
         if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
         done[r % ahead] = std::move(res);
@@ -260,8 +260,8 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
       [&](std::size_t r) {
         if (stopped()) return false;
         RangeResult& give = done[r % ahead];
-        if (options.ListCap >= 0) {
-          auto keep = static_cast<std::size_t>(std::max<std::int64_t>(options.ListCap - listed, 0));
+        if (options.listCap >= 0) {
+          auto keep = static_cast<std::size_t>(std::max<std::int64_t>(options.listCap - listed, 0));
           if (give.hits.size() > keep) give.hits.resize(keep);
         }
         listed += static_cast<std::int64_t>(give.hits.size());
@@ -274,10 +274,10 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         return true;
       });
 
-  result.Matched = matched;
-  result.GaveUp = gaveUp;
-  result.Cancelled = cancel != nullptr && cancel->load() && given < ranges.size();
-  if (failed) result.Status = HelpFile::Status::kReadError;
+  result.matched = matched;
+  result.gaveUp = gaveUp;
+  result.cancelled = cancel != nullptr && cancel->load() && given < ranges.size();
+  if (failed) result.status = HelpFile::Status::kReadError;
   return result;
 }
 

@@ -18,12 +18,12 @@ namespace helpfile {
 TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
     : sink_(sink),
       options_(options),
-      utf8File_(options.FileEncoding == charset::Encoding::kUtf8),
+      utf8File_(options.fileEncoding == charset::Encoding::kUtf8),
       buffer_(new char[kCapacity + kSlack]) {
   for (int b = 0; b < 256; ++b) {
     char byte = static_cast<char>(b);
     std::string g;
-    if (options_.Charset != TextCharset::kUtf8) {
+    if (options_.charset != TextCharset::kUtf8) {
       g = b >= 32 && b <= 126 ? std::string(1, byte) : std::string("?");
     } else if (utf8File_ && b < 0x80 && b != static_cast<unsigned char>(kLinkStart) &&
                b != static_cast<unsigned char>(kLinkEnd)) {
@@ -35,9 +35,9 @@ TopicTextWriter::TopicTextWriter(TextSink& sink, const TextOptions& options)
     }
     if (b == static_cast<unsigned char>(kLinkStart) || b == static_cast<unsigned char>(kLinkEnd)) {
       bool start = b == static_cast<unsigned char>(kLinkStart);
-      if (!options_.KeepLinkMarkers)
+      if (!options_.keepLinkMarkers)
         g = start ? "[" : "]";
-      else if (options_.Charset == TextCharset::kAscii)
+      else if (options_.charset == TextCharset::kAscii)
         g = start ? "<" : ">";
     }
     Glyph& glyph = glyphs_[static_cast<std::size_t>(b)];
@@ -71,7 +71,7 @@ void TopicTextWriter::PutCodePoint(char32_t cp) {
     return;
   }
   if (charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
-  if (options_.Charset != TextCharset::kUtf8) {
+  if (options_.charset != TextCharset::kUtf8) {
     buffer_[size_++] = '?';
     ++column_;
     return;
@@ -154,7 +154,7 @@ std::size_t TopicTextWriter::Columns(std::string_view name) const {
     const charset::utf8::Decoded d = charset::utf8::DecodeAt(name, i);
     char32_t cp = d.valid ? d.cp : charset::utf8::kReplacement;
     if (charset::unicode::DrawnAsStandIn(cp)) cp = charset::unicode::StandIn(cp);
-    columns += options_.Charset == TextCharset::kUtf8 ? static_cast<std::size_t>(charset::unicode::CellWidth(cp)) : 1;
+    columns += options_.charset == TextCharset::kUtf8 ? static_cast<std::size_t>(charset::unicode::CellWidth(cp)) : 1;
     i += d.length;
   }
   return columns;
@@ -272,7 +272,7 @@ std::vector<std::string_view> TopicNamesInOrder(const TopicIndex& index, bool so
 HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::int32_t topic, TopicTextWriter& out) {
   const HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(topic)];
   // A UTF-8 file's TABs count cells, which the writer knows: its lines go to it as they are.
-  if (index.Encoding == charset::Encoding::kUtf8)
+  if (index.encoding == charset::Encoding::kUtf8)
     return file.ReadRawLines(entry.FilePos, entry.LineCount, [&out](std::string_view line) { out.Line(line); });
   std::vector<std::string> lines;
   std::int32_t maxLen = 0;

@@ -159,12 +159,12 @@ void ReadPart(const platform::ReadOnlyFile& file, std::int64_t begin, std::int64
 
 HelpFile::Status WriteAllTopicsTextOf(const platform::ReadOnlyFile& file, TopicTextWriter& out,
                                       const AllTopicsPlan& plan) {
-  const std::size_t blockSize = std::max<std::size_t>(plan.BlockSize, 1);
-  const auto partSize = static_cast<std::int64_t>(std::max<std::size_t>(plan.PartSize, 1));
+  const std::size_t blockSize = std::max<std::size_t>(plan.blockSize, 1);
+  const auto partSize = static_cast<std::int64_t>(std::max<std::size_t>(plan.partSize, 1));
   const std::int64_t size = std::max<std::int64_t>(file.Size(), 0);
   const std::int64_t parts = std::max<std::int64_t>((size + partSize - 1) / partSize, 1);
   const auto partCount = static_cast<std::size_t>(parts);
-  const unsigned threads = plan.Threads != 0 ? static_cast<unsigned>(std::min<std::size_t>(plan.Threads, partCount))
+  const unsigned threads = plan.threads != 0 ? static_cast<unsigned>(std::min<std::size_t>(plan.threads, partCount))
                                              : platform::PartThreads(partCount, kMaxDumpThreads);
 
   if (threads <= 1) {

@@ -57,7 +57,7 @@ bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding e
 std::int32_t TopicIndex::FindInOrder(std::string_view name) const {
   const std::size_t n = TopicNames.size();
   const std::size_t k =
-      TopicNames.FindIf(1, n, [&](std::string_view candidate) { return TopicNamesEqual(candidate, name, Encoding); });
+      TopicNames.FindIf(1, n, [&](std::string_view candidate) { return TopicNamesEqual(candidate, name, encoding); });
   return k < n ? static_cast<std::int32_t>(k) : 0;
 }
 
@@ -79,13 +79,13 @@ std::int32_t TopicIndex::Probe(std::string_view name, std::uint32_t hash, std::s
     const std::uint64_t slot = slots_[s];
     const auto topic = static_cast<std::uint32_t>(slot);
     if (topic == 0) return 0;
-    if (slot >> 32 == hash && TopicNamesEqual(TopicNames[topic], name, Encoding))
+    if (slot >> 32 == hash && TopicNamesEqual(TopicNames[topic], name, encoding))
       return static_cast<std::int32_t>(topic);
   }
 }
 
 std::int32_t TopicIndex::FindInTable(std::string_view name) const {
-  const std::uint32_t hash = TopicNameHash(name, Encoding);
+  const std::uint32_t hash = TopicNameHash(name, encoding);
   return Probe(name, hash, hash & (slots_.size() - 1));
 }
 
@@ -94,14 +94,14 @@ void TopicIndex::FindMany(const std::string_view* names, std::size_t count, std:
   std::uint64_t first[kFindBatch];
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < count; ++i) {
-    hashes[i] = TopicNameHash(names[i], Encoding);
+    hashes[i] = TopicNameHash(names[i], encoding);
     first[i] = slots_[hashes[i] & mask];
   }
   for (std::size_t i = 0; i < count; ++i) {
     const auto topic = static_cast<std::uint32_t>(first[i]);
     if (topic == 0) {
       out[i] = 0;
-    } else if (first[i] >> 32 == hashes[i] && TopicNamesEqual(TopicNames[topic], names[i], Encoding)) {
+    } else if (first[i] >> 32 == hashes[i] && TopicNamesEqual(TopicNames[topic], names[i], encoding)) {
       out[i] = static_cast<std::int32_t>(topic);
     } else {
       out[i] = Probe(names[i], hashes[i], ((hashes[i] & mask) + 1) & mask);
@@ -124,7 +124,7 @@ void TopicIndex::BuildLookup() const {
     PodArray<std::uint32_t> hashes;
     hashes.reserve(n);
     TopicNames.FindIf(1, n, [&](std::string_view name) {
-      hashes.push_back(TopicNameHash(name, Encoding));
+      hashes.push_back(TopicNameHash(name, encoding));
       return false;
     });
     for (std::uint32_t k = 1; k < n; ++k) {
@@ -137,7 +137,7 @@ void TopicIndex::BuildLookup() const {
         }
         // A name an earlier topic has is left out: Find gives the first.
         if (slot >> 32 == hash &&
-            TopicNamesEqual(TopicNames[static_cast<std::uint32_t>(slot)], TopicNames[k], Encoding)) {
+            TopicNamesEqual(TopicNames[static_cast<std::uint32_t>(slot)], TopicNames[k], encoding)) {
           break;
         }
       }
@@ -157,7 +157,7 @@ std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
   const std::size_t n = TopicNames.size();
   if (n == 0 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return {};
   try {
-    SortTopicsByName(TopicNames, order_, Encoding);
+    SortTopicsByName(TopicNames, order_, encoding);
     orderBuilt_ = true;
     orderVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {

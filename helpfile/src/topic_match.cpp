@@ -62,51 +62,38 @@ struct Candidate {
   std::int32_t topic;
 };
 
-}  // namespace
-
-TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, std::size_t nearest) {
-  TopicNameMatch match;
-  if (std::int32_t k = index.Find(typed); k != 0) {
-    match.Topic = k;
-    match.Exact = true;
-    return match;
-  }
-  const charset::Encoding encoding = index.Encoding;
-  std::string wanted;
-  Fold(typed, encoding, wanted);
-  if (wanted.empty()) return match;
-  // A slip or two of typing: about one in four of the typed characters.
-  const std::size_t limit = std::max<std::size_t>(1, wanted.size() / 4);
-
+// The best `nearest` names of the candidates, each once, into `out`. Only the best few are put in
+// order (a short name starts many of a million names), and all of them only when names given
+// twice leave too few.
+void PickNearest(const TopicIndex& index, std::vector<Candidate>& candidates, std::size_t nearest,
+                 std::vector<std::int32_t>& out) {
+  const charset::Encoding encoding = index.encoding;
   auto before = [&](const Candidate& a, const Candidate& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.distance != b.distance) return a.distance < b.distance;
     const int c = CompareTopicNames(index.TopicNames[a.topic], index.TopicNames[b.topic], encoding);
     return c != 0 ? c < 0 : a.topic < b.topic;
   };
-  // The best `nearest` names of the candidates, each once. Only the best few are put in order (a
-  // short name starts many of a million names), and all of them only when names given twice
-  // leave too few.
-  auto pick = [&](std::vector<Candidate>& candidates) {
-    for (std::size_t sorted = std::min(candidates.size(), 4 * nearest + 16);; sorted = candidates.size()) {
-      std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(sorted), candidates.end(),
-                        before);
-      match.Nearest.clear();
-      for (std::size_t i = 0; i < sorted && match.Nearest.size() < nearest; ++i) {
-        // A name that differs from one given only in letter case is that name.
-        const std::int32_t topic = candidates[i].topic;
-        const bool given = std::any_of(match.Nearest.begin(), match.Nearest.end(), [&](std::int32_t t) {
-          return TopicNamesEqual(index.TopicNames[t], index.TopicNames[topic], encoding);
-        });
-        if (!given) match.Nearest.push_back(topic);
-      }
-      if (match.Nearest.size() == nearest || sorted == candidates.size()) return;
+  for (std::size_t sorted = std::min(candidates.size(), 4 * nearest + 16);; sorted = candidates.size()) {
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(sorted), candidates.end(),
+                      before);
+    out.clear();
+    for (std::size_t i = 0; i < sorted && out.size() < nearest; ++i) {
+      // A name that differs from one given only in letter case is that name.
+      const std::int32_t topic = candidates[i].topic;
+      const bool given = std::any_of(out.begin(), out.end(), [&](std::int32_t t) {
+        return TopicNamesEqual(index.TopicNames[t], index.TopicNames[topic], encoding);
+      });
+      if (!given) out.push_back(topic);
     }
-  };
+    if (out.size() == nearest || sorted == candidates.size()) return;
+  }
+}
 
-  // First the names it starts: one name alone is the topic meant, and enough of them are the
-  // nearest names without reading further.
-  std::vector<Candidate> candidates;
+// The names that start with `wanted` (folded), as candidates; the topic when they are all one name,
+// else 0.
+std::int32_t PrefixCandidates(const TopicIndex& index, std::string_view wanted, std::vector<Candidate>& candidates) {
+  const charset::Encoding encoding = index.encoding;
   std::string name;
   std::int32_t firstPrefix = 0;
   bool onePrefix = true;  // every name that starts with it is one name
@@ -122,14 +109,38 @@ TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, s
       onePrefix = false;
     candidates.push_back({Kind::kPrefix, 0, topic});
   }
-  if (firstPrefix != 0 && onePrefix) {
-    match.Topic = firstPrefix;
+  return firstPrefix != 0 && onePrefix ? firstPrefix : 0;
+}
+
+}  // namespace
+
+TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, std::size_t nearest) {
+  TopicNameMatch match;
+  if (std::int32_t k = index.Find(typed); k != 0) {
+    match.topic = k;
+    match.exact = true;
     return match;
   }
-  pick(candidates);
-  if (match.Nearest.size() == nearest) return match;
+  const charset::Encoding encoding = index.encoding;
+  std::string wanted;
+  Fold(typed, encoding, wanted);
+  if (wanted.empty()) return match;
+  // A slip or two of typing: about one in four of the typed characters.
+  const std::size_t limit = std::max<std::size_t>(1, wanted.size() / 4);
+
+  // First the names it starts: one name alone is the topic meant, and enough of them are the
+  // nearest names without reading further.
+  std::vector<Candidate> candidates;
+  if (const std::int32_t one = PrefixCandidates(index, wanted, candidates); one != 0) {
+    match.topic = one;
+    return match;
+  }
+  PickNearest(index, candidates, nearest, match.nearest);
+  if (match.nearest.size() == nearest) return match;
 
   // Then the names with a word it starts, those that hold it, and those a slip or two away.
+  std::string name;
+  const std::size_t n = index.TopicNames.size();
   std::vector<std::size_t> row;
   const std::size_t enough = 4 * nearest + 16;
   std::size_t better = candidates.size();  // candidates of a kind before the slips
@@ -167,7 +178,7 @@ TopicNameMatch MatchTopicName(const TopicIndex& index, std::string_view typed, s
                enough)
       --slips;
   }
-  pick(candidates);
+  PickNearest(index, candidates, nearest, match.nearest);
   return match;
 }
 

@@ -8,26 +8,26 @@ namespace {
 
 const Option* FindShort(OptionTable table, char c) {
   for (const Option& o : table)
-    if (o.Short != 0 && o.Short == c) return &o;
+    if (o.shortName != 0 && o.shortName == c) return &o;
   return nullptr;
 }
 
 // The usage's left column for `o`: "-t, --topic=NAME", "    --list".
 std::string Names(const Option& o, bool anyShort) {
   std::string names;
-  if (o.Short != 0) {
-    names = std::string("-") + o.Short;
-    if (!o.Long.empty()) names += ", ";
+  if (o.shortName != 0) {
+    names = std::string("-") + o.shortName;
+    if (!o.longName.empty()) names += ", ";
   } else if (anyShort) {
     names = "    ";
   }
-  names += o.Long;
-  if (o.Value.empty()) return names;
-  switch (o.Takes) {
+  names += o.longName;
+  if (o.value.empty()) return names;
+  switch (o.takes) {
     case Argument::kNone: break;
-    case Argument::kRequired: names += (o.Long.empty() ? " " : "=") + std::string(o.Value); break;
-    case Argument::kOptional: names += "[=" + std::string(o.Value) + "]"; break;
-    case Argument::kRest: names += " " + std::string(o.Value); break;
+    case Argument::kRequired: names += (o.longName.empty() ? " " : "=") + std::string(o.value); break;
+    case Argument::kOptional: names += "[=" + std::string(o.value) + "]"; break;
+    case Argument::kRest: names += " " + std::string(o.value); break;
   }
   return names;
 }
@@ -36,14 +36,14 @@ std::string Names(const Option& o, bool anyShort) {
 
 const Option* Find(OptionTable table, std::string_view longName) {
   for (const Option& o : table)
-    if (!o.Long.empty() && o.Long == longName) return &o;
+    if (!o.longName.empty() && o.longName == longName) return &o;
   return nullptr;
 }
 
 ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   auto fail = [&](std::string error) {
-    parsed.Error = std::move(error);
+    parsed.error = std::move(error);
     return parsed;
   };
   bool optionsEnd = false;
@@ -51,7 +51,7 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const std::size_t word = i;
     if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      parsed.Operands.push_back(arg);
+      parsed.operands.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -65,16 +65,16 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
       if (o == nullptr) return fail("unknown option '" + name + "'");
       std::string value;
       if (eq != std::string::npos) {
-        if (o->Takes == Argument::kNone || o->Takes == Argument::kRest)
+        if (o->takes == Argument::kNone || o->takes == Argument::kRest)
           return fail("option '" + name + "' takes no argument");
         value = arg.substr(eq + 1);
-      } else if (o->Takes == Argument::kRequired) {
+      } else if (o->takes == Argument::kRequired) {
         if (i + 1 >= args.size()) return fail("option '" + name + "' needs an argument");
         value = args[++i];
       }
-      parsed.Options.push_back({.Id = o->Id, .Value = std::move(value), .Word = word});
-      if (o->Takes == Argument::kRest) {
-        parsed.Rest.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      parsed.options.push_back({.id = o->id, .value = std::move(value), .word = word});
+      if (o->takes == Argument::kRest) {
+        parsed.rest.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
         return parsed;
       }
       continue;
@@ -83,8 +83,8 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
     for (std::size_t k = 1; k < arg.size(); ++k) {
       const Option* o = FindShort(table, arg[k]);
       if (o == nullptr) return fail(std::string("unknown option '-") + arg[k] + "'");
-      if (o->Takes == Argument::kNone || o->Takes == Argument::kOptional) {
-        parsed.Options.push_back({.Id = o->Id, .Value = {}, .Word = word});
+      if (o->takes == Argument::kNone || o->takes == Argument::kOptional) {
+        parsed.options.push_back({.id = o->id, .value = {}, .word = word});
         continue;
       }
       std::string value = arg.substr(k + 1);
@@ -92,7 +92,7 @@ ParsedArgs Parse(OptionTable table, const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return fail(std::string("option '-") + arg[k] + "' needs an argument");
         value = args[++i];
       }
-      parsed.Options.push_back({.Id = o->Id, .Value = std::move(value), .Word = word});
+      parsed.options.push_back({.id = o->id, .value = std::move(value), .word = word});
       break;
     }
   }
@@ -103,9 +103,9 @@ std::string Synopsis(OptionTable table) {
   std::string synopsis;
   for (const Option& o : table) {
     if (!synopsis.empty()) synopsis += ' ';
-    synopsis += "[" + (o.Long.empty() ? std::string("-") + o.Short : std::string(o.Long));
-    if (o.Takes == Argument::kRequired || o.Takes == Argument::kRest) synopsis += " " + std::string(o.Value);
-    if (o.Takes == Argument::kOptional) synopsis += "[=" + std::string(o.Value) + "]";
+    synopsis += "[" + (o.longName.empty() ? std::string("-") + o.shortName : std::string(o.longName));
+    if (o.takes == Argument::kRequired || o.takes == Argument::kRest) synopsis += " " + std::string(o.value);
+    if (o.takes == Argument::kOptional) synopsis += "[=" + std::string(o.value) + "]";
     synopsis += "]";
   }
   return synopsis;
@@ -113,7 +113,7 @@ std::string Synopsis(OptionTable table) {
 
 std::string Usage(OptionTable table) {
   constexpr std::size_t kMostNameWidth = 22;  // a longer name puts its help on the next line
-  const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.Short != 0; });
+  const bool anyShort = std::any_of(table.begin(), table.end(), [](const Option& o) { return o.shortName != 0; });
   std::size_t column = 0;
   for (const Option& o : table) {
     const std::size_t width = Names(o, anyShort).size();
@@ -123,7 +123,7 @@ std::string Usage(OptionTable table) {
   std::string usage;
   for (const Option& o : table) {
     std::string line = "  " + Names(o, anyShort);
-    std::string_view help = o.Help;
+    std::string_view help = o.help;
     do {
       const std::size_t end = std::min(help.find('\n'), help.size());
       if (line.size() + 2 > column) {

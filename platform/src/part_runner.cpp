@@ -178,7 +178,7 @@ class OrderedRun {
     }
     Slot& slot = slots_[p % ahead_];
     for (;;) {
-      changed_.wait(lock, [&] { return slot.Done || handed_ != nullptr; });
+      changed_.wait(lock, [&] { return slot.done || handed_ != nullptr; });
       if (handed_ == nullptr) break;
       const std::function<void()>* handOver = handed_;
       lock.unlock();
@@ -187,8 +187,8 @@ class OrderedRun {
       handed_ = nullptr;
       changed_.notify_all();
     }
-    slot.Done = false;
-    if (slot.Failure) std::rethrow_exception(std::exchange(slot.Failure, nullptr));
+    slot.done = false;
+    if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
     return true;
   }
 
@@ -203,8 +203,8 @@ class OrderedRun {
 
  private:
   struct Slot {
-    bool Done = false;
-    std::exception_ptr Failure;
+    bool done = false;
+    std::exception_ptr failure;
   };
 
   class Place final : public PartPlace {
@@ -250,8 +250,8 @@ class OrderedRun {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       Slot& slot = slots_[p % ahead_];
-      slot.Done = true;
-      slot.Failure = failure;
+      slot.done = true;
+      slot.failure = failure;
       // Every part before a failed one is begun already; none after it is.
       if (failure) noMoreBegun_ = true;
     }

@@ -27,22 +27,22 @@ std::string_view LineAt(const TopicLines& lines, std::int32_t n) { return lines[
 }  // namespace
 
 LinkMarker FindNextLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol) {
-  const std::int32_t N = static_cast<std::int32_t>(lines.size()) - 1;
+  const std::int32_t lastLine = static_cast<std::int32_t>(lines.size()) - 1;
   if (linkLine != 0) {
     // The rest of the selected link's line, from the character after its start.
     if (std::int32_t p = FindInLine(LineAt(lines, linkLine), kLinkStart, static_cast<std::int64_t>(linkCol) + 1))
       return {linkLine, p};
-    for (std::int32_t n = linkLine + 1; n <= N; ++n)
+    for (std::int32_t n = linkLine + 1; n <= lastLine; ++n)
       if (std::int32_t p = FindInLine(LineAt(lines, n), kLinkStart, 1)) return {n, p};
   }
   // From line 1 (once more, when a link was selected).
-  for (std::int32_t n = 1; n <= N; ++n)
+  for (std::int32_t n = 1; n <= lastLine; ++n)
     if (std::int32_t p = FindInLine(LineAt(lines, n), kLinkStart, 1)) return {n, p};
   return {};
 }
 
 LinkMarker FindPreviousLinkStart(const TopicLines& lines, std::int32_t linkLine, std::int32_t linkCol) {
-  const std::int32_t N = static_cast<std::int32_t>(lines.size()) - 1;
+  const std::int32_t lastLine = static_cast<std::int32_t>(lines.size()) - 1;
   if (linkLine != 0) {
     // From the character before the selected link's start marker back, then line by line up.
     if (std::int32_t p =
@@ -51,7 +51,7 @@ LinkMarker FindPreviousLinkStart(const TopicLines& lines, std::int32_t linkLine,
     for (std::int32_t n = linkLine - 1; n >= 1; --n)
       if (std::int32_t p = FindInLineBackward(LineAt(lines, n), kLinkStart, INT64_MAX)) return {n, p};
   }
-  for (std::int32_t n = N; n >= 1; --n)
+  for (std::int32_t n = lastLine; n >= 1; --n)
     if (std::int32_t p = FindInLineBackward(LineAt(lines, n), kLinkStart, INT64_MAX)) return {n, p};
   return {};
 }

@@ -28,7 +28,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
     return st;
   }
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = encoding;
+  scan.forcedEncoding = encoding;
   st = file.BuildIndex(*index, scan);
   if (st != helpfile::HelpFile::Status::kOk) {
     file_.Close();
@@ -50,7 +50,7 @@ helpfile::HelpFile::Status HelpSession::Open(const std::string& openPath, const 
 }
 
 void HelpSession::ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index) {
-  index_ = {std::move(index), index_.Generation + 1};
+  index_ = {std::move(index), index_.generation + 1};
 }
 
 bool HelpSession::FileChanged() const {
@@ -60,6 +60,72 @@ bool HelpSession::FileChanged() const {
 }
 
 bool HelpSession::FileGone() const { return file_.IsOpen() && !platform::IdentityOfPath(openPath_).has_value(); }
+
+// The topic a reload shows: the one of that name, else Contents (`gone` then), else the file's
+// first topic; `topic` becomes its name.
+std::int32_t HelpSession::TopicAfterReload(const helpfile::TopicIndex& index, std::string& topic, bool& gone) {
+  std::int32_t i = index.Find(topic);
+  gone = i == 0;
+  if (gone) {
+    topic = "Contents";
+    i = index.Find(topic);
+  }
+  if (i == 0) {  // no Contents either: the file's first topic
+    i = 1;
+    topic = std::string(index.TopicNames[1]);
+  }
+  return i;
+}
+
+// The history keeps the topics `index` still has, by their names there.
+void HelpSession::KeepHistoryIn(const helpfile::TopicIndex& index) {
+  int kept = 0;
+  for (int k = 1; k < historyCount_; ++k) {
+    if (std::int32_t at = index.Find(history_[static_cast<std::size_t>(k)])) {
+      history_[static_cast<std::size_t>(++kept)] = std::string(index.TopicNames[static_cast<std::size_t>(at)]);
+    }
+  }
+  historyCount_ = kept;
+}
+
+// The selected link's text is where the selection says, marker before and after.
+bool HelpSession::LinkStillThere() const {
+  if (linkLine_ < 1 || linkLine_ > LineCount() || linkCol_ < 2) return false;
+  const std::string_view line = Lines()[static_cast<std::size_t>(linkLine_)];
+  const std::size_t at = static_cast<std::size_t>(linkCol_ - 1);
+  return at + linkText_.size() < line.size() && line[at - 1] == kLinkStart &&
+         line.compare(at, linkText_.size(), linkText_) == 0 && line[at + linkText_.size()] == kLinkEnd;
+}
+
+// The find's current match is still a match, where it was and as long.
+bool HelpSession::MatchStillThere() const {
+  if (!findMatcher_ || findMatch_.line < 1 || findMatch_.line > LineCount() || findMatch_.col < 1) return false;
+  const auto at = static_cast<std::size_t>(findMatch_.col - 1);
+  const std::string_view line = LineText(findMatch_.line);
+  const std::optional<helpfile::TextSpan> m = at <= line.size() ? findMatcher_->FindInLine(line, at) : std::nullopt;
+  return m && m->pos == at && m->len == static_cast<std::size_t>(findMatch_.len);
+}
+
+// The page and the selection after a reload, as far as the new text lets them stay; on the
+// topic put in place of one that is `gone`, the page starts at its top.
+void HelpSession::KeepPlaceAfterReload(bool gone, PageSize page, std::int32_t topRowLine, std::int32_t topRowByte) {
+  if (gone) {
+    topLine_ = 1;
+    leftCol_ = 1;
+  } else {
+    // As far as the page can go in the new text, as the scroll bars' ranges would have it.
+    if (Wrapping()) topLine_ = RowOf(topRowLine, topRowByte);
+    topLine_ = std::clamp<std::int32_t>(topLine_, 1, LastTopLine(page.height));
+    leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, LastLeftCol(page.width));
+  }
+  // The selection stays only where its link still is, and so does the current match of the find
+  // in the page.
+  if (gone || !LinkStillThere()) {
+    linkLine_ = 0;
+    linkCol_ = 0;
+  }
+  if (gone || !MatchStillThere()) findMatch_ = {};
+}
 
 HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure, helpfile::HelpFile::Status* why) {
   auto fail = [&](helpfile::HelpFile::Status st) {
@@ -78,7 +144,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   helpfile::TopicIndex& index = *made;
   if (helpfile::HelpFile::Status st = file.Open(openPath_); st != helpfile::HelpFile::Status::kOk) return fail(st);
   helpfile::ScanOptions scan;
-  scan.ForcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
+  scan.forcedEncoding = forcedEncoding_;  // the user's word holds for every version of the file
   if (helpfile::HelpFile::Status st = file.BuildIndex(index, scan); st != helpfile::HelpFile::Status::kOk)
     return fail(st);
 
@@ -92,23 +158,14 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   bool gone = false;
   std::shared_ptr<helpfile::TopicText> text;
   if (shown) {
-    i = index.Find(topic);
-    gone = i == 0;
-    if (gone) {
-      topic = "Contents";
-      i = index.Find(topic);
-    }
-    if (i == 0) {  // no Contents either: the file's first topic
-      i = 1;
-      topic = std::string(index.TopicNames[1]);
-    }
+    i = TopicAfterReload(index, topic, gone);
     // The topic is read before anything changes, so that a file that fails now leaves the
     // session as it was.
     const helpfile::HelpTopicEntry& entry = index.Topics[static_cast<std::size_t>(i)];
     helpfile::HelpFile::Status st = helpfile::HelpFile::Status::kNoMemory;
     try {
       text = std::make_shared<helpfile::TopicText>();
-      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.Encoding);
+      st = file.ReadTopic(entry.FilePos, entry.LineCount, *text, -1, index.encoding);
     } catch (const std::bad_alloc&) {
     }
     if (st != helpfile::HelpFile::Status::kOk) return fail(st);
@@ -121,14 +178,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
   recent_.clear();
   shown_.topic = 0;
 
-  // The history keeps the topics the new file still has, by their names there.
-  int kept = 0;
-  for (int k = 1; k < historyCount_; ++k) {
-    if (std::int32_t at = index.Find(history_[static_cast<std::size_t>(k)])) {
-      history_[static_cast<std::size_t>(++kept)] = std::string(index.TopicNames[static_cast<std::size_t>(at)]);
-    }
-  }
-  historyCount_ = kept;
+  KeepHistoryIn(index);
   if (!shown) return ReloadResult::kKept;  // no topic on display yet: the index was all
 
   Display(RecentTopic{i, file_.Size(), std::move(text)});
@@ -140,36 +190,7 @@ HelpSession::ReloadResult HelpSession::Reload(PageSize page, OnFailure onFailure
     history_[static_cast<std::size_t>(++historyCount_)] = std::move(name);
   }
 
-  if (gone) {
-    topLine_ = 1;
-    leftCol_ = 1;
-  } else {
-    // As far as the page can go in the new text, as the scroll bars' ranges would have it.
-    if (Wrapping()) topLine_ = RowOf(topRowLine, topRowByte);
-    topLine_ = std::clamp<std::int32_t>(topLine_, 1, LastTopLine(page.height));
-    leftCol_ = std::clamp<std::int32_t>(leftCol_, 1, LastLeftCol(page.width));
-  }
-  // The selection stays only where its link still is, marker before and after.
-  bool linkThere = false;
-  if (!gone && linkLine_ >= 1 && linkLine_ <= LineCount() && linkCol_ >= 2) {
-    const std::string_view line = Lines()[static_cast<std::size_t>(linkLine_)];
-    const std::size_t at = static_cast<std::size_t>(linkCol_ - 1);
-    linkThere = at + linkText_.size() < line.size() && line[at - 1] == kLinkStart &&
-                line.compare(at, linkText_.size(), linkText_) == 0 && line[at + linkText_.size()] == kLinkEnd;
-  }
-  if (!linkThere) {
-    linkLine_ = 0;
-    linkCol_ = 0;
-  }
-  // And so does the current match of the find in the page.
-  bool matchThere = false;
-  if (!gone && findMatcher_ && findMatch_.line >= 1 && findMatch_.line <= LineCount() && findMatch_.col >= 1) {
-    const auto at = static_cast<std::size_t>(findMatch_.col - 1);
-    const std::string_view line = LineText(findMatch_.line);
-    const std::optional<helpfile::TextSpan> m = at <= line.size() ? findMatcher_->FindInLine(line, at) : std::nullopt;
-    matchThere = m && m->pos == at && m->len == static_cast<std::size_t>(findMatch_.len);
-  }
-  if (!matchThere) findMatch_ = {};
+  KeepPlaceAfterReload(gone, page, topRowLine, topRowByte);
   faultyLine_ = 0;
   return gone ? ReloadResult::kTopicGone : ReloadResult::kKept;
 }
@@ -273,7 +294,7 @@ HelpSession::RecentTopic HelpSession::TopicTextOf(std::int32_t i) {
       const std::int64_t end = static_cast<std::size_t>(i) + 1 < index.Topics.size()
                                    ? index.Topics[static_cast<std::size_t>(i) + 1].FilePos
                                    : file_.Size();
-      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index.Encoding);
+      helpfile::HelpFile::Status status = file_.ReadTopic(entry.FilePos, entry.LineCount, *text, end, index.encoding);
       if (status == helpfile::HelpFile::Status::kOk) read.text = std::move(text);
       noMemory = status == helpfile::HelpFile::Status::kNoMemory;
     } catch (const std::bad_alloc&) {
@@ -379,18 +400,18 @@ HelpSession::LinkResult HelpSession::SelectLink(bool backward, PageSize page) {
   faultyLine_ = 0;
   linkText_ = std::string(line.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(e - p - 1)));
 
-  const std::int32_t H = page.height, W = page.width;
+  const std::int32_t pageHeight = page.height, pageWidth = page.width;
   // The rows from the link's first character to its end marker (one row, unwrapped: its line).
-  BringRowsOnPage(RowOf(k, static_cast<std::int64_t>(p) + 1), RowOf(k, e), H);
+  BringRowsOnPage(RowOf(k, static_cast<std::int64_t>(p) + 1), RowOf(k, e), pageHeight);
   linkLine_ = k;
   linkCol_ = p + 1;
   if (Wrapping()) return LinkResult::kSelected;  // every row fits: the page never moves sideways
   // A link that starts on the page but runs past its right edge does not scroll the page.
   std::int64_t first = CellColumn(k, static_cast<std::int64_t>(p) + 1);
-  if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + W)) {
+  if (!(leftCol_ <= first && first < static_cast<std::int64_t>(leftCol_) + pageWidth)) {
     const std::int64_t cells =
         CellColumn(k, static_cast<std::int64_t>(p) + 1 + static_cast<std::int64_t>(linkText_.size())) - first;
-    std::int64_t left = first + cells + 1 - W;
+    std::int64_t left = first + cells + 1 - pageWidth;
     leftCol_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, left));
   }
   return LinkResult::kSelected;
@@ -462,9 +483,9 @@ std::int64_t HelpSession::ByteColumn(std::int32_t n, std::int64_t col) const {
 }
 
 bool HelpSession::ScrollTo(std::int32_t top, std::int32_t col) {
-  const std::int32_t L = RowCount();
+  const std::int32_t rows = RowCount();
   // A topic without lines still gets its (empty) first page, so nothing of the last topic stays.
-  if (L < top && !(L == 0 && top == 1)) return false;
+  if (rows < top && !(rows == 0 && top == 1)) return false;
   topLine_ = top;
   leftCol_ = col;
   return true;

@@ -27,13 +27,13 @@ struct Collector final : helpfile::LineSink {
   std::vector<std::string> Problems;  // pieces out of order
 
   void OnPiece(const helpfile::LinePiece& piece) override {
-    if (piece.Line != static_cast<std::int64_t>(Lines.size()) + 1)
-      Problems.push_back("line number " + std::to_string(piece.Line));
-    if (piece.Column != NextColumn) Problems.push_back("column " + std::to_string(piece.Column));
-    if (!piece.LineEnds && piece.Text.empty()) Problems.push_back("an empty piece inside a line");
-    Current.append(piece.Text);
-    NextColumn += static_cast<std::int64_t>(piece.Text.size());
-    if (piece.LineEnds) {
+    if (piece.line != static_cast<std::int64_t>(Lines.size()) + 1)
+      Problems.push_back("line number " + std::to_string(piece.line));
+    if (piece.column != NextColumn) Problems.push_back("column " + std::to_string(piece.column));
+    if (!piece.lineEnds && piece.text.empty()) Problems.push_back("an empty piece inside a line");
+    Current.append(piece.text);
+    NextColumn += static_cast<std::int64_t>(piece.text.size());
+    if (piece.lineEnds) {
       Lines.push_back(Current);
       Current.clear();
       NextColumn = 1;

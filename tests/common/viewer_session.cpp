@@ -273,7 +273,7 @@ std::string ViewerSession::CheckPage() {
       const engine::DisplayOptions& colours = state_->Options();
       for (int x = 0; x < W; ++x) {
         const ui::Cell& c = g.At(x, y);
-        if (inMatch(x) && (c.bg == colours.MatchBack || c.bg == colours.CurrentMatchBack)) {
+        if (inMatch(x) && (c.bg == colours.matchBack || c.bg == colours.currentMatchBack)) {
           // A match's colours replace the page's and the link's; its characters are the line's.
           std::size_t at = static_cast<std::size_t>(shown.col - 1) + static_cast<std::size_t>(x);
           std::uint8_t want = line && x < rowCells && at < line->size() ? static_cast<std::uint8_t>((*line)[at]) : ' ';
@@ -283,7 +283,7 @@ std::string ViewerSession::CheckPage() {
                 << int{want};
             break;
           }
-          if (c.fg == colours.CurrentMatchFore || c.fg == colours.MatchFore || c.fg == linkColor) continue;
+          if (c.fg == colours.currentMatchFore || c.fg == colours.matchFore || c.fg == linkColor) continue;
           why << "page cell (" << x << "," << y << ") in a find match has colour " << int{c.fg};
           break;
         }

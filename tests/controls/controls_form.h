@@ -90,11 +90,11 @@ class ControlsForm : public Form {
                               .caption = "&OK",
                               .tabIndex = 4,
                               .isDefault = true});
-    sorted->OnClick = [this] { sortedClicks.push_back(sorted->Text()); };
-    sorted->OnDblClick = [this] { sortedDblClicks.push_back(sorted->Text()); };
-    plain->OnClick = [this] { plainClicks.push_back(plain->Text()); };
-    area->OnChange = [this] { ++areaChanges; };
-    ok->OnClick = [this] { ++okClicks; };
+    sorted->onClick = [this] { sortedClicks.push_back(sorted->Text()); };
+    sorted->onDblClick = [this] { sortedDblClicks.push_back(sorted->Text()); };
+    plain->onClick = [this] { plainClicks.push_back(plain->Text()); };
+    area->onChange = [this] { ++areaChanges; };
+    ok->onClick = [this] { ++okClicks; };
   }
 
   ListBox* sorted;

@@ -41,11 +41,11 @@ TEST(PackCommandLine, ReadsWhatEachArgumentListAsksFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
-    ASSERT_TRUE(p.Ok) << p.Error;
-    EXPECT_EQ(p.Command.Do, c.action);
-    EXPECT_EQ(p.Command.LineEnds, c.lineEnds);
-    EXPECT_EQ(p.Command.In, c.in);
-    EXPECT_EQ(p.Command.Out, c.out);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.command.action, c.action);
+    EXPECT_EQ(p.command.lineEnds, c.lineEnds);
+    EXPECT_EQ(p.command.in, c.in);
+    EXPECT_EQ(p.command.out, c.out);
   }
 }
 
@@ -85,8 +85,8 @@ TEST(PackCommandLine, RefusesWhatMakesNoSenseWithOneLineSayingWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
-    EXPECT_FALSE(p.Ok);
-    EXPECT_EQ(p.Error, c.error);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.error, c.error);
   }
 }
 
@@ -121,13 +121,13 @@ TEST(PackCommandLine, ImportsTakeTheirFilesWidthAndSplitLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     const converter::ParsedPackCommand p = converter::ParsePackCommand(c.args);
-    ASSERT_TRUE(p.Ok) << p.Error;
-    EXPECT_EQ(p.Command.Do, c.action);
-    EXPECT_EQ(p.Command.In, c.in);
-    EXPECT_EQ(p.Command.MoreIn, c.moreIn);
-    EXPECT_EQ(p.Command.Out, c.out);
-    EXPECT_EQ(p.Command.Width, c.width);
-    EXPECT_EQ(p.Command.SplitLevel, c.splitLevel);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.command.action, c.action);
+    EXPECT_EQ(p.command.in, c.in);
+    EXPECT_EQ(p.command.moreIn, c.moreIn);
+    EXPECT_EQ(p.command.out, c.out);
+    EXPECT_EQ(p.command.width, c.width);
+    EXPECT_EQ(p.command.splitLevel, c.splitLevel);
   }
 }
 

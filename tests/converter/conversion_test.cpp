@@ -41,8 +41,8 @@ TEST(Conversion, EveryCp437ByteComesBackFromUtf8AsItWas) {
     }
   }
   const converter::Packed back = Utf8ToCp437(utf8, LineEnd::kCrLf);
-  ASSERT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
-  EXPECT_EQ(back.Bytes, cp437);
+  ASSERT_TRUE(back.problems.empty()) << back.problems.front().message;
+  EXPECT_EQ(back.bytes, cp437);
 }
 
 TEST(Conversion, BytesBecomeTheCharactersOfTheirGlyphs) {
@@ -66,8 +66,8 @@ TEST(Conversion, BytesBecomeTheCharactersOfTheirGlyphs) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(Cp437ToUtf8(c.cp437, LineEnd::kLf), c.utf8);
     const converter::Packed packed = Utf8ToCp437(c.utf8, LineEnd::kLf);
-    EXPECT_TRUE(packed.Problems.empty());
-    EXPECT_EQ(packed.Bytes, c.cp437);
+    EXPECT_TRUE(packed.problems.empty());
+    EXPECT_EQ(packed.bytes, c.cp437);
   }
 }
 
@@ -97,8 +97,8 @@ TEST(Conversion, LineEndsAreReadAsTheViewersReadThemAndWrittenAsAsked) {
     SCOPED_TRACE((c.toCp437 ? "to cp437: " : "to utf-8: ") + c.in);
     if (c.toCp437) {
       const converter::Packed packed = Utf8ToCp437(c.in, c.lineEnd);
-      EXPECT_TRUE(packed.Problems.empty());
-      EXPECT_EQ(packed.Bytes, c.out);
+      EXPECT_TRUE(packed.problems.empty());
+      EXPECT_EQ(packed.bytes, c.out);
     } else {
       EXPECT_EQ(Cp437ToUtf8(c.in, c.lineEnd), c.out);
     }
@@ -120,22 +120,22 @@ TEST(Conversion, AUtf8VolumeComesBackFromCp437AsItWas) {
     const std::string utf8 = ReadFile(path);
     ASSERT_GT(utf8.size(), 1000U);
     const converter::Packed packed = Utf8ToCp437(utf8, LineEnd::kCrLf);
-    ASSERT_TRUE(packed.Problems.empty()) << packed.Problems.front().Line << ": " << packed.Problems.front().Message;
-    EXPECT_NE(packed.Bytes.find(helpfile::kLinkStart), std::string::npos);
-    EXPECT_EQ(packed.Bytes.find(helpfile::kLinkStartUtf8), std::string::npos);
-    EXPECT_EQ(Cp437ToUtf8(packed.Bytes, LineEnd::kLf), utf8);
+    ASSERT_TRUE(packed.problems.empty()) << packed.problems.front().line << ": " << packed.problems.front().message;
+    EXPECT_NE(packed.bytes.find(helpfile::kLinkStart), std::string::npos);
+    EXPECT_EQ(packed.bytes.find(helpfile::kLinkStartUtf8), std::string::npos);
+    EXPECT_EQ(Cp437ToUtf8(packed.bytes, LineEnd::kLf), utf8);
   }
   // A small volume of our own: box lines, accented and Greek letters, both link markers, a TAB.
   const std::string small = ".TOPIC:\nContents\n╔══╗ Über ◄Straße►\n\tπ ± ½ ▒\n.TOPIC:\nStraße\nα, ß.\n";
   const converter::Packed packed = Utf8ToCp437(small, LineEnd::kCrLf);
-  ASSERT_TRUE(packed.Problems.empty()) << packed.Problems.front().Message;
-  EXPECT_EQ(packed.Bytes,
+  ASSERT_TRUE(packed.problems.empty()) << packed.problems.front().message;
+  EXPECT_EQ(packed.bytes,
             ".TOPIC:\r\nContents\r\n\xc9\xcd\xcd\xbb \x9a"
             "ber \x11Stra\xe1"
             "e\x10\r\n\t\xe3 \xf1 \xab \xb1\r\n"
             ".TOPIC:\r\nStra\xe1"
             "e\r\n\xe0, \xe1.\r\n");
-  EXPECT_EQ(Cp437ToUtf8(packed.Bytes, LineEnd::kLf), small);
+  EXPECT_EQ(Cp437ToUtf8(packed.bytes, LineEnd::kLf), small);
 }
 
 TEST(Conversion, RefusesWhatCodePage437CannotHoldWithItsPlace) {
@@ -167,21 +167,21 @@ TEST(Conversion, RefusesWhatCodePage437CannotHoldWithItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     const converter::Packed packed = Utf8ToCp437(c.utf8, LineEnd::kCrLf);
-    ASSERT_FALSE(packed.Problems.empty());
-    EXPECT_EQ(packed.Problems[0].Line, c.line);
-    EXPECT_EQ(packed.Problems[0].Column, c.column);
-    EXPECT_EQ(packed.Problems[0].Message, c.message);
-    EXPECT_TRUE(packed.Bytes.empty());
+    ASSERT_FALSE(packed.problems.empty());
+    EXPECT_EQ(packed.problems[0].line, c.line);
+    EXPECT_EQ(packed.problems[0].column, c.column);
+    EXPECT_EQ(packed.problems[0].message, c.message);
+    EXPECT_TRUE(packed.bytes.empty());
   }
 }
 
 TEST(Conversion, TellsEveryRefusedCharacterNotOnlyTheFirst) {
   const converter::Packed packed = Utf8ToCp437("a\u2014b\u2014\nok\n\xFF", LineEnd::kCrLf);
-  ASSERT_EQ(packed.Problems.size(), 3U);
-  EXPECT_EQ(packed.Problems[0].Column, 2U);
-  EXPECT_EQ(packed.Problems[1].Column, 4U);
-  EXPECT_EQ(packed.Problems[2].Line, 3U);
-  EXPECT_EQ(packed.Problems[2].Column, 1U);
+  ASSERT_EQ(packed.problems.size(), 3U);
+  EXPECT_EQ(packed.problems[0].column, 2U);
+  EXPECT_EQ(packed.problems[1].column, 4U);
+  EXPECT_EQ(packed.problems[2].line, 3U);
+  EXPECT_EQ(packed.problems[2].column, 1U);
 }
 
 }  // namespace

@@ -94,10 +94,10 @@ TEST(InfoImport, EveryConstructOfAManual) {
         e = "no parts";
         return std::optional<std::string>();
       });
-  ASSERT_TRUE(r.Ok) << r.Error;
-  EXPECT_EQ(r.Text, kHelp);
-  EXPECT_EQ(r.Topics, 4U);
-  EXPECT_TRUE(r.Warnings.empty());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.text, kHelp);
+  EXPECT_EQ(r.topics, 4U);
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(InfoImport, ASplitCompressedManualReadsTheSame) {
@@ -108,13 +108,13 @@ TEST(InfoImport, ASplitCompressedManualReadsTheSame) {
   dir.Write("demo.info.gz", Gzip("Main.\n\x1f\nIndirect:\ndemo.info-1.gz: 10\ndemo.info-2: 300\n" + TagTable(true)));
   for (const char* name : {"demo.info.gz", "demo", "demo.info-2"}) {
     const converter::Imported r = converter::ImportInfoFile((dir.path() / name).string());
-    ASSERT_TRUE(r.Ok) << name << ": " << r.Error;
-    EXPECT_EQ(r.Text, kHelp) << name;
+    ASSERT_TRUE(r.ok) << name << ": " << r.error;
+    EXPECT_EQ(r.text, kHelp) << name;
   }
   std::filesystem::remove(dir.path() / "demo.info-2");
   const converter::Imported missing = converter::ImportInfoFile((dir.path() / "demo.info.gz").string());
-  EXPECT_FALSE(missing.Ok);
-  EXPECT_NE(missing.Error.find("demo.info-2"), std::string::npos) << missing.Error;
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("demo.info-2"), std::string::npos) << missing.error;
 }
 
 TEST(InfoImport, AReferenceToNoNodeIsToldAndOneToAnotherManualKeptAsText) {
@@ -122,11 +122,11 @@ TEST(InfoImport, AReferenceToNoNodeIsToldAndOneToAnotherManualKeptAsText) {
       "\x1f\nFile: m.info,  Node: Top,  Up: (dir)\n\nSee *note Nowhere::.  Also *note the\n   libc: (libc)Far\n"
       "Away.\n";
   const converter::Imported r = converter::InfoToHelp(manual, "m", {});
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.ok);
   // The reference into another manual is no link, and keeps its lines as they were.
-  EXPECT_EQ(r.Text, ".TOPIC:\nContents\nUp: (dir)\n\nSee see Nowhere::.  Also see the\n   libc: (libc)Far\nAway.\n");
-  ASSERT_EQ(r.Warnings.size(), 1U);
-  EXPECT_EQ(r.Warnings[0].Message, "reference to no node: 'Nowhere'");
+  EXPECT_EQ(r.text, ".TOPIC:\nContents\nUp: (dir)\n\nSee see Nowhere::.  Also see the\n   libc: (libc)Far\nAway.\n");
+  ASSERT_EQ(r.warnings.size(), 1U);
+  EXPECT_EQ(r.warnings[0].message, "reference to no node: 'Nowhere'");
 }
 
 TEST(InfoImport, AManualWithoutTopOpensAtItsFirstNode) {
@@ -134,8 +134,8 @@ TEST(InfoImport, AManualWithoutTopOpensAtItsFirstNode) {
       "\x1f\nFile: m.info,  Node: First,  Next: Contents\n\nfirst\n"
       "\x1f\nFile: m.info,  Node: Contents,  Prev: First\n\nsecond\n";
   const converter::Imported r = converter::InfoToHelp(manual, "m", {});
-  ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Text,
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text,
             ".TOPIC:\nContents\nNext: ◄Contents (2)►\n\nfirst\n"
             ".TOPIC:\nContents (2)\nPrev: ◄Contents►\n\nsecond\n");
 }
@@ -144,8 +144,8 @@ TEST(InfoImport, AManualWithoutTopOpensAtItsFirstNode) {
 TEST(InfoImport, ANodeNamedByControlCharactersGetsANameLine) {
   const std::string manual = "\x1f\nFile: m.info,  Node: Top\n\nx\n\x1f\nFile: m.info,  Node: \x01\x02\n\ny\n";
   const converter::Imported r = converter::InfoToHelp(manual, "m", {});
-  ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Text, ".TOPIC:\nContents\n\nx\n.TOPIC:\nNode 2\n\ny\n");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, ".TOPIC:\nContents\n\nx\n.TOPIC:\nNode 2\n\ny\n");
 }
 
 // The real manuals, as Debian installs them: every node a topic, as many as the tag table
@@ -159,8 +159,8 @@ TEST(InfoImport, DebiansManualsConvertWhole) {
       continue;
     }
     const converter::Imported r = converter::ImportInfoFile(path);
-    ASSERT_TRUE(r.Ok) << manual << ": " << r.Error;
-    for (const converter::ImportNote& w : r.Warnings) ADD_FAILURE() << manual << ": " << w.Message;
+    ASSERT_TRUE(r.ok) << manual << ": " << r.error;
+    for (const converter::ImportNote& w : r.warnings) ADD_FAILURE() << manual << ": " << w.message;
     // The tag table's nodes, counted from the file itself.
     gzFile gz = gzopen(path.c_str(), "rb");
     ASSERT_NE(gz, nullptr);
@@ -174,10 +174,10 @@ TEST(InfoImport, DebiansManualsConvertWhole) {
     std::size_t nodes = 0;
     for (std::size_t at = main.find("\nNode: ", table); at != std::string::npos; at = main.find("\nNode: ", at + 1))
       ++nodes;
-    EXPECT_EQ(r.Topics, nodes) << manual;
+    EXPECT_EQ(r.topics, nodes) << manual;
 
     testutil::TempDir dir;
-    const std::string help = dir.Write(std::string(manual) + ".txt", r.Text);
+    const std::string help = dir.Write(std::string(manual) + ".txt", r.text);
     std::vector<std::string> broken;
     const checker::CheckResult check = checker::CheckHelpFile(help, {}, [&](const checker::Finding& f) {
       if (f.Kind == checker::Severity::kError) broken.push_back(std::to_string(f.Line) + ": " + f.Message);

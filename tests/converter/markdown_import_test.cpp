@@ -37,11 +37,11 @@ const std::vector<Case>& Cases() {
       {"--split-level 1 keeps level-2 headings in their topic, underlined",
        "# Contents\n\n## Part\n\ntext\n",
        ".TOPIC:\nContents\nPart\n────\n\ntext\n",
-       {.Width = 64, .SplitLevel = 1}},
+       {.width = 64, .splitLevel = 1}},
       {"paragraphs wrap at the width, links stay whole",
        "# Contents\n\nalpha beta gamma delta [Long Topic Name](#long-topic-name) end\n\n# Long Topic Name\n\nx\n",
        ".TOPIC:\nContents\nalpha beta gamma\ndelta\n◄Long Topic Name►\nend\n.TOPIC:\nLong Topic Name\nx\n",
-       {.Width = 20, .SplitLevel = 2}},
+       {.width = 20, .splitLevel = 2}},
       {"a link whose text is not the topic's name shows both; case does not matter",
        "# Contents\n\n[see here](#the-end) and [THE END](#the-end) and [x](<The End>)\n\n# The End\n\ny\n",
        ".TOPIC:\nContents\nsee here ◄The End► and ◄THE END► and x ◄The End►\n.TOPIC:\nThe End\ny\n"},
@@ -56,11 +56,11 @@ const std::vector<Case>& Cases() {
       {"a list item wraps under its text",
        "# Contents\n\n- aaaa bbbb cccc dddd\n",
        ".TOPIC:\nContents\n• aaaa bbbb\n  cccc dddd\n",
-       {.Width = 15, .SplitLevel = 2}},
+       {.width = 15, .splitLevel = 2}},
       {"code blocks are kept as they are, wider than the page or not",
        "# Contents\n\n```\nif (x)   {\n    y();  // a comment that runs past the page's width\n}\n```\n",
        ".TOPIC:\nContents\n  if (x)   {\n      y();  // a comment that runs past the page's width\n  }\n",
-       {.Width = 20, .SplitLevel = 2}},
+       {.width = 20, .splitLevel = 2}},
       {"tables are laid out in columns, aligned as the Markdown says",
        "# Contents\n\n| Name | Size | Mid |\n|:-----|-----:|:---:|\n| a | 1 | x |\n| bbbbbb | 22 | yyy |\n",
        ".TOPIC:\nContents\nName    Size  Mid\n──────  ────  ───\na          1   x\nbbbbbb    22  yyy\n"},
@@ -71,7 +71,7 @@ const std::vector<Case>& Cases() {
       {"block quotes, rules and a hard break",
        "# Contents\n\n> said\n\n---\n\nline one  \nline two\n",
        ".TOPIC:\nContents\n│ said\n\n──────────\n\nline one\nline two\n",
-       {.Width = 10, .SplitLevel = 2}},
+       {.width = 10, .splitLevel = 2}},
       {"markers and control characters of the text do not make links or lines",
        "# Contents\n\n◄not a link► a\x01z\n\n.TOPIC:\n", ".TOPIC:\nContents\n<not a link> az\n\n .TOPIC:\n"},
       {"two headings of one name give two topics, the anchors follow GitHub's numbering",
@@ -86,8 +86,8 @@ const std::vector<Case>& Cases() {
 TEST(MarkdownImport, EveryConstructGivesItsHelpText) {
   for (const Case& c : Cases()) {
     const converter::Imported r = MarkdownToHelp({{"doc.md", c.Markdown}}, c.Options);
-    ASSERT_TRUE(r.Ok) << c.What;
-    EXPECT_EQ(r.Text, c.Help) << c.What << "\nMarkdown:\n" << c.Markdown;
+    ASSERT_TRUE(r.ok) << c.What;
+    EXPECT_EQ(r.text, c.Help) << c.What << "\nMarkdown:\n" << c.Markdown;
   }
 }
 
@@ -97,28 +97,28 @@ TEST(MarkdownImport, LinksBetweenFilesLeadToTheirHeadings) {
                       {"docs/b.md", "# Usage\n\nu\n\n### Usage detail\n"},
                       {"docs/sub/c.md", "# C\n\n## C 2\n\nc\n"}},
                      {});
-  ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Text,
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text,
             ".TOPIC:\nContents\n◄Start►\n◄Usage►\n◄C►\n  ◄C 2►\n"
             ".TOPIC:\nStart\nuse ◄Usage►, b ◄Usage►, deep ◄C 2►\n"
             ".TOPIC:\nUsage\nu\n\nUsage detail\n────────────\n"
             ".TOPIC:\nC\n◄C 2►\n.TOPIC:\nC 2\nc\n");
-  EXPECT_TRUE(r.Warnings.empty());
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(MarkdownImport, ALinkToNoHeadingIsToldAtItsLineAndKeptAsText) {
   const converter::Imported r = MarkdownToHelp(
       {{"guide.md", "# Contents\n\nfine\n\nsee [gone](#gone) and\n[lost](<No Such Topic>) or [far](other.md#x)\n"}},
       {});
-  ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Text, ".TOPIC:\nContents\nfine\n\nsee gone and lost or far [other.md#x]\n");
-  ASSERT_EQ(r.Warnings.size(), 2U);
-  EXPECT_EQ(r.Warnings[0].File, "guide.md");
-  EXPECT_EQ(r.Warnings[0].Line, 5U);
-  EXPECT_EQ(r.Warnings[0].Column, 5U);
-  EXPECT_EQ(r.Warnings[0].Message, "link to no heading: '#gone'");
-  EXPECT_EQ(r.Warnings[1].Line, 6U);
-  EXPECT_EQ(r.Warnings[1].Message, "link to no heading: 'No Such Topic'");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.text, ".TOPIC:\nContents\nfine\n\nsee gone and lost or far [other.md#x]\n");
+  ASSERT_EQ(r.warnings.size(), 2U);
+  EXPECT_EQ(r.warnings[0].file, "guide.md");
+  EXPECT_EQ(r.warnings[0].line, 5U);
+  EXPECT_EQ(r.warnings[0].column, 5U);
+  EXPECT_EQ(r.warnings[0].message, "link to no heading: '#gone'");
+  EXPECT_EQ(r.warnings[1].line, 6U);
+  EXPECT_EQ(r.warnings[1].message, "link to no heading: 'No Such Topic'");
 }
 
 TEST(MarkdownImport, AsciiTextWithLinksFarOnIsMarkedUtf8) {
@@ -126,10 +126,10 @@ TEST(MarkdownImport, AsciiTextWithLinksFarOnIsMarkedUtf8) {
   // the byte-order mark, which the viewers and zavocheck skip.
   const std::string filler(70000, 'a');
   const converter::Imported r = MarkdownToHelp({{"d.md", "# Contents\n\n" + filler + "\n\n[x](#contents)\n"}}, {});
-  ASSERT_TRUE(r.Ok);
-  EXPECT_TRUE(r.Text.starts_with("\xEF\xBB\xBF.TOPIC:\n"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.text.starts_with("\xEF\xBB\xBF.TOPIC:\n"));
   const converter::Imported small = MarkdownToHelp({{"d.md", "# Contents\n\n[x](#contents)\n"}}, {});
-  EXPECT_TRUE(small.Text.starts_with(".TOPIC:\n"));
+  EXPECT_TRUE(small.text.starts_with(".TOPIC:\n"));
 }
 
 TEST(MarkdownImport, ZavocheckFindsNothingInAWholeDocument) {
@@ -149,9 +149,9 @@ TEST(MarkdownImport, ZavocheckFindsNothingInAWholeDocument) {
   }
   markdown += "# Links\n\n[a](#links) [b](<Links>)\n";
   const converter::Imported r = MarkdownToHelp({{"all.md", markdown}}, {});
-  ASSERT_TRUE(r.Ok);
+  ASSERT_TRUE(r.ok);
   testutil::TempDir dir;
-  const std::string path = dir.Write("all.txt", r.Text);
+  const std::string path = dir.Write("all.txt", r.text);
   std::vector<std::string> findings;
   const checker::CheckResult check = checker::CheckHelpFile(
       path, {}, [&](const checker::Finding& f) { findings.push_back(std::to_string(f.Line) + ": " + f.Message); });

@@ -60,11 +60,11 @@ class FindTest : public viewertest::ViewerTest {
   }
   void StartFind(std::int64_t cap = 10000, std::size_t holdAt = static_cast<std::size_t>(-1), bool watch = false) {
     config = apps::Viewer2Config();
-    config.findAllScan.Threads = 1;
-    config.findAllScan.RangeBytes = 1;  // every topic a range of its own
-    config.findAllScan.ListCap = cap;
+    config.findAllScan.threads = 1;
+    config.findAllScan.rangeBytes = 1;  // every topic a range of its own
+    config.findAllScan.listCap = cap;
     gate.Allow(holdAt);
-    config.findAllScan.BeforeRange = [this](std::size_t r, const std::atomic<bool>* c) { gate.Before(r, c); };
+    config.findAllScan.beforeRange = [this](std::size_t r, const std::atomic<bool>* c) { gate.Before(r, c); };
     drv = std::make_unique<ui::HeadlessDriver>(80, 25);
     engine::StartOptions start;
     start.watch = watch;

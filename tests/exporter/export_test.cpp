@@ -535,12 +535,12 @@ TEST(ZavoexportThreads, SeveralThreadsWriteWhatOneWrites) {
     const fs::path site = dir.path() / ("site" + std::to_string(threads));
     const fs::path text = dir.path() / ("text" + std::to_string(threads));
     const exporter::ExportResult html = exporter::WriteHtmlSite(source, site, threads);
-    ASSERT_TRUE(html.Ok) << html.Error;
+    ASSERT_TRUE(html.ok) << html.error;
     // The pages, index.html, style.css, search.js and the search index in three files.
-    EXPECT_EQ(html.Files, 300u + 6u);
-    EXPECT_EQ(html.Links, 300u * 100u);
-    EXPECT_EQ(html.BrokenLinks, brokenLinks);
-    ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).Ok);
+    EXPECT_EQ(html.files, 300u + 6u);
+    EXPECT_EQ(html.links, 300u * 100u);
+    EXPECT_EQ(html.brokenLinks, brokenLinks);
+    ASSERT_TRUE(exporter::WriteTextFiles(source, text, threads).ok);
     auto files = Files(site);
     for (auto& f : Files(text)) files.push_back(std::move(f));
     ASSERT_EQ(files.size(), 2u * 300u + 6u);

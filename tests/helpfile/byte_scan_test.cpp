@@ -81,10 +81,10 @@ TEST(BodyScan, EveryInstructionSetAgreesWithAByteByByteReading) {
     for (Isa isa : RunningSets()) {
       BodyScan got = helpfile::scan::ScanBodyOn(isa, p, end, atLineStart);
       SCOPED_TRACE(IsaName(isa) + ", from " + std::to_string(from) + " of \"" + Escaped(bytes, 2000) + "\"");
-      ASSERT_EQ(got.Stop - begin, want.Stop - begin);
-      ASSERT_EQ(got.LineEnds, want.LineEnds);
-      ASSERT_EQ(got.AtLineStart, want.AtLineStart);
-      ASSERT_EQ(got.AfterCR, want.AfterCR);
+      ASSERT_EQ(got.stop - begin, want.stop - begin);
+      ASSERT_EQ(got.lineEnds, want.lineEnds);
+      ASSERT_EQ(got.atLineStart, want.atLineStart);
+      ASSERT_EQ(got.afterCr, want.afterCr);
     }
   }
 }
@@ -98,9 +98,9 @@ TEST(BodyScan, LineEndsNearBlockSizesOfTheVectorLoop) {
   for (Isa isa : RunningSets()) {
     SCOPED_TRACE(IsaName(isa));
     BodyScan got = helpfile::scan::ScanBodyOn(isa, bytes.data(), bytes.data() + bytes.size(), true);
-    EXPECT_EQ(got.Stop - bytes.data(), static_cast<std::ptrdiff_t>(bytes.size() - 7));
-    EXPECT_EQ(got.LineEnds, 1000);
-    EXPECT_TRUE(got.AtLineStart);
+    EXPECT_EQ(got.stop - bytes.data(), static_cast<std::ptrdiff_t>(bytes.size() - 7));
+    EXPECT_EQ(got.lineEnds, 1000);
+    EXPECT_TRUE(got.atLineStart);
   }
 }
 
@@ -160,7 +160,7 @@ TEST(ByteScan, EdgesAreFoundWhereBothBytesAgree) {
     std::vector<std::ptrdiff_t> want;
     const char* wantAt = nullptr;
     for (const char* q = bytes.data(); q <= lastStart && wantAt == nullptr; ++q) {
-      if (!in(*q, edges.First) || !in(q[gap], edges.Last)) continue;
+      if (!in(*q, edges.first) || !in(q[gap], edges.last)) continue;
       want.push_back(q - bytes.data());
       if (want.size() == take + 1) wantAt = q;
     }

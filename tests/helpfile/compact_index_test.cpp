@@ -194,8 +194,8 @@ TEST(IndexFromFile, LongNamesAndLongTopicsAcrossParts) {
   for (const Way& way : std::vector<Way>{{1, 0}, {3, 64}, {3, 1000}, {4, 4096}}) {
     SCOPED_TRACE(std::to_string(way.Threads) + " threads, parts of " + std::to_string(way.PartSize));
     helpfile::ScanOptions options;
-    options.Threads = way.Threads;
-    if (way.PartSize > 0) options.PartSize = way.PartSize;
+    options.threads = way.Threads;
+    if (way.PartSize > 0) options.partSize = way.PartSize;
     TopicIndex index;
     ASSERT_EQ(file.BuildIndex(index, options), HelpFile::Status::kOk);
     ExpectTopics(index.Topics, want);
@@ -220,7 +220,7 @@ TEST(IndexFromFile, PartsCutAfterLinesLongerThanTheirWindow) {
   HelpFile file;
   ASSERT_EQ(file.Open(dir.Write("WIDE.TXT", bytes)), HelpFile::Status::kOk);
   helpfile::ScanOptions one;
-  one.Threads = 1;
+  one.threads = 1;
   TopicIndex want;
   ASSERT_EQ(file.BuildIndex(want, one), HelpFile::Status::kOk);
   std::vector<HelpTopicEntry> wantTopics;
@@ -228,8 +228,8 @@ TEST(IndexFromFile, PartsCutAfterLinesLongerThanTheirWindow) {
   for (std::size_t partSize : {std::size_t{1000}, std::size_t{65536}, std::size_t{70000}}) {
     SCOPED_TRACE("parts of " + std::to_string(partSize));
     helpfile::ScanOptions options;
-    options.Threads = 3;
-    options.PartSize = partSize;
+    options.threads = 3;
+    options.partSize = partSize;
     TopicIndex index;
     ASSERT_EQ(file.BuildIndex(index, options), HelpFile::Status::kOk);
     ExpectTopics(index.Topics, wantTopics);

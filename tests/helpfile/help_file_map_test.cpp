@@ -149,10 +149,10 @@ class SigbusActionScope {
 // counts the windows mapped.
 HelpFile::Status Build(const std::string& path, std::size_t windowSize, TopicIndex& index, int* windows = nullptr) {
   ScanOptions options;
-  if (windowSize != 0) options.WindowSize = windowSize;
-  options.NoMapping = windowSize == 0;
+  if (windowSize != 0) options.windowSize = windowSize;
+  options.noMapping = windowSize == 0;
   int mapped = 0;
-  options.AfterMap = [&](std::int64_t, std::size_t) { ++mapped; };
+  options.afterMap = [&](std::int64_t, std::size_t) { ++mapped; };
   HelpFile file;
   if (file.Open(path) != HelpFile::Status::kOk) return HelpFile::Status::kNotFound;
   HelpFile::Status status = file.BuildIndex(index, options);
@@ -325,13 +325,13 @@ TEST(MappedScan, FileCutShortUnderAWindowIsAReadError) {
     HelpFile::Status status;
     {
       ScanOptions options;
-      options.WindowSize = windowSize;
-      options.AfterMap = [&](std::int64_t offset, std::size_t) {
+      options.windowSize = windowSize;
+      options.afterMap = [&](std::int64_t offset, std::size_t) {
         if (offset == c.Window * static_cast<std::int64_t>(windowSize)) {
           ASSERT_EQ(::truncate(path.c_str(), cutTo), 0);
         }
       };
-      options.AfterScan = [&](std::int64_t offset, std::size_t) {
+      options.afterScan = [&](std::int64_t offset, std::size_t) {
         if (c.WrittenBack && offset == c.Window * static_cast<std::int64_t>(windowSize)) dir.Write("HELP.TXT", bytes);
       };
       HelpFile file;
@@ -363,8 +363,8 @@ TEST(MappedScan, FileThatGrowsDuringTheScanIsReadToItsNewEnd) {
     HelpFile::Status status;
     {
       ScanOptions options;
-      options.WindowSize = windowSize;
-      options.AfterScan = [&](std::int64_t offset, std::size_t) {
+      options.windowSize = windowSize;
+      options.afterScan = [&](std::int64_t offset, std::size_t) {
         if (offset == window * static_cast<std::int64_t>(windowSize)) dir.Write("HELP.TXT", bytes + added);
       };
       HelpFile file;
@@ -410,8 +410,8 @@ TEST(MappedScan, OtherSigbusGoesToTheActionInPlace) {
     HelpFile::Status status;
     {
       ScanOptions options;
-      options.WindowSize = windowSize;
-      options.AfterMap = [&](std::int64_t offset, std::size_t) {
+      options.windowSize = windowSize;
+      options.afterMap = [&](std::int64_t offset, std::size_t) {
         if (offset == static_cast<std::int64_t>(windowSize)) source.Raise(otherPath);
       };
       HelpFile file;
@@ -476,8 +476,8 @@ TEST(MappedScan, WithACrashActionOnlyOtherSigbusIsACrash) {
     {
       CrashActionScope crash;
       ScanOptions options;
-      options.WindowSize = windowSize;
-      options.AfterMap = [&](std::int64_t offset, std::size_t) {
+      options.windowSize = windowSize;
+      options.afterMap = [&](std::int64_t offset, std::size_t) {
         if (offset != static_cast<std::int64_t>(windowSize)) return;
         if (c.CutUnderWindow) {
           ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(windowSize + windowSize / 2)), 0);

@@ -151,8 +151,8 @@ TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
     HelpFile file;
     ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
     helpfile::ScanOptions one;
-    one.Threads = 1;
-    if (utf8) one.ForcedEncoding = charset::Encoding::kUtf8;
+    one.threads = 1;
+    if (utf8) one.forcedEncoding = charset::Encoding::kUtf8;
     TopicIndex want;
     const HelpFile::Status wantStatus = file.BuildIndex(want, one);
     for (std::size_t partSize : partSizes) {
@@ -163,8 +163,8 @@ TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
         SCOPED_TRACE("round " + std::to_string(round) + ", parts of " + std::to_string(partSize) + ", " +
                      std::to_string(threads) + " threads: \"" + Escaped(bytes, 4000) + "\"");
         helpfile::ScanOptions options = one;
-        options.Threads = threads;
-        options.PartSize = partSize;
+        options.threads = threads;
+        options.partSize = partSize;
         TopicIndex index;
         ASSERT_EQ(file.BuildIndex(index, options), wantStatus);
         if (wantStatus != HelpFile::Status::kOk) continue;
@@ -175,7 +175,7 @@ TEST(RandomHelpFiles, ThreadsScanningPartsBuildTheIndexOfOneScan) {
           EXPECT_EQ(index.Topics[k].FilePos, want.Topics[k].FilePos) << "topic " << k;
           EXPECT_EQ(index.Topics[k].LineCount, want.Topics[k].LineCount) << "topic " << k;
         }
-        EXPECT_EQ(index.Encoding, want.Encoding);
+        EXPECT_EQ(index.encoding, want.encoding);
         if (::testing::Test::HasFailure()) return;
       }
     }

@@ -45,8 +45,8 @@ Split SplitInBlocks(const std::string& bytes, std::size_t block) {
       open.clear();
       return true;
     });
-    open += tail.Open;
-    out.TextEnded = tail.TextEnds;
+    open += tail.open;
+    out.TextEnded = tail.textEnds;
   }
   out.Last = open;
   return out;
@@ -92,8 +92,8 @@ TEST(LineSplitter, StopsWhenTheReaderHasEnough) {
     return lines.size() < 2;
   });
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
-  EXPECT_TRUE(tail.Open.empty());
-  EXPECT_FALSE(tail.TextEnds);
+  EXPECT_TRUE(tail.open.empty());
+  EXPECT_FALSE(tail.textEnds);
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ TEST(TopicNameMatch, RanksByKindThenFileOrder) {
   const auto t = Names({"Subsequences in scroll", "Describe scr", "Screen sizes", "Escrow", "scr", "Scrolling",
                         "Release notes", "Sxcxr"});
   const helpfile::TopicNameRanking r = helpfile::RankTopicNames(t, TopicNameQuery("Scr", kCp437));
-  EXPECT_EQ(NamesOf(t, r.Ranked),
+  EXPECT_EQ(NamesOf(t, r.ranked),
             (std::vector<std::string>{"scr", "Screen sizes", "Scrolling", "Subsequences in scroll", "Describe scr",
                                       "Escrow", "Sxcxr"}));
-  EXPECT_EQ(r.Matched, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
+  EXPECT_EQ(r.matched, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
 }
 
 TEST(TopicNameMatch, ALongerQueryNarrowsTheShorterOnesMatches) {
@@ -85,11 +85,11 @@ TEST(TopicNameMatch, ALongerQueryNarrowsTheShorterOnesMatches) {
   EXPECT_FALSE(l.Extends(ls));
   EXPECT_FALSE(ls.Extends(other));
   const helpfile::TopicNameRanking first = helpfile::RankTopicNames(t, l);
-  const helpfile::TopicNameRanking narrowed = helpfile::RankTopicNames(t, ls, first.Matched);
+  const helpfile::TopicNameRanking narrowed = helpfile::RankTopicNames(t, ls, first.matched);
   const helpfile::TopicNameRanking whole = helpfile::RankTopicNames(t, ls);
-  EXPECT_EQ(narrowed.Ranked, whole.Ranked);
-  EXPECT_EQ(narrowed.Matched, whole.Matched);
-  EXPECT_EQ(NamesOf(t, whole.Ranked),
+  EXPECT_EQ(narrowed.ranked, whole.ranked);
+  EXPECT_EQ(narrowed.matched, whole.matched);
+  EXPECT_EQ(NamesOf(t, whole.ranked),
             (std::vector<std::string>{"ls invocation", "als", "List", "lines", "Release notes"}));
 }
 

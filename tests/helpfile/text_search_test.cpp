@@ -63,11 +63,11 @@ TEST_P(MatchRules, OnTheLineAsShownAndInTheFile) {
   } sink;
   auto r = helpfile::ScanTopicText(path, index, p, sink);
   ASSERT_EQ(sink.hits.size(), c.column == 0 ? 0u : 1u);
-  EXPECT_EQ(r.Matched, c.column == 0 ? 0 : 1);
+  EXPECT_EQ(r.matched, c.column == 0 ? 0 : 1);
   if (c.column != 0) {
-    EXPECT_EQ(sink.hits[0].Column, c.column);
-    EXPECT_EQ(sink.hits[0].Line, 1);
-    EXPECT_EQ(sink.hits[0].Text, helpfile::ExpandTabs(c.line));
+    EXPECT_EQ(sink.hits[0].column, c.column);
+    EXPECT_EQ(sink.hits[0].line, 1);
+    EXPECT_EQ(sink.hits[0].text, helpfile::ExpandTabs(c.line));
   }
 }
 
@@ -233,15 +233,15 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
   struct Sink final : helpfile::TextHitSink {
     std::vector<std::pair<int, int>> got;
     void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
-      for (auto& x : h) got.emplace_back(x.Topic, x.Line);
+      for (auto& x : h) got.emplace_back(x.topic, x.line);
     }
   } sink;
   const ScanCut& c = GetParam();
   TextPattern p = TextPattern::Compile("needle");
   auto r = helpfile::ScanTopicText(path, index, p, sink,
-                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+                                   {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
   EXPECT_EQ(sink.got, expect);
-  EXPECT_EQ(r.Matched, static_cast<std::int64_t>(expect.size()));
+  EXPECT_EQ(r.matched, static_cast<std::int64_t>(expect.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,
@@ -267,21 +267,21 @@ TEST_P(GiveUpCuts, TheLineIsToldAndLaterLinesSearched) {
     std::vector<std::string> got;
     void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
       for (auto& x : h)
-        got.push_back(std::to_string(x.Topic) + ":" + std::to_string(x.Line) + ":" + std::to_string(x.Column) + "+" +
-                      std::to_string(x.Length) + (x.Error.empty() ? "" : " gave up: " + x.Error));
+        got.push_back(std::to_string(x.topic) + ":" + std::to_string(x.line) + ":" + std::to_string(x.column) + "+" +
+                      std::to_string(x.length) + (x.error.empty() ? "" : " gave up: " + x.error));
     }
   } sink;
   TextPattern p = TextPattern::Compile("(x+x+)+y", {.regex = true});
   const ScanCut& c = GetParam();
   auto r = helpfile::ScanTopicText(path, index, p, sink,
-                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+                                   {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
   helpfile::TextMatcher alone(p);
   ASSERT_FALSE(alone.FindInLine(xs + " then xxy").has_value());
   const std::string why = alone.GaveUp();
   ASSERT_FALSE(why.empty());
   EXPECT_EQ(sink.got, (std::vector<std::string>{"1:2:1+3", "1:3:0+0 gave up: " + why, "1:4:1+3", "2:1:4+3"}));
-  EXPECT_EQ(r.Matched, 3);
-  EXPECT_EQ(r.GaveUp, 1);
+  EXPECT_EQ(r.matched, 3);
+  EXPECT_EQ(r.gaveUp, 1);
   // The next line searched says nothing of the last one.
   EXPECT_TRUE(alone.FindInLine("xxy").has_value());
   EXPECT_TRUE(alone.GaveUp().empty());
@@ -303,11 +303,11 @@ TEST(TextScan, AMatchFromTheMiddleOfCrLfKeepsTheLineCount) {
   struct Sink final : helpfile::TextHitSink {
     std::vector<std::pair<int, int>> got;
     void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
-      for (auto& x : h) got.emplace_back(x.Topic, x.Line);
+      for (auto& x : h) got.emplace_back(x.topic, x.line);
     }
   } sink;
   TextPattern p = TextPattern::Compile("(\\n)?[bc]", {.regex = true});
-  helpfile::ScanTopicText(path, index, p, sink, {.Threads = 1});
+  helpfile::ScanTopicText(path, index, p, sink, {.threads = 1});
   EXPECT_EQ(sink.got, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 1}}));
 }
 
@@ -330,12 +330,12 @@ TEST(TextScan, CapListsTheFirstAndCountsAll) {
     }
   } sink;
   TextPattern p = TextPattern::Compile("MATCH");
-  auto r = helpfile::ScanTopicText(path, index, p, sink, {.Threads = 4, .RangeBytes = 16, .ListCap = 5});
-  EXPECT_EQ(r.Matched, 20);
+  auto r = helpfile::ScanTopicText(path, index, p, sink, {.threads = 4, .rangeBytes = 16, .listCap = 5});
+  EXPECT_EQ(r.matched, 20);
   EXPECT_EQ(sink.matched, 20);
   ASSERT_EQ(sink.hits.size(), 5u);
-  EXPECT_EQ(sink.hits[4].Topic, 3);
-  EXPECT_EQ(sink.hits[4].Line, 2);
+  EXPECT_EQ(sink.hits[4].topic, 3);
+  EXPECT_EQ(sink.hits[4].line, 2);
 }
 
 TEST(TextScan, CancelledBeforeARangeGivesNothingMore) {
@@ -356,13 +356,13 @@ TEST(TextScan, CancelledBeforeARangeGivesNothingMore) {
   } sink;
   std::atomic<bool> cancel{false};
   TextPattern p = TextPattern::Compile("find");
-  helpfile::TextScanOptions o{.Threads = 1, .RangeBytes = 1};
-  o.BeforeRange = [&](std::size_t range, const std::atomic<bool>*) {
+  helpfile::TextScanOptions o{.threads = 1, .rangeBytes = 1};
+  o.beforeRange = [&](std::size_t range, const std::atomic<bool>*) {
     if (range == 2) cancel = true;  // the user's Escape while range 2 is about to be read
   };
   auto r = helpfile::ScanTopicText(path, index, p, sink, o, &cancel);
   EXPECT_EQ(sink.count, 2u);
-  EXPECT_TRUE(r.Cancelled);
+  EXPECT_TRUE(r.cancelled);
 }
 
 }  // namespace

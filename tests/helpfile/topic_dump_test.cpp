@@ -59,7 +59,7 @@ TEST(TopicDump, EachByteBecomesItsGlyphOrAStandIn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(Render(c.bytes, {.Charset = c.charset, .KeepLinkMarkers = c.keep}), c.text);
+    EXPECT_EQ(Render(c.bytes, {.charset = c.charset, .keepLinkMarkers = c.keep}), c.text);
   }
 }
 
@@ -153,20 +153,20 @@ TEST(TopicDump, OnePassOverTheFileWritesTheIndexsTopics) {
   for (const std::string& bytes : files) {
     std::string path = dir.Write("F" + std::to_string(n++) + ".TXT", bytes);
     for (bool keep : {false, true}) {
-      TextOptions options{.Charset = TextCharset::kUtf8, .KeepLinkMarkers = keep};
+      TextOptions options{.charset = TextCharset::kUtf8, .keepLinkMarkers = keep};
       std::string want = ThroughTheIndex(path, options);
       for (std::size_t block :
            {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 20}) {
         SCOPED_TRACE(testing::Message() << "file " << n - 1 << ", block " << block);
         StringSink sink;
         helpfile::TopicTextWriter out(sink, options);
-        ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .Threads = 1}),
+        ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.blockSize = block, .threads = 1}),
                   helpfile::HelpFile::Status::kOk);
         EXPECT_EQ(sink.text_, want);
         // Cut into parts of a few bytes, each converted by one of several threads.
         StringSink parts;
         helpfile::TopicTextWriter partsOut(parts, options);
-        ASSERT_EQ(helpfile::WriteAllTopicsText(path, partsOut, {.BlockSize = block, .PartSize = 5, .Threads = 3}),
+        ASSERT_EQ(helpfile::WriteAllTopicsText(path, partsOut, {.blockSize = block, .partSize = 5, .threads = 3}),
                   helpfile::HelpFile::Status::kOk);
         partsOut.Flush();
         EXPECT_EQ(parts.text_, want);
@@ -190,13 +190,13 @@ std::string ReferenceLine(std::string_view line, const TextOptions& options) {
     ++column;
     if (byte == helpfile::kLinkStart || byte == helpfile::kLinkEnd) {
       bool start = byte == helpfile::kLinkStart;
-      if (!options.KeepLinkMarkers)
+      if (!options.keepLinkMarkers)
         text += start ? "[" : "]";
-      else if (options.Charset == TextCharset::kAscii)
+      else if (options.charset == TextCharset::kAscii)
         text += start ? "<" : ">";
       else
         text += start ? "\u25C4" : "\u25BA";
-    } else if (options.Charset == TextCharset::kUtf8) {
+    } else if (options.charset == TextCharset::kUtf8) {
       text += charset::cp437::ToUtf8(std::string_view(&byte, 1));
     } else {
       text += b >= 32 && b <= 126 ? byte : '?';
@@ -228,7 +228,7 @@ TEST(TopicDump, TheFastPathWritesWhatAByteByByteReferenceDoes) {
       for (bool keep : {false, true}) {
         SCOPED_TRACE(testing::Message() << "round " << round << ", ascii " << (charset == TextCharset::kAscii)
                                         << ", keep " << keep);
-        TextOptions options{.Charset = charset, .KeepLinkMarkers = keep};
+        TextOptions options{.charset = charset, .keepLinkMarkers = keep};
         StringSink sink;
         helpfile::TopicTextWriter out(sink, options);
         // In pieces of random sizes, as the one-pass reader hands a line over across blocks.
@@ -273,10 +273,10 @@ TEST(TopicDump, ThreadsCuttingTheFileAtMarkersWriteWhatOnePassDoes) {
     std::string bytes = RandomHelpFile(rng, round % 3 == 2);
     if (round % 2 == 0) bytes = ".TOPIC:\r\nFirst\r\n" + bytes;  // some files start with a topic
     std::string path = dir.Write("R" + std::to_string(round) + ".TXT", bytes);
-    TextOptions options{.Charset = TextCharset::kUtf8, .KeepLinkMarkers = round % 4 == 1};
+    TextOptions options{.charset = TextCharset::kUtf8, .keepLinkMarkers = round % 4 == 1};
     StringSink one;
     helpfile::TopicTextWriter oneOut(one, options);
-    helpfile::HelpFile::Status want = helpfile::WriteAllTopicsText(path, oneOut, {.Threads = 1});
+    helpfile::HelpFile::Status want = helpfile::WriteAllTopicsText(path, oneOut, {.threads = 1});
     oneOut.Flush();
     if (want == helpfile::HelpFile::Status::kOk) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", ending "
@@ -291,7 +291,7 @@ TEST(TopicDump, ThreadsCuttingTheFileAtMarkersWriteWhatOnePassDoes) {
                        << "round " << round << ", threads " << threads << ", part " << part << ", block " << block);
           StringSink sink;
           helpfile::TopicTextWriter out(sink, options);
-          EXPECT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .PartSize = part, .Threads = threads}),
+          EXPECT_EQ(helpfile::WriteAllTopicsText(path, out, {.blockSize = block, .partSize = part, .threads = threads}),
                     want);
           out.Flush();
           EXPECT_EQ(sink.text_, one.text_);

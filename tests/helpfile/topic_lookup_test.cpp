@@ -284,7 +284,7 @@ TEST(TopicIndexSortedOrder, IsAStableSortByTheComparisonAtEveryKeyWidth) {
       names.push_back(name);
     }
     TopicIndex index = IndexOfNames(names, false);
-    index.Encoding = c.Encoding;
+    index.encoding = c.Encoding;
     std::span<const std::uint32_t> order = index.SortedOrder();
     std::vector<std::uint32_t> expected(names.size());
     for (std::size_t k = 0; k < names.size(); ++k) expected[k] = static_cast<std::uint32_t>(k + 1);

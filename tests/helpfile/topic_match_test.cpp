@@ -14,7 +14,7 @@ namespace {
 helpfile::TopicIndex IndexOf(const std::vector<std::string>& names,
                              charset::Encoding encoding = charset::Encoding::kCp437) {
   helpfile::TopicIndex index;
-  index.Encoding = encoding;
+  index.encoding = encoding;
   index.TopicNames.push_back("");
   for (const std::string& name : names) index.TopicNames.push_back(name);
   return index;
@@ -58,9 +58,9 @@ TEST(TopicMatch, TheWholeNameOrTheStartOfOneNameAloneAndElseTheNearestNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const helpfile::TopicNameMatch m = helpfile::MatchTopicName(index, c.typed);
-    EXPECT_EQ(m.Topic == 0 ? "" : std::string(index.TopicNames[static_cast<std::size_t>(m.Topic)]), c.topic);
-    EXPECT_EQ(m.Exact, c.exact);
-    EXPECT_EQ(NamesOf(index, m.Nearest), c.nearest);
+    EXPECT_EQ(m.topic == 0 ? "" : std::string(index.TopicNames[static_cast<std::size_t>(m.topic)]), c.topic);
+    EXPECT_EQ(m.exact, c.exact);
+    EXPECT_EQ(NamesOf(index, m.nearest), c.nearest);
   }
 }
 
@@ -69,18 +69,18 @@ TEST(TopicMatch, TheNearestNamesAreFewAndRankedByHowTheyMatch) {
   for (int i = 0; i < 20; ++i) names.push_back("Table " + std::to_string(i + 10));
   const helpfile::TopicIndex index = IndexOf(names);
   const helpfile::TopicNameMatch m = helpfile::MatchTopicName(index, "tab", 3);
-  EXPECT_EQ(m.Topic, 0);
+  EXPECT_EQ(m.topic, 0);
   // The names it starts, in the Search list's order, before those it is inside of.
-  EXPECT_EQ(NamesOf(index, m.Nearest), (std::vector<std::string>{"Tab stops", "Table 10", "Table 11"}));
-  EXPECT_EQ(NamesOf(index, helpfile::MatchTopicName(index, "able", 5).Nearest),
+  EXPECT_EQ(NamesOf(index, m.nearest), (std::vector<std::string>{"Tab stops", "Table 10", "Table 11"}));
+  EXPECT_EQ(NamesOf(index, helpfile::MatchTopicName(index, "able", 5).nearest),
             (std::vector<std::string>{"Stable", "Table 10", "Table 11", "Table 12", "Table 13"}));
 }
 
 TEST(TopicMatch, AUtf8FileFoldsAsItsNamesCompare) {
   const helpfile::TopicIndex index = IndexOf({"\xC3\x89t\xC3\xA9", "\xCE\xA3\xCE\x9F"}, charset::Encoding::kUtf8);
-  EXPECT_EQ(helpfile::MatchTopicName(index, "\xC3\xA9T").Topic, 1);  // éT starts Été
-  EXPECT_EQ(helpfile::MatchTopicName(index, "\xCF\x83").Topic, 2);   // σ starts ΣΟ
-  EXPECT_EQ(helpfile::MatchTopicName(index, "\xCE\xA3\xCE\x9F").Exact, true);
+  EXPECT_EQ(helpfile::MatchTopicName(index, "\xC3\xA9T").topic, 1);  // éT starts Été
+  EXPECT_EQ(helpfile::MatchTopicName(index, "\xCF\x83").topic, 2);   // σ starts ΣΟ
+  EXPECT_EQ(helpfile::MatchTopicName(index, "\xCE\xA3\xCE\x9F").exact, true);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using helpfile::TextOptions;
 // UTF-8 text written as itself in the source.
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-// --- How the encoding is told --------------------------------------------------------------
+// How the encoding is told
 
 TEST(Utf8Files, TheEncodingIsToldFromTheFilesStart) {
   const std::size_t sniff = charset::kEncodingSniffBytes;
@@ -75,7 +75,7 @@ TEST(Utf8Files, TheEncodingIsToldFromTheFilesStart) {
     ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
     EXPECT_EQ(file.HeadEncoding(), c.encoding);
     ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-    EXPECT_EQ(index.Encoding, c.encoding);
+    EXPECT_EQ(index.encoding, c.encoding);
   }
 }
 
@@ -99,10 +99,10 @@ TEST(Utf8Files, TheUsersEncodingOverridesTheFilesStartBothWays) {
     HelpFile file;
     helpfile::TopicIndex index;
     helpfile::ScanOptions options;
-    options.ForcedEncoding = c.forced;
+    options.forcedEncoding = c.forced;
     ASSERT_EQ(file.Open(c.path), HelpFile::Status::kOk);
     ASSERT_EQ(file.BuildIndex(index, options), HelpFile::Status::kOk);
-    EXPECT_EQ(index.Encoding, c.encoding);
+    EXPECT_EQ(index.encoding, c.encoding);
     EXPECT_EQ(index.Find(c.finds), 1);
   }
   // Under its own rule a UTF-8 name does not fold as code page 850 bytes would, and the reverse.
@@ -110,7 +110,7 @@ TEST(Utf8Files, TheUsersEncodingOverridesTheFilesStartBothWays) {
   helpfile::TopicIndex index;
   ASSERT_EQ(file.Open(utf8), HelpFile::Status::kOk);
   helpfile::ScanOptions asCp437;
-  asCp437.ForcedEncoding = Encoding::kCp437;
+  asCp437.forcedEncoding = Encoding::kCp437;
   ASSERT_EQ(file.BuildIndex(index, asCp437), HelpFile::Status::kOk);
   EXPECT_EQ(index.Find("\xC3\xA9T\xC3\x89"), 0);
 }
@@ -143,7 +143,7 @@ TEST(Utf8Files, AByteOrderMarkBeforeAMarkerLineOnLineOne) {
       helpfile::TopicIndex index;
       ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
       ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-      EXPECT_EQ(index.Encoding, Encoding::kUtf8);
+      EXPECT_EQ(index.encoding, Encoding::kUtf8);
       ExpectIndexHolds(file, index, c.linesBefore, c.topics);
     }
   }
@@ -152,12 +152,12 @@ TEST(Utf8Files, AByteOrderMarkBeforeAMarkerLineOnLineOne) {
   HelpFile file;
   helpfile::TopicIndex index;
   helpfile::ScanOptions asCp437;
-  asCp437.ForcedEncoding = Encoding::kCp437;
+  asCp437.forcedEncoding = Encoding::kCp437;
   ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
   EXPECT_EQ(file.BuildIndex(index, asCp437), HelpFile::Status::kNoTopics);
 }
 
-// --- Names ---------------------------------------------------------------------------------
+// Names
 
 TEST(Utf8Files, NamesCompareBySimpleCaseFolding) {
   const struct {
@@ -200,7 +200,7 @@ TEST(Utf8Files, NamesCompareBySimpleCaseFolding) {
 
 helpfile::TopicIndex Utf8IndexOf(const std::vector<std::string>& names) {
   helpfile::TopicIndex index;
-  index.Encoding = Encoding::kUtf8;
+  index.encoding = Encoding::kUtf8;
   index.Topics.push_back({});
   index.TopicNames.push_back("");
   for (const std::string& n : names) {
@@ -283,14 +283,14 @@ TEST(Utf8Files, ALinkToAnUpperCasedNameFindsItsTopic) {
   helpfile::TopicIndex index;
   ASSERT_EQ(file.Open(path), HelpFile::Status::kOk);
   ASSERT_EQ(file.BuildIndex(index), HelpFile::Status::kOk);
-  ASSERT_EQ(index.Encoding, Encoding::kUtf8);
+  ASSERT_EQ(index.encoding, Encoding::kUtf8);
   EXPECT_EQ(index.Find(U8(u8"\u00C9T\u00C9")), 2);  // twice: in order, then from the lookup
   EXPECT_EQ(index.Find(U8(u8"\u00C9T\u00C9")), 2);
   EXPECT_EQ(index.Find(U8(u8"\u03A3\u039F\u03A6\u039F\u03A3")), 3);
   EXPECT_EQ(index.Find("ETE"), 0);
 }
 
-// --- Text out --------------------------------------------------------------------------------
+// Text out
 
 class StringSink : public helpfile::TextSink {
  public:
@@ -349,14 +349,14 @@ TEST(Utf8Files, TextOutWritesCharactersAndNeverAControlCode) {
     SCOPED_TRACE(c.name);
     StringSink sink;
     helpfile::TopicTextWriter out(sink,
-                                  {.Charset = c.charset, .KeepLinkMarkers = c.keep, .FileEncoding = Encoding::kUtf8});
+                                  {.charset = c.charset, .keepLinkMarkers = c.keep, .fileEncoding = Encoding::kUtf8});
     out.Line(c.bytes);
     out.Flush();
     EXPECT_EQ(sink.text_, c.text);
   }
   // The heading's rule is as wide as the name shows.
   StringSink sink;
-  helpfile::TopicTextWriter out(sink, {.FileEncoding = Encoding::kUtf8});
+  helpfile::TopicTextWriter out(sink, {.fileEncoding = Encoding::kUtf8});
   out.Heading(U8(u8"\u00C9t\u00E9 \u4E2D"));
   out.Flush();
   EXPECT_EQ(sink.text_, U8(u8"\u00C9t\u00E9 \u4E2D\n======\n"));
@@ -386,14 +386,14 @@ TEST(Utf8Files, EveryTopicInOnePassAgreesWithTheIndexWhereverBlocksCutACharacter
          u8"\u00E9t\u00E9\n===\ncut \uFFFD\uFFFD\n\u2401\n");
   testutil::TempDir dir;
   const std::string path = dir.Write("A.TXT", file);
-  const TextOptions options{.FileEncoding = Encoding::kUtf8};
+  const TextOptions options{.fileEncoding = Encoding::kUtf8};
   EXPECT_EQ(ThroughTheIndex(path, options), want);
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
     for (std::size_t part : {std::size_t{5}, std::size_t{1} << 20}) {
       SCOPED_TRACE(testing::Message() << "block " << block << ", part " << part);
       StringSink sink;
       helpfile::TopicTextWriter out(sink, options);
-      ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.BlockSize = block, .PartSize = part, .Threads = 2}),
+      ASSERT_EQ(helpfile::WriteAllTopicsText(path, out, {.blockSize = block, .partSize = part, .threads = 2}),
                 HelpFile::Status::kOk);
       out.Flush();
       EXPECT_EQ(sink.text_, want);
@@ -401,7 +401,7 @@ TEST(Utf8Files, EveryTopicInOnePassAgreesWithTheIndexWhereverBlocksCutACharacter
   }
 }
 
-// --- Find in text ----------------------------------------------------------------------------
+// Find in text
 
 TEST(Utf8Files, FindWithoutMatchCaseFoldsEveryLetter) {
   using helpfile::PatternOptions;

@@ -28,14 +28,14 @@ constexpr std::array kTable = {
 // The options found, as "id=value" words, then the operands, then the rest after "|".
 std::string Read(const std::vector<std::string>& args) {
   const options::ParsedArgs p = options::Parse(kTable, args);
-  if (!p.Ok()) return "error: " + p.Error;
+  if (!p.Ok()) return "error: " + p.error;
   std::string s;
-  for (const options::Given& g : p.Options)
-    s += std::to_string(g.Id) + "=" + g.Value + "@" + std::to_string(g.Word) + " ";
-  for (const std::string& o : p.Operands) s += "<" + o + "> ";
-  if (!p.Rest.empty()) {
+  for (const options::Given& g : p.options)
+    s += std::to_string(g.id) + "=" + g.value + "@" + std::to_string(g.word) + " ";
+  for (const std::string& o : p.operands) s += "<" + o + "> ";
+  if (!p.rest.empty()) {
     s += "|";
-    for (const std::string& r : p.Rest) s += " " + r;
+    for (const std::string& r : p.rest) s += " " + r;
   }
   return s;
 }

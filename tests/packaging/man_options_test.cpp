@@ -73,8 +73,8 @@ Section ManOptions(const std::string& page) {
 std::set<std::string> TableNames(options::OptionTable table) {
   std::set<std::string> names;
   for (const options::Option& o : table) {
-    if (!o.Long.empty()) names.insert(std::string(o.Long));
-    if (o.Short != 0) names.insert(std::string("-") + o.Short);
+    if (!o.longName.empty()) names.insert(std::string(o.longName));
+    if (o.shortName != 0) names.insert(std::string("-") + o.shortName);
   }
   return names;
 }
@@ -111,9 +111,9 @@ TEST(ManPageOptions, UsagePrintsEveryRow) {
                                      exporter::ZavoexportOptions(), converter::ZavopackOptions()}) {
     const std::string usage = options::Usage(table);
     for (const options::Option& o : table) {
-      const std::string name = o.Long.empty() ? std::string("-") + o.Short : std::string(o.Long);
+      const std::string name = o.longName.empty() ? std::string("-") + o.shortName : std::string(o.longName);
       EXPECT_NE(usage.find(name), std::string::npos) << name;
-      const std::string help(o.Help.substr(0, o.Help.find('\n')));
+      const std::string help(o.help.substr(0, o.help.find('\n')));
       EXPECT_NE(usage.find(help), std::string::npos) << help;
     }
   }

@@ -137,7 +137,7 @@ TEST_F(SpoolToPrinterTest, TheTextReachesLpAsUtf8InEitherEncoding) {
   WriteSpooler("lp");
   for (const Case& c : cases) {
     ui::services::SpoolOptions options;
-    options.TextEncoding = c.encoding;
+    options.textEncoding = c.encoding;
     ui::services::SpoolOutcome outcome = SpoolToPrinter(c.text, options);
     EXPECT_TRUE(outcome.result.ok) << outcome.result.error;
     EXPECT_EQ(ReadFile(Received()), c.printed)

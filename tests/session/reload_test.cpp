@@ -296,8 +296,8 @@ TEST(SessionReload, AnIndexHeldStaysAsItWasAndTheCurrentMatchOnlyWhereItStillIs)
     ASSERT_NE(session.Reload({80, 4}), Reload::kUnreadable);
     EXPECT_EQ(session.CurrentMatch(), c.match);
 
-    EXPECT_GT(session.IndexGeneration(), held.Generation);
-    EXPECT_NE(session.SharedIndex().Index, held.Index);
+    EXPECT_GT(session.IndexGeneration(), held.generation);
+    EXPECT_NE(session.SharedIndex().index, held.index);
     ASSERT_EQ(held->TopicNames.size(), 4u) << "the index held is the one of before";
     EXPECT_EQ(held->TopicNames[3], "B");
     EXPECT_EQ(held->Find("Added"), 0);
@@ -335,12 +335,12 @@ TEST(SessionReload, TheEncodingNamedAtRegistrationHoldsOnReload) {
     const std::string path = dir.Write("HELP.TXT", c.first);
     engine::HelpSession session;
     ASSERT_EQ(session.Open(path, path, c.named), helpfile::HelpFile::Status::kOk);
-    EXPECT_EQ(session.Index().Encoding, c.before);
+    EXPECT_EQ(session.Index().encoding, c.before);
     const std::string fresh = dir.Write("HELP.NEW", c.then);
     std::filesystem::rename(fresh, path);
     ASSERT_TRUE(session.FileChanged());
     EXPECT_NE(session.Reload({20, 4}), engine::HelpSession::ReloadResult::kUnreadable);
-    EXPECT_EQ(session.Index().Encoding, c.after);
+    EXPECT_EQ(session.Index().encoding, c.after);
   }
 }
 

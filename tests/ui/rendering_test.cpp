@@ -43,7 +43,7 @@ class Small : public Form {
                        .height = 1,
                        .width = 9,
                        .caption = "a label that is long"});
-    btn->OnClick = [this] { Unload(); };
+    btn->onClick = [this] { Unload(); };
   }
   PictureBox* pic;
   CommandButton* btn;

@@ -78,7 +78,7 @@ class MainLike : public Form {
                                     .caption = captions[i],
                                     .tabIndex = 1 + i,
                                     .tabStop = false});
-      bar[i]->OnClick = [this, i] { clicks.push_back(i); };
+      bar[i]->onClick = [this, i] { clicks.push_back(i); };
     }
     sib = &Add<CommandButton>({.kind = ControlKind::kCommandButton,
                                .name = "Command1",
@@ -89,21 +89,21 @@ class MainLike : public Form {
                                .caption = "ZAVO&2",
                                .tabIndex = 8,
                                .tabStop = true});
-    OnLoad = [this] { ++loads; };
-    OnResize = [this] { ++resizes; };
-    OnUnload = [this](int& cancel) {
+    onLoad = [this] { ++loads; };
+    onResize = [this] { ++resizes; };
+    onUnload = [this](int& cancel) {
       ++unloadRequests;
       if (cancelUnload) {
         cancel = -1;
         Hide();
       }
     };
-    page->OnKeyUp = [this](int key, int shift) { keyUps.push_back({key, shift}); };
-    page->OnKeyPress = [this](int ascii) { keyPresses.push_back(ascii); };
-    page->OnMouseUp = [this](int button, int, float x, float y) {
+    page->onKeyUp = [this](int key, int shift) { keyUps.push_back({key, shift}); };
+    page->onKeyPress = [this](int ascii) { keyPresses.push_back(ascii); };
+    page->onMouseUp = [this](int button, int, float x, float y) {
       mouseUps.push_back({button, static_cast<int>(x), static_cast<int>(y)});
     };
-    vsc->OnChange = [this] { vChanges.push_back(vsc->Value()); };
+    vsc->onChange = [this] { vChanges.push_back(vsc->Value()); };
   }
 
   ScrollBar* hsc;
@@ -187,15 +187,15 @@ class DialogLike : public Form {
                               .foreColor = 15,
                               .tabIndex = 9,
                               .container = "Picture2"});
-    ok->OnClick = [this] {
+    ok->onClick = [this] {
       SetTag("ok");
       Hide();
     };
-    cancel->OnClick = [this] {
+    cancel->onClick = [this] {
       SetTag("");
       Hide();
     };
-    print->OnClick = [this] { ++prints; };
+    print->onClick = [this] { ++prints; };
   }
   CommandButton* ok;
   CommandButton* cancel;

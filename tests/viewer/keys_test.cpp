@@ -488,7 +488,7 @@ TEST_F(StartOptionsTest, TheEncodingNamedIsTheOneTheFileIsRegisteredIn) {
     EXPECT_EQ(driver_->Contains("not found."), c.message) << driver_->Screen();
     if (c.message) driver_->PressKey(Key::kEnter);
     EXPECT_EQ(Shown(), c.shown);
-    EXPECT_EQ(state_->Session().Index().Encoding, c.encoding.value_or(charset::Encoding::kUtf8));
+    EXPECT_EQ(state_->Session().Index().encoding, c.encoding.value_or(charset::Encoding::kUtf8));
     driver_.reset();
   }
 }

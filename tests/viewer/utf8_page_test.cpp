@@ -190,7 +190,7 @@ TEST_F(ViewerTest, Utf8FindInThePageMarksTheCellsOfTheMatch) {
   d->Type("ab");
   // The current match (the first) from cell 5, the other on its line from cell 10, both two
   // cells; nothing else in a match's colour.
-  const int current = s->Options().CurrentMatchBack, other = s->Options().MatchBack;
+  const int current = s->Options().currentMatchBack, other = s->Options().matchBack;
   for (int x = 0; x < 14; ++x) {
     const int bg = PageCell(x, 0).bg;
     const int want = x == 5 || x == 6 ? current : x == 10 || x == 11 ? other : PageCell(13, 0).bg;
@@ -207,7 +207,7 @@ TEST_F(ViewerTest, Utf8FindTakesTypedCharactersInTheFilesEncoding) {
   Start(2);
   d->Char('/');
   d->Type("\x82t\x82");  // été
-  const int current = s->Options().CurrentMatchBack, other = s->Options().MatchBack;
+  const int current = s->Options().currentMatchBack, other = s->Options().matchBack;
   for (int x = 0; x < 10; ++x) {
     const int want = x < 3 ? current : x >= 7 ? other : PageCell(3, 0).bg;
     EXPECT_EQ(PageCell(x, 0).bg, want) << "cell " << x;

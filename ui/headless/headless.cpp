@@ -10,7 +10,7 @@
 
 namespace ui {
 
-// ---- HeadlessBackend ----
+// HeadlessBackend
 
 HeadlessBackend::HeadlessBackend(int width, int height) : width_(width), height_(height), grid_(width, height) {}
 
@@ -84,7 +84,7 @@ bool HeadlessBackend::Finished() {
   return finished_;
 }
 
-// ---- HeadlessDriver ----
+// HeadlessDriver
 
 namespace {
 constexpr int kSettleTimeoutMs = 20000;

@@ -28,14 +28,14 @@ enum class LineEnd {
 // A character of the input that has no place in the output, 1-based; the column counts
 // characters (an invalid byte is one).
 struct Problem {
-  std::size_t Line = 0;
-  std::size_t Column = 0;
-  std::string Message;  // UTF-8; the character itself only when it is safe to print
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::string message;  // UTF-8; the character itself only when it is safe to print
 };
 
 struct Packed {
-  std::string Bytes;              // the code page 437 text, when Problems is empty
-  std::vector<Problem> Problems;  // in the order of the input
+  std::string bytes;              // the code page 437 text, when Problems is empty
+  std::vector<Problem> problems;  // in the order of the input
 };
 
 // UTF-8 text (a byte-order mark at its start is dropped) as code page 437 bytes. Refused, each

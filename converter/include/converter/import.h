@@ -12,18 +12,18 @@ namespace converter {
 // Something of the input that did not come through as it was meant: where it is (1-based; 0
 // where a place cannot be given) and what it is.
 struct ImportNote {
-  std::string File;  // the input file as it was named
-  std::size_t Line = 0;
-  std::size_t Column = 0;
-  std::string Message;
+  std::string file;  // the input file as it was named
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::string message;
 };
 
 struct Imported {
-  bool Ok = false;
-  std::string Text;  // the help file, UTF-8 with ◄ ► links and LF line ends, when Ok
-  std::size_t Topics = 0;
-  std::string Error;  // why there is no help file, when not Ok
-  std::vector<ImportNote> Warnings;
+  bool ok = false;
+  std::string text;  // the help file, UTF-8 with ◄ ► links and LF line ends, when Ok
+  std::size_t topics = 0;
+  std::string error;  // why there is no help file, when not Ok
+  std::vector<ImportNote> warnings;
 };
 
 }  // namespace converter

@@ -25,13 +25,13 @@ inline constexpr std::size_t kDefaultMarkdownWidth = 64;
 inline constexpr int kDefaultSplitLevel = 2;
 
 struct MarkdownOptions {
-  std::size_t Width = kDefaultMarkdownWidth;
-  int SplitLevel = kDefaultSplitLevel;  // 1..6
+  std::size_t width = kDefaultMarkdownWidth;
+  int splitLevel = kDefaultSplitLevel;  // 1..6
 };
 
 struct MarkdownFile {
-  std::string Name;  // as named on the command line: links name other files by their path
-  std::string Text;
+  std::string name;  // as named on the command line: links name other files by their path
+  std::string text;
 };
 
 Imported MarkdownToHelp(const std::vector<MarkdownFile>& files, const MarkdownOptions& options);

@@ -15,11 +15,11 @@
 namespace converter {
 
 struct SourceConversionOptions {
-  std::size_t MarkdownWidth = kDefaultMarkdownWidth;  // the page width of the viewer
+  std::size_t markdownWidth = kDefaultMarkdownWidth;  // the page width of the viewer
   // The help file made is kept in the user's cache directory, and one kept there for the source
   // as it is now is read instead of converting it again (off under --watch, where the source is
   // being written).
-  bool UseCache = true;
+  bool useCache = true;
 };
 
 // The help file the file `path` of `format` is read as: a Markdown document or an Info manual

@@ -28,19 +28,19 @@ struct PackCommand {
     kHelp,          // -h, --help
     kVersion,       // --version
   };
-  Action Do = Action::kHelp;
-  std::optional<LineEnd> LineEnds;            // --crlf, --lf; nothing: the direction's own
-  std::string In;                             // "-" standard input
-  std::vector<std::string> MoreIn;            // --from-markdown: the files after the first
-  std::size_t Width = kDefaultMarkdownWidth;  // --width
-  int SplitLevel = kDefaultSplitLevel;        // --split-level
-  std::string Out;                            // "-" standard output
+  Action action = Action::kHelp;
+  std::optional<LineEnd> lineEnds;            // --crlf, --lf; nothing: the direction's own
+  std::string in;                             // "-" standard input
+  std::vector<std::string> moreIn;            // --from-markdown: the files after the first
+  std::size_t width = kDefaultMarkdownWidth;  // --width
+  int splitLevel = kDefaultSplitLevel;        // --split-level
+  std::string out;                            // "-" standard output
 };
 
 struct ParsedPackCommand {
-  bool Ok = false;
-  PackCommand Command;  // when Ok
-  std::string Error;    // when not: one line, without the program's name
+  bool ok = false;
+  PackCommand command;  // when Ok
+  std::string error;    // when not: one line, without the program's name
 };
 
 // The options' table, which the parser and --help read (and the man page's test).

@@ -51,7 +51,7 @@ class HelpController {
   // The windows are made after the controller and attached once, before the program starts.
   void AttachWindows(HelpWindows& windows);
 
-  // --- What it holds, to read -------------------------------------------------------------
+  // What it holds, to read
   const HelpSession& Session() const { return session_; }
   const DisplayOptions& Options() const { return options_; }
   const HelpView& View() const { return *view_; }
@@ -61,7 +61,8 @@ class HelpController {
   // with a failure status once its windows are closed.
   bool FileFailed() const { return fileFailed_; }
 
-  // --- The file -----------------------------------------------------------------------------
+  // The file
+
   // As HelpRegister and HelpRegisterFile (engine/help.h).
   bool Register(const std::string& fileName);
   bool RegisterFile(const std::string& path, const std::string& shownAs);
@@ -80,7 +81,7 @@ class HelpController {
   // As HelpStartUp.
   bool StartUp();
 
-  // --- Topics -------------------------------------------------------------------------------
+  // Topics
   void ShowTopic(std::string_view topic);
   void ShowFirstTopic();
   void Back();
@@ -94,7 +95,8 @@ class HelpController {
   // A click on the page's cell (x, y): the topic of a link there shown; nothing elsewhere.
   void FollowLinkAt(int x, int y);
 
-  // --- The page -----------------------------------------------------------------------------
+  // The page
+
   // As HelpPaintPage: the page from line `top` and column `col`; nothing past the last line. The
   // scroll bars' Change handling sends it with the bar's new value.
   void PaintPage(std::int32_t top, std::int32_t col);

@@ -31,18 +31,22 @@ enum OptionFlags : int {
 constexpr int HideButtonFlag(int index) { return kOptionHideContents << index; }
 
 struct DisplayOptions {
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for its options
   int LinkColor = ui::kRed;  // text colour of the selected link
+  // NOLINTEND(readability-identifier-naming)
   // Matches of the find pattern on the page, and the current one of them: colours of their own,
   // apart from the page's and the link's.
-  int MatchFore = ui::kBlack;
-  int MatchBack = ui::kBrown;
-  int CurrentMatchFore = ui::kBrightWhite;
-  int CurrentMatchBack = ui::kMagenta;
+  int matchFore = ui::kBlack;
+  int matchBack = ui::kBrown;
+  int currentMatchFore = ui::kBrightWhite;
+  int currentMatchBack = ui::kMagenta;
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for its options
   int DialogBackColor = ui::kWhite;
   int DialogForeColor = ui::kBlack;
   int PageTop = 3;  // the page's top row in the window: 3 under the bar, 0 without one
   bool EscCloses = false;
   bool UnloadOnClose = false;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 }  // namespace engine

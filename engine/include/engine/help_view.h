@@ -82,8 +82,8 @@ class HelpView {
   // shows them, in fore on back.
   void PaintCellRange(const HelpSession& session, ui::PictureBox& page, std::int32_t r, const DisplayRow& shown,
                       std::int64_t from, std::int64_t to, int fore, int back);
-  // The cells of a page's row W wide that show `shown` of `line`.
-  static void LayOutRow(std::string_view line, const DisplayRow& shown, std::int32_t W, int fore, int back,
+  // The cells of a page's row `pageWidth` wide that show `shown` of `line`.
+  static void LayOutRow(std::string_view line, const DisplayRow& shown, std::int32_t pageWidth, int fore, int back,
                         std::vector<ui::Cell>& row);
 
   HelpWindows& windows_;

@@ -15,21 +15,21 @@ namespace exporter {
 // A registered help file to export: the open file, its index (which tells its encoding), the
 // name to show for it and its path, where the writers' threads read it again.
 struct ExportSource {
-  helpfile::HelpFile& File;
-  const helpfile::TopicIndex& Index;
-  std::string ShownName;  // UTF-8, for page titles
-  std::string Path;
+  helpfile::HelpFile& file;
+  const helpfile::TopicIndex& index;
+  std::string shownName;  // UTF-8, for page titles
+  std::string path;
   // Where the site will be published (http://... or https://...): WriteHtmlSite then also writes
   // sitemap.xml, the address of every page. None when empty.
-  std::string BaseUrl = {};
+  std::string baseUrl = {};
 };
 
 struct ExportResult {
-  bool Ok = true;
-  std::string Error;  // why not, when !Ok
-  std::size_t Files = 0;
-  std::size_t Links = 0;
-  std::size_t BrokenLinks = 0;
+  bool ok = true;
+  std::string error;  // why not, when !Ok
+  std::size_t files = 0;
+  std::size_t links = 0;
+  std::size_t brokenLinks = 0;
 };
 
 // Writes into `dir` (made when missing): one page a topic, STEM.html with the stems of

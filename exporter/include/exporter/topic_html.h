@@ -17,8 +17,8 @@ using LinkResolver = std::function<std::string_view(std::string_view linkText)>;
 
 // Counts of what a page held.
 struct TopicHtmlCounts {
-  std::size_t Links = 0;
-  std::size_t BrokenLinks = 0;
+  std::size_t links = 0;
+  std::size_t brokenLinks = 0;
 };
 
 // Appends `line` (laid out: markers as the bytes 0x11 and 0x10, tabs expanded; topic_lines.h)

@@ -41,7 +41,7 @@ struct ViewerConfig {
   std::vector<SiblingButton> siblings;
   bool aboutWindow = false;
   // How the search of all topics scans (F): at most 10,000 lines listed, the rest counted.
-  helpfile::TextScanOptions findAllScan = {.ListCap = 10000};
+  helpfile::TextScanOptions findAllScan = {.listCap = 10000};
   // The width a Markdown document opened in the viewer is wrapped at: its page's.
   std::size_t markdownWidth = 64;
 };

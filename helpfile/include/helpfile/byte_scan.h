@@ -58,10 +58,10 @@ namespace scan {
 constexpr char kMarkerStart = kTopicMarker.front();
 
 struct BodyScan {
-  const char* Stop;       // a '.' that begins a line, a byte 26, or the end of the range
-  std::int64_t LineEnds;  // line ends passed before Stop (a CR LF is one)
-  bool AtLineStart;       // Stop begins a line
-  bool AfterCR;           // Stop == end and the last byte was a CR: an LF next is its partner
+  const char* stop;       // a '.' that begins a line, a byte 26, or the end of the range
+  std::int64_t lineEnds;  // line ends passed before Stop (a CR LF is one)
+  bool atLineStart;       // Stop begins a line
+  bool afterCr;           // Stop == end and the last byte was a CR: an LF next is its partner
 };
 
 // Scans [p, end) of topic body text, counting line ends, up to the first '.' that begins a
@@ -145,8 +145,8 @@ class PrintableCopier {
 // The bytes a literal text's first and last bytes may be, at most four of each (a letter's
 // cases under code page 850 upper-casing); unused places repeat a used one.
 struct EdgeBytes {
-  std::uint8_t First[4];
-  std::uint8_t Last[4];
+  std::uint8_t first[4];
+  std::uint8_t last[4];
 };
 
 // Calls `found(at)` for each `at` in [p, lastStart], in order, whose byte is one of
@@ -157,10 +157,10 @@ template <typename Found>
 const char* FindEdges(const char* p, const char* lastStart, std::size_t gap, const EdgeBytes& edges, Found&& found) {
 #if defined(__SSE2__)
   auto splat = [](std::uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); };
-  const __m128i f0 = splat(edges.First[0]), f1 = splat(edges.First[1]), f2 = splat(edges.First[2]),
-                f3 = splat(edges.First[3]);
-  const __m128i l0 = splat(edges.Last[0]), l1 = splat(edges.Last[1]), l2 = splat(edges.Last[2]),
-                l3 = splat(edges.Last[3]);
+  const __m128i f0 = splat(edges.first[0]), f1 = splat(edges.first[1]), f2 = splat(edges.first[2]),
+                f3 = splat(edges.first[3]);
+  const __m128i l0 = splat(edges.last[0]), l1 = splat(edges.last[1]), l2 = splat(edges.last[2]),
+                l3 = splat(edges.last[3]);
   for (; lastStart - p >= 15; p += 16) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + gap));
@@ -181,7 +181,7 @@ const char* FindEdges(const char* p, const char* lastStart, std::size_t gap, con
     return b == set[0] || b == set[1] || b == set[2] || b == set[3];
   };
   for (; p <= lastStart; ++p) {
-    if (in(*p, edges.First) && in(p[gap], edges.Last) && found(p)) return p;
+    if (in(*p, edges.first) && in(p[gap], edges.last) && found(p)) return p;
   }
   return nullptr;
 }

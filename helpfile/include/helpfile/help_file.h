@@ -30,19 +30,19 @@ struct ScanOptions {
   // over reading, 16 MiB ones some of it.
   static constexpr std::size_t kDefaultWindowSize = std::size_t{4} << 20;
 
-  std::size_t WindowSize = kDefaultWindowSize;  // of the mapped windows; a multiple of the page size
-  bool NoMapping = false;                       // read the whole file instead
+  std::size_t windowSize = kDefaultWindowSize;  // of the mapped windows; a multiple of the page size
+  bool noMapping = false;                       // read the whole file instead
   // The file's encoding as the user named it; otherwise told from its first 64 KiB.
-  std::optional<charset::Encoding> ForcedEncoding;
+  std::optional<charset::Encoding> forcedEncoding;
   // A large file is indexed by several threads, each scanning parts of it of about PartSize
   // bytes (0: chosen by the file's size, 4 to 8 MiB). Threads: 0 lets the scan choose (one
   // thread below 16 MiB, on one processor, or with the hooks below); 1 is one thread; more is
   // that many whatever the file's size.
-  std::size_t Threads = 0;
-  std::size_t PartSize = 0;
+  std::size_t threads = 0;
+  std::size_t partSize = 0;
   // Called after a window is mapped, before it is scanned; and after it is scanned (one thread).
-  std::function<void(std::int64_t offset, std::size_t size)> AfterMap;
-  std::function<void(std::int64_t offset, std::size_t size)> AfterScan;
+  std::function<void(std::int64_t offset, std::size_t size)> afterMap;
+  std::function<void(std::int64_t offset, std::size_t size)> afterScan;
 };
 
 // The open help file: read-only, read in large blocks.

@@ -19,11 +19,11 @@ namespace helpfile {
 // Bytes of one line, its line end excluded. A line that lies within one block is one piece; a
 // line that runs over blocks comes as several, in order.
 struct LinePiece {
-  std::string_view Text;
-  std::int64_t Line = 0;    // 1-based line number
-  std::int64_t Column = 0;  // 1-based byte column of Text's first byte in its line
-  std::int64_t Offset = 0;  // byte offset of Text's first byte in the file
-  bool LineEnds = false;    // the last piece of its line; the only one that may be empty
+  std::string_view text;
+  std::int64_t line = 0;    // 1-based line number
+  std::int64_t column = 0;  // 1-based byte column of Text's first byte in its line
+  std::int64_t offset = 0;  // byte offset of Text's first byte in the file
+  bool lineEnds = false;    // the last piece of its line; the only one that may be empty
 };
 
 class LineSink {

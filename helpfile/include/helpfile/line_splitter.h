@@ -15,9 +15,9 @@ namespace helpfile {
 
 // What is left of a block once its whole lines are given out.
 struct LineTail {
-  std::string_view Open;  // the start of a line that runs on into the next block, or the last
+  std::string_view open;  // the start of a line that runs on into the next block, or the last
                           // line of the text, without a line end; may be empty
-  bool TextEnds = false;  // a byte 26 right after Open ends the text
+  bool textEnds = false;  // a byte 26 right after Open ends the text
 };
 
 // The state a line end carries from one block to the next: whether the block ended in a CR,

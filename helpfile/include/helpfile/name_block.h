@@ -18,15 +18,15 @@ namespace helpfile {
 // The parts of a name block that are the same whatever its storage.
 struct NameBlockTypes {
   struct LongName {
-    std::uint32_t Name;
-    std::uint32_t Length;
+    std::uint32_t name;
+    std::uint32_t length;
   };
   // Where a fill writes (BasicNameBlock::ResizeForFill).
   struct Fill {
-    char* Bytes;
-    std::uint8_t* Lengths;
-    std::uint32_t* GroupBegins;
-    LongName* LongNames;
+    char* bytes;
+    std::uint8_t* lengths;
+    std::uint32_t* groupBegins;
+    LongName* longNames;
   };
 };
 
@@ -103,15 +103,15 @@ class BasicNameBlock : public NameBlockTypes {
     if (n == 0) return;
     const std::size_t firstByte = BeginOf(from);
     if (bytes_.size() > firstByte)
-      std::memcpy(fill.Bytes + byteAt, bytes_.data() + firstByte, bytes_.size() - firstByte);
-    std::memcpy(fill.Lengths + at, lengths_.data() + from, n);
+      std::memcpy(fill.bytes + byteAt, bytes_.data() + firstByte, bytes_.size() - firstByte);
+    std::memcpy(fill.lengths + at, lengths_.data() + from, n);
     Walk(from, size(), [&](std::size_t k, std::size_t begin, std::size_t length) {
       const std::size_t target = k - from + at;
       if (target % kGroup == 0) {
-        fill.GroupBegins[target / kGroup] = static_cast<std::uint32_t>(begin - firstByte + byteAt);
+        fill.groupBegins[target / kGroup] = static_cast<std::uint32_t>(begin - firstByte + byteAt);
       }
       if (length >= kLong)
-        fill.LongNames[longAt++] = {static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(length)};
+        fill.longNames[longAt++] = {static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(length)};
       return false;
     });
   }
@@ -154,11 +154,11 @@ class BasicNameBlock : public NameBlockTypes {
   const LongName* FirstLongFrom(std::size_t k) const {
     const LongName* longs = longNames_.data();
     return std::lower_bound(longs, longs + longNames_.size(), k,
-                            [](const LongName& n, std::size_t name) { return n.Name < name; });
+                            [](const LongName& n, std::size_t name) { return n.name < name; });
   }
   std::size_t LengthOf(std::size_t k) const {
     const std::uint8_t length = lengths_[k];
-    return length != kLong ? length : FirstLongFrom(k)->Length;
+    return length != kLong ? length : FirstLongFrom(k)->length;
   }
   // Calls visit(k, begin, length) for names k in [from, to) in order, each read from the end of
   // the one before, until it returns true; the k it stopped at, or `to`.
@@ -169,7 +169,7 @@ class BasicNameBlock : public NameBlockTypes {
     const LongName* longName = FirstLongFrom(from);
     for (std::size_t k = from; k < to; ++k) {
       std::size_t length = lengths_[k];
-      if (length == kLong) length = (longName++)->Length;
+      if (length == kLong) length = (longName++)->length;
       if (visit(k, begin, length)) return k;
       begin += length;
     }
@@ -181,8 +181,8 @@ class BasicNameBlock : public NameBlockTypes {
     for (std::size_t i = first; i < k; ++i) begin += lengths_[i];
     // A long name's byte counted 255 of its length; the rest is beside it.
     if (longNames_.size() != 0) {
-      for (const LongName* n = FirstLongFrom(first); n != longNames_.data() + longNames_.size() && n->Name < k; ++n) {
-        begin += n->Length - kLong;
+      for (const LongName* n = FirstLongFrom(first); n != longNames_.data() + longNames_.size() && n->name < k; ++n) {
+        begin += n->length - kLong;
       }
     }
     return begin;

@@ -44,8 +44,8 @@ class TopicNameQuery {
 
 // The topics that match, ranked.
 struct TopicNameRanking {
-  std::vector<std::uint32_t> Ranked;   // best match first; within one kind of match, in file order
-  std::vector<std::uint32_t> Matched;  // the same topics in file order
+  std::vector<std::uint32_t> ranked;   // best match first; within one kind of match, in file order
+  std::vector<std::uint32_t> matched;  // the same topics in file order
 };
 
 // Topics 1..N of `names` that match `query`, ranked.

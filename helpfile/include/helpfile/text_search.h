@@ -20,27 +20,27 @@ namespace helpfile {
 
 // One line that holds a match, or that could not be searched.
 struct TextHit {
-  std::int32_t Topic = 0;   // entry of the index, 1..N
-  std::int32_t Line = 0;    // 1-based line of the topic
-  std::int32_t Column = 0;  // 1-based column of the line's first match, on the line as shown
-  std::int32_t Length = 0;  // of that match
-  std::string Text;         // the line as shown (tabs expanded)
+  std::int32_t topic = 0;   // entry of the index, 1..N
+  std::int32_t line = 0;    // 1-based line of the topic
+  std::int32_t column = 0;  // 1-based column of the line's first match, on the line as shown
+  std::int32_t length = 0;  // of that match
+  std::string text;         // the line as shown (tabs expanded)
   // Why the expression gave up on the line ("match limit exceeded"), so that nobody knows whether
   // it matches; Column and Length are then 0. Empty for a line that matches.
-  std::string Error;
+  std::string error;
 };
 
 struct TextScanOptions {
-  unsigned Threads = 0;  // 0: one per core
+  unsigned threads = 0;  // 0: one per core
   // Ranges of whole topics of about this many bytes are handed out to the threads in turn; a
   // topic larger than a range is a range of its own.
-  std::size_t RangeBytes = std::size_t{1} << 20;
-  std::size_t ReadBytes = std::size_t{256} << 10;  // one read; a longer line is read whole
+  std::size_t rangeBytes = std::size_t{1} << 20;
+  std::size_t readBytes = std::size_t{256} << 10;  // one read; a longer line is read whole
   // Lines given with their text; those after are only counted (the total goes on). -1: all.
-  std::int64_t ListCap = -1;
+  std::int64_t listCap = -1;
   // Called by a scanning thread before it reads range `range`, with the scan's cancel flag (tests
   // hold the scan here until they let it go on or it is cancelled).
-  std::function<void(std::size_t range, const std::atomic<bool>* cancel)> BeforeRange;
+  std::function<void(std::size_t range, const std::atomic<bool>* cancel)> beforeRange;
 };
 
 // Receives the hits in the order of the file: one call at a time, from the scanning threads.
@@ -56,10 +56,10 @@ class TextHitSink {
 };
 
 struct TextScanResult {
-  HelpFile::Status Status = HelpFile::Status::kOk;
-  std::int64_t Matched = 0;  // lines that hold a match
-  std::int64_t GaveUp = 0;   // lines the expression gave up on (each given as a hit with its Error)
-  bool Cancelled = false;
+  HelpFile::Status status = HelpFile::Status::kOk;
+  std::int64_t matched = 0;  // lines that hold a match
+  std::int64_t gaveUp = 0;   // lines the expression gave up on (each given as a hit with its Error)
+  bool cancelled = false;
 };
 
 // Scans the topics of `index` in the file at `path` for `pattern`. `cancel`, when given and set

@@ -27,13 +27,13 @@ enum class TextCharset {
 };
 
 struct TextOptions {
-  TextCharset Charset = TextCharset::kUtf8;
-  bool KeepLinkMarkers = false;  // ◄name► (<name> in ASCII) rather than [name]
+  TextCharset charset = TextCharset::kUtf8;
+  bool keepLinkMarkers = false;  // ◄name► (<name> in ASCII) rather than [name]
   // What the help file's bytes are. In a UTF-8 file an invalid byte is U+FFFD, the characters
   // U+25C4 and U+25BA are link markers as the bytes 17 and 16 are, control characters (and the
   // others charset::unicode::DrawnAsStandIn names) are written as their stand-ins, never as
   // themselves, and a TAB counts the cells of the characters before it.
-  charset::Encoding FileEncoding = charset::Encoding::kCp437;
+  charset::Encoding fileEncoding = charset::Encoding::kCp437;
 };
 
 // Where the text goes. Write returns false once the text cannot go on (a closed pipe).
@@ -180,9 +180,9 @@ HelpFile::Status WriteTopicText(HelpFile& file, const TopicIndex& index, std::in
 // How WriteAllTopicsText reads: threads that each convert a part of the file (cut at marker
 // lines) while the text of the parts before is written, in order.
 struct AllTopicsPlan {
-  std::size_t BlockSize = std::size_t{256} << 10;  // the largest read
-  std::size_t PartSize = std::size_t{1} << 20;     // a part runs from its first cut marker line on
-  unsigned Threads = 0;                            // 0: one per usable CPU, at most kMaxDumpThreads
+  std::size_t blockSize = std::size_t{256} << 10;  // the largest read
+  std::size_t partSize = std::size_t{1} << 20;     // a part runs from its first cut marker line on
+  unsigned threads = 0;                            // 0: one per usable CPU, at most kMaxDumpThreads
 };
 inline constexpr unsigned kMaxDumpThreads = 16;
 

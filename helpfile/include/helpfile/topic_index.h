@@ -87,10 +87,12 @@ bool TopicNamesEqual(std::string_view a, std::string_view b, charset::Encoding e
 std::uint32_t TopicNameHash(std::string_view name, charset::Encoding encoding = charset::Encoding::kCp437);
 
 struct TopicIndex {
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for the index
   TopicTable Topics;          // 0..N; entry 0 counts the lines before the first marker
   TopicNameTable TopicNames;  // 0..N; entry 0 is ""
+  // NOLINTEND(readability-identifier-naming)
   // The file's encoding, decided once when it was indexed: names and text are read in it.
-  charset::Encoding Encoding = charset::Encoding::kCp437;
+  charset::Encoding encoding = charset::Encoding::kCp437;
 
   // The first topic k >= 1 whose name equals `name` by TopicNamesEqual in the index's Encoding;
   // 0 when there is none.
@@ -145,11 +147,11 @@ struct TopicIndex {
 // current one. Other threads read only Topics and TopicNames; Find and SortedOrder build their
 // lookup on the program's thread.
 struct SharedTopicIndex {
-  std::shared_ptr<const TopicIndex> Index;
-  std::uint64_t Generation = 0;  // the session's count of the indexes it has registered
+  std::shared_ptr<const TopicIndex> index;
+  std::uint64_t generation = 0;  // the session's count of the indexes it has registered
 
-  const TopicIndex& operator*() const { return *Index; }
-  const TopicIndex* operator->() const { return Index.get(); }
+  const TopicIndex& operator*() const { return *index; }
+  const TopicIndex* operator->() const { return index.get(); }
 };
 
 }  // namespace helpfile

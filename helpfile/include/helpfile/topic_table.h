@@ -19,26 +19,28 @@ namespace helpfile {
 // One topic of the index, as the table hands it out. Positions are 64-bit and counts 32-bit so
 // that a help file of gigabytes indexes correctly.
 struct HelpTopicEntry {
+  // NOLINTBEGIN(readability-identifier-naming): the help system's own names for a topic entry
   std::int64_t FilePos = 0;    // byte offset of the topic's first body line
   std::int32_t LineCount = 0;  // number of body lines
+  // NOLINTEND(readability-identifier-naming)
 };
 
 // The parts of a topic table that are the same whatever its storage.
 struct TopicTableTypes {
   // A line count kept beside the bytes, and where the high halves of the positions change.
   struct LongCount {
-    std::uint32_t Topic;
-    std::int32_t LineCount;
+    std::uint32_t topic;
+    std::int32_t lineCount;
   };
   struct HighRun {
-    std::uint32_t FirstTopic;
-    std::uint32_t High;
+    std::uint32_t firstTopic;
+    std::uint32_t high;
   };
   // Where a fill writes (BasicTopicTable::ResizeForFill).
   struct Fill {
-    std::uint32_t* Low;
-    std::uint8_t* Counts;
-    LongCount* LongCounts;
+    std::uint32_t* low;
+    std::uint8_t* counts;
+    LongCount* longCounts;
   };
 };
 
@@ -95,7 +97,7 @@ class BasicTopicTable : public TopicTableTypes {
       low_.truncate(n);
       counts_.truncate(n);
       longCounts_.truncate(LongCountsBefore(n));
-      while (highs_.size() != 0 && highs_[highs_.size() - 1].FirstTopic >= n) highs_.truncate(highs_.size() - 1);
+      while (highs_.size() != 0 && highs_[highs_.size() - 1].firstTopic >= n) highs_.truncate(highs_.size() - 1);
     }
     while (size() < n) push_back({});
   }
@@ -113,7 +115,7 @@ class BasicTopicTable : public TopicTableTypes {
       }
       counts_[k] = static_cast<std::uint8_t>(count);
     } else if (wasLong) {
-      longCounts_[place].LineCount = count;
+      longCounts_[place].lineCount = count;
     } else {
       longCounts_.push_back({static_cast<std::uint32_t>(k), count});
       LongCount* longs = longCounts_.data();
@@ -144,12 +146,12 @@ class BasicTopicTable : public TopicTableTypes {
   void CopyInto(const Fill& fill, std::size_t from, std::size_t at, std::size_t longAt) const {
     const std::size_t n = size() - from;
     if (n == 0) return;
-    std::memcpy(fill.Low + at, low_.data() + from, n * sizeof(std::uint32_t));
-    std::memcpy(fill.Counts + at, counts_.data() + from, n);
+    std::memcpy(fill.low + at, low_.data() + from, n * sizeof(std::uint32_t));
+    std::memcpy(fill.counts + at, counts_.data() + from, n);
     const std::size_t longs = LongCountsFrom(from);
     const LongCount* first = longCounts_.data() + longCounts_.size() - longs;
     for (std::size_t i = 0; i < longs; ++i) {
-      fill.LongCounts[longAt + i] = {static_cast<std::uint32_t>(first[i].Topic - from + at), first[i].LineCount};
+      fill.longCounts[longAt + i] = {static_cast<std::uint32_t>(first[i].topic - from + at), first[i].lineCount};
     }
   }
   // After a fill: the high halves of the positions from topic `at` on are those of `part`'s
@@ -162,7 +164,7 @@ class BasicTopicTable : public TopicTableTypes {
     };
     add(at, static_cast<std::uint32_t>(static_cast<std::uint64_t>(part.FilePosOf(from)) >> 32));
     for (const HighRun& run : part.HighRuns()) {
-      if (run.FirstTopic > from) add(run.FirstTopic - from + at, run.High);
+      if (run.firstTopic > from) add(run.firstTopic - from + at, run.high);
     }
   }
   std::span<const HighRun> HighRuns() const { return {highs_.data(), highs_.size()}; }
@@ -205,27 +207,27 @@ class BasicTopicTable : public TopicTableTypes {
   std::size_t LongCountsBefore(std::size_t topic) const {
     const LongCount* longs = longCounts_.data();
     return static_cast<std::size_t>(std::lower_bound(longs, longs + longCounts_.size(), topic,
-                                                     [](const LongCount& c, std::size_t t) { return c.Topic < t; }) -
+                                                     [](const LongCount& c, std::size_t t) { return c.topic < t; }) -
                                     longs);
   }
-  std::uint32_t LastHigh() const { return highs_.size() == 0 ? 0 : highs_[highs_.size() - 1].High; }
+  std::uint32_t LastHigh() const { return highs_.size() == 0 ? 0 : highs_[highs_.size() - 1].high; }
   std::uint64_t HighOf(std::size_t k) const {
     const HighRun* runs = highs_.data();
     const HighRun* after = std::upper_bound(runs, runs + highs_.size(), k,
-                                            [](std::size_t topic, const HighRun& r) { return topic < r.FirstTopic; });
-    return after == runs ? 0 : after[-1].High;
+                                            [](std::size_t topic, const HighRun& r) { return topic < r.firstTopic; });
+    return after == runs ? 0 : after[-1].high;
   }
-  std::int32_t LongCountOf(std::size_t k) const { return longCounts_[LongCountsBefore(k)].LineCount; }
+  std::int32_t LongCountOf(std::size_t k) const { return longCounts_[LongCountsBefore(k)].lineCount; }
 
   struct Sizes {
-    std::size_t Low, Counts, Longs, Highs;
+    std::size_t low, counts, longs, highs;
   };
   Sizes SizesNow() const { return {low_.size(), counts_.size(), longCounts_.size(), highs_.size()}; }
   void TruncateTo(const Sizes& s) {
-    low_.truncate(s.Low);
-    counts_.truncate(s.Counts);
-    longCounts_.truncate(s.Longs);
-    highs_.truncate(s.Highs);
+    low_.truncate(s.low);
+    counts_.truncate(s.counts);
+    longCounts_.truncate(s.longs);
+    highs_.truncate(s.highs);
   }
 
   Array<std::uint32_t> low_;

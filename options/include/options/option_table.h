@@ -28,29 +28,29 @@ enum class Argument {
 };
 
 struct Option {
-  int Id;                 // the program's own name for it, returned by the parser
-  std::string_view Long;  // "--topic", or "" for a short option alone
-  char Short;             // 't', or 0
-  Argument Takes;
-  std::string_view Value;  // the argument as the usage names it ("NAME"), or what follows a kRest
-  std::string_view Help;   // what it does; '\n' starts a line of its own
+  int id;                     // the program's own name for it, returned by the parser
+  std::string_view longName;  // "--topic", or "" for a short option alone
+  char shortName;             // 't', or 0
+  Argument takes;
+  std::string_view value;  // the argument as the usage names it ("NAME"), or what follows a kRest
+  std::string_view help;   // what it does; '\n' starts a line of its own
 };
 
 using OptionTable = std::span<const Option>;
 
 // An option found on the command line, in the order given.
 struct Given {
-  int Id;
-  std::string Value;  // its argument; "" when it has none
-  std::size_t Word;   // where it stands among the arguments (0 = first)
+  int id;
+  std::string value;  // its argument; "" when it has none
+  std::size_t word;   // where it stands among the arguments (0 = first)
 };
 
 struct ParsedArgs {
-  std::vector<Given> Options;
-  std::vector<std::string> Operands;  // FILEs and the like, in order
-  std::vector<std::string> Rest;      // the words after an option of Argument::kRest
-  std::string Error;                  // "" when the command line is well formed; else one line
-  bool Ok() const { return Error.empty(); }
+  std::vector<Given> options;
+  std::vector<std::string> operands;  // FILEs and the like, in order
+  std::vector<std::string> rest;      // the words after an option of Argument::kRest
+  std::string error;                  // "" when the command line is well formed; else one line
+  bool Ok() const { return error.empty(); }
 };
 
 // `args` are the arguments after the program's name.

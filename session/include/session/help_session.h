@@ -100,7 +100,8 @@ class HelpSession {
   // of them excepted.
   explicit HelpSession(std::size_t recentBytes = kRecentBytes);
 
-  // --- The file ---------------------------------------------------------------------------
+  // The file
+
   // Opens and indexes `openPath`. On success the file and index replace the old ones, the
   // history is emptied and `registeredPath` becomes FilePath(); on a failure the old file is
   // closed and the rest stays as it was. `encoding`, when given, is the file's encoding instead of
@@ -117,7 +118,7 @@ class HelpSession {
   // The same, to share: it stays as it is while held. Its generation grows with every Open and
   // Reload that succeeds, so a holder tells an index that is no longer the current one.
   const helpfile::SharedTopicIndex& SharedIndex() const { return index_; }
-  std::uint64_t IndexGeneration() const { return index_.Generation; }
+  std::uint64_t IndexGeneration() const { return index_.generation; }
   // The file under the registered name is no longer the one indexed: its size, modification time
   // or inode differ (it was cut short, grown, rewritten or replaced). A name that names no file
   // any more is no change: the open file still reads as it did.
@@ -136,7 +137,8 @@ class HelpSession {
   // The name the file was opened by: the one to watch.
   const std::string& OpenPath() const { return openPath_; }
 
-  // --- The topic --------------------------------------------------------------------------
+  // The topic
+
   // Lines()[1..LineCount()] as string_views; entry 0 is unused so that line numbers are indexes.
   TopicLines Lines() const { return TopicLines(*shown_.text); }
   // The same lines in one block, each followed by a CR: what Copy hands on.
@@ -176,7 +178,8 @@ class HelpSession {
   // were none), from line 1 and column 1.
   void StartPage();
 
-  // --- Wrapping ---------------------------------------------------------------------------
+  // Wrapping
+
   // Lines longer than `width` cells are shown on as many rows of that width as they need, each
   // broken after its last space that fits (in the middle of a word that fills a row alone); 0
   // shows every line on one row again. The line at the top row stays at the top, from column 1.
@@ -190,7 +193,7 @@ class HelpSession {
   std::int32_t RowOf(std::int32_t n, std::int64_t byteCol) const;
   std::int32_t TopRowLine() const { return LineOfRow(topLine_); }
 
-  // --- Position and selection -------------------------------------------------------------
+  // Position and selection
   std::int32_t TopLine() const { return topLine_; }
   std::int32_t LeftCol() const { return leftCol_; }
   // The selected link's text, or that of the link last clicked; "" = none.
@@ -198,12 +201,13 @@ class HelpSession {
   std::int32_t LinkLine() const { return linkLine_; }  // 0 = no link selected
   std::int32_t LinkCol() const { return linkCol_; }    // its first character, after the marker
 
-  // --- History ----------------------------------------------------------------------------
+  // History
   int HistoryCount() const { return historyCount_; }
   // Entry k, 1 <= k <= HistoryCount().
   const std::string& History(int k) const { return history_[static_cast<std::size_t>(k)]; }
 
-  // --- Operations -------------------------------------------------------------------------
+  // Operations
+
   // Finds `topic` in the index (letter case ignored), reads its lines, appends it to the history
   // (dropping the oldest entry beyond kHistoryMax), clears the selection and goes to line 1,
   // column 1. On a failure nothing but Requested() changes. The topic on display and the last
@@ -246,7 +250,8 @@ class HelpSession {
   // the last line — except that a topic without lines has its first page.
   bool ScrollTo(std::int32_t top, std::int32_t col);
 
-  // --- Find in the page -------------------------------------------------------------------
+  // Find in the page
+
   // A match of the find pattern in the topic: its line, its first column (1-based, on the line
   // as shown) and its length. line 0 = none.
   struct FindMatch {
@@ -316,6 +321,12 @@ class HelpSession {
   helpfile::SharedTopicIndex index_{std::make_shared<const helpfile::TopicIndex>(), 0};
   // Makes `index` (just built) the current index, of the next generation.
   void ShareIndex(std::shared_ptr<const helpfile::TopicIndex> index);
+  // Steps of Reload.
+  static std::int32_t TopicAfterReload(const helpfile::TopicIndex& index, std::string& topic, bool& gone);
+  void KeepHistoryIn(const helpfile::TopicIndex& index);
+  bool LinkStillThere() const;
+  bool MatchStillThere() const;
+  void KeepPlaceAfterReload(bool gone, PageSize page, std::int32_t topRowLine, std::int32_t topRowByte);
   std::string filePath_;
   std::string openPath_;                             // the name the file was opened by
   std::optional<charset::Encoding> forcedEncoding_;  // the encoding Open was told, for Reload

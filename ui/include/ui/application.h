@@ -57,7 +57,8 @@ class Application {
 
   Backend& GetBackend() { return backend_; }
 
-  // ---- Running ----
+  // Running
+
   // Runs `startup`, then events until no form is loaded. Returns when the program should end;
   // a ProgramExit (Ctrl+C, SIGTERM, SIGHUP) unloads every form and returns too.
   void Execute(const std::function<void()>& startup);
@@ -69,7 +70,7 @@ class Application {
   // thread hands its results to the windows this way.
   void Post(std::function<void()> fn) { backend_.Post(std::move(fn)); }
 
-  // ---- The screen ----
+  // The screen
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Setting(int index) const;
@@ -85,7 +86,8 @@ class Application {
   // Composes the screen and sends the changes to the backend now.
   void Render();
 
-  // ---- Services ----
+  // Services
+
   // A modal message box with `text`, `title` and one OK button. `encoding` is the text's: a
   // message quoting a name of a UTF-8 help file (or a path of a UTF-8 locale) is UTF-8, laid out
   // in cells; the title is code page 437.
@@ -108,7 +110,7 @@ class Application {
   // Plays a tune in the music macro notation; returns when it has ended.
   void PlayTune(std::string_view music);
 
-  // ---- Forms (for the layer) ----
+  // Forms (for the layer)
   void Register(Form& f);
   void Unregister(Form& f);
   void FormLoaded(Form& f);

@@ -116,14 +116,14 @@ class Control {
   void Refresh();
 
   // Events.
-  std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
-  std::function<void()> OnChange;
-  std::function<void(int keyAscii)> OnKeyPress;
-  std::function<void(int keyCode, int shift)> OnKeyUp;
-  std::function<void(int button, int shift, float x, float y)> OnMouseUp;
+  std::function<void()> onClick;
+  std::function<void()> onDblClick;
+  std::function<void()> onChange;
+  std::function<void(int keyAscii)> onKeyPress;
+  std::function<void(int keyCode, int shift)> onKeyUp;
+  std::function<void(int button, int shift, float x, float y)> onMouseUp;
 
-  // ---- Hooks of the forms layer (not for program code) ----
+  // Hooks of the forms layer (not for program code)
 
   // Restores the design properties and empties the content: the start of every load.
   virtual void Reset();

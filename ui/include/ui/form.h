@@ -55,7 +55,7 @@ class Form {
 
   Application& App() const { return app_; }
 
-  // ---- Lifetime ----
+  // Lifetime
   bool Loaded() const { return loaded_; }
   // Loads the form if it is not loaded: design properties, then OnLoad.
   void EnsureLoaded();
@@ -67,7 +67,7 @@ class Form {
   // What the close box and Alt+F4 do: an unload request.
   void RequestClose() { Unload(); }
 
-  // ---- Properties (each loads the form) ----
+  // Properties (each loads the form)
   int Left();
   int Top();
   int Width();
@@ -105,7 +105,8 @@ class Form {
   int ScaleHeight();
   Control* ActiveControl();
 
-  // ---- Controls ----
+  // Controls
+
   // Controls in their order in the form (position 1 is Controls()[0]).
   const std::vector<std::unique_ptr<Control>>& Controls() {
     EnsureLoaded();
@@ -113,12 +114,13 @@ class Form {
   }
   Control* FindControl(std::string_view name, int index = -1);
 
-  // ---- Events ----
-  std::function<void()> OnLoad;
-  std::function<void()> OnResize;
-  std::function<void(int& cancel)> OnUnload;
+  // Events
+  std::function<void()> onLoad;
+  std::function<void()> onResize;
+  std::function<void(int& cancel)> onUnload;
 
-  // ---- For the forms layer ----
+  // For the forms layer
+
   // Where the form is on the screen now (maximized and minimized states included).
   Rect ScreenRect() const;
   bool Shown() const { return loaded_ && visible_; }

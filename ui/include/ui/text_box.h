@@ -64,6 +64,8 @@ class TextBox : public Control {
     int hx = 0, hy = 0, hlen = 0;
   };
   Layout GetLayout() const;
+  // HandleKey's step for Key::kChar, with the selection as [selStart, selEnd).
+  bool TypeChar(const KeyEvent& k, int selStart, int selEnd);
   int Size() const { return text_.Size(); }
   int LineCount() const { return text_.LineCount(); }
   int LineOf(int pos) const { return text_.LineOf(pos); }

@@ -43,7 +43,7 @@ Application::Application(Backend& backend) : backend_(backend), settings_(kDefau
 
 Application::~Application() = default;
 
-// ---- Screen settings ----
+// Screen settings
 
 int Application::Setting(int index) const {
   if (index < 0 || index >= kScreenSettingCount) return 0;
@@ -70,7 +70,7 @@ void Application::ShowAllForms() {
   Render();
 }
 
-// ---- Forms ----
+// Forms
 
 void Application::Register(Form& f) { registered_.push_back(&f); }
 
@@ -151,7 +151,7 @@ void Application::UnloadAll() {
   }
 }
 
-// ---- The event loop ----
+// The event loop
 
 void Application::Execute(const std::function<void()>& startup) {
   try {
@@ -246,7 +246,7 @@ void Application::HandleResize(int w, int h) {
   for (Form* f : std::vector<Form*>(zorder_)) f->ScreenResized(oldWidth, oldHeight);
 }
 
-// ---- Services ----
+// Services
 
 void Application::SetClipboardText(std::string text, charset::Encoding encoding) {
   clipboard_ = encoding == charset::Encoding::kUtf8 ? TextAsUtf8(text, encoding) : std::move(text);

@@ -16,7 +16,7 @@ constexpr std::int64_t kDoubleClickMs = 500;
 
 }  // namespace
 
-// ---- Keys ----
+// Keys
 
 bool Application::NextWindow(const Form& active) {
   for (Form* o : zorder_)
@@ -46,7 +46,7 @@ void Application::HandlePaste(std::string_view text) {
   if (Form* target = ActiveForm()) target->Paste(text);
 }
 
-// ---- Mouse ----
+// Mouse
 
 Form* Application::FormAt(int x, int y) const {
   for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {

@@ -35,7 +35,7 @@ void CommandButton::Draw(const Canvas& c, const DrawContext& ctx) {
 
 bool CommandButton::HandleKey(const KeyEvent& k) {
   if (k.key == Key::kChar && k.ch == ' ' && k.mods == kModNone) {
-    if (enabled_ && OnClick) OnClick();
+    if (enabled_ && onClick) onClick();
     return true;
   }
   return false;

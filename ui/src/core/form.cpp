@@ -47,7 +47,7 @@ Control* Form::FindControl(std::string_view name, int index) {
   return nullptr;
 }
 
-// ---- Lifetime ----
+// Lifetime
 
 void Form::EnsureLoaded() {
   if (loaded_) return;
@@ -72,7 +72,7 @@ void Form::EnsureLoaded() {
   ++loadGeneration_;
   for (auto& c : controls_) c->Reset();
   app_.FormLoaded(*this);
-  if (OnLoad) OnLoad();
+  if (onLoad) onLoad();
 }
 
 void Form::Show(bool modal) {
@@ -105,7 +105,7 @@ bool Form::Unload() {
   if (!loaded_) return true;
   unsigned gen = loadGeneration_;
   int cancel = 0;
-  if (OnUnload) OnUnload(cancel);
+  if (onUnload) onUnload(cancel);
   if (cancel != 0) return false;
   if (!loaded_ || gen != loadGeneration_) return true;  // the handler unloaded it already
   loaded_ = false;
@@ -121,7 +121,7 @@ bool Form::Unload() {
 void Form::UnloadNow() {
   if (!loaded_) return;
   int cancel = 0;
-  if (OnUnload) OnUnload(cancel);
+  if (onUnload) onUnload(cancel);
   loaded_ = false;
   visible_ = false;
   focused_ = nullptr;
@@ -129,7 +129,7 @@ void Form::UnloadNow() {
   app_.FormUnloaded(*this);
 }
 
-// ---- Properties ----
+// Properties
 
 int Form::Left() {
   EnsureLoaded();
@@ -325,7 +325,7 @@ Rect Form::ScreenRect() const {
 void Form::Invalidate() { app_.Invalidate(); }
 
 void Form::RaiseResize() {
-  if (OnResize) OnResize();
+  if (onResize) onResize();
 }
 
 void Form::ScreenResized(int oldWidth, int oldHeight) {
@@ -356,7 +356,7 @@ void Form::FitOnScreen(int oldWidth, int oldHeight) {
   if (!fits(w, h)) unfitted_ = wanted;
 }
 
-// ---- Focus ----
+// Focus
 
 bool Form::Focusable(const Control& c) const {
   if (!c.IsVisible() || !c.IsEnabled() || !c.CanFocus()) return false;
@@ -403,7 +403,7 @@ bool Form::FocusNext(bool backward) {
   return true;
 }
 
-// ---- Geometry and drawing ----
+// Geometry and drawing
 
 Rect Form::ControlRect(const Control& c) const {
   Rect r = c.Bounds();

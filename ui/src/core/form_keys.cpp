@@ -9,7 +9,7 @@
 
 namespace ui {
 
-// ---- Keys ----
+// Keys
 
 int KeyCodeOf(const KeyEvent& k) {
   switch (k.key) {
@@ -76,23 +76,23 @@ void Form::Paste(std::string_view text) {
 
 void Form::PressButton(Control& c) {
   if (!c.IsVisible() || !c.IsEnabled()) return;
-  if (c.OnClick) c.OnClick();
+  if (c.onClick) c.onClick();
 }
 
 void Form::RaiseKeyEvents(Control& target, const KeyEvent& k) {
   unsigned gen = loadGeneration_;
   auto gone = [&] { return !loaded_ || gen != loadGeneration_; };
   int ascii = KeyAsciiOf(k);
-  if (ascii >= 0 && target.OnKeyPress) {
-    target.OnKeyPress(ascii);
+  if (ascii >= 0 && target.onKeyPress) {
+    target.onKeyPress(ascii);
     if (gone()) return;
   }
   target.HandleKey(k);
   if (gone()) return;
   int code = KeyCodeOf(k);
-  if (code > 0 && target.OnKeyUp) {
+  if (code > 0 && target.onKeyUp) {
     int shift = (k.Has(kShift) ? kShiftBit : 0) | (k.Has(kCtrl) ? kCtrlBit : 0) | (k.Has(kAlt) ? kAltBit : 0);
-    target.OnKeyUp(code, shift);
+    target.onKeyUp(code, shift);
   }
 }
 

@@ -183,17 +183,17 @@ void Form::MouseRelease(const MouseEvent& m) {
   auto gone = [&] { return !loaded_ || loadGeneration_ != gen; };
   c.HandleMouse(local);
   if (gone()) return;
-  if (c.OnMouseUp) {
+  if (c.onMouseUp) {
     int shift = (m.Has(kShift) ? kShiftBit : 0) | (m.Has(kCtrl) ? kCtrlBit : 0) | (m.Has(kAlt) ? kAltBit : 0);
     int in = c.InnerInset();
-    c.OnMouseUp(done->button, shift, static_cast<float>(local.x - in), static_cast<float>(local.y - in));
+    c.onMouseUp(done->button, shift, static_cast<float>(local.x - in), static_cast<float>(local.y - in));
     if (gone()) return;
   }
   if (!inside || !c.ClicksOnRelease() || !c.IsEnabled()) return;
-  if (done->doubleClick && c.OnDblClick) {
-    c.OnDblClick();
-  } else if (c.OnClick) {
-    c.OnClick();
+  if (done->doubleClick && c.onDblClick) {
+    c.onDblClick();
+  } else if (c.onClick) {
+    c.onClick();
   }
 }
 

@@ -36,7 +36,7 @@ void ListBox::Reset() {
   typed_.clear();
 }
 
-// ---- Items ----
+// Items
 
 void ListBox::Flush() {
   if (pending_.empty()) return;
@@ -164,7 +164,7 @@ void ListBox::SetTopIndex(int index) {
   Scroll(index);
 }
 
-// ---- Selection and scrolling ----
+// Selection and scrolling
 
 int ListBox::Rows() const { return std::max(0, height_ - 2); }
 
@@ -198,7 +198,7 @@ void ListBox::Select(int index) {
   ScrollIntoView();
   if (!changed) return;
   Invalidate();
-  if (OnClick) OnClick();
+  if (onClick) onClick();
 }
 
 void ListBox::SizeChanged() {
@@ -206,7 +206,7 @@ void ListBox::SizeChanged() {
   ScrollIntoView();
 }
 
-// ---- Drawing ----
+// Drawing
 
 void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
   Flush();
@@ -242,7 +242,7 @@ void ListBox::Draw(const Canvas& c, const DrawContext& ctx) {
                   ctx.settings);
 }
 
-// ---- Input ----
+// Input
 
 bool ListBox::HandleKey(const KeyEvent& k) {
   if (k.Has(kAlt)) return false;
@@ -424,7 +424,7 @@ void ListBox::HandleMouse(const MouseEvent& m) {
   unsigned gen = form_.LoadGeneration();
   Select(index);
   if (!form_.Loaded() || gen != form_.LoadGeneration()) return;  // the Click handler unloaded the form
-  if (m.clicks == 2 && listIndex_ == index && OnDblClick) OnDblClick();
+  if (m.clicks == 2 && listIndex_ == index && onDblClick) onDblClick();
 }
 
 bool ListBox::HandleWheel(int steps, bool) {

@@ -117,7 +117,7 @@ class MessageBoxForm : public Form {
                                    .foreColor = kBlack,
                                    .isDefault = true,
                                    .isCancel = !cancel});
-    ok.OnClick = [this] {
+    ok.onClick = [this] {
       cancelled_ = false;
       Unload();
     };
@@ -132,7 +132,7 @@ class MessageBoxForm : public Form {
                                      .backColor = back,
                                      .foreColor = kBlack,
                                      .isCancel = true});
-      no.OnClick = [this] { Unload(); };
+      no.onClick = [this] { Unload(); };
     }
   }
   bool Cancelled() const { return cancelled_; }

@@ -50,7 +50,7 @@ void PieceText::Share(SharedLines lines) {
   size_ = pieces_[0].size;
 }
 
-// ---- Finding pieces and lines ----
+// Finding pieces and lines
 
 std::size_t PieceText::PieceAt(int pos) const {
   auto after = std::upper_bound(pieces_.begin() + 1, pieces_.end(), pos,
@@ -116,7 +116,7 @@ int PieceText::Longest() const {
   return longest;
 }
 
-// ---- Reading ----
+// Reading
 
 template <class Out>
 void PieceText::Spans(int pos, int len, Out out) const {
@@ -162,7 +162,7 @@ bool PieceText::Equals(std::string_view text) const {
   return same;
 }
 
-// ---- Editing ----
+// Editing
 
 void PieceText::Renumber(std::size_t k) {
   for (; k < pieces_.size(); ++k) {

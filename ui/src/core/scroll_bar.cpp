@@ -80,7 +80,7 @@ void ScrollBar::Assign(int v) {
   if (v == value_) return;
   value_ = v;
   Invalidate();
-  if (OnChange) OnChange();
+  if (onChange) onChange();
 }
 
 void ScrollBar::Step(int delta) {

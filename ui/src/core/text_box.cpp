@@ -89,7 +89,7 @@ void TextBox::Replace(int pos, int len, std::string_view with) {
   desiredCol_ = -1;
   EnsureCaretVisible();
   Invalidate();
-  if (OnChange) OnChange();
+  if (onChange) onChange();
 }
 
 void TextBox::Edit(int pos, int len, std::string_view with) {
@@ -101,7 +101,7 @@ void TextBox::Edit(int pos, int len, std::string_view with) {
   }
 }
 
-// ---- Properties ----
+// Properties
 
 std::string TextBox::Text() {
   Load();
@@ -132,7 +132,7 @@ void TextBox::NewText(bool changed) {
   topLine_ = leftCol_ = 0;
   desiredCol_ = -1;
   Invalidate();
-  if (changed && OnChange) OnChange();
+  if (changed && onChange) onChange();
 }
 
 int TextBox::SelStart() {
@@ -171,7 +171,7 @@ void TextBox::SetSelText(std::string_view text) {
   Replace(start, std::abs(caret_ - anchor_), text);
 }
 
-// ---- View ----
+// View
 
 TextBox::Layout TextBox::GetLayout() const {
   Layout l;
@@ -312,7 +312,7 @@ void TextBox::DrawUtf8Line(const Canvas& area, int r, int line, int fg, int selF
     area.Put(shown, r, ' ', selFg, selBg);
 }
 
-// ---- Caret moves ----
+// Caret moves
 
 void TextBox::MoveCaret(int pos, bool extend) {
   caret_ = pos;
@@ -418,7 +418,34 @@ int TextBox::PosAt(int x, int y) const {
   return start + static_cast<int>(col);
 }
 
-// ---- Input ----
+// Input
+
+// A character typed: it replaces the selection; Ctrl+A selects the whole text.
+bool TextBox::TypeChar(const KeyEvent& k, int selStart, int selEnd) {
+  if (k.Has(kCtrl)) {
+    if (std::tolower(k.ch) != 'a') return false;
+    anchor_ = 0;
+    desiredCol_ = -1;
+    MoveCaret(Size(), true);
+    return true;
+  }
+  if (k.cp != 0) {
+    // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
+    if (!Utf8()) return false;
+    std::string utf8;
+    charset::cp437::AppendUtf8(utf8, k.cp);
+    Edit(selStart, selEnd - selStart, utf8);
+    return true;
+  }
+  if (k.ch < 0x20) return false;
+  // A key gives the code page's byte for its character; a UTF-8 text holds the character.
+  if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
+    Edit(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
+  } else {
+    Edit(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
+  }
+  return true;
+}
 
 bool TextBox::HandleKey(const KeyEvent& k) {
   if (k.Has(kAlt)) return false;
@@ -430,30 +457,7 @@ bool TextBox::HandleKey(const KeyEvent& k) {
     MoveCaret(pos, shift);
   };
   switch (k.key) {
-    case Key::kChar:
-      if (ctrl) {
-        if (std::tolower(k.ch) != 'a') return false;
-        anchor_ = 0;
-        desiredCol_ = -1;
-        MoveCaret(Size(), true);
-        return true;
-      }
-      if (k.cp != 0) {
-        // A character with no byte of the code page: a UTF-8 text holds it, CP437 text cannot.
-        if (!Utf8()) return false;
-        std::string utf8;
-        charset::cp437::AppendUtf8(utf8, k.cp);
-        Edit(selStart, selEnd - selStart, utf8);
-        return true;
-      }
-      if (k.ch < 0x20) return false;
-      // A key gives the code page's byte for its character; a UTF-8 text holds the character.
-      if (TextEncoding() == charset::Encoding::kUtf8 && k.ch >= 0x80) {
-        Edit(selStart, selEnd - selStart, charset::cp437::ToUtf8(std::string(1, static_cast<char>(k.ch))));
-      } else {
-        Edit(selStart, selEnd - selStart, std::string(1, static_cast<char>(k.ch)));
-      }
-      return true;
+    case Key::kChar: return TypeChar(k, selStart, selEnd);
     case Key::kEnter:
       // Plain Enter belongs to the form (the default button).
       if (!ctrl || !MultiLine()) return false;

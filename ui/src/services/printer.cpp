@@ -33,8 +33,8 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() { Close(); }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
   void Reset(int fd) {
     Close();
     fd_ = fd;
@@ -62,7 +62,7 @@ bool MakePipe(Fd& readEnd, Fd& writeEnd) {
   }
   readEnd.Reset(fds[0]);
   writeEnd.Reset(fds[1]);
-  return readEnd.valid() && writeEnd.valid();
+  return readEnd.Valid() && writeEnd.Valid();
 }
 
 // Keeps a spooler that stops reading early from killing the program with SIGPIPE: the signal is
@@ -143,7 +143,7 @@ Fd MakeErrorFile() {
 // The first 64 KiB the spooler wrote to its error file.
 std::string ReadErrors(const Fd& errors) {
   std::string text(65536, '\0');
-  ssize_t n = errors.valid() ? pread(errors.get(), text.data(), text.size(), 0) : -1;
+  ssize_t n = errors.Valid() ? pread(errors.Get(), text.data(), text.size(), 0) : -1;
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return text;
 }
@@ -152,7 +152,7 @@ std::string ReadErrors(const Fd& errors) {
 // byte it took, and only until a wake descriptor tells of a quit.
 SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const SpoolOptions& options) {
   SpoolerRun run;
-  fcntl(input.get(), F_SETFL, fcntl(input.get(), F_GETFL) | O_NONBLOCK);
+  fcntl(input.Get(), F_SETFL, fcntl(input.Get(), F_GETFL) | O_NONBLOCK);
   std::size_t written = 0;
   if (text.empty()) input.Close();
   Clock::time_point lastProgress = Clock::now();
@@ -162,9 +162,9 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const Spoo
     for (;;) {
       fds.clear();
       int inputSlot = -1;
-      if (input.valid()) {
+      if (input.Valid()) {
         inputSlot = static_cast<int>(fds.size());
-        fds.push_back({input.get(), POLLOUT, 0});
+        fds.push_back({input.Get(), POLLOUT, 0});
       }
       // Input or a signal note wakes the wait at once.
       for (int fd : options.wakeFds) fds.push_back({fd, POLLIN, 0});
@@ -190,7 +190,7 @@ SpoolerRun FeedAndWait(pid_t pid, Fd& input, const std::string& text, const Spoo
         break;
       }
       if (inputSlot >= 0 && fds[static_cast<std::size_t>(inputSlot)].revents != 0) {
-        ssize_t n = write(input.get(), text.data() + written, text.size() - written);
+        ssize_t n = write(input.Get(), text.data() + written, text.size() - written);
         if (n > 0) {
           written += static_cast<std::size_t>(n);
           lastProgress = Clock::now();
@@ -211,16 +211,16 @@ SpoolOutcome RunSpooler(const std::string& program, const std::string& name, std
                         const std::string& text, const SpoolOptions& options) {
   Fd inputRead, inputWrite;
   Fd errors = MakeErrorFile();
-  if (!MakePipe(inputRead, inputWrite) || !errors.valid()) {
+  if (!MakePipe(inputRead, inputWrite) || !errors.Valid()) {
     return {Failed(std::string("cannot make a pipe: ") + std::strerror(errno))};
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inputRead.get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, inputRead.Get(), 0);
   // Its chatter (a job number) must not land on the screen.
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errors.get(), 2);
+  posix_spawn_file_actions_adddup2(&actions, errors.Get(), 2);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -296,20 +296,20 @@ PrintResult NoPrinter(const std::string& reason) { return {false, "No printer: "
 // printer that stops taking bytes is given up on rather than hanging the program.
 PrintResult WriteToDevice(const std::string& device, const std::string& text) {
   Fd fd(open(device.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd.valid()) {
+  if (!fd.Valid()) {
     return NoPrinter("no lp or lpr, and " + device + ": " + std::strerror(errno));
   }
   HoldSigpipe hold;
   std::size_t written = 0;
   while (written < text.size()) {
-    ssize_t n = write(fd.get(), text.data() + written, text.size() - written);
+    ssize_t n = write(fd.Get(), text.data() + written, text.size() - written);
     if (n > 0) {
       written += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd p = {fd.get(), POLLOUT, 0};
+      pollfd p = {fd.Get(), POLLOUT, 0};
       int ready = poll(&p, 1, 10000);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) return NoPrinter(device + " is not ready");
@@ -359,7 +359,7 @@ std::string PrinterTextFromUtf8(std::string_view utf8Text) {
 
 SpoolOutcome SpoolToPrinter(std::string_view text, const SpoolOptions& options) {
   const std::string printed =
-      options.TextEncoding == charset::Encoding::kUtf8 ? PrinterTextFromUtf8(text) : PrinterText(text);
+      options.textEncoding == charset::Encoding::kUtf8 ? PrinterTextFromUtf8(text) : PrinterText(text);
   // Only where the user put programs: an empty or relative PATH entry would find an lp planted
   // in the current directory, beside the help file.
   if (std::optional<std::string> lp = platform::FindProgramOnPath("lp")) {

@@ -50,7 +50,7 @@ struct SpoolOptions {
   std::function<WaitInterrupt()> interrupted;
   // What the text to print is written in (a help file's encoding). The spooler is given UTF-8
   // either way.
-  charset::Encoding TextEncoding = charset::Encoding::kCp437;
+  charset::Encoding textEncoding = charset::Encoding::kCp437;
 };
 
 struct SpoolOutcome {

@@ -617,7 +617,7 @@ int TerminalBackend::RunCommand(const std::string& commandLine) {
 PrintResult TerminalBackend::Print(std::string_view text, charset::Encoding encoding) {
   std::erase_if(spoolersLeft_, services::ReapSpooler);
   services::SpoolOptions options;
-  options.TextEncoding = encoding;
+  options.textEncoding = encoding;
   options.wakeFds = {fd_, signals::NoteFd()};
   options.interrupted = [this] { return PrintInterrupted(); };
   services::SpoolOutcome outcome = services::SpoolToPrinter(text, options);

@@ -35,8 +35,10 @@ class About : public ui::Form {
 
   // The controls themselves, without loading the window.
   struct Parts {
+    // NOLINTBEGIN(readability-identifier-naming): the window's own control names
     ui::PictureBox* Picture1;
     ui::CommandButton* Command1;
+    // NOLINTEND(readability-identifier-naming)
   } parts;
 
  private:

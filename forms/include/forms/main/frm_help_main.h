@@ -71,6 +71,11 @@ class FrmHelpMain : public ui::Form {
     ui::Label* lblFind;
     ui::TextBox* txtFind;
   } parts;
+
+ private:
+  // The design, area by area, in the form's order of controls.
+  void AddButtonBar(const ViewerConfig& config);
+  void AddFindBar();
 };
 
 }  // namespace forms

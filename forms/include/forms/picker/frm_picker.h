@@ -24,11 +24,11 @@ namespace forms {
 // places marked while nothing is typed.
 class PickedNames final : public ui::ListSource {
  public:
-  int Count() const override { return static_cast<int>(marks.size() + ranking.Ranked.size()); }
+  int Count() const override { return static_cast<int>(marks.size() + ranking.ranked.size()); }
   std::string_view Item(int index) const override {
     const auto i = static_cast<std::size_t>(index);
     if (i < marks.size()) return marks[i].label;
-    return (*names)->TopicNames[ranking.Ranked[i - marks.size()]];
+    return (*names)->TopicNames[ranking.ranked[i - marks.size()]];
   }
   // The list's entry `index` is a mark: its number among the controller's marks.
   std::optional<std::size_t> MarkAt(int index) const {

@@ -66,10 +66,17 @@ class FrmHelpUtils : public ui::Form {
     ui::ListBox* lstSearch;
     ui::ListBox* lstHistory;
     ui::Label* lblSelectTopic;
+    // NOLINTBEGIN(readability-identifier-naming): the window's own control names
     ui::CommandButton* Command1;
     ui::Label* Label2;
     ui::PictureBox* Picture2;
+    // NOLINTEND(readability-identifier-naming)
   } parts;
+
+  // The design, area by area, in the form's order of controls.
+  void AddCopyAreaAndButtons();
+  void AddTopicLists();
+  void AddPrintBar();
 };
 
 }  // namespace forms

@@ -39,7 +39,7 @@ class HeadlessBackend : public Backend {
   void Beep() override;
   void Post(std::function<void()> fn) override { Push(InvokeEvent{std::move(fn)}); }
 
-  // ---- Scripting ----
+  // Scripting
   void Push(InputEvent ev);
   // A resize changes Width/Height when the program reads it, as a terminal's would.
   // Blocks (on the test's thread) until the program waits for input with an empty queue, or ends.
@@ -48,7 +48,7 @@ class HeadlessBackend : public Backend {
   void MarkFinished();
   bool Finished();
 
-  // ---- What the program did (read while it is idle) ----
+  // What the program did (read while it is idle)
   const CellGrid& Grid() const { return grid_; }
   int CursorX() const { return cursorX_; }
   int CursorY() const { return cursorY_; }
@@ -92,7 +92,7 @@ class HeadlessDriver {
   // Waits for the program to end on its own; false when it is still running after `timeoutMs`.
   bool WaitFinished(int timeoutMs = 5000);
 
-  // ---- Input (each waits until the program is idle) ----
+  // Input (each waits until the program is idle)
   void PressKey(ui::Key k, std::uint8_t mods = kModNone);
   void Char(char c, std::uint8_t mods = kModNone);
   void Type(std::string_view text);                                        // one Char per byte
@@ -110,7 +110,7 @@ class HeadlessDriver {
   void Call(std::function<void()> fn);
   void Send(InputEvent ev);  // any event, then wait
 
-  // ---- Eyes ----
+  // Eyes
   std::string Row(int y);       // UTF-8, each CP437 byte as its glyph
   std::string RowBytes(int y);  // raw CP437 bytes
   // Text of a rectangle, rows joined with '\n' (UTF-8).

@@ -319,7 +319,7 @@ void StartUp(const Options& o, const DataFile& f, int runs, std::vector<Row>& ro
                   peakTargetMiB > 0 ? Check(peak <= peakTargetMiB * 1024) : Verdict::kInfo});
 }
 
-// ---- Small files: the cost of starting ----
+// Small files: the cost of starting
 
 // The one-minute load average, so that a row measured on a busy machine says so.
 double LoadAverage() {
@@ -841,7 +841,7 @@ void SortedList(const Options& o, const DataFile& f, int runs, std::vector<Row>&
                   "resident memory before S", "—", "≤ 80 MiB", Check(static_cast<double>(addedKiB) <= 80.0 * 1024)});
 }
 
-// ---- The engine and the forms layer, headless ----
+// The engine and the forms layer, headless
 
 class HeadlessViewer {
  public:
@@ -1219,7 +1219,7 @@ void EscapeKey(const Options& o, const DataFile& f, int runs, std::vector<Row>& 
                   Format("%.1f×", m / Median(open)), "≤ 30 ms", Check(m <= 30)});
 }
 
-// ---- Markdown documents and Info manuals opened directly ----
+// Markdown documents and Info manuals opened directly
 
 // A document of `sections` sections of a few paragraphs each, linked in a chain, written both
 // as Markdown (a heading a section) and as an Info manual (a node a section, with its tag
@@ -1487,12 +1487,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
-      std::fprintf(stderr,
-                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
-                   "                  [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
-                   "huge, again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
-                   "file, not in the default run)\n");
+      std::fprintf(
+          stderr,
+          "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
+          "                  [--runs N] [--only PARTS]\n"
+          "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
+          "huge, again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
+          "file, not in the default run)\n");
       return 2;
     }
   }

@@ -21,6 +21,25 @@ namespace {
 constexpr const char* kNoMemoryToCopy = "Insufficient memory to copy the text.";
 constexpr const char* kNoMemoryToPrint = "Insufficient memory to print the text.";
 
+// Delete in the Bookmarks list takes the selected mark away; the list closes with the last.
+void BindBookmarksDelete(FrmHelpUtils& d, engine::HelpState& s) {
+  d.parts.lstHistory->onKeyUp = [&d, &s](int key, int) {
+    if (key != ui::kKeyDelete || d.Caption() != "Bookmarks") return;
+    ui::ListBox& list = d.lstHistory();
+    const int i = list.ListIndex();
+    const int count = static_cast<int>(s.Controller().Marks().size());
+    if (i < 0 || i >= count) return;
+    s.Controller().RemoveMark(static_cast<std::size_t>(count - 1 - i));  // listed newest first
+    list.RemoveItem(i);
+    if (list.ListCount() > 0) {
+      list.SetListIndex(std::min(i, list.ListCount() - 1));
+    } else {
+      d.SetTag("");
+      d.Hide();
+    }
+  };
+}
+
 }  // namespace
 
 void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
@@ -71,22 +90,7 @@ void BindUtilsDialog(FrmHelpUtils& d, engine::HelpState& s) {
   d.parts.lstSearch->onDblClick = accept;
   d.parts.lstHistory->onDblClick = accept;
 
-  // Delete in the Bookmarks list takes the selected mark away; the list closes with the last.
-  d.parts.lstHistory->onKeyUp = [&d, &s](int key, int) {
-    if (key != ui::kKeyDelete || d.Caption() != "Bookmarks") return;
-    ui::ListBox& list = d.lstHistory();
-    const int i = list.ListIndex();
-    const int count = static_cast<int>(s.Controller().Marks().size());
-    if (i < 0 || i >= count) return;
-    s.Controller().RemoveMark(static_cast<std::size_t>(count - 1 - i));  // listed newest first
-    list.RemoveItem(i);
-    if (list.ListCount() > 0) {
-      list.SetListIndex(std::min(i, list.ListCount() - 1));
-    } else {
-      d.SetTag("");
-      d.Hide();
-    }
-  };
+  BindBookmarksDelete(d, s);
 
   d.parts.cmdCancel->onClick = [&d] {
     d.SetTag("");

@@ -130,8 +130,8 @@ class Sorter {
   }
 
   struct Keyed {
-    bool AnyContinues = false;
-    bool AllAlike = true;
+    bool anyContinues = false;
+    bool allAlike = true;
   };
   // Keys entries [begin, end) on their bytes from `depth`, telling whether they all match `key0`.
   Keyed Key(std::size_t begin, std::size_t end, std::size_t depth, Entry key0) const {
@@ -139,8 +139,8 @@ class Sorter {
     for (Entry* x = entries_ + begin; x != entries_ + end; ++x) {
       bool continues = false;
       const Entry key = keyAt_(keyAt_.TopicOf(*x), depth, continues);
-      k.AnyContinues |= continues;
-      k.AllAlike &= key == key0;
+      k.anyContinues |= continues;
+      k.allAlike &= key == key0;
       *x = keyAt_.WithKey(*x, key);
     }
     return k;
@@ -163,15 +163,15 @@ class Sorter {
           keyed[part] = Key(from, std::min(end, from + kKeyedAtOnce), depth, key0);
         });
         for (const Keyed& k : keyed) {
-          all.AnyContinues |= k.AnyContinues;
-          all.AllAlike &= k.AllAlike;
+          all.anyContinues |= k.anyContinues;
+          all.allAlike &= k.allAlike;
         }
       }
-      if (!all.AnyContinues) {
+      if (!all.anyContinues) {
         SortByName(begin, end);
         return std::nullopt;
       }
-      if (!all.AllAlike) return depth;
+      if (!all.allAlike) return depth;
     }
   }
 
@@ -226,7 +226,7 @@ class Sorter {
   // runs on the threads, then each long run on all of them.
   void SortRuns(std::size_t begin, std::size_t end, std::size_t depth) const {
     struct Slice {
-      std::size_t Begin, End;
+      std::size_t begin, end;
     };
     std::vector<Slice> slices, longRuns;
     const std::size_t sliceSize = std::max<std::size_t>((end - begin) / (std::size_t{threads_} * 16), kFew);
@@ -246,21 +246,21 @@ class Sorter {
     }
     if (sliceBegin < end) slices.push_back({sliceBegin, end});
     platform::RunParts(slices.size(), threads_, [&](std::size_t s, unsigned) {
-      for (std::size_t i = slices[s].Begin; i < slices[s].End;) {
+      for (std::size_t i = slices[s].begin; i < slices[s].end;) {
         std::size_t j = i + 1;
-        while (j != slices[s].End && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
+        while (j != slices[s].end && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
         if (j - i > 1) SortAlone(i, j, depth);
         i = j;
       }
     });
-    for (const Slice& run : longRuns) Sort(run.Begin, run.End, depth);
+    for (const Slice& run : longRuns) Sort(run.begin, run.end, depth);
   }
 
   // Sorts [begin, end) as Sort does, on this thread alone. The runs still to take are kept one
   // level of depth a frame, so the frames stay as few as the longest name has keys.
   void SortAlone(std::size_t begin, std::size_t end, std::size_t depth) const {
     struct Frame {
-      std::size_t Next, End, Depth;  // the runs of equal keys of [Next, End), keyed before Depth
+      std::size_t next, end, depth;  // the runs of equal keys of [Next, End), keyed before Depth
     };
     std::vector<Frame> frames;
     // Keys [b, e) from byte d on until the keys differ, sorts it by them and leaves a frame for
@@ -278,15 +278,15 @@ class Sorter {
     take(begin, end, depth);
     while (!frames.empty()) {
       Frame& f = frames.back();
-      if (f.Next == f.End) {
+      if (f.next == f.end) {
         frames.pop_back();
         continue;
       }
-      const std::size_t i = f.Next;
+      const std::size_t i = f.next;
       std::size_t j = i + 1;
-      while (j != f.End && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
-      f.Next = j;
-      if (j - i > 1) take(i, j, f.Depth);  // may add a frame: f is not used after
+      while (j != f.end && keyAt_.KeyOf(entries_[j]) == keyAt_.KeyOf(entries_[i])) ++j;
+      f.next = j;
+      if (j - i > 1) take(i, j, f.depth);  // may add a frame: f is not used after
     }
   }
 

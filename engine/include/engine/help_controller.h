@@ -113,7 +113,7 @@ class HelpController {
   // scrolls that much further; a position past the new end moves to it (one paint then).
   void CoverRows(int rows);
 
-  // --- Marks and the reading state ------------------------------------------------------------
+  // Marks and the reading state
   // The places the reader marked in this file, oldest first: those of earlier runs (from the
   // state file) and this one's.
   const std::vector<ReadingPlace>& Marks() const { return marks_; }
@@ -128,7 +128,7 @@ class HelpController {
   // The window closes: with --resume the place and history are kept for the next run.
   void KeepReadingPlace();
 
-  // --- Find in the page ---------------------------------------------------------------------
+  // Find in the page
   // As HelpFindInPage, HelpFindNext, HelpClearFind and HelpShowFound.
   HelpSession::FindResult FindInPage(std::shared_ptr<const helpfile::TextPattern> pattern, std::int32_t fromLine,
                                      PageSize page);

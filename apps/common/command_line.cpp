@@ -51,7 +51,7 @@ constexpr std::array kViewerOptions = {
                     "read the help file as cp437 or utf-8, not as its start tells"},
     options::Option{kWhere, "--where", 0, Argument::kNone, "",
                     "print the help file a run would open and the directories it\nsearched: ., $ZAVOPATH, the "
-                    "installation's share/zavo"},
+                    "installation's share/zavo,\nthen for a manual $INFOPATH and /usr/share/info"},
     options::Option{
         kGrep, "--grep", 0, Argument::kRest, "[OPTION]... PATTERN [FILE]",
         "print topic:line:text of every line that holds PATTERN (first\non the command line; its options below)"},

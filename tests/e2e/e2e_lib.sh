@@ -149,6 +149,16 @@ type_line() {
   T send-keys -t e2e Enter
 }
 
+# type_slowly TEXT: one key at a time, with pauses as people type.
+type_slowly() {
+  rest=$1
+  while [ -n "$rest" ]; do
+    sleep 0.3
+    T send-keys -t e2e -l "$(printf '%s' "$rest" | cut -c1)"
+    rest=$(printf '%s' "$rest" | cut -c2-)
+  done
+}
+
 # keys KEY...: tmux key names (Tab, BTab, Enter, C-End, M-2, ...), one at a time.
 keys() {
   for k in "$@"; do T send-keys -t e2e "$k"; done

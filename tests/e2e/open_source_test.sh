@@ -23,16 +23,6 @@ US=$(printf '\037')
   printf 'sort puts the gadgets of its lines in order.\n'
 } >"$WORK/info/coreutils.info"
 
-# type_slowly TEXT: one key at a time, with pauses as people type.
-type_slowly() {
-  rest=$1
-  while [ -n "$rest" ]; do
-    sleep 0.3
-    T send-keys -t e2e -l "$(printf '%s' "$rest" | cut -c1)"
-    rest=$(printf '%s' "$rest" | cut -c2-)
-  done
-}
-
 # pick TEXT slow|paste TOPIC: the picker, TEXT typed into it, Enter shows TOPIC.
 pick() {
   keys :

@@ -16,16 +16,6 @@ help_file "$WORK/docs/ZAVO2.TXT" ".TOPIC:" "Contents" "The start." ".TOPIC:" "Re
   ".TOPIC:" "ls invocation" "How to call ls." ".TOPIC:" "Screen sizes" "Sizes." ".TOPIC:" "Scrolling" \
   "Scrolled." ".TOPIC:" "scr" "Exactly." ".TOPIC:" "Copying" "Copied."
 
-# type_slowly TEXT: one key at a time, with pauses as people type.
-type_slowly() {
-  rest=$1
-  while [ -n "$rest" ]; do
-    sleep 0.3
-    T send-keys -t e2e -l "$(printf '%s' "$rest" | cut -c1)"
-    rest=$(printf '%s' "$rest" | cut -c2-)
-  done
-}
-
 # pick KEY TEXT slow|paste TOPIC WHEN: KEY opens the picker, TEXT goes in, Enter shows TOPIC.
 pick() {
   keys "$1"

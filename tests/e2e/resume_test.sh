@@ -27,16 +27,6 @@ help_file "$WORK/docs/ZAVO2.TXT" ".TOPIC:" "Contents" "Start here: ◄Long topic
 unset IFS
 STATE="$WORK/state"
 
-# type_slowly TEXT: one key at a time, with pauses as people type.
-type_slowly() {
-  rest=$1
-  while [ -n "$rest" ]; do
-    sleep 0.3
-    T send-keys -t e2e -l "$(printf '%s' "$rest" | cut -c1)"
-    rest=$(printf '%s' "$rest" | cut -c2-)
-  done
-}
-
 # viewer ARGS...: zavo2 with ARGS from the help file's directory, its state in $STATE.
 viewer() {
   run_program "$WORK/docs" "XDG_STATE_HOME='$STATE' TERM=tmux-256color '$ZAVO2' $*"

@@ -351,6 +351,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     if (topicCount > 0) {
       index.BuildLookup();
       if (!index.HasLookup()) return unreadable("not enough memory");
+      for (std::uint32_t k : index.RepeatedNames()) flags[k] |= kRepeated;
     }
     auto find = [&](std::string_view name) { return topicCount == 0 ? 0 : index.Find(name); };
     std::size_t longestName = 0;

@@ -400,7 +400,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       return;
     }
     // A second topic of a name: links find the first.
-    if (std::int32_t first = index_.Find(name); first != topic_) {
+    if ((flags_[topic_] & kRepeated) != 0) {
+      const std::int32_t first = index_.Find(name);
       flags_[topic_] |= kNotListed;
       Warning(FindingKind::kDuplicateName, line_, 1,
               "a second topic named " + Quote(name) +

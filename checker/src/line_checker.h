@@ -50,6 +50,7 @@ inline constexpr std::uint8_t kReached = 1;
 inline constexpr std::uint8_t kNotListed = 2;     // warned about already: no "not reached"
 inline constexpr std::uint8_t kNoLinesKnown = 4;  // warned about already: no "no lines"
 inline constexpr std::uint8_t kWalked = 8;        // reached, and its links followed by the walk
+inline constexpr std::uint8_t kRepeated = 16;     // an earlier topic has its name
 
 struct PartPlan {
   std::int64_t Begin = 0;  // byte offset of its first line

@@ -116,10 +116,10 @@ void FindingOutput::Visible(std::string_view text, std::string& out) {
 }
 
 void FindingOutput::Format(const Finding& f, std::string& out) const {
-  const bool error = f.Kind == Severity::kError;
+  const bool error = f.kind == Severity::kError;
   // Every byte as its glyph, so no byte of the file acts on the terminal.
   auto shown = [&](std::string_view text, std::string& into) {
-    if (f.Utf8) {
+    if (f.utf8) {
       Visible(text, into);
     } else {
       AppendGlyphs(text, into);
@@ -128,32 +128,32 @@ void FindingOutput::Format(const Finding& f, std::string& out) const {
   if (format_ == OutputFormat::kText) {
     out += file_;
     out += ':';
-    Number(f.Line, out);
+    Number(f.line, out);
     out += ':';
-    Number(f.Column, out);
+    Number(f.column, out);
     out += error ? ": error: " : ": warning: ";
-    shown(f.Message, out);
+    shown(f.message, out);
     out += '\n';
     return;
   }
   out += "{\"file\":";
   JsonString(file_, out);
   out += ",\"line\":";
-  Number(f.Line, out);
+  Number(f.line, out);
   out += ",\"column\":";
-  Number(f.Column, out);
+  Number(f.column, out);
   out += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
-  JsonString(KindName(f.Check), out);
+  JsonString(KindName(f.check), out);
   out += ",\"message\":";
   std::string text;
-  shown(f.Message, text);
+  shown(f.message, text);
   JsonString(text, out);
   out += ",\"suggestion\":";
-  if (f.Suggestions.empty()) {
+  if (f.suggestions.empty()) {
     out += "null";
   } else {
     text.clear();
-    shown(f.Suggestions.front(), text);
+    shown(f.suggestions.front(), text);
     JsonString(text, out);
   }
   out += "}\n";

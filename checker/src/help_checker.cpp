@@ -28,7 +28,7 @@ namespace {
 
 using helpfile::HelpFile;
 
-// The findings as they are told, in order: the first CheckOptions::MaxTold of them, the rest
+// The findings as they are told, in order: the first CheckOptions::maxTold of them, the rest
 // only counted.
 class Teller {
  public:
@@ -37,19 +37,19 @@ class Teller {
          FindingSink* sink, bool utf8)
       : options_(options), result_(result), report_(report), sink_(sink), utf8_(utf8) {}
 
-  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
+  bool Wanted(FindingKind what) const { return (options_.disabled & KindBit(what)) == 0; }
 
   void Tell(Finding&& f) {
-    ++(f.Kind == Severity::kError ? result_.Errors : result_.Warnings);
-    if (options_.MaxTold != 0 && told_ >= options_.MaxTold) {
-      ++result_.Untold;
+    ++(f.kind == Severity::kError ? result_.errors : result_.warnings);
+    if (options_.maxTold != 0 && told_ >= options_.maxTold) {
+      ++result_.untold;
       return;
     }
     ++told_;
-    if (utf8_ && !f.Utf8) {
+    if (utf8_ && !f.utf8) {
       // Made here rather than by a part: in the file's encoding too.
-      f.Message = Utf8Message(f.Message);
-      f.Utf8 = true;
+      f.message = Utf8Message(f.message);
+      f.utf8 = true;
     }
     if (sink_ != nullptr) {
       text_.clear();
@@ -62,33 +62,33 @@ class Teller {
   // The findings of a part as text: those up to the cap written, the rest counted.
   void TellText(const PartResult& part) {
     std::size_t told = 0;  // the end of the text of those told
-    for (const PartResult::TextFinding& t : part.TextFindings) {
-      ++(t.Kind == Severity::kError ? result_.Errors : result_.Warnings);
-      if (options_.MaxTold != 0 && told_ >= options_.MaxTold) {
-        ++result_.Untold;
+    for (const PartResult::TextFinding& t : part.textFindings) {
+      ++(t.kind == Severity::kError ? result_.errors : result_.warnings);
+      if (options_.maxTold != 0 && told_ >= options_.maxTold) {
+        ++result_.untold;
       } else {
         ++told_;
-        told = t.End;
+        told = t.end;
       }
     }
-    if (told > 0) sink_->Write(std::string_view(part.Text).substr(0, told));
+    if (told > 0) sink_->Write(std::string_view(part.text).substr(0, told));
   }
   // How many more findings are told; -1: all.
-  std::int64_t Room() const { return options_.MaxTold == 0 ? -1 : std::max<std::int64_t>(options_.MaxTold - told_, 0); }
+  std::int64_t Room() const { return options_.maxTold == 0 ? -1 : std::max<std::int64_t>(options_.maxTold - told_, 0); }
   FindingSink* Sink() const { return sink_; }
   // Past the findings told: counts one of `kind`, and true. Asked before a message is made
   // for findings a file can have millions of.
   bool OnlyCounted(Severity kind) {
-    if (options_.MaxTold == 0 || told_ < options_.MaxTold) return false;
-    ++(kind == Severity::kError ? result_.Errors : result_.Warnings);
-    ++result_.Untold;
+    if (options_.maxTold == 0 || told_ < options_.maxTold) return false;
+    ++(kind == Severity::kError ? result_.errors : result_.warnings);
+    ++result_.untold;
     return true;
   }
   // Findings past a part's own cap: past the whole file's too.
   void CountUntold(std::int64_t errors, std::int64_t warnings) {
-    result_.Errors += errors;
-    result_.Warnings += warnings;
-    result_.Untold += errors + warnings;
+    result_.errors += errors;
+    result_.warnings += warnings;
+    result_.untold += errors + warnings;
   }
   void Error(FindingKind what, std::int64_t line, std::int64_t column, std::string message) {
     Tell(Finding{line, column, Severity::kError, std::move(message), what, {}});
@@ -113,9 +113,9 @@ class Teller {
 // first part reaching past the first 64 KiB, whose look at the encoding ends at the first line
 // after them.
 struct FromIndex {
-  helpfile::MappedArray<std::int64_t> TopicLine;  // per topic 1..N: the line of its marker
-  bool LinesFromIndex = false;
-  std::vector<PartPlan> Parts;
+  helpfile::MappedArray<std::int64_t> topicLine;  // per topic 1..N: the line of its marker
+  bool linesFromIndex = false;
+  std::vector<PartPlan> parts;
 };
 
 // The least size of a part of the lines read by a thread of their own.
@@ -125,11 +125,11 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
                const CheckOptions& options, FromIndex& out) {
   constexpr auto kCut = std::numeric_limits<std::int32_t>::max();
   const helpfile::TopicTable& table = index.Topics;
-  out.TopicLine.Assign(static_cast<std::size_t>(topics) + 2);
-  out.Parts.assign(1, PartPlan{});
+  out.topicLine.Assign(static_cast<std::size_t>(topics) + 2);
+  out.parts.assign(1, PartPlan{});
   constexpr std::int64_t kLeast = kLeastPart;
   // Every finding of an uncapped run waits in its part until it is told: parts stay small.
-  const std::int64_t most = options.MaxTold == 0 ? 2 * kLeast : 16 * kLeast;
+  const std::int64_t most = options.maxTold == 0 ? 2 * kLeast : 16 * kLeast;
   const std::int64_t step = std::clamp<std::int64_t>(fileSize / (std::int64_t{threads} * 16), kLeast, most);
   const auto planned = static_cast<std::int64_t>(table.size()) - 1;  // the topics the index has
   const bool cutting = threads > 1 && fileSize >= 2 * step && planned >= 3;
@@ -144,20 +144,20 @@ void ReadIndex(const helpfile::TopicIndex& index, std::int32_t topics, std::int6
     const std::int32_t previous = table.LineCountOf(k - 1);
     if (previous == kCut) cut = true;
     line = k == 1 ? std::int64_t{previous} + 1 : line + 2 + previous;
-    out.TopicLine[k] = line;
+    out.topicLine[k] = line;
     if (!cutting || cut || k < 2 || static_cast<std::int64_t>(k) >= planned) continue;
-    if (begin - out.Parts.back().Begin < step || last < 65536 || begin >= fileSize) continue;
+    if (begin - out.parts.back().begin < step || last < 65536 || begin >= fileSize) continue;
     PartPlan next;
-    next.Begin = begin;
-    next.Line = line + 2;
-    next.Topic = static_cast<std::int64_t>(k);
-    out.Parts.back().End = begin;
-    out.Parts.back().NextLine = next.Line;
-    out.Parts.back().NextTopic = next.Topic;
-    out.Parts.push_back(next);
+    next.begin = begin;
+    next.line = line + 2;
+    next.topic = static_cast<std::int64_t>(k);
+    out.parts.back().end = begin;
+    out.parts.back().nextLine = next.line;
+    out.parts.back().nextTopic = next.topic;
+    out.parts.push_back(next);
   }
-  out.LinesFromIndex = !cut;
-  if (cut) out.Parts.assign(1, PartPlan{});
+  out.linesFromIndex = !cut;
+  if (cut) out.parts.assign(1, PartPlan{});
 }
 
 // A code page 437 file whose first 64 KiB say nothing of its encoding, but whose bytes above
@@ -168,13 +168,13 @@ class TailLook {
   static constexpr std::int64_t kEnough = 4;
 
   void Add(const PartResult& part) {
-    if (part.HeadWarned || part.HeadNotUtf8 || part.TailNotUtf8) notUtf8_ = true;
-    if (part.TailSequences > 0 && sequences_ == 0) {
-      line_ = part.TailLine;
-      column_ = part.TailColumn;
-      bytes_ = part.TailBytes;
+    if (part.headWarned || part.headNotUtf8 || part.tailNotUtf8) notUtf8_ = true;
+    if (part.tailSequences > 0 && sequences_ == 0) {
+      line_ = part.tailLine;
+      column_ = part.tailColumn;
+      bytes_ = part.tailBytes;
     }
-    sequences_ += part.TailSequences;
+    sequences_ += part.tailSequences;
   }
   void Tell(Teller& teller) const {
     if (notUtf8_ || sequences_ < kEnough) return;
@@ -203,21 +203,21 @@ unsigned ThreadCount() { return platform::PartThreads(std::numeric_limits<std::s
 // A byte 26 ends the file for the viewers: read from where the lines ended.
 void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, Teller& teller) {
   std::int64_t fileSize = file.Size();
-  if (!teller.Wanted(FindingKind::kEndOfFileByte) || last.EndOffset >= fileSize) return;
+  if (!teller.Wanted(FindingKind::kEndOfFileByte) || last.endOffset >= fileSize) return;
   char bytes[3];
-  std::int64_t got = file.ReadAt(bytes, sizeof bytes, last.EndOffset);
-  std::int64_t line = last.EndLine;
-  std::int64_t column = last.EndColumn;
+  std::int64_t got = file.ReadAt(bytes, sizeof bytes, last.endOffset);
+  std::int64_t line = last.endLine;
+  std::int64_t column = last.endColumn;
   for (std::int64_t i = 0; i < got; ++i) {
     char c = bytes[i];
     if (c == helpfile::kLineFeed && i > 0 && bytes[i - 1] == helpfile::kCarriageReturn) continue;
     if (c == helpfile::kCarriageReturn || c == helpfile::kLineFeed) {
-      if (last.EndLine > 0) ++line;
+      if (last.endLine > 0) ++line;
       column = 1;
       continue;
     }
     if (c != helpfile::kEndOfFile) return;
-    std::int64_t after = fileSize - (last.EndOffset + i + 1);
+    std::int64_t after = fileSize - (last.endOffset + i + 1);
     if (after <= 0) return;  // the DOS habit of a byte 26 as the file's last byte
     teller.Warning(FindingKind::kEndOfFileByte, std::max<std::int64_t>(line, 1), column,
                    "byte 26 (Ctrl+Z) ends the file here for the viewers: the " + std::to_string(after) +
@@ -270,29 +270,29 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
     }
     platform::RunParts(count, threads, [&](std::size_t i, unsigned) {
       PartResult& t = texts[i];
-      t.Text.clear();
-      t.TextFindings.clear();
-      t.UntoldWarnings = 0;
+      t.text.clear();
+      t.textFindings.clear();
+      t.untoldWarnings = 0;
       auto begin = static_cast<std::int32_t>((first + i) * kChunk + 1);
       std::int32_t end = std::min(topicCount, begin + kChunk - 1);
       for (std::int32_t k = begin; k <= end; ++k) {
         if (!unreached(k)) continue;
-        if (room >= 0 && static_cast<std::int64_t>(t.TextFindings.size()) >= room) {
-          ++t.UntoldWarnings;
+        if (room >= 0 && static_cast<std::int64_t>(t.textFindings.size()) >= room) {
+          ++t.untoldWarnings;
           continue;
         }
         Finding f = finding(k);
         if (utf8) {
-          f.Message = Utf8Message(f.Message);
-          f.Utf8 = true;
+          f.message = Utf8Message(f.message);
+          f.utf8 = true;
         }
-        sink->Format(f, t.Text);
-        t.TextFindings.push_back({t.Text.size(), Severity::kWarning});
+        sink->Format(f, t.text);
+        t.textFindings.push_back({t.text.size(), Severity::kWarning});
       }
     });
     for (std::size_t i = 0; i < count; ++i) {
       teller.TellText(texts[i]);
-      teller.CountUntold(0, texts[i].UntoldWarnings);
+      teller.CountUntold(0, texts[i].untoldWarnings);
     }
   }
 }
@@ -300,30 +300,30 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
 CheckResult CheckFile(const std::string& path, const CheckOptions& options,
                       const std::function<void(const Finding&)>* report, FindingSink* sink) {
   CheckResult result;
-  result.SearchOnlyFound.assign(options.SearchOnly.size(), false);
+  result.searchOnlyFound.assign(options.searchOnly.size(), false);
   auto unreadable = [&](std::string reason) {
-    result.Status = CheckResult::Outcome::kUnreadable;
-    result.Reason = std::move(reason);
+    result.status = CheckResult::Outcome::kUnreadable;
+    result.reason = std::move(reason);
     return result;
   };
   try {
     // The first reading, by the viewer's index: the check reads topics, names and lookups from
     // it, so they are exactly the viewer's.
     FromIndex fromIndex;
-    helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.TopicLine;  // per topic 1..N: the line of its marker
+    helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.topicLine;  // per topic 1..N: the line of its marker
     helpfile::MappedArray<std::uint8_t> flags;
-    bool& linesFromIndex = fromIndex.LinesFromIndex;
+    bool& linesFromIndex = fromIndex.linesFromIndex;
     // The threads of the walk and the unreached topics.
     unsigned chunkThreads = 1;
     std::int64_t fileSize = 0;
-    std::vector<PartPlan>& parts = fromIndex.Parts;
+    std::vector<PartPlan>& parts = fromIndex.parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
     helpfile::TopicIndex index;
     {
-      HelpFile file(options.BlockSize);
+      HelpFile file(options.blockSize);
       if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
       helpfile::ScanOptions scan;
-      scan.ForcedEncoding = options.Encoding;
+      scan.ForcedEncoding = options.encoding;
       switch (file.BuildIndex(index, scan)) {
         case HelpFile::Status::kOk: encoding = index.Encoding; break;
         case HelpFile::Status::kNoTopics: {
@@ -332,7 +332,7 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
           platform::ReadOnlyFile start;
           std::int64_t got = start.Open(path) ? start.ReadAt(head.data(), head.size(), 0) : 0;
           head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-          encoding = options.Encoding ? *options.Encoding : charset::DetectEncoding(head);
+          encoding = options.encoding ? *options.encoding : charset::DetectEncoding(head);
           break;
         }
         case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
@@ -364,15 +364,15 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     const NearNames near(index);
     chunkThreads = index.TopicNames.size() > kManyNames ? threads : 1;
 
-    result.Topics = topicCount;
+    result.topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
     Teller teller(options, result, report, sink, utf8);
     std::int32_t contents = find("Contents");
     std::vector<std::int32_t> searchOnly;
-    for (std::size_t i = 0; i < options.SearchOnly.size(); ++i) {
-      bool given = utf8 && i < options.SearchOnlyUtf8.size();
-      std::int32_t t = find(given ? options.SearchOnlyUtf8[i] : options.SearchOnly[i]);
-      result.SearchOnlyFound[i] = t != 0;
+    for (std::size_t i = 0; i < options.searchOnly.size(); ++i) {
+      bool given = utf8 && i < options.searchOnlyUtf8.size();
+      std::int32_t t = find(given ? options.searchOnlyUtf8[i] : options.searchOnly[i]);
+      result.searchOnlyFound[i] = t != 0;
       if (t != 0) searchOnly.push_back(t);
     }
     if (topicCount == 0) {
@@ -388,37 +388,37 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     // Without the lines from the index one part reads the whole file and sets them itself.
     if (!linesFromIndex) {
       parts.resize(1);
-      parts[0].End = -1;
-      parts[0].OwnsTopicLines = true;
+      parts[0].end = -1;
+      parts[0].ownsTopicLines = true;
     }
 
     platform::ReadOnlyFile file;
     if (!file.Open(path)) return unreadable(platform::OpenFailureReason(path));
     // The index passes over a UTF-8 file's byte-order mark; its first line starts after it.
-    if (utf8 && !parts.empty() && parts[0].Begin == 0) {
+    if (utf8 && !parts.empty() && parts[0].begin == 0) {
       char mark[3] = {};
       if (file.ReadAt(mark, sizeof mark, 0) == 3 && std::string_view(mark, 3) == charset::utf8::kByteOrderMark) {
-        parts[0].Begin = 3;
+        parts[0].begin = 3;
       }
     }
     FileContext context;
-    context.File = &file;
-    context.Options = &options;
-    context.Index = &index;
-    context.TopicCount = topicCount;
-    context.LongestName = longestName;
-    context.Near = &near;
-    context.Encoding = encoding;
-    context.EncodingForced = options.Encoding.has_value();
-    context.TopicLine = &topicLine;
-    context.Flags = &flags;
-    context.Contents = contents;
-    context.Sink = sink;
-    if (utf8 && options.Encoding == charset::Encoding::kUtf8) {
+    context.file = &file;
+    context.options = &options;
+    context.index = &index;
+    context.topicCount = topicCount;
+    context.longestName = longestName;
+    context.near = &near;
+    context.encoding = encoding;
+    context.encodingForced = options.encoding.has_value();
+    context.topicLine = &topicLine;
+    context.flags = &flags;
+    context.contents = contents;
+    context.sink = sink;
+    if (utf8 && options.encoding == charset::Encoding::kUtf8) {
       std::string head(charset::kEncodingSniffBytes, '\0');
       std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
       head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-      context.HintCp437 = !charset::utf8::IsValid(head, true);
+      context.hintCp437 = !charset::utf8::IsValid(head, true);
     }
 
     LinkGraph graph(topicCount, fileSize);
@@ -433,8 +433,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       const std::size_t ahead = std::size_t{workers} * 2 + 2;
       std::vector<std::unique_ptr<PartResult>> results(ahead);  // part i's in i % ahead
       const PartOutlet tell = [&](PartResult& part) {
-        for (Finding& f : part.Told) teller.Tell(std::move(f));
-        if (!part.TextFindings.empty()) teller.TellText(part);
+        for (Finding& f : part.told) teller.Tell(std::move(f));
+        if (!part.textFindings.empty()) teller.TellText(part);
       };
       const char* failure = nullptr;
       platform::RunPartsInOrder(
@@ -452,20 +452,20 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
           [&](std::size_t i) {
             std::unique_ptr<PartResult> held = std::move(results[i % ahead]);
             if (!held) failure = "not enough memory";
-            if (held && held->Failed == PartResult::Failure::kNoMemory) failure = "not enough memory";
-            if (held && held->Failed == PartResult::Failure::kReadError) failure = "read error";
+            if (held && held->failed == PartResult::Failure::kNoMemory) failure = "not enough memory";
+            if (held && held->failed == PartResult::Failure::kReadError) failure = "read error";
             if (failure != nullptr) return false;
             PartResult& part = *held;
             tell(part);
-            teller.CountUntold(part.UntoldErrors, part.UntoldWarnings);
-            result.Links += part.Links;
-            for (auto [from, to] : part.Targets) graph.Record(from, to);
-            changed = changed || part.Changed;
+            teller.CountUntold(part.untoldErrors, part.untoldWarnings);
+            result.links += part.links;
+            for (auto [from, to] : part.targets) graph.Record(from, to);
+            changed = changed || part.changed;
             tail.Add(part);
             if (i + 1 == parts.size()) {
-              last.EndOffset = part.EndOffset;
-              last.EndLine = part.EndLine;
-              last.EndColumn = part.EndColumn;
+              last.endOffset = part.endOffset;
+              last.endLine = part.endLine;
+              last.endColumn = part.endColumn;
             }
             return true;
           });
@@ -475,8 +475,8 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     if (!utf8) tail.Tell(teller);
     EndOfFileByte(file, last, teller);
     if (changed) {
-      result.Status = CheckResult::Outcome::kChanged;
-      result.Reason = "the file changed while it was checked";
+      result.status = CheckResult::Outcome::kChanged;
+      result.reason = "the file changed while it was checked";
       return result;
     }
 

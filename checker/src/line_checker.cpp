@@ -90,28 +90,28 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
  public:
   LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet)
-      : topics_(context.Index->Topics),
-        index_(*context.Index),
-        near_(*context.Near),
-        options_(*context.Options),
+      : topics_(context.index->Topics),
+        index_(*context.index),
+        near_(*context.near),
+        options_(*context.options),
         plan_(plan),
         result_(result),
-        topicCount_(context.TopicCount),
-        contents_(context.Contents),
-        topicLine_(*context.TopicLine),
-        flags_(*context.Flags),
-        links_(context.LongestName + 1, kShownName),
-        shape_(context.Options->PageWidth, Wanted(FindingKind::kControlByte),
-               context.Encoding == charset::Encoding::kUtf8),
-        utf8_(context.Encoding == charset::Encoding::kUtf8),
-        hintCp437_(context.HintCp437 && plan.Topic == 0),
-        utf8Text_(*context.File),
-        sink_(context.Sink),
+        topicCount_(context.topicCount),
+        contents_(context.contents),
+        topicLine_(*context.topicLine),
+        flags_(*context.flags),
+        links_(context.longestName + 1, kShownName),
+        shape_(context.options->pageWidth, Wanted(FindingKind::kControlByte),
+               context.encoding == charset::Encoding::kUtf8),
+        utf8_(context.encoding == charset::Encoding::kUtf8),
+        hintCp437_(context.hintCp437 && plan.topic == 0),
+        utf8Text_(*context.file),
+        sink_(context.sink),
         outlet_(outlet) {
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
-    sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
+    sniffing_ = plan.topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
-    topic_ = plan.Topic;
+    topic_ = plan.topic;
     pending_.reserve(helpfile::TopicIndex::kFindBatch);
     resolving_.reserve(helpfile::TopicIndex::kFindBatch);
   }
@@ -134,9 +134,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     // them all.)
     LineShape::Seen seen;
     if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.Text, piece.Column, *this);
-    if (tailSniffing_ && seen.High && raw.Offset >= kEncodingSniff) TailSniff(raw);
+    if (tailSniffing_ && seen.high && raw.Offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
+    if (kind_ == Kind::kBody && (seen.markers || !links_.Idle())) links_.Feed(piece.Text, piece.Column, *this);
     if (sniffing_) Sniff(piece);
     NoteEnd(raw, piece.Line);
     if (piece.LineEnds) EndLine();
@@ -166,11 +166,11 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void Finish() {
     if (sniffing_) SniffEnd();
     Resolve();
-    result_.EndOffset = endOffset_;
-    result_.EndLine = endLine_;
-    result_.EndColumn = endColumn_;
-    if (plan_.End >= 0) {
-      if (topic_ != plan_.NextTopic || nextIsName_ || line_ + 1 != plan_.NextLine) changed_ = true;
+    result_.endOffset = endOffset_;
+    result_.endLine = endLine_;
+    result_.endColumn = endColumn_;
+    if (plan_.end >= 0) {
+      if (topic_ != plan_.nextTopic || nextIsName_ || line_ + 1 != plan_.nextLine) changed_ = true;
     } else {
       if (nextIsName_ && topic_ <= topicCount_) {
         // A marker on the last line: its topic has no name line and no lines.
@@ -182,14 +182,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       EndTopic();
       if (topic_ != topicCount_) changed_ = true;
     }
-    if (plan_.Topic == 0 && topicCount_ > 0 && preambleLines_ != topics_.LineCountOf(0)) changed_ = true;
-    result_.Changed = changed_;
+    if (plan_.topic == 0 && topicCount_ > 0 && preambleLines_ != topics_.LineCountOf(0)) changed_ = true;
+    result_.changed = changed_;
   }
 
   // The links of a body line. They are looked up a batch at a time (TopicIndex::FindMany); until
   // then they wait in pending_, in file order, and every other finding first settles them.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
-    ++result_.Links;
+    ++result_.links;
     column = Col(line_, column);
     if (text.size() < length) {
       // Longer than any name: only its start was kept.
@@ -203,7 +203,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void OnEmptyLink(std::int64_t column) override {
-    ++result_.Links;
+    ++result_.links;
     Error(FindingKind::kEmptyLink, line_, column, "empty link: no topic name between \x11 and \x10");
   }
 
@@ -219,11 +219,11 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
  private:
   struct PendingLink {
-    std::int64_t Line;
-    std::int64_t Column;
-    std::int64_t Topic;
-    std::size_t TextAt;  // in pendingText_
-    std::size_t TextLength;
+    std::int64_t line;
+    std::int64_t column;
+    std::int64_t topic;
+    std::size_t textAt;  // in pendingText_
+    std::size_t textLength;
   };
 
   void Resolve() {
@@ -234,15 +234,15 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     std::int32_t found[helpfile::TopicIndex::kFindBatch];
     const std::size_t count = resolving_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
+      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].textAt, resolving_[i].textLength);
     }
     index_.FindMany(texts, count, found);
     for (std::size_t i = 0; i < count; ++i) {
       const PendingLink& link = resolving_[i];
       if (found[i] != 0) {
-        Record(link.Topic, found[i]);
+        Record(link.topic, found[i]);
       } else {
-        BrokenLink(link.Line, link.Column, texts[i], false);
+        BrokenLink(link.line, link.column, texts[i], false);
       }
     }
     resolving_.clear();
@@ -252,7 +252,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Topic `from` links to topic `to`.
   void Record(std::int64_t from, std::int32_t to) {
     if (from > topicCount_) return;
-    result_.Targets.emplace_back(static_cast<std::int32_t>(from), to);
+    result_.targets.emplace_back(static_cast<std::int32_t>(from), to);
   }
 
   // `cut`: only the start of the text was kept.
@@ -352,7 +352,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
       Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
               "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
-                  std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
+                  std::to_string(options_.pageWidth) + ": the rest is seen only by scrolling right");
     }
   }
 
@@ -366,7 +366,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       changed_ = true;
       return;
     }
-    if (plan_.OwnsTopicLines) {
+    if (plan_.ownsTopicLines) {
       topicLine_[topic_] = line_;
     } else if (topicLine_[topic_] != line_) {
       changed_ = true;
@@ -475,8 +475,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
   bool Untold(Severity kind) {
-    if (options_.MaxTold == 0 || static_cast<std::int64_t>(result_.ToldCount()) < options_.MaxTold) return false;
-    ++(kind == Severity::kError ? result_.UntoldErrors : result_.UntoldWarnings);
+    if (options_.maxTold == 0 || static_cast<std::int64_t>(result_.ToldCount()) < options_.maxTold) return false;
+    ++(kind == Severity::kError ? result_.untoldErrors : result_.untoldWarnings);
     return true;
   }
 
@@ -487,22 +487,22 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (utf8_) message = Utf8Message(message);
     Finding f{line, column, kind, std::move(message), what, std::move(suggestions), utf8_};
     if (sink_ != nullptr) {
-      sink_->Format(f, result_.Text);
-      result_.TextFindings.push_back({result_.Text.size(), kind});
+      sink_->Format(f, result_.text);
+      result_.textFindings.push_back({result_.text.size(), kind});
     } else {
-      result_.Told.push_back(std::move(f));
+      result_.told.push_back(std::move(f));
     }
-    const std::size_t held = result_.Told.size() + result_.TextFindings.size();
+    const std::size_t held = result_.told.size() + result_.textFindings.size();
     if (outlet_ != nullptr && held >= kPartFindingsHeld) {
       (*outlet_)(result_);
-      result_.HandedOn += held;
-      result_.Told.clear();
-      result_.Text.clear();
-      result_.TextFindings.clear();
+      result_.handedOn += held;
+      result_.told.clear();
+      result_.text.clear();
+      result_.textFindings.clear();
     }
   }
 
-  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
+  bool Wanted(FindingKind what) const { return (options_.disabled & KindBit(what)) == 0; }
 
   // The control bytes of the line, told once for the line.
   void ControlBytes() {
@@ -549,18 +549,18 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       if (hintCp437_) {
         hintCp437_ = false;
         if (Wanted(FindingKind::kLooksCp437)) {
-          Emit(FindingKind::kLooksCp437, line_, bad.Column, Severity::kWarning,
+          Emit(FindingKind::kLooksCp437, line_, bad.column, Severity::kWarning,
                "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
                "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
         }
       }
       if (!Wanted(FindingKind::kInvalidUtf8) || Untold(Severity::kWarning)) continue;
-      std::string message = "invalid UTF-8: byte " + Hex(bad.Byte) +
+      std::string message = "invalid UTF-8: byte " + Hex(bad.byte) +
                             " is no part of a character: the viewers show it as U+FFFD (\xEF\xBF\xBD)";
       if (k + 1 == invalid_.size() && invalidMore_ > 0) {
         message += " (" + std::to_string(invalidMore_) + " more on this line)";
       }
-      Emit(FindingKind::kInvalidUtf8, line_, bad.Column, Severity::kWarning, std::move(message));
+      Emit(FindingKind::kInvalidUtf8, line_, bad.column, Severity::kWarning, std::move(message));
     }
     invalid_.clear();
     invalidMore_ = 0;
@@ -595,13 +595,13 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       std::size_t n = Utf8SequenceAt(t.substr(i));
       if (n == 0) {
         tailSniffing_ = false;
-        result_.TailNotUtf8 = true;
+        result_.tailNotUtf8 = true;
         return;
       }
-      if (result_.TailSequences++ == 0) {
-        result_.TailLine = raw.Line;
-        result_.TailColumn = raw.Column + static_cast<std::int64_t>(i);
-        result_.TailBytes = std::string(t.substr(i, n));
+      if (result_.tailSequences++ == 0) {
+        result_.tailLine = raw.Line;
+        result_.tailColumn = raw.Column + static_cast<std::int64_t>(i);
+        result_.tailBytes = std::string(t.substr(i, n));
       }
       i += n - 1;
     }
@@ -617,7 +617,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (piece.Offset == 0 && t.size() >= 2 &&
         ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
       sniffing_ = false;
-      result_.HeadWarned = true;
+      result_.headWarned = true;
       Warning(FindingKind::kEncoding, piece.Line, 1,
               "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
       return;
@@ -629,7 +629,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
         // pairs into a valid sequence (─┐ is C4 BF).
         sniffing_ = false;
-        result_.HeadNotUtf8 = true;
+        result_.headNotUtf8 = true;
         utf8Bytes_.clear();
         return;
       }
@@ -646,7 +646,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void SniffEnd() {
     sniffing_ = false;
     if (utf8Bytes_.empty()) return;
-    result_.HeadWarned = true;
+    result_.headWarned = true;
     Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
             "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
             "437 and show '" +
@@ -677,8 +677,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   const FindingSink* sink_;
   const PartOutlet* outlet_;
   struct Invalid {
-    std::int64_t Column;  // in characters
-    unsigned char Byte;
+    std::int64_t column;  // in characters
+    unsigned char byte;
   };
   static constexpr std::size_t kKeptInvalid = 4096;
   std::vector<Invalid> invalid_;  // of the current line
@@ -717,15 +717,15 @@ constexpr std::size_t kPartBlock = std::size_t{256} << 10;
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet) {
   try {
     LineChecker checker(context, plan, result, outlet);
-    const std::size_t block = std::min(context.Options->BlockSize, kPartBlock);
-    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, block, checker)) {
+    const std::size_t block = std::min(context.options->blockSize, kPartBlock);
+    switch (helpfile::ReadLinePieces(*context.file, plan.begin, plan.end, plan.line, block, checker)) {
       case helpfile::HelpFile::Status::kOk: break;
-      case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
-      default: result.Failed = PartResult::Failure::kReadError; return;
+      case helpfile::HelpFile::Status::kNoMemory: result.failed = PartResult::Failure::kNoMemory; return;
+      default: result.failed = PartResult::Failure::kReadError; return;
     }
     checker.Finish();
   } catch (const std::bad_alloc&) {
-    result.Failed = PartResult::Failure::kNoMemory;
+    result.failed = PartResult::Failure::kNoMemory;
   }
 }
 

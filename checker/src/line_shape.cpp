@@ -92,7 +92,7 @@ LineShape::Seen LineShape::FeedBytes(std::string_view text, std::int64_t column,
     Plain(q - plain, column + (plain - base));
     auto byte = static_cast<unsigned char>(*q);
     std::int64_t at = column + (q - base);
-    if (byte == kStart || byte == kEnd) seen.Markers = true;
+    if (byte == kStart || byte == kEnd) seen.markers = true;
     if (byte == '\t') {
       // The TAB at 1-based position width + 1 fills up to the next multiple of the tab stop; blank
       // columns past the page hide nothing, so only a byte after them makes the line wide.
@@ -104,7 +104,7 @@ LineShape::Seen LineShape::FeedBytes(std::string_view text, std::int64_t column,
     }
     plain = q + 1;
   };
-  seen.High = HasHighByte(text);
+  seen.high = HasHighByte(text);
   auto isLow = [](char c) { return static_cast<unsigned char>(c) < 32; };
   for (const char* p = std::find_if(base, end, isLow); p != end; p = std::find_if(p + 1, end, isLow)) low(p);
   Plain(end - plain, column + (plain - base));

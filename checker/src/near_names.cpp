@@ -75,28 +75,28 @@ template <typename DistanceOf>
 std::vector<std::string> Nearest(const helpfile::TopicIndex& index, std::size_t count, std::size_t limit,
                                  DistanceOf distanceOf) {
   struct Near {
-    std::size_t Distance;
-    std::int32_t Topic;
+    std::size_t distance;
+    std::int32_t topic;
   };
   std::vector<Near> nearest;  // sorted, at most `count`
   const auto topics = static_cast<std::int32_t>(index.TopicNames.size()) - 1;
   for (std::int32_t k = 1; k <= topics; ++k) {
     std::string_view name = index.TopicNames[static_cast<std::size_t>(k)];
     if (name.empty()) continue;
-    if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
+    if (count == 0 || (nearest.size() == count && nearest.back().distance == 0)) break;
     // Once `count` are found, only a nearer name takes a place.
-    std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
+    std::size_t bound = nearest.size() == count ? nearest.back().distance - 1 : limit;
     std::size_t d = distanceOf(k, name, bound);
     if (d > bound) continue;
     if (index.Find(name) != k) continue;
     auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
-                               [](std::size_t v, const Near& n) { return v < n.Distance; });
+                               [](std::size_t v, const Near& n) { return v < n.distance; });
     nearest.insert(at, Near{d, k});
     if (nearest.size() > count) nearest.pop_back();
   }
   std::vector<std::string> out;
   out.reserve(nearest.size());
-  for (const Near& n : nearest) out.emplace_back(index.TopicNames[static_cast<std::size_t>(n.Topic)]);
+  for (const Near& n : nearest) out.emplace_back(index.TopicNames[static_cast<std::size_t>(n.topic)]);
   return out;
 }
 

@@ -97,18 +97,18 @@ std::optional<std::int64_t> Number(std::string_view text, std::int64_t least) {
 }
 
 struct Options {
-  CheckOptions Check;
-  std::vector<std::string> ShownNames;  // the search-only names as given, for messages
-  std::vector<std::string> Files;
-  bool WarningsAreErrors = false;
-  std::int64_t MaxErrors = kDefaultMaxErrors;
-  OutputFormat Format = OutputFormat::kText;
+  CheckOptions check;
+  std::vector<std::string> shownNames;  // the search-only names as given, for messages
+  std::vector<std::string> files;
+  bool warningsAreErrors = false;
+  std::int64_t maxErrors = kDefaultMaxErrors;
+  OutputFormat format = OutputFormat::kText;
 };
 
 // -W's argument: error, KIND or no-KIND.
 std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
   if (v == "error") {
-    o.WarningsAreErrors = true;
+    o.warningsAreErrors = true;
     return std::nullopt;
   }
   bool off = v.rfind("no-", 0) == 0;
@@ -118,9 +118,9 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
   if (!IsWarningKind(*kind))
     return "-W: '" + platform::VisibleControls(name) + "' is an error, which cannot be turned off";
   if (off) {
-    o.Check.Disabled |= KindBit(*kind);
+    o.check.disabled |= KindBit(*kind);
   } else {
-    o.Check.Disabled &= ~KindBit(*kind);
+    o.check.disabled &= ~KindBit(*kind);
   }
   return std::nullopt;
 }
@@ -129,36 +129,36 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
 std::optional<std::string> Apply(const options::Given& g, Options& o) {
   const std::string& v = g.Value;
   switch (g.Id) {
-    case kWerror: o.WarningsAreErrors = true; break;
+    case kWerror: o.warningsAreErrors = true; break;
     case kSearchOnly:
       // Names on the command line are UTF-8; the file's are code page 437.
-      o.Check.SearchOnly.push_back(charset::cp437::FromUtf8(v));
-      o.Check.SearchOnlyUtf8.push_back(v);
-      o.ShownNames.push_back(v);
+      o.check.searchOnly.push_back(charset::cp437::FromUtf8(v));
+      o.check.searchOnlyUtf8.push_back(v);
+      o.shownNames.push_back(v);
       break;
     case kEncoding: {
       auto e = charset::ParseEncodingName(v);
       if (!e) return "--encoding: '" + platform::VisibleControls(v) + "' is neither cp437 nor utf-8";
-      o.Check.Encoding = *e;
+      o.check.encoding = *e;
       break;
     }
     case kWidth: {
       auto n = Number(v, 1);
       if (!n) return "--width: '" + platform::VisibleControls(v) + "' is not a number of columns of at least 1";
-      o.Check.PageWidth = *n;
+      o.check.pageWidth = *n;
       break;
     }
     case kMaxErrors: {
       auto n = Number(v, 0);
       if (!n) return "--max-errors: '" + platform::VisibleControls(v) + "' is not a number of 0 or more";
-      o.MaxErrors = *n;
+      o.maxErrors = *n;
       break;
     }
     case kFormat:
       if (v == "json") {
-        o.Format = OutputFormat::kJson;
+        o.format = OutputFormat::kJson;
       } else if (v == "text") {
-        o.Format = OutputFormat::kText;
+        o.format = OutputFormat::kText;
       } else {
         return "--format: '" + platform::VisibleControls(v) + "' is neither text nor json";
       }
@@ -185,7 +185,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   for (const options::Given& g : parsed.Options) {
     if (auto wrong = Apply(g, o)) return wrong;
   }
-  o.Files = parsed.Operands;
+  o.files = parsed.Operands;
   return std::nullopt;
 }
 
@@ -206,18 +206,18 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
     out << text;
     return 0;
   }
-  if (o.Files.empty()) {
-    if (!setting.StandardInputIsPipe) {
+  if (o.files.empty()) {
+    if (!setting.standardInputIsPipe) {
       err << "zavocheck: no file to check (see --help)\n";
       return 2;
     }
-    o.Files.emplace_back("-");
+    o.files.emplace_back("-");
   }
-  o.Check.MaxTold = o.MaxErrors;
+  o.check.maxTold = o.maxErrors;
 
-  const bool json = o.Format == OutputFormat::kJson;
+  const bool json = o.format == OutputFormat::kJson;
   // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
-  FindingOutput findings(out, o.Format);
+  FindingOutput findings(out, o.format);
   auto note = [&](const std::string& line) {
     if (json) {
       findings.Flush();
@@ -227,9 +227,9 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
     }
   };
   int status = 0;
-  std::vector<bool> found(o.Check.SearchOnly.size(), false);
+  std::vector<bool> found(o.check.searchOnly.size(), false);
   std::optional<std::string> spooled;  // standard input is read once, for every '-'
-  for (const std::string& file : o.Files) {
+  for (const std::string& file : o.files) {
     const bool fromInput = file == "-";
     const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
     std::string path = file;
@@ -248,29 +248,29 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
       path = *spooled;
     }
     findings.SetFile(shownFile);
-    CheckResult r = CheckHelpFile(path, o.Check, findings);
-    const std::int64_t hidden = r.Untold;
-    if (r.Status != CheckResult::Outcome::kChecked) {
+    CheckResult r = CheckHelpFile(path, o.check, findings);
+    const std::int64_t hidden = r.untold;
+    if (r.status != CheckResult::Outcome::kChecked) {
       findings.Flush();
-      err << "zavocheck: " << shownFile << ": " << r.Reason << '\n';
+      err << "zavocheck: " << shownFile << ": " << r.reason << '\n';
       status = 2;
       continue;
     }
     if (hidden > 0) {
       note(shownFile + ": " + Count(hidden, "more finding") +
-           " not shown (--max-errors=" + std::to_string(o.MaxErrors) + ")");
+           " not shown (--max-errors=" + std::to_string(o.maxErrors) + ")");
     }
-    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.SearchOnlyFound[i];
-    note(shownFile + ": " + Count(r.Topics, "topic") + ", " + Count(r.Links, "link") + ", " + Count(r.Errors, "error") +
-         ", " + Count(r.Warnings, "warning"));
-    if (status == 0 && (r.Errors > 0 || (o.WarningsAreErrors && r.Warnings > 0))) status = 1;
+    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.searchOnlyFound[i];
+    note(shownFile + ": " + Count(r.topics, "topic") + ", " + Count(r.links, "link") + ", " + Count(r.errors, "error") +
+         ", " + Count(r.warnings, "warning"));
+    if (status == 0 && (r.errors > 0 || (o.warningsAreErrors && r.warnings > 0))) status = 1;
   }
   findings.Flush();
   bool allRead = status != 2;
   for (std::size_t i = 0; i < found.size(); ++i) {
     // Only a name that none of the files has is a mistake: each file may have its own.
     if (!found[i] && allRead) {
-      err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.ShownNames[i])
+      err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.shownNames[i])
           << "' in the files checked\n";
       status = 2;
     }

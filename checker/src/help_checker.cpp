@@ -226,12 +226,11 @@ void EndOfFileByte(const platform::ReadOnlyFile& file, const PartResult& last, T
   }
 }
 
-// Every unreached topic a finding: those of many topics formatted by several threads, a
-// round of chunks at a time, and told in order.
+// Every unreached topic a finding: those of many topics formatted by several threads, a chunk
+// of topics a thread, and told in order.
 void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::MappedArray<std::int64_t>& topicLine,
                    const helpfile::MappedArray<std::uint8_t>& flags, const std::string& from, bool utf8,
                    unsigned threads, Teller& teller) {
-  if (!teller.Wanted(FindingKind::kUnreached)) return;
   const auto topicCount = static_cast<std::int32_t>(names.empty() ? 0 : names.size() - 1);
   auto finding = [&](std::int32_t k) {
     Finding f{topicLine[static_cast<std::size_t>(k)] + 1,
@@ -253,48 +252,195 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
     return;
   }
   constexpr std::int32_t kChunk = 1 << 12;
-  const std::size_t chunks = (static_cast<std::size_t>(topicCount) + kChunk - 1) / kChunk;
-  // Enough chunks to keep the threads busy, few enough that their text stays small.
-  const std::size_t round = std::size_t{threads} * 4;
-  std::vector<PartResult> texts(round);
-  for (std::size_t first = 0; first < chunks; first += round) {
-    const std::size_t count = std::min(round, chunks - first);
-    // A chunk tells at most what is left to tell: past that, so are the later chunks.
-    const std::int64_t room = teller.Room();
-    if (room == 0) {
-      // Nothing more is told: the rest only counted, in one pass.
-      std::int64_t rest = 0;
-      for (auto k = static_cast<std::int32_t>(first * kChunk + 1); k <= topicCount; ++k) rest += unreached(k) ? 1 : 0;
-      teller.CountUntold(0, rest);
-      return;
+  const auto chunks = static_cast<std::size_t>((topicCount + kChunk - 1) / kChunk);
+  auto firstOf = [&](std::size_t chunk) { return static_cast<std::int32_t>(chunk) * kChunk + 1; };
+  // Enough chunks ahead to keep the threads busy, few enough that their text stays small.
+  const std::size_t ahead = std::size_t{threads} * 4;
+  std::vector<PartResult> texts(ahead);
+  std::int32_t rest = 0;  // once nothing more is told, the topics from here on are only counted
+  platform::RunPartsInOrder(
+      chunks, threads, ahead,
+      [&](const platform::PartPlace& place) {
+        PartResult& t = texts[place.Part() % ahead];
+        t.text.clear();
+        t.textFindings.clear();
+        for (std::int32_t k = firstOf(place.Part()); k < firstOf(place.Part() + 1) && k <= topicCount; ++k) {
+          if (!unreached(k)) continue;
+          Finding f = finding(k);
+          if (utf8) {
+            f.message = Utf8Message(f.message);
+            f.utf8 = true;
+          }
+          sink->Format(f, t.text);
+          t.textFindings.push_back({t.text.size(), Severity::kWarning});
+        }
+      },
+      [&](std::size_t i) {
+        teller.TellText(texts[i % ahead]);
+        if (teller.Room() != 0) return true;
+        rest = firstOf(i + 1);
+        return false;
+      });
+  if (rest == 0) return;
+  std::int64_t untold = 0;
+  for (std::int32_t k = rest; k <= topicCount; ++k) untold += unreached(k) ? 1 : 0;
+  teller.CountUntold(0, untold);
+}
+
+// The first reading, by the viewer's index: the check reads topics, names and lookups from it,
+// so they are exactly the viewer's. Tells why the file cannot be read, if it cannot.
+std::optional<std::string> FirstReading(const std::string& path, const CheckOptions& options,
+                                        helpfile::TopicIndex& index, charset::Encoding& encoding,
+                                        std::int64_t& fileSize) {
+  HelpFile file(options.blockSize);
+  if (file.Open(path) != HelpFile::Status::kOk) return platform::OpenFailureReason(path);
+  helpfile::ScanOptions scan;
+  scan.ForcedEncoding = options.encoding;
+  switch (file.BuildIndex(index, scan)) {
+    case HelpFile::Status::kOk: encoding = index.Encoding; break;
+    case HelpFile::Status::kNoTopics: {
+      // No index, so no encoding from it: told here by the same rule.
+      std::string head(charset::kEncodingSniffBytes, '\0');
+      platform::ReadOnlyFile start;
+      std::int64_t got = start.Open(path) ? start.ReadAt(head.data(), head.size(), 0) : 0;
+      head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      encoding = options.encoding ? *options.encoding : charset::DetectEncoding(head);
+      break;
     }
-    platform::RunParts(count, threads, [&](std::size_t i, unsigned) {
-      PartResult& t = texts[i];
-      t.text.clear();
-      t.textFindings.clear();
-      t.untoldWarnings = 0;
-      auto begin = static_cast<std::int32_t>((first + i) * kChunk + 1);
-      std::int32_t end = std::min(topicCount, begin + kChunk - 1);
-      for (std::int32_t k = begin; k <= end; ++k) {
-        if (!unreached(k)) continue;
-        if (room >= 0 && static_cast<std::int64_t>(t.textFindings.size()) >= room) {
-          ++t.untoldWarnings;
-          continue;
+    case HelpFile::Status::kNoMemory: return "not enough memory for its topic index";
+    default: return "read error";
+  }
+  fileSize = std::max<std::int64_t>(file.Size(), 0);
+  return std::nullopt;
+}
+
+// What the second reading gathers of the whole file, part by part, besides the findings.
+struct SecondReading {
+  explicit SecondReading(std::int32_t topics, std::int64_t fileSize) : graph(topics, fileSize) {}
+  LinkGraph graph;
+  bool changed = false;
+  PartResult last;  // where the lines of the last part end
+  TailLook tail;
+};
+
+// The second reading: the parts checked by `threads` threads and told in order. Tells why the
+// file could not be read, if it could not.
+const char* ReadParts(const FileContext& context, const std::vector<PartPlan>& parts, unsigned threads, Teller& teller,
+                      CheckResult& result, SecondReading& read) {
+  const unsigned workers = parts.size() > 1 ? threads : 1;
+  // The parts checked at most `ahead` ahead of the one being told, in order. A part that piles
+  // up findings hands them to this thread while it is the one being told, and waits for its
+  // turn before that: the findings held are a few parts' worth of kPartFindingsHeld.
+  const std::size_t ahead = std::size_t{workers} * 2 + 2;
+  std::vector<std::unique_ptr<PartResult>> results(ahead);  // part i's in i % ahead
+  const PartOutlet tell = [&](PartResult& part) {
+    for (Finding& f : part.told) teller.Tell(std::move(f));
+    if (!part.textFindings.empty()) teller.TellText(part);
+  };
+  const char* failure = nullptr;
+  platform::RunPartsInOrder(
+      parts.size(), workers, ahead,
+      [&](const platform::PartPlace& place) {
+        std::unique_ptr<PartResult>& made = results[place.Part() % ahead];
+        const PartOutlet handOn = [&](PartResult& piece) { place.ToCaller([&] { tell(piece); }); };
+        try {
+          made = std::make_unique<PartResult>();
+          CheckPart(context, parts[place.Part()], *made, &handOn);
+        } catch (const std::bad_alloc&) {
+          made.reset();  // told as no memory
         }
-        Finding f = finding(k);
-        if (utf8) {
-          f.message = Utf8Message(f.message);
-          f.utf8 = true;
+      },
+      [&](std::size_t i) {
+        std::unique_ptr<PartResult> held = std::move(results[i % ahead]);
+        if (!held || held->failed == PartResult::Failure::kNoMemory) failure = "not enough memory";
+        if (held && held->failed == PartResult::Failure::kReadError) failure = "read error";
+        if (failure != nullptr) return false;
+        PartResult& part = *held;
+        tell(part);
+        teller.CountUntold(part.untoldErrors, part.untoldWarnings);
+        result.links += part.links;
+        for (auto [from, to] : part.targets) read.graph.Record(from, to);
+        read.changed = read.changed || part.changed;
+        read.tail.Add(part);
+        if (i + 1 == parts.size()) {
+          read.last.endOffset = part.endOffset;
+          read.last.endLine = part.endLine;
+          read.last.endColumn = part.endColumn;
         }
-        sink->Format(f, t.text);
-        t.textFindings.push_back({t.text.size(), Severity::kWarning});
-      }
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-      teller.TellText(texts[i]);
-      teller.CountUntold(0, texts[i].untoldWarnings);
+        return true;
+      });
+  return failure;
+}
+
+// The no-topics error, or the lines before the first marker.
+void TellHead(const helpfile::TopicIndex& index, std::int32_t topicCount, Teller& teller) {
+  if (topicCount == 0) {
+    teller.Error(FindingKind::kNoTopics, 1, 1,
+                 "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
+  } else if (std::int64_t before = index.Topics.LineCountOf(0); before > 0) {
+    teller.Warning(FindingKind::kPreamble, 1, 1,
+                   std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
+                       " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
+                       " to no topic: never shown");
+  }
+}
+
+// The topics of the search-only names the file has; which it has, in `result`.
+template <typename Find>
+std::vector<std::int32_t> SearchOnlyTopics(const Find& find, const CheckOptions& options, bool utf8,
+                                           CheckResult& result) {
+  std::vector<std::int32_t> topics;
+  for (std::size_t i = 0; i < options.searchOnly.size(); ++i) {
+    bool given = utf8 && i < options.searchOnlyUtf8.size();
+    std::int32_t t = find(given ? options.searchOnlyUtf8[i] : options.searchOnly[i]);
+    result.searchOnlyFound[i] = t != 0;
+    if (t != 0) topics.push_back(t);
+  }
+  return topics;
+}
+
+// The longest topic name, in bytes.
+std::size_t LongestName(const helpfile::TopicIndex& index) {
+  std::size_t longest = 0;
+  if (index.TopicNames.size() <= 1) return 0;
+  index.TopicNames.FindIf(1, index.TopicNames.size(), [&](std::string_view name) {
+    longest = std::max(longest, name.size());
+    return false;
+  });
+  return longest;
+}
+
+// Whether the file's first 64 KiB are valid UTF-8.
+bool Utf8Start(const platform::ReadOnlyFile& file) {
+  std::string head(charset::kEncodingSniffBytes, '\0');
+  std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
+  head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+  return charset::utf8::IsValid(head, true);
+}
+
+// Without the lines from the index one part reads the whole file and sets them itself. The
+// index passes over a UTF-8 file's byte-order mark; its first line starts after it.
+void PlanParts(FromIndex& fromIndex, bool utf8, const platform::ReadOnlyFile& file) {
+  std::vector<PartPlan>& parts = fromIndex.parts;
+  if (!fromIndex.linesFromIndex) {
+    parts.resize(1);
+    parts[0].end = -1;
+    parts[0].ownsTopicLines = true;
+  }
+  if (utf8 && !parts.empty() && parts[0].begin == 0) {
+    char mark[3] = {};
+    if (file.ReadAt(mark, sizeof mark, 0) == 3 && std::string_view(mark, 3) == charset::utf8::kByteOrderMark) {
+      parts[0].begin = 3;
     }
   }
+}
+
+// Marks the topics reached from Contents (or the first topic) and the search-only ones.
+void FindUnreached(const LinkGraph& graph, std::int32_t contents, const std::vector<std::int32_t>& searchOnly,
+                   helpfile::MappedArray<std::uint8_t>& flags) {
+  std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
+  starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
+  graph.Reach(starts, flags);
 }
 
 CheckResult CheckFile(const std::string& path, const CheckOptions& options,
@@ -307,39 +453,13 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
     return result;
   };
   try {
-    // The first reading, by the viewer's index: the check reads topics, names and lookups from
-    // it, so they are exactly the viewer's.
     FromIndex fromIndex;
-    helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.topicLine;  // per topic 1..N: the line of its marker
+    helpfile::MappedArray<std::int64_t>& topicLine = fromIndex.topicLine;
     helpfile::MappedArray<std::uint8_t> flags;
-    bool& linesFromIndex = fromIndex.linesFromIndex;
-    // The threads of the walk and the unreached topics.
-    unsigned chunkThreads = 1;
     std::int64_t fileSize = 0;
-    std::vector<PartPlan>& parts = fromIndex.parts;
     charset::Encoding encoding = charset::Encoding::kCp437;
     helpfile::TopicIndex index;
-    {
-      HelpFile file(options.blockSize);
-      if (file.Open(path) != HelpFile::Status::kOk) return unreadable(platform::OpenFailureReason(path));
-      helpfile::ScanOptions scan;
-      scan.ForcedEncoding = options.encoding;
-      switch (file.BuildIndex(index, scan)) {
-        case HelpFile::Status::kOk: encoding = index.Encoding; break;
-        case HelpFile::Status::kNoTopics: {
-          // No index, so no encoding from it: told here by the same rule.
-          std::string head(charset::kEncodingSniffBytes, '\0');
-          platform::ReadOnlyFile start;
-          std::int64_t got = start.Open(path) ? start.ReadAt(head.data(), head.size(), 0) : 0;
-          head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-          encoding = options.encoding ? *options.encoding : charset::DetectEncoding(head);
-          break;
-        }
-        case HelpFile::Status::kNoMemory: return unreadable("not enough memory for its topic index");
-        default: return unreadable("read error");
-      }
-      fileSize = std::max<std::int64_t>(file.Size(), 0);
-    }
+    if (auto reason = FirstReading(path, options, index, encoding, fileSize)) return unreadable(*reason);
     const auto topicCount = static_cast<std::int32_t>(index.TopicNames.empty() ? 0 : index.TopicNames.size() - 1);
     // A file of less than two parts' least size, with few topics, is one thread's work: the
     // thread rule (which reserves address space to see what fits) is asked only for larger ones.
@@ -354,140 +474,51 @@ CheckResult CheckFile(const std::string& path, const CheckOptions& options,
       for (std::uint32_t k : index.RepeatedNames()) flags[k] |= kRepeated;
     }
     auto find = [&](std::string_view name) { return topicCount == 0 ? 0 : index.Find(name); };
-    std::size_t longestName = 0;
-    if (topicCount > 0) {
-      index.TopicNames.FindIf(1, index.TopicNames.size(), [&](std::string_view name) {
-        longestName = std::max(longestName, name.size());
-        return false;
-      });
-    }
     const NearNames near(index);
-    chunkThreads = index.TopicNames.size() > kManyNames ? threads : 1;
 
     result.topics = topicCount;
     const bool utf8 = encoding == charset::Encoding::kUtf8;
     Teller teller(options, result, report, sink, utf8);
     std::int32_t contents = find("Contents");
-    std::vector<std::int32_t> searchOnly;
-    for (std::size_t i = 0; i < options.searchOnly.size(); ++i) {
-      bool given = utf8 && i < options.searchOnlyUtf8.size();
-      std::int32_t t = find(given ? options.searchOnlyUtf8[i] : options.searchOnly[i]);
-      result.searchOnlyFound[i] = t != 0;
-      if (t != 0) searchOnly.push_back(t);
-    }
-    if (topicCount == 0) {
-      teller.Error(FindingKind::kNoTopics, 1, 1,
-                   "no topics: the file has no .TOPIC: marker line, so the viewers refuse it");
-    } else if (std::int64_t before = index.Topics.LineCountOf(0); before > 0) {
-      teller.Warning(FindingKind::kPreamble, 1, 1,
-                     std::to_string(before) + (before == 1 ? " line comes" : " lines come") +
-                         " before the first .TOPIC: marker line and " + (before == 1 ? "belongs" : "belong") +
-                         " to no topic: never shown");
-    }
-
-    // Without the lines from the index one part reads the whole file and sets them itself.
-    if (!linesFromIndex) {
-      parts.resize(1);
-      parts[0].end = -1;
-      parts[0].ownsTopicLines = true;
-    }
+    const std::vector<std::int32_t> searchOnly = SearchOnlyTopics(find, options, utf8, result);
+    TellHead(index, topicCount, teller);
 
     platform::ReadOnlyFile file;
     if (!file.Open(path)) return unreadable(platform::OpenFailureReason(path));
-    // The index passes over a UTF-8 file's byte-order mark; its first line starts after it.
-    if (utf8 && !parts.empty() && parts[0].begin == 0) {
-      char mark[3] = {};
-      if (file.ReadAt(mark, sizeof mark, 0) == 3 && std::string_view(mark, 3) == charset::utf8::kByteOrderMark) {
-        parts[0].begin = 3;
-      }
+    PlanParts(fromIndex, utf8, file);
+    const FileContext context{&file,
+                              &options,
+                              &index,
+                              topicCount,
+                              LongestName(index),
+                              &near,
+                              encoding,
+                              &topicLine,
+                              &flags,
+                              contents,
+                              utf8 && options.encoding == charset::Encoding::kUtf8 && !Utf8Start(file),
+                              sink};
+    SecondReading read(topicCount, fileSize);
+    if (const char* failure = ReadParts(context, fromIndex.parts, threads, teller, result, read)) {
+      return unreadable(failure);
     }
-    FileContext context;
-    context.file = &file;
-    context.options = &options;
-    context.index = &index;
-    context.topicCount = topicCount;
-    context.longestName = longestName;
-    context.near = &near;
-    context.encoding = encoding;
-    context.encodingForced = options.encoding.has_value();
-    context.topicLine = &topicLine;
-    context.flags = &flags;
-    context.contents = contents;
-    context.sink = sink;
-    if (utf8 && options.encoding == charset::Encoding::kUtf8) {
-      std::string head(charset::kEncodingSniffBytes, '\0');
-      std::int64_t got = file.ReadAt(head.data(), head.size(), 0);
-      head.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-      context.hintCp437 = !charset::utf8::IsValid(head, true);
-    }
-
-    LinkGraph graph(topicCount, fileSize);
-    bool changed = false;
-    PartResult last;
-    TailLook tail;
-    {
-      const unsigned workers = parts.size() > 1 ? threads : 1;
-      // The parts checked at most `ahead` ahead of the one being told, in order. A part that
-      // piles up findings hands them to this thread while it is the one being told, and waits
-      // for its turn before that: the findings held are a few parts' worth of kPartFindingsHeld.
-      const std::size_t ahead = std::size_t{workers} * 2 + 2;
-      std::vector<std::unique_ptr<PartResult>> results(ahead);  // part i's in i % ahead
-      const PartOutlet tell = [&](PartResult& part) {
-        for (Finding& f : part.told) teller.Tell(std::move(f));
-        if (!part.textFindings.empty()) teller.TellText(part);
-      };
-      const char* failure = nullptr;
-      platform::RunPartsInOrder(
-          parts.size(), workers, ahead,
-          [&](const platform::PartPlace& place) {
-            std::unique_ptr<PartResult>& made = results[place.Part() % ahead];
-            const PartOutlet handOn = [&](PartResult& piece) { place.ToCaller([&] { tell(piece); }); };
-            try {
-              made = std::make_unique<PartResult>();
-              CheckPart(context, parts[place.Part()], *made, &handOn);
-            } catch (const std::bad_alloc&) {
-              made.reset();  // told as no memory
-            }
-          },
-          [&](std::size_t i) {
-            std::unique_ptr<PartResult> held = std::move(results[i % ahead]);
-            if (!held) failure = "not enough memory";
-            if (held && held->failed == PartResult::Failure::kNoMemory) failure = "not enough memory";
-            if (held && held->failed == PartResult::Failure::kReadError) failure = "read error";
-            if (failure != nullptr) return false;
-            PartResult& part = *held;
-            tell(part);
-            teller.CountUntold(part.untoldErrors, part.untoldWarnings);
-            result.links += part.links;
-            for (auto [from, to] : part.targets) graph.Record(from, to);
-            changed = changed || part.changed;
-            tail.Add(part);
-            if (i + 1 == parts.size()) {
-              last.endOffset = part.endOffset;
-              last.endLine = part.endLine;
-              last.endColumn = part.endColumn;
-            }
-            return true;
-          });
-      if (failure != nullptr) return unreadable(failure);
-    }
-    graph.Close();
-    if (!utf8) tail.Tell(teller);
-    EndOfFileByte(file, last, teller);
-    if (changed) {
+    read.graph.Close();
+    if (!utf8) read.tail.Tell(teller);
+    EndOfFileByte(file, read.last, teller);
+    if (read.changed) {
       result.status = CheckResult::Outcome::kChanged;
       result.reason = "the file changed while it was checked";
       return result;
     }
 
     // The topics that no link reaches from where the reader starts.
-    if (topicCount == 0) return result;
-    std::vector<std::int32_t> starts{contents != 0 ? contents : 1};
-    starts.insert(starts.end(), searchOnly.begin(), searchOnly.end());
-    graph.Reach(starts, flags, chunkThreads);
-    std::string from = contents != 0 ? "Contents" : "the first topic";
-    if (!searchOnly.empty()) from += " or a search-only topic";
-    TellUnreached(index.TopicNames, topicLine, flags, from, utf8, chunkThreads, teller);
+    if (topicCount > 0 && teller.Wanted(FindingKind::kUnreached)) {
+      FindUnreached(read.graph, contents, searchOnly, flags);
+      std::string from = contents != 0 ? "Contents" : "the first topic";
+      if (!searchOnly.empty()) from += " or a search-only topic";
+      const unsigned chunkThreads = index.TopicNames.size() > kManyNames ? threads : 1;
+      TellUnreached(index.TopicNames, topicLine, flags, from, utf8, chunkThreads, teller);
+    }
   } catch (const std::bad_alloc&) {
     return unreadable("not enough memory");
   }

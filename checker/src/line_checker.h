@@ -33,8 +33,6 @@ struct FileContext {
   std::size_t longestName = 0;  // in bytes
   const NearNames* near = nullptr;
   charset::Encoding encoding = charset::Encoding::kCp437;
-  // Whether the encoding was named by the user rather than told from the file.
-  bool encodingForced = false;
   // Per topic 1..N: the line of its marker (from the index's line counts, see `ownsTopicLines`).
   helpfile::MappedArray<std::int64_t>* topicLine = nullptr;
   helpfile::MappedArray<std::uint8_t>* flags = nullptr;  // TopicFlag bits per topic
@@ -49,7 +47,6 @@ struct FileContext {
 inline constexpr std::uint8_t kReached = 1;
 inline constexpr std::uint8_t kNotListed = 2;     // warned about already: no "not reached"
 inline constexpr std::uint8_t kNoLinesKnown = 4;  // warned about already: no "no lines"
-inline constexpr std::uint8_t kWalked = 8;        // reached, and its links followed by the walk
 inline constexpr std::uint8_t kRepeated = 16;     // an earlier topic has its name
 
 struct PartPlan {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/zavocheck_cli.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -193,6 +194,62 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
 
 options::OptionTable ZavocheckOptions() { return kOptions; }
 
+namespace {
+
+// Where the findings and summaries of the files go, and what the files found of the search-only names.
+struct Reporting {
+  const Options& o;
+  FindingOutput& findings;
+  std::ostream& err;
+  std::vector<bool> found;
+  std::optional<std::string> spooled;  // standard input is read once, for every '-'
+
+  // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
+  void Note(const std::string& line) {
+    if (o.format == OutputFormat::kJson) {
+      findings.Flush();
+      err << line << '\n';
+    } else {
+      findings.Line(line);
+    }
+  }
+  // A file that could not be read: status 2.
+  int Unreadable(const std::string& shownFile, const std::string& reason) {
+    findings.Flush();
+    err << "zavocheck: " << shownFile << ": " << reason << '\n';
+    return 2;
+  }
+
+  // Checks the FILE operand `file`; returns its exit status.
+  int Check(const std::string& file) {
+    const bool fromInput = file == "-";
+    const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
+    std::string path = file;
+    if (fromInput) {
+      if (!spooled) {
+        std::string error;
+        auto spool = platform::SpoolStandardInput(&error);
+        if (!spool) return Unreadable(shownFile, platform::VisibleControls(error));
+        spooled = *spool;
+      }
+      path = *spooled;
+    }
+    findings.SetFile(shownFile);
+    CheckResult r = CheckHelpFile(path, o.check, findings);
+    if (r.status != CheckResult::Outcome::kChecked) return Unreadable(shownFile, r.reason);
+    if (r.untold > 0) {
+      Note(shownFile + ": " + Count(r.untold, "more finding") +
+           " not shown (--max-errors=" + std::to_string(o.maxErrors) + ")");
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.searchOnlyFound[i];
+    Note(shownFile + ": " + Count(r.topics, "topic") + ", " + Count(r.links, "link") + ", " + Count(r.errors, "error") +
+         ", " + Count(r.warnings, "warning"));
+    return r.errors > 0 || (o.warningsAreErrors && r.warnings > 0) ? 1 : 0;
+  }
+};
+
+}  // namespace
+
 int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const CommandSetting& setting) {
   Options o;
@@ -215,61 +272,18 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
   }
   o.check.maxTold = o.maxErrors;
 
-  const bool json = o.format == OutputFormat::kJson;
-  // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
   FindingOutput findings(out, o.format);
-  auto note = [&](const std::string& line) {
-    if (json) {
-      findings.Flush();
-      err << line << '\n';
-    } else {
-      findings.Line(line);
-    }
-  };
+  Reporting reporting{o, findings, err, std::vector<bool>(o.check.searchOnly.size(), false), std::nullopt};
   int status = 0;
-  std::vector<bool> found(o.check.searchOnly.size(), false);
-  std::optional<std::string> spooled;  // standard input is read once, for every '-'
   for (const std::string& file : o.files) {
-    const bool fromInput = file == "-";
-    const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
-    std::string path = file;
-    if (fromInput) {
-      if (!spooled) {
-        std::string error;
-        auto spool = platform::SpoolStandardInput(&error);
-        if (!spool) {
-          findings.Flush();
-          err << "zavocheck: " << shownFile << ": " << platform::VisibleControls(error) << '\n';
-          status = 2;
-          continue;
-        }
-        spooled = *spool;
-      }
-      path = *spooled;
-    }
-    findings.SetFile(shownFile);
-    CheckResult r = CheckHelpFile(path, o.check, findings);
-    const std::int64_t hidden = r.untold;
-    if (r.status != CheckResult::Outcome::kChecked) {
-      findings.Flush();
-      err << "zavocheck: " << shownFile << ": " << r.reason << '\n';
-      status = 2;
-      continue;
-    }
-    if (hidden > 0) {
-      note(shownFile + ": " + Count(hidden, "more finding") +
-           " not shown (--max-errors=" + std::to_string(o.maxErrors) + ")");
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.searchOnlyFound[i];
-    note(shownFile + ": " + Count(r.topics, "topic") + ", " + Count(r.links, "link") + ", " + Count(r.errors, "error") +
-         ", " + Count(r.warnings, "warning"));
-    if (status == 0 && (r.errors > 0 || (o.warningsAreErrors && r.warnings > 0))) status = 1;
+    const int one = reporting.Check(file);
+    if (one == 2 || status == 0) status = std::max(status, one);
   }
   findings.Flush();
   bool allRead = status != 2;
-  for (std::size_t i = 0; i < found.size(); ++i) {
+  for (std::size_t i = 0; i < reporting.found.size(); ++i) {
     // Only a name that none of the files has is a mistake: each file may have its own.
-    if (!found[i] && allRead) {
+    if (!reporting.found[i] && allRead) {
       err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.shownNames[i])
           << "' in the files checked\n";
       status = 2;

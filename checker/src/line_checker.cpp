@@ -51,25 +51,10 @@ const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
 // A file in another encoding shows in its first bytes: they are looked at that far.
 constexpr std::int64_t kEncodingSniff = std::int64_t{64} * 1024;
 
-// The length of the valid UTF-8 sequence of two to four bytes at the start of `s`, or 0.
-std::size_t Utf8SequenceAt(std::string_view s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
-  unsigned char lead = b(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!tail(1) || !tail(2)) return 0;
-    if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-    if (lead == 0xED && b(1) > 0x9F) return 0;  // a surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!tail(1) || !tail(2) || !tail(3)) return 0;
-    if (lead == 0xF0 && b(1) < 0x90) return 0;
-    if (lead == 0xF4 && b(1) > 0x8F) return 0;
-    return 4;
-  }
-  return 0;
+// The length of the valid UTF-8 sequence of two to four bytes at `s[i]`, or 0.
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
+  const charset::utf8::Decoded d = charset::utf8::DecodeAt(s, i);
+  return d.valid && d.length >= 2 ? d.length : 0;
 }
 
 std::string Hex(unsigned char byte) {
@@ -592,7 +577,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     std::size_t i = 0;
     for (; i < t.size(); ++i) {
       if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t.substr(i));
+      std::size_t n = Utf8SequenceAt(t, i);
       if (n == 0) {
         tailSniffing_ = false;
         result_.tailNotUtf8 = true;
@@ -624,7 +609,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     }
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t.substr(i));
+      std::size_t n = Utf8SequenceAt(t, i);
       if (n == 0) {
         // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
         // pairs into a valid sequence (─┐ is C4 BF).

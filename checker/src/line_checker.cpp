@@ -400,25 +400,17 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
               "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
                   " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
     }
-    bool leading = IsBlank(name.front());
-    bool trailing = IsBlank(name.back());
-    if (TrimBlanks(name).empty()) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
-    } else if (leading && trailing) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
-                  BlankName(name.back()) + ": links must repeat them exactly");
-    } else if (leading) {
-      Warning(
-          FindingKind::kNameBlanks, line_, 1,
-          "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + ": links must repeat it exactly");
-    } else if (trailing) {
-      auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
-      Warning(
-          FindingKind::kNameBlanks, line_, column,
-          "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) + ": links must repeat it exactly");
-    }
+    const bool leading = IsBlank(name.front());
+    const bool trailing = IsBlank(name.back());
+    if (!leading && !trailing) return;
+    const bool blank = TrimBlanks(name).empty();
+    std::string how = blank ? " is nothing but blanks" : "";
+    if (!blank && leading) how = std::string(" begins with a ") + BlankName(name.front()) + (trailing ? " and" : "");
+    if (!blank && trailing) how += std::string(" ends with a ") + BlankName(name.back());
+    const auto column = leading ? 1 : static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
+    Warning(FindingKind::kNameBlanks, line_, column,
+            "topic name " + Quote(name) + how + ": links must repeat " + (leading && trailing ? "them" : "it") +
+                " exactly");
   }
 
   // A line that is text but reads like a marker: indented, in other letter case, or with text after it.

@@ -28,20 +28,6 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
     if (keeping) Append(p, q);
     if (q == end) break;
     std::int64_t c = column + (q - base);
-    if (*q == kLinkStart && !keeping) {
-      // The usual link, whole within the piece, needs no copy of its text.
-      const char* r = FindMarker(q + 1, end);
-      if (r < end && *r == kLinkEnd) {
-        if (r == q + 1) {
-          events.OnEmptyLink(c);
-        } else {
-          auto length = static_cast<std::size_t>(r - q - 1);
-          events.OnLink(c, std::string_view(q + 1, length > limit_ ? shown_ : length), length);
-        }
-        p = r + 1;
-        continue;
-      }
-    }
     if (*q == kLinkStart) {
       // A ◄ inside an open link is part of that link's text, and starts one of its own.
       if (keeping) {

@@ -2,14 +2,10 @@
 #include "checker/help_checker.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
-#include <thread>
 
 #include "checker/near_names.h"
 #include "helpfile/format.h"

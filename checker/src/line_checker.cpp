@@ -57,6 +57,20 @@ std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
   return d.valid && d.length >= 2 ? d.length : 0;
 }
 
+// Calls sequence(i, n) for the valid UTF-8 sequence of n >= 2 bytes at each byte `i` of `t` above
+// 127 that starts one; false, at once, for the first that starts none.
+template <typename Sequence>
+bool EachSequence(std::string_view t, const Sequence& sequence) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+    const std::size_t n = Utf8SequenceAt(t, i);
+    if (n == 0) return false;
+    sequence(i, n);
+    i += n - 1;
+  }
+  return true;
+}
+
 std::string Hex(unsigned char byte) {
   const char* digits = "0123456789ABCDEF";
   return std::string{"0x"} + digits[byte >> 4] + digits[byte & 15];
@@ -566,21 +580,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // of a valid UTF-8 sequence, and how many such sequences there are.
   void TailSniff(const helpfile::LinePiece& raw) {
     std::string_view t = raw.Text;
-    std::size_t i = 0;
-    for (; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t, i);
-      if (n == 0) {
-        tailSniffing_ = false;
-        result_.tailNotUtf8 = true;
-        return;
-      }
+    const bool utf8 = EachSequence(t, [&](std::size_t i, std::size_t n) {
       if (result_.tailSequences++ == 0) {
         result_.tailLine = raw.Line;
         result_.tailColumn = raw.Column + static_cast<std::int64_t>(i);
         result_.tailBytes = std::string(t.substr(i, n));
       }
-      i += n - 1;
+    });
+    if (!utf8) {
+      tailSniffing_ = false;
+      result_.tailNotUtf8 = true;
     }
   }
 
@@ -599,23 +608,19 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
               "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
       return;
     }
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t, i);
-      if (n == 0) {
-        // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
-        // pairs into a valid sequence (─┐ is C4 BF).
-        sniffing_ = false;
-        result_.headNotUtf8 = true;
-        utf8Bytes_.clear();
-        return;
-      }
+    const bool utf8 = EachSequence(t, [&](std::size_t i, std::size_t n) {
       if (utf8Bytes_.empty()) {
         utf8Line_ = piece.Line;
         utf8Column_ = piece.Column + static_cast<std::int64_t>(i);
         utf8Bytes_ = t.substr(i, n);
       }
-      i += n - 1;
+    });
+    if (!utf8) {
+      // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
+      // pairs into a valid sequence (─┐ is C4 BF).
+      sniffing_ = false;
+      result_.headNotUtf8 = true;
+      utf8Bytes_.clear();
     }
   }
 

@@ -2,6 +2,7 @@
 #include "checker/help_checker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <new>
@@ -254,14 +255,22 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
   const std::size_t ahead = std::size_t{threads} * 4;
   std::vector<PartResult> texts(ahead);
   std::int32_t rest = 0;  // once nothing more is told, the topics from here on are only counted
+  // How many more are told (-1: all) when a chunk begins: it makes at most that many messages.
+  std::atomic<std::int64_t> room{teller.Room()};
   platform::RunPartsInOrder(
       chunks, threads, ahead,
       [&](const platform::PartPlace& place) {
         PartResult& t = texts[place.Part() % ahead];
         t.text.clear();
         t.textFindings.clear();
+        t.untoldWarnings = 0;
+        const std::int64_t most = room.load(std::memory_order_relaxed);
         for (std::int32_t k = firstOf(place.Part()); k < firstOf(place.Part() + 1) && k <= topicCount; ++k) {
           if (!unreached(k)) continue;
+          if (most >= 0 && static_cast<std::int64_t>(t.textFindings.size()) >= most) {
+            ++t.untoldWarnings;
+            continue;
+          }
           Finding f = finding(k);
           if (utf8) {
             f.message = Utf8Message(f.message);
@@ -273,6 +282,8 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
       },
       [&](std::size_t i) {
         teller.TellText(texts[i % ahead]);
+        teller.CountUntold(0, texts[i % ahead].untoldWarnings);
+        room.store(teller.Room(), std::memory_order_relaxed);
         if (teller.Room() != 0) return true;
         rest = firstOf(i + 1);
         return false;

@@ -7,15 +7,21 @@
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
 // registration, start, show, page, list, sorted, picker, terminal, huge, again, copy, escape, find,
-// dump, grep, export, check, open.
+// dump, grep, export, check, checkshuffled, open.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -40,6 +46,8 @@
 #include "ui/picture_box.h"
 #include "ui/scroll_bar.h"
 #include "zavo2/viewer2_config.h"
+
+extern char** environ;
 
 namespace bench {
 namespace {
@@ -676,6 +684,54 @@ void Checker(const Options& o, const DataFile& author, const DataFile& large, co
              runs, rows);
   CheckerRow(o, many, {"--width=10", "--max-errors=0"},
              "`zavocheck --width=10 --max-errors=0`, 10M topics, every warning into /dev/null", 10.0, runs, rows);
+}
+
+// Runs `argv` with its standard output on /dev/null; returns the milliseconds until it ended and
+// sets `peakKiB` to its peak resident memory.
+double TimeAndPeakToDevNull(const std::vector<std::string>& argv, long& peakKiB) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  auto start = Steady::now();
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  double ms = MsSince(start);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  peakKiB = usage.ru_maxrss;
+  return ms;
+}
+
+// zavocheck on names in no order: its time against `wc -l`, its peak memory against the peak of
+// a fresh process that builds the viewer's index and lookup of the same file.
+void CheckerShuffled(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("zavocheck, " + f.label);
+  WarmCache(f.path);
+  std::vector<double> check, wc;
+  long checkPeak = 0;
+  IndexRun index;
+  for (int r = 0; r < runs; ++r) {
+    wc.push_back(TimeWcLines(f.path, nullptr));
+    long peak = 0;
+    check.push_back(TimeAndPeakToDevNull({o.zavocheck, f.path}, peak));
+    checkPeak = std::max(checkPeak, peak);
+    if (r == 0) index = RunIndexChild(f.path);
+  }
+  double ratio = Median(check) / Median(wc);
+  rows.push_back({"`zavocheck`, " + f.label, MsRuns(check), "`wc -l`: " + MsRuns(wc), Format("%.2f×", ratio),
+                  "≤ 2.0× `wc -l`", Check(ratio <= 2.0)});
+  double memory = static_cast<double>(checkPeak) / static_cast<double>(index.peakKiB);
+  rows.push_back({"Peak resident memory of `zavocheck`, " + f.label, Mib(checkPeak * 1024.0),
+                  "the viewer's index and lookup, fresh process: " + Mib(index.peakKiB * 1024.0),
+                  Format("%.2f×", memory), "≤ 2.0× the index", Check(memory <= 2.0)});
 }
 
 void TerminalBytes(const Options& o, const DataFile& f, int pageCells, int runs, std::vector<Row>& rows) {
@@ -1445,6 +1501,12 @@ int Run(const Options& o) {
     Checker(o, Ensure(o.dataDir, "10 MB", "help", Numbered(15000)), large,
             Ensure(o.dataDir, "10M topics", "help", many), o.runs, rows);
   }
+  if (wanted("check") || wanted("checkshuffled")) {
+    HelpFileShape shuffled = Numbered(10000000);
+    shuffled.linesPerTopic = 1;
+    shuffled.shuffledNames = true;
+    CheckerShuffled(o, Ensure(o.dataDir, "10M topics, names shuffled", "help", shuffled), std::min(o.runs, 5), rows);
+  }
   if (wanted("open")) OpenOtherFormats(o, o.runs, rows);
   if (wanted("terminal")) {
     int pageCells = HeadlessViewer(small.path).PageCells();
@@ -1487,13 +1549,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
-      std::fprintf(
-          stderr,
-          "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
-          "                  [--runs N] [--only PARTS]\n"
-          "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
-          "huge, again, copy, escape, find, dump, grep, check, export, sitesearch, open (export700: the 700 MB\n"
-          "file, not in the default run)\n");
+      std::fprintf(stderr,
+                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
+                   "                  [--runs N] [--only PARTS]\n"
+                   "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
+                   "huge, again, copy, escape, find, dump, grep, check (checkshuffled: its 10M shuffled names alone),\n"
+                   "export, sitesearch, open (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "finding_output.h"
 
-#include <charconv>
-
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
@@ -22,32 +20,19 @@ std::size_t PlainRunEnd(std::string_view bytes, std::size_t i) {
 
 }  // namespace
 
-FindingOutput::FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {
-  std::string glyph;
-  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
-    auto byte = static_cast<char>(b);
-    glyph = charset::cp437::ToUtf8(std::string_view(&byte, 1));
-    glyphs_[b][0] = static_cast<char>(glyph.size());
-    for (std::size_t i = 0; i < glyph.size() && i < 3; ++i) glyphs_[b][i + 1] = glyph[i];
-  }
-}
+FindingOutput::FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {}
 
-void FindingOutput::AppendGlyphs(std::string_view bytes, std::string& out) const {
+void FindingOutput::AppendGlyphs(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t run = PlainRunEnd(bytes, i);
     out.append(bytes.data() + i, run - i);
     if (run == bytes.size()) break;
-    const std::array<char, 4>& glyph = glyphs_[static_cast<unsigned char>(bytes[run])];
-    out.append(glyph.data() + 1, static_cast<std::size_t>(glyph[0]));
+    charset::cp437::AppendUtf8(out, charset::cp437::ToCodePoint(static_cast<std::uint8_t>(bytes[run])));
     i = run + 1;
   }
 }
 
-void FindingOutput::Number(std::int64_t n, std::string& out) {
-  char digits[24];
-  auto r = std::to_chars(digits, digits + sizeof digits, n);
-  out.append(digits, r.ptr);
-}
+void FindingOutput::Number(std::int64_t n, std::string& out) { out += std::to_string(n); }
 
 void FindingOutput::JsonString(std::string_view s, std::string& out) {
   const char* hex = "0123456789abcdef";
@@ -116,10 +101,10 @@ void FindingOutput::Visible(std::string_view text, std::string& out) {
 }
 
 void FindingOutput::Format(const Finding& f, std::string& out) const {
-  const bool error = f.Kind == Severity::kError;
+  const bool error = f.kind == Severity::kError;
   // Every byte as its glyph, so no byte of the file acts on the terminal.
   auto shown = [&](std::string_view text, std::string& into) {
-    if (f.Utf8) {
+    if (f.utf8) {
       Visible(text, into);
     } else {
       AppendGlyphs(text, into);
@@ -128,32 +113,32 @@ void FindingOutput::Format(const Finding& f, std::string& out) const {
   if (format_ == OutputFormat::kText) {
     out += file_;
     out += ':';
-    Number(f.Line, out);
+    Number(f.line, out);
     out += ':';
-    Number(f.Column, out);
+    Number(f.column, out);
     out += error ? ": error: " : ": warning: ";
-    shown(f.Message, out);
+    shown(f.message, out);
     out += '\n';
     return;
   }
   out += "{\"file\":";
   JsonString(file_, out);
   out += ",\"line\":";
-  Number(f.Line, out);
+  Number(f.line, out);
   out += ",\"column\":";
-  Number(f.Column, out);
+  Number(f.column, out);
   out += error ? ",\"severity\":\"error\",\"kind\":" : ",\"severity\":\"warning\",\"kind\":";
-  JsonString(KindName(f.Check), out);
+  JsonString(KindName(f.check), out);
   out += ",\"message\":";
   std::string text;
-  shown(f.Message, text);
+  shown(f.message, text);
   JsonString(text, out);
   out += ",\"suggestion\":";
-  if (f.Suggestions.empty()) {
+  if (f.suggestions.empty()) {
     out += "null";
   } else {
     text.clear();
-    shown(f.Suggestions.front(), text);
+    shown(f.suggestions.front(), text);
     JsonString(text, out);
   }
   out += "}\n";

@@ -5,7 +5,6 @@
 // file, and written in order in large pieces: a file of millions of findings costs its
 // formatting once, spread over the threads, not a stream operation per field.
 
-#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -38,9 +37,8 @@ class FindingOutput final : public FindingSink {
   // Appends UTF-8 text of a UTF-8 file with every character that must not reach a terminal
   // as its visible stand-in.
   static void Visible(std::string_view text, std::string& out);
-  // Appends code page 437 `bytes` as UTF-8, every byte as its glyph: runs of plain ASCII as
-  // they are, the other bytes from glyphs_.
-  void AppendGlyphs(std::string_view bytes, std::string& out) const;
+  // Appends code page 437 `bytes` as UTF-8, every byte as its glyph.
+  static void AppendGlyphs(std::string_view bytes, std::string& out);
   static void Number(std::int64_t n, std::string& out);
   static void JsonString(std::string_view s, std::string& out);
   void Spill() {
@@ -52,8 +50,6 @@ class FindingOutput final : public FindingSink {
   OutputFormat format_;
   std::string file_;
   std::string buffer_;
-  // The UTF-8 of every byte's glyph: its length, then up to three bytes.
-  std::array<std::array<char, 4>, 256> glyphs_{};
 };
 
 }  // namespace checker

@@ -51,25 +51,24 @@ const char* BlankName(char c) { return c == '\t' ? "TAB" : "space"; }
 // A file in another encoding shows in its first bytes: they are looked at that far.
 constexpr std::int64_t kEncodingSniff = std::int64_t{64} * 1024;
 
-// The length of the valid UTF-8 sequence of two to four bytes at the start of `s`, or 0.
-std::size_t Utf8SequenceAt(std::string_view s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  auto tail = [&](std::size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
-  unsigned char lead = b(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!tail(1) || !tail(2)) return 0;
-    if (lead == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-    if (lead == 0xED && b(1) > 0x9F) return 0;  // a surrogate
-    return 3;
+// The length of the valid UTF-8 sequence of two to four bytes at `s[i]`, or 0.
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
+  const charset::utf8::Decoded d = charset::utf8::DecodeAt(s, i);
+  return d.valid && d.length >= 2 ? d.length : 0;
+}
+
+// Calls sequence(i, n) for the valid UTF-8 sequence of n >= 2 bytes at each byte `i` of `t` above
+// 127 that starts one; false, at once, for the first that starts none.
+template <typename Sequence>
+bool EachSequence(std::string_view t, const Sequence& sequence) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+    const std::size_t n = Utf8SequenceAt(t, i);
+    if (n == 0) return false;
+    sequence(i, n);
+    i += n - 1;
   }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!tail(1) || !tail(2) || !tail(3)) return 0;
-    if (lead == 0xF0 && b(1) < 0x90) return 0;
-    if (lead == 0xF4 && b(1) > 0x8F) return 0;
-    return 4;
-  }
-  return 0;
+  return true;
 }
 
 std::string Hex(unsigned char byte) {
@@ -90,28 +89,28 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
  public:
   LineChecker(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet)
-      : topics_(context.Index->Topics),
-        index_(*context.Index),
-        near_(*context.Near),
-        options_(*context.Options),
+      : topics_(context.index->Topics),
+        index_(*context.index),
+        near_(*context.near),
+        options_(*context.options),
         plan_(plan),
         result_(result),
-        topicCount_(context.TopicCount),
-        contents_(context.Contents),
-        topicLine_(*context.TopicLine),
-        flags_(*context.Flags),
-        links_(context.LongestName + 1, kShownName),
-        shape_(context.Options->PageWidth, Wanted(FindingKind::kControlByte),
-               context.Encoding == charset::Encoding::kUtf8),
-        utf8_(context.Encoding == charset::Encoding::kUtf8),
-        hintCp437_(context.HintCp437 && plan.Topic == 0),
-        utf8Text_(*context.File),
-        sink_(context.Sink),
+        topicCount_(context.topicCount),
+        contents_(context.contents),
+        topicLine_(*context.topicLine),
+        flags_(*context.flags),
+        links_(context.longestName + 1, kShownName),
+        shape_(context.options->pageWidth, Wanted(FindingKind::kControlByte),
+               context.encoding == charset::Encoding::kUtf8),
+        utf8_(context.encoding == charset::Encoding::kUtf8),
+        hintCp437_(context.hintCp437 && plan.topic == 0),
+        utf8Text_(*context.file),
+        sink_(context.sink),
         outlet_(outlet) {
     checkShape_ = Wanted(FindingKind::kControlByte) || Wanted(FindingKind::kWideLine);
-    sniffing_ = plan.Topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
+    sniffing_ = plan.topic == 0 && !utf8_ && Wanted(FindingKind::kEncoding);
     tailSniffing_ = !utf8_ && Wanted(FindingKind::kEncoding);
-    topic_ = plan.Topic;
+    topic_ = plan.topic;
     pending_.reserve(helpfile::TopicIndex::kFindBatch);
     resolving_.reserve(helpfile::TopicIndex::kFindBatch);
   }
@@ -134,9 +133,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     // them all.)
     LineShape::Seen seen;
     if (checkShape_ && kind_ != Kind::kPreamble) seen = shape_.Feed(piece.text, piece.column, *this);
-    if (tailSniffing_ && seen.High && raw.offset >= kEncodingSniff) TailSniff(raw);
+    if (tailSniffing_ && seen.high && raw.offset >= kEncodingSniff) TailSniff(raw);
     if (watch_) Watch(piece);
-    if (kind_ == Kind::kBody && (seen.Markers || !links_.Idle())) links_.Feed(piece.text, piece.column, *this);
+    if (kind_ == Kind::kBody && (seen.markers || !links_.Idle())) links_.Feed(piece.text, piece.column, *this);
     if (sniffing_) Sniff(piece);
     NoteEnd(raw, piece.line);
     if (piece.lineEnds) EndLine();
@@ -166,11 +165,11 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void Finish() {
     if (sniffing_) SniffEnd();
     Resolve();
-    result_.EndOffset = endOffset_;
-    result_.EndLine = endLine_;
-    result_.EndColumn = endColumn_;
-    if (plan_.End >= 0) {
-      if (topic_ != plan_.NextTopic || nextIsName_ || line_ + 1 != plan_.NextLine) changed_ = true;
+    result_.endOffset = endOffset_;
+    result_.endLine = endLine_;
+    result_.endColumn = endColumn_;
+    if (plan_.end >= 0) {
+      if (topic_ != plan_.nextTopic || nextIsName_ || line_ + 1 != plan_.nextLine) changed_ = true;
     } else {
       if (nextIsName_ && topic_ <= topicCount_) {
         // A marker on the last line: its topic has no name line and no lines.
@@ -182,14 +181,14 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       EndTopic();
       if (topic_ != topicCount_) changed_ = true;
     }
-    if (plan_.Topic == 0 && topicCount_ > 0 && preambleLines_ != topics_.LineCountOf(0)) changed_ = true;
-    result_.Changed = changed_;
+    if (plan_.topic == 0 && topicCount_ > 0 && preambleLines_ != topics_.LineCountOf(0)) changed_ = true;
+    result_.changed = changed_;
   }
 
   // The links of a body line. They are looked up a batch at a time (TopicIndex::FindMany); until
   // then they wait in pending_, in file order, and every other finding first settles them.
   void OnLink(std::int64_t column, std::string_view text, std::size_t length) override {
-    ++result_.Links;
+    ++result_.links;
     column = Col(line_, column);
     if (text.size() < length) {
       // Longer than any name: only its start was kept.
@@ -203,7 +202,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   }
 
   void OnEmptyLink(std::int64_t column) override {
-    ++result_.Links;
+    ++result_.links;
     Error(FindingKind::kEmptyLink, line_, column, "empty link: no topic name between \x11 and \x10");
   }
 
@@ -219,11 +218,11 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
  private:
   struct PendingLink {
-    std::int64_t Line;
-    std::int64_t Column;
-    std::int64_t Topic;
-    std::size_t TextAt;  // in pendingText_
-    std::size_t TextLength;
+    std::int64_t line;
+    std::int64_t column;
+    std::int64_t topic;
+    std::size_t textAt;  // in pendingText_
+    std::size_t textLength;
   };
 
   void Resolve() {
@@ -234,15 +233,15 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     std::int32_t found[helpfile::TopicIndex::kFindBatch];
     const std::size_t count = resolving_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].TextAt, resolving_[i].TextLength);
+      texts[i] = std::string_view(resolvingText_).substr(resolving_[i].textAt, resolving_[i].textLength);
     }
     index_.FindMany(texts, count, found);
     for (std::size_t i = 0; i < count; ++i) {
       const PendingLink& link = resolving_[i];
       if (found[i] != 0) {
-        Record(link.Topic, found[i]);
+        Record(link.topic, found[i]);
       } else {
-        BrokenLink(link.Line, link.Column, texts[i], false);
+        BrokenLink(link.line, link.column, texts[i], false);
       }
     }
     resolving_.clear();
@@ -252,7 +251,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Topic `from` links to topic `to`.
   void Record(std::int64_t from, std::int32_t to) {
     if (from > topicCount_) return;
-    result_.Targets.emplace_back(static_cast<std::int32_t>(from), to);
+    result_.targets.emplace_back(static_cast<std::int32_t>(from), to);
   }
 
   // `cut`: only the start of the text was kept.
@@ -352,7 +351,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (shape_.WideAt() != 0 && Wanted(FindingKind::kWideLine) && !Untold(Severity::kWarning)) {
       Warning(FindingKind::kWideLine, line_, shape_.WideAt(),
               "line is " + std::to_string(shape_.Width()) + " columns wide, wider than the page's " +
-                  std::to_string(options_.PageWidth) + ": the rest is seen only by scrolling right");
+                  std::to_string(options_.pageWidth) + ": the rest is seen only by scrolling right");
     }
   }
 
@@ -366,7 +365,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       changed_ = true;
       return;
     }
-    if (plan_.OwnsTopicLines) {
+    if (plan_.ownsTopicLines) {
       topicLine_[topic_] = line_;
     } else if (topicLine_[topic_] != line_) {
       changed_ = true;
@@ -400,7 +399,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       return;
     }
     // A second topic of a name: links find the first.
-    if (std::int32_t first = index_.Find(name); first != topic_) {
+    if ((flags_[topic_] & kRepeated) != 0) {
+      const std::int32_t first = index_.Find(name);
       flags_[topic_] |= kNotListed;
       Warning(FindingKind::kDuplicateName, line_, 1,
               "a second topic named " + Quote(name) +
@@ -414,25 +414,17 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
               "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
                   " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
     }
-    bool leading = IsBlank(name.front());
-    bool trailing = IsBlank(name.back());
-    if (TrimBlanks(name).empty()) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " is nothing but blanks: links must repeat them exactly");
-    } else if (leading && trailing) {
-      Warning(FindingKind::kNameBlanks, line_, 1,
-              "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + " and ends with a " +
-                  BlankName(name.back()) + ": links must repeat them exactly");
-    } else if (leading) {
-      Warning(
-          FindingKind::kNameBlanks, line_, 1,
-          "topic name " + Quote(name) + " begins with a " + BlankName(name.front()) + ": links must repeat it exactly");
-    } else if (trailing) {
-      auto column = static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
-      Warning(
-          FindingKind::kNameBlanks, line_, column,
-          "topic name " + Quote(name) + " ends with a " + BlankName(name.back()) + ": links must repeat it exactly");
-    }
+    const bool leading = IsBlank(name.front());
+    const bool trailing = IsBlank(name.back());
+    if (!leading && !trailing) return;
+    const bool blank = TrimBlanks(name).empty();
+    std::string how = blank ? " is nothing but blanks" : "";
+    if (!blank && leading) how = std::string(" begins with a ") + BlankName(name.front()) + (trailing ? " and" : "");
+    if (!blank && trailing) how += std::string(" ends with a ") + BlankName(name.back());
+    const auto column = leading ? 1 : static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
+    Warning(FindingKind::kNameBlanks, line_, column,
+            "topic name " + Quote(name) + how + ": links must repeat " + (leading && trailing ? "them" : "it") +
+                " exactly");
   }
 
   // A line that is text but reads like a marker: indented, in other letter case, or with text after it.
@@ -474,8 +466,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
   // have ask this before they make their message.
   bool Untold(Severity kind) {
-    if (options_.MaxTold == 0 || static_cast<std::int64_t>(result_.ToldCount()) < options_.MaxTold) return false;
-    ++(kind == Severity::kError ? result_.UntoldErrors : result_.UntoldWarnings);
+    if (options_.maxTold == 0 || static_cast<std::int64_t>(result_.ToldCount()) < options_.maxTold) return false;
+    ++(kind == Severity::kError ? result_.untoldErrors : result_.untoldWarnings);
     return true;
   }
 
@@ -486,22 +478,22 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (utf8_) message = Utf8Message(message);
     Finding f{line, column, kind, std::move(message), what, std::move(suggestions), utf8_};
     if (sink_ != nullptr) {
-      sink_->Format(f, result_.Text);
-      result_.TextFindings.push_back({result_.Text.size(), kind});
+      sink_->Format(f, result_.text);
+      result_.textFindings.push_back({result_.text.size(), kind});
     } else {
-      result_.Told.push_back(std::move(f));
+      result_.told.push_back(std::move(f));
     }
-    const std::size_t held = result_.Told.size() + result_.TextFindings.size();
+    const std::size_t held = result_.told.size() + result_.textFindings.size();
     if (outlet_ != nullptr && held >= kPartFindingsHeld) {
       (*outlet_)(result_);
-      result_.HandedOn += held;
-      result_.Told.clear();
-      result_.Text.clear();
-      result_.TextFindings.clear();
+      result_.handedOn += held;
+      result_.told.clear();
+      result_.text.clear();
+      result_.textFindings.clear();
     }
   }
 
-  bool Wanted(FindingKind what) const { return (options_.Disabled & KindBit(what)) == 0; }
+  bool Wanted(FindingKind what) const { return (options_.disabled & KindBit(what)) == 0; }
 
   // The control bytes of the line, told once for the line.
   void ControlBytes() {
@@ -548,18 +540,18 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       if (hintCp437_) {
         hintCp437_ = false;
         if (Wanted(FindingKind::kLooksCp437)) {
-          Emit(FindingKind::kLooksCp437, line_, bad.Column, Severity::kWarning,
+          Emit(FindingKind::kLooksCp437, line_, bad.column, Severity::kWarning,
                "the file is read as UTF-8 (--encoding=utf-8), but its first 64 KiB are not UTF-8: it looks like "
                "code page 437 (convert it: iconv -f CP437 -t UTF-8)");
         }
       }
       if (!Wanted(FindingKind::kInvalidUtf8) || Untold(Severity::kWarning)) continue;
-      std::string message = "invalid UTF-8: byte " + Hex(bad.Byte) +
+      std::string message = "invalid UTF-8: byte " + Hex(bad.byte) +
                             " is no part of a character: the viewers show it as U+FFFD (\xEF\xBF\xBD)";
       if (k + 1 == invalid_.size() && invalidMore_ > 0) {
         message += " (" + std::to_string(invalidMore_) + " more on this line)";
       }
-      Emit(FindingKind::kInvalidUtf8, line_, bad.Column, Severity::kWarning, std::move(message));
+      Emit(FindingKind::kInvalidUtf8, line_, bad.column, Severity::kWarning, std::move(message));
     }
     invalid_.clear();
     invalidMore_ = 0;
@@ -588,21 +580,16 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // of a valid UTF-8 sequence, and how many such sequences there are.
   void TailSniff(const helpfile::LinePiece& raw) {
     std::string_view t = raw.text;
-    std::size_t i = 0;
-    for (; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t.substr(i));
-      if (n == 0) {
-        tailSniffing_ = false;
-        result_.TailNotUtf8 = true;
-        return;
+    const bool utf8 = EachSequence(t, [&](std::size_t i, std::size_t n) {
+      if (result_.tailSequences++ == 0) {
+        result_.tailLine = raw.line;
+        result_.tailColumn = raw.column + static_cast<std::int64_t>(i);
+        result_.tailBytes = std::string(t.substr(i, n));
       }
-      if (result_.TailSequences++ == 0) {
-        result_.TailLine = raw.line;
-        result_.TailColumn = raw.column + static_cast<std::int64_t>(i);
-        result_.TailBytes = std::string(t.substr(i, n));
-      }
-      i += n - 1;
+    });
+    if (!utf8) {
+      tailSniffing_ = false;
+      result_.tailNotUtf8 = true;
     }
   }
 
@@ -616,28 +603,24 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (piece.offset == 0 && t.size() >= 2 &&
         ((t[0] == '\xff' && t[1] == '\xfe') || (t[0] == '\xfe' && t[1] == '\xff'))) {
       sniffing_ = false;
-      result_.HeadWarned = true;
+      result_.headWarned = true;
       Warning(FindingKind::kEncoding, piece.line, 1,
               "the file begins with a UTF-16 byte order mark: the viewers read code page 437, one byte a character");
       return;
     }
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-      std::size_t n = Utf8SequenceAt(t.substr(i));
-      if (n == 0) {
-        // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
-        // pairs into a valid sequence (─┐ is C4 BF).
-        sniffing_ = false;
-        result_.HeadNotUtf8 = true;
-        utf8Bytes_.clear();
-        return;
-      }
+    const bool utf8 = EachSequence(t, [&](std::size_t i, std::size_t n) {
       if (utf8Bytes_.empty()) {
         utf8Line_ = piece.line;
         utf8Column_ = piece.column + static_cast<std::int64_t>(i);
         utf8Bytes_ = t.substr(i, n);
       }
-      i += n - 1;
+    });
+    if (!utf8) {
+      // A byte that is no part of UTF-8: code page 437 after all, whose box drawing often
+      // pairs into a valid sequence (─┐ is C4 BF).
+      sniffing_ = false;
+      result_.headNotUtf8 = true;
+      utf8Bytes_.clear();
     }
   }
 
@@ -645,7 +628,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   void SniffEnd() {
     sniffing_ = false;
     if (utf8Bytes_.empty()) return;
-    result_.HeadWarned = true;
+    result_.headWarned = true;
     Warning(FindingKind::kEncoding, utf8Line_, utf8Column_,
             "the file looks like UTF-8: these bytes are one character in UTF-8, but the viewers read code page "
             "437 and show '" +
@@ -676,8 +659,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   const FindingSink* sink_;
   const PartOutlet* outlet_;
   struct Invalid {
-    std::int64_t Column;  // in characters
-    unsigned char Byte;
+    std::int64_t column;  // in characters
+    unsigned char byte;
   };
   static constexpr std::size_t kKeptInvalid = 4096;
   std::vector<Invalid> invalid_;  // of the current line
@@ -716,15 +699,15 @@ constexpr std::size_t kPartBlock = std::size_t{256} << 10;
 void CheckPart(const FileContext& context, const PartPlan& plan, PartResult& result, const PartOutlet* outlet) {
   try {
     LineChecker checker(context, plan, result, outlet);
-    const std::size_t block = std::min(context.Options->BlockSize, kPartBlock);
-    switch (helpfile::ReadLinePieces(*context.File, plan.Begin, plan.End, plan.Line, block, checker)) {
+    const std::size_t block = std::min(context.options->blockSize, kPartBlock);
+    switch (helpfile::ReadLinePieces(*context.file, plan.begin, plan.end, plan.line, block, checker)) {
       case helpfile::HelpFile::Status::kOk: break;
-      case helpfile::HelpFile::Status::kNoMemory: result.Failed = PartResult::Failure::kNoMemory; return;
-      default: result.Failed = PartResult::Failure::kReadError; return;
+      case helpfile::HelpFile::Status::kNoMemory: result.failed = PartResult::Failure::kNoMemory; return;
+      default: result.failed = PartResult::Failure::kReadError; return;
     }
     checker.Finish();
   } catch (const std::bad_alloc&) {
-    result.Failed = PartResult::Failure::kNoMemory;
+    result.failed = PartResult::Failure::kNoMemory;
   }
 }
 

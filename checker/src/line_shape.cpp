@@ -30,6 +30,8 @@ bool HasHighByte(std::string_view text) {
 
 void LineShape::Low(unsigned char byte, std::int64_t at, ControlByteEvents& events) {
   if (byte == '\t') {
+    // The TAB at 1-based position width + 1 fills up to the next multiple of the tab stop; blank
+    // columns past the page hide nothing, so only a byte after them makes the line wide.
     auto stop = static_cast<std::int64_t>(helpfile::kTabStop);
     width_ += stop - (width_ + 1) % stop;
     return;
@@ -91,20 +93,11 @@ LineShape::Seen LineShape::FeedBytes(std::string_view text, std::int64_t column,
   auto low = [&](const char* q) {
     Plain(q - plain, column + (plain - base));
     auto byte = static_cast<unsigned char>(*q);
-    std::int64_t at = column + (q - base);
-    if (byte == kStart || byte == kEnd) seen.Markers = true;
-    if (byte == '\t') {
-      // The TAB at 1-based position width + 1 fills up to the next multiple of the tab stop; blank
-      // columns past the page hide nothing, so only a byte after them makes the line wide.
-      auto stop = static_cast<std::int64_t>(helpfile::kTabStop);
-      width_ += stop - (width_ + 1) % stop;
-    } else {
-      Plain(1, at);
-      if (controls_ && byte != kStart && byte != kEnd) events.OnControlByte(at, byte);
-    }
+    if (byte == kStart || byte == kEnd) seen.markers = true;
+    Low(byte, column + (q - base), events);
     plain = q + 1;
   };
-  seen.High = HasHighByte(text);
+  seen.high = HasHighByte(text);
   auto isLow = [](char c) { return static_cast<unsigned char>(c) < 32; };
   for (const char* p = std::find_if(base, end, isLow); p != end; p = std::find_if(p + 1, end, isLow)) low(p);
   Plain(end - plain, column + (plain - base));

@@ -32,8 +32,8 @@ class LineShape {
   }
   // What a piece holds, seen on the way: the line's other readers skip a piece without their bytes.
   struct Seen {
-    bool Markers = true;  // a link marker
-    bool High = true;     // a byte above 127
+    bool markers = true;  // a link marker
+    bool high = true;     // a byte above 127
   };
   // The next bytes of the line, the first at the 1-based byte `column`.
   Seen Feed(std::string_view text, std::int64_t column, ControlByteEvents& events);

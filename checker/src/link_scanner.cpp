@@ -28,20 +28,6 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
     if (keeping) Append(p, q);
     if (q == end) break;
     std::int64_t c = column + (q - base);
-    if (*q == kLinkStart && !keeping) {
-      // The usual link, whole within the piece, needs no copy of its text.
-      const char* r = FindMarker(q + 1, end);
-      if (r < end && *r == kLinkEnd) {
-        if (r == q + 1) {
-          events.OnEmptyLink(c);
-        } else {
-          auto length = static_cast<std::size_t>(r - q - 1);
-          events.OnLink(c, std::string_view(q + 1, length > limit_ ? shown_ : length), length);
-        }
-        p = r + 1;
-        continue;
-      }
-    }
     if (*q == kLinkStart) {
       // A ◄ inside an open link is part of that link's text, and starts one of its own.
       if (keeping) {
@@ -61,7 +47,7 @@ void LinkScanner::Feed(std::string_view text, std::int64_t column, LinkEvents& e
 }
 
 void LinkScanner::EndOpenLinks(LinkEvents& events) {
-  for (const Open& o : open_) events.OnUnclosed(o.Column);
+  for (const Open& o : open_) events.OnUnclosed(o.column);
   open_.clear();
   firstKept_ = 0;
   text_.clear();
@@ -73,16 +59,16 @@ void LinkScanner::Append(const char* from, const char* to) {
   text_.append(from, to);
   std::int64_t endColumn = textColumn_ + static_cast<std::int64_t>(text_.size());
   std::size_t k = firstKept_;
-  while (k < open_.size() && endColumn - (open_[k].Column + 1) > static_cast<std::int64_t>(limit_)) {
+  while (k < open_.size() && endColumn - (open_[k].column + 1) > static_cast<std::int64_t>(limit_)) {
     Open& o = open_[k];
-    o.Prefix = text_.substr(static_cast<std::size_t>(o.Column + 1 - textColumn_), shown_);
-    o.TooLong = true;
+    o.prefix = text_.substr(static_cast<std::size_t>(o.column + 1 - textColumn_), shown_);
+    o.tooLong = true;
     ++k;
   }
   if (k == firstKept_) return;
   firstKept_ = k;
   if (k < open_.size()) {
-    auto drop = static_cast<std::size_t>(open_[k].Column + 1 - textColumn_);
+    auto drop = static_cast<std::size_t>(open_[k].column + 1 - textColumn_);
     text_.erase(0, drop);
     textColumn_ += static_cast<std::int64_t>(drop);
   } else {
@@ -94,14 +80,14 @@ void LinkScanner::Append(const char* from, const char* to) {
 // A ► at `column` ends every open link.
 void LinkScanner::Close(std::int64_t column, LinkEvents& events) {
   for (const Open& o : open_) {
-    auto length = static_cast<std::size_t>(column - o.Column - 1);
-    if (o.TooLong) {
-      events.OnLink(o.Column, o.Prefix, length);
+    auto length = static_cast<std::size_t>(column - o.column - 1);
+    if (o.tooLong) {
+      events.OnLink(o.column, o.prefix, length);
     } else if (length == 0) {
-      events.OnEmptyLink(o.Column);
+      events.OnEmptyLink(o.column);
     } else {
-      auto at = static_cast<std::size_t>(o.Column + 1 - textColumn_);
-      events.OnLink(o.Column, std::string_view(text_).substr(at, length), length);
+      auto at = static_cast<std::size_t>(o.column + 1 - textColumn_);
+      events.OnLink(o.column, std::string_view(text_).substr(at, length), length);
     }
   }
   open_.clear();

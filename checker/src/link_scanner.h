@@ -48,9 +48,9 @@ class LinkScanner {
 
  private:
   struct Open {
-    std::int64_t Column;  // of its ◄
-    bool TooLong;
-    std::string Prefix;  // the text's first bytes, once it is too long
+    std::int64_t column;  // of its ◄
+    bool tooLong;
+    std::string prefix;  // the text's first bytes, once it is too long
   };
 
   void EndOpenLinks(LinkEvents& events);

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   checker::CommandSetting setting;
-  setting.StandardInputIsPipe = platform::StandardInputIsPipe();
+  setting.standardInputIsPipe = platform::StandardInputIsPipe();
   int status = checker::ZavocheckMain(args, std::cout, std::cerr, setting);
   return platform::FinishStandardOutput("zavocheck", status);
 }

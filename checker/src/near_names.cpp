@@ -75,28 +75,28 @@ template <typename DistanceOf>
 std::vector<std::string> Nearest(const helpfile::TopicIndex& index, std::size_t count, std::size_t limit,
                                  DistanceOf distanceOf) {
   struct Near {
-    std::size_t Distance;
-    std::int32_t Topic;
+    std::size_t distance;
+    std::int32_t topic;
   };
   std::vector<Near> nearest;  // sorted, at most `count`
   const auto topics = static_cast<std::int32_t>(index.TopicNames.size()) - 1;
   for (std::int32_t k = 1; k <= topics; ++k) {
     std::string_view name = index.TopicNames[static_cast<std::size_t>(k)];
     if (name.empty()) continue;
-    if (count == 0 || (nearest.size() == count && nearest.back().Distance == 0)) break;
+    if (count == 0 || (nearest.size() == count && nearest.back().distance == 0)) break;
     // Once `count` are found, only a nearer name takes a place.
-    std::size_t bound = nearest.size() == count ? nearest.back().Distance - 1 : limit;
+    std::size_t bound = nearest.size() == count ? nearest.back().distance - 1 : limit;
     std::size_t d = distanceOf(k, name, bound);
     if (d > bound) continue;
     if (index.Find(name) != k) continue;
     auto at = std::upper_bound(nearest.begin(), nearest.end(), d,
-                               [](std::size_t v, const Near& n) { return v < n.Distance; });
+                               [](std::size_t v, const Near& n) { return v < n.distance; });
     nearest.insert(at, Near{d, k});
     if (nearest.size() > count) nearest.pop_back();
   }
   std::vector<std::string> out;
   out.reserve(nearest.size());
-  for (const Near& n : nearest) out.emplace_back(index.TopicNames[static_cast<std::size_t>(n.Topic)]);
+  for (const Near& n : nearest) out.emplace_back(index.TopicNames[static_cast<std::size_t>(n.topic)]);
   return out;
 }
 
@@ -105,36 +105,6 @@ std::uint64_t ByteMark(std::string_view upperCased) {
   for (char c : upperCased) mark |= std::uint64_t{1} << (static_cast<std::uint8_t>(c) & 63);
   return mark;
 }
-
-// How many of each byte a folded link text holds: a bound on its distance from a name that takes
-// a fraction of the table's work. Each step of an alignment (an insertion, a deletion, a
-// substitution, a swap) leaves at most one more byte of either side without its like on the
-// other, so the distance is at least the larger count of bytes left so.
-class CharacterCounts {
- public:
-  explicit CharacterCounts(std::string_view text) : size_(text.size()) {
-    for (char c : text) ++counts_[static_cast<std::uint8_t>(c)];
-  }
-
-  std::size_t LeastDistance(std::string_view name) {
-    taken_.clear();
-    for (char c : name) {
-      std::uint32_t& n = counts_[static_cast<std::uint8_t>(c)];
-      if (n > 0) {
-        --n;
-        taken_.push_back(c);
-      }
-    }
-    for (char c : taken_) ++counts_[static_cast<std::uint8_t>(c)];  // put back what the name took
-    const std::size_t matched = taken_.size();
-    return std::max(size_ - matched, name.size() - matched);
-  }
-
- private:
-  std::size_t size_;
-  std::uint32_t counts_[256] = {};
-  std::string taken_;
-};
 
 }  // namespace
 
@@ -175,19 +145,17 @@ std::vector<std::string> NearNames::Of(std::string_view text, std::size_t count)
   };
   std::string wanted, candidate;
   fold(text, wanted);
-  CharacterCounts counts(wanted);
   const std::vector<std::uint64_t>& marks = Marks();
   const std::uint64_t mark = ByteMark(wanted);
   return Nearest(index_, count, NearDistanceLimit(wanted.size()),
                  [&](std::int32_t k, std::string_view name, std::size_t bound) {
                    std::size_t ln = name.size();
                    if ((ln > wanted.size() ? ln - wanted.size() : wanted.size() - ln) > bound) return bound + 1;
-                   // The cheap bounds first: which bytes each holds, then how many of each.
+                   // The cheap bound first: which bytes each holds.
                    if (static_cast<std::size_t>(std::popcount(mark ^ marks[static_cast<std::size_t>(k)])) > 2 * bound) {
                      return bound + 1;
                    }
                    fold(name, candidate);
-                   if (counts.LeastDistance(candidate) > bound) return bound + 1;
                    return NameDistance(wanted, candidate, bound);
                  });
 }

@@ -86,12 +86,12 @@ std::int64_t Utf8Line::CharColumn(std::int64_t column) const {
   }
   // In an earlier piece: counted again from the file, from the start of that piece.
   auto mark = std::upper_bound(marks_.begin(), marks_.end(), column,
-                               [](std::int64_t c, const Mark& m) { return c < m.Column; });
+                               [](std::int64_t c, const Mark& m) { return c < m.column; });
   if (mark == marks_.begin()) return column;
   --mark;
-  std::int64_t at = mark->Column;
-  std::int64_t chars = mark->Chars;
-  std::int64_t offset = mark->Offset;
+  std::int64_t at = mark->column;
+  std::int64_t chars = mark->chars;
+  std::int64_t offset = mark->offset;
   constexpr std::size_t kBlock = 1 << 16;
   std::string block(kBlock, '\0');
   while (at < column) {

@@ -34,9 +34,9 @@ class Utf8Line {
 
  private:
   struct Mark {
-    std::int64_t Column;  // folded byte column of a piece's first byte
-    std::int64_t Chars;   // characters of the line before it
-    std::int64_t Offset;  // its first byte in the file
+    std::int64_t column;  // folded byte column of a piece's first byte
+    std::int64_t chars;   // characters of the line before it
+    std::int64_t offset;  // its first byte in the file
   };
 
   const platform::ReadOnlyFile& file_;

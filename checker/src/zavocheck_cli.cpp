@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/zavocheck_cli.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -97,18 +98,18 @@ std::optional<std::int64_t> Number(std::string_view text, std::int64_t least) {
 }
 
 struct Options {
-  CheckOptions Check;
-  std::vector<std::string> ShownNames;  // the search-only names as given, for messages
-  std::vector<std::string> Files;
-  bool WarningsAreErrors = false;
-  std::int64_t MaxErrors = kDefaultMaxErrors;
-  OutputFormat Format = OutputFormat::kText;
+  CheckOptions check;
+  std::vector<std::string> shownNames;  // the search-only names as given, for messages
+  std::vector<std::string> files;
+  bool warningsAreErrors = false;
+  std::int64_t maxErrors = kDefaultMaxErrors;
+  OutputFormat format = OutputFormat::kText;
 };
 
 // -W's argument: error, KIND or no-KIND.
 std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
   if (v == "error") {
-    o.WarningsAreErrors = true;
+    o.warningsAreErrors = true;
     return std::nullopt;
   }
   bool off = v.rfind("no-", 0) == 0;
@@ -118,9 +119,9 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
   if (!IsWarningKind(*kind))
     return "-W: '" + platform::VisibleControls(name) + "' is an error, which cannot be turned off";
   if (off) {
-    o.Check.Disabled |= KindBit(*kind);
+    o.check.disabled |= KindBit(*kind);
   } else {
-    o.Check.Disabled &= ~KindBit(*kind);
+    o.check.disabled &= ~KindBit(*kind);
   }
   return std::nullopt;
 }
@@ -129,36 +130,36 @@ std::optional<std::string> ApplyWarning(const std::string& v, Options& o) {
 std::optional<std::string> Apply(const options::Given& g, Options& o) {
   const std::string& v = g.value;
   switch (g.id) {
-    case kWerror: o.WarningsAreErrors = true; break;
+    case kWerror: o.warningsAreErrors = true; break;
     case kSearchOnly:
       // Names on the command line are UTF-8; the file's are code page 437.
-      o.Check.SearchOnly.push_back(charset::cp437::FromUtf8(v));
-      o.Check.SearchOnlyUtf8.push_back(v);
-      o.ShownNames.push_back(v);
+      o.check.searchOnly.push_back(charset::cp437::FromUtf8(v));
+      o.check.searchOnlyUtf8.push_back(v);
+      o.shownNames.push_back(v);
       break;
     case kEncoding: {
       auto e = charset::ParseEncodingName(v);
       if (!e) return "--encoding: '" + platform::VisibleControls(v) + "' is neither cp437 nor utf-8";
-      o.Check.Encoding = *e;
+      o.check.encoding = *e;
       break;
     }
     case kWidth: {
       auto n = Number(v, 1);
       if (!n) return "--width: '" + platform::VisibleControls(v) + "' is not a number of columns of at least 1";
-      o.Check.PageWidth = *n;
+      o.check.pageWidth = *n;
       break;
     }
     case kMaxErrors: {
       auto n = Number(v, 0);
       if (!n) return "--max-errors: '" + platform::VisibleControls(v) + "' is not a number of 0 or more";
-      o.MaxErrors = *n;
+      o.maxErrors = *n;
       break;
     }
     case kFormat:
       if (v == "json") {
-        o.Format = OutputFormat::kJson;
+        o.format = OutputFormat::kJson;
       } else if (v == "text") {
-        o.Format = OutputFormat::kText;
+        o.format = OutputFormat::kText;
       } else {
         return "--format: '" + platform::VisibleControls(v) + "' is neither text nor json";
       }
@@ -185,13 +186,69 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   for (const options::Given& g : parsed.options) {
     if (auto wrong = Apply(g, o)) return wrong;
   }
-  o.Files = parsed.operands;
+  o.files = parsed.operands;
   return std::nullopt;
 }
 
 }  // namespace
 
 options::OptionTable ZavocheckOptions() { return kOptions; }
+
+namespace {
+
+// Where the findings and summaries of the files go, and what the files found of the search-only names.
+struct Reporting {
+  const Options& o;
+  FindingOutput& findings;
+  std::ostream& err;
+  std::vector<bool> found;
+  std::optional<std::string> spooled;  // standard input is read once, for every '-'
+
+  // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
+  void Note(const std::string& line) {
+    if (o.format == OutputFormat::kJson) {
+      findings.Flush();
+      err << line << '\n';
+    } else {
+      findings.Line(line);
+    }
+  }
+  // A file that could not be read: status 2.
+  int Unreadable(const std::string& shownFile, const std::string& reason) {
+    findings.Flush();
+    err << "zavocheck: " << shownFile << ": " << reason << '\n';
+    return 2;
+  }
+
+  // Checks the FILE operand `file`; returns its exit status.
+  int Check(const std::string& file) {
+    const bool fromInput = file == "-";
+    const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
+    std::string path = file;
+    if (fromInput) {
+      if (!spooled) {
+        std::string error;
+        auto spool = platform::SpoolStandardInput(&error);
+        if (!spool) return Unreadable(shownFile, platform::VisibleControls(error));
+        spooled = *spool;
+      }
+      path = *spooled;
+    }
+    findings.SetFile(shownFile);
+    CheckResult r = CheckHelpFile(path, o.check, findings);
+    if (r.status != CheckResult::Outcome::kChecked) return Unreadable(shownFile, r.reason);
+    if (r.untold > 0) {
+      Note(shownFile + ": " + Count(r.untold, "more finding") +
+           " not shown (--max-errors=" + std::to_string(o.maxErrors) + ")");
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.searchOnlyFound[i];
+    Note(shownFile + ": " + Count(r.topics, "topic") + ", " + Count(r.links, "link") + ", " + Count(r.errors, "error") +
+         ", " + Count(r.warnings, "warning"));
+    return r.errors > 0 || (o.warningsAreErrors && r.warnings > 0) ? 1 : 0;
+  }
+};
+
+}  // namespace
 
 int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   const CommandSetting& setting) {
@@ -206,71 +263,28 @@ int ZavocheckMain(const std::vector<std::string>& args, std::ostream& out, std::
     out << text;
     return 0;
   }
-  if (o.Files.empty()) {
-    if (!setting.StandardInputIsPipe) {
+  if (o.files.empty()) {
+    if (!setting.standardInputIsPipe) {
       err << "zavocheck: no file to check (see --help)\n";
       return 2;
     }
-    o.Files.emplace_back("-");
+    o.files.emplace_back("-");
   }
-  o.Check.MaxTold = o.MaxErrors;
+  o.check.maxTold = o.maxErrors;
 
-  const bool json = o.Format == OutputFormat::kJson;
-  // Summaries and counts of findings not shown: with the findings in text, beside them in JSON.
-  FindingOutput findings(out, o.Format);
-  auto note = [&](const std::string& line) {
-    if (json) {
-      findings.Flush();
-      err << line << '\n';
-    } else {
-      findings.Line(line);
-    }
-  };
+  FindingOutput findings(out, o.format);
+  Reporting reporting{o, findings, err, std::vector<bool>(o.check.searchOnly.size(), false), std::nullopt};
   int status = 0;
-  std::vector<bool> found(o.Check.SearchOnly.size(), false);
-  std::optional<std::string> spooled;  // standard input is read once, for every '-'
-  for (const std::string& file : o.Files) {
-    const bool fromInput = file == "-";
-    const std::string shownFile = fromInput ? std::string(kStandardInputName) : platform::VisibleControls(file);
-    std::string path = file;
-    if (fromInput) {
-      if (!spooled) {
-        std::string error;
-        auto spool = platform::SpoolStandardInput(&error);
-        if (!spool) {
-          findings.Flush();
-          err << "zavocheck: " << shownFile << ": " << platform::VisibleControls(error) << '\n';
-          status = 2;
-          continue;
-        }
-        spooled = *spool;
-      }
-      path = *spooled;
-    }
-    findings.SetFile(shownFile);
-    CheckResult r = CheckHelpFile(path, o.Check, findings);
-    const std::int64_t hidden = r.Untold;
-    if (r.Status != CheckResult::Outcome::kChecked) {
-      findings.Flush();
-      err << "zavocheck: " << shownFile << ": " << r.Reason << '\n';
-      status = 2;
-      continue;
-    }
-    if (hidden > 0) {
-      note(shownFile + ": " + Count(hidden, "more finding") +
-           " not shown (--max-errors=" + std::to_string(o.MaxErrors) + ")");
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) found[i] = found[i] || r.SearchOnlyFound[i];
-    note(shownFile + ": " + Count(r.Topics, "topic") + ", " + Count(r.Links, "link") + ", " + Count(r.Errors, "error") +
-         ", " + Count(r.Warnings, "warning"));
-    if (status == 0 && (r.Errors > 0 || (o.WarningsAreErrors && r.Warnings > 0))) status = 1;
+  for (const std::string& file : o.files) {
+    const int one = reporting.Check(file);
+    if (one == 2 || status == 0) status = std::max(status, one);
   }
   findings.Flush();
   bool allRead = status != 2;
-  for (std::size_t i = 0; i < found.size(); ++i) {
+  for (std::size_t i = 0; i < reporting.found.size(); ++i) {
     // Only a name that none of the files has is a mistake: each file may have its own.
-    if (!found[i] && allRead) {
-      err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.ShownNames[i])
+    if (!reporting.found[i] && allRead) {
+      err << "zavocheck: --search-only: no topic named '" << platform::VisibleControls(o.shownNames[i])
           << "' in the files checked\n";
       status = 2;
     }

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <limits>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "charset/cp437.h"
 #include "name_folding.h"
+#include "platform/part_runner.h"
 #include "topic_order.h"
 
 namespace helpfile {
@@ -109,44 +113,71 @@ void TopicIndex::FindMany(const std::string_view* names, std::size_t count, std:
   }
 }
 
+// Fewer names than this are hashed and filled in by one thread; more, a part of them a thread.
+constexpr std::size_t kLookupPart = std::size_t{1} << 16;
+
 void TopicIndex::BuildLookup() const {
   if (HasLookup()) return;
   slots_ = MappedArray<std::uint64_t>();
+  repeated_.clear();
   lookupBuilt_ = false;
   const std::size_t n = TopicNames.size();
   if (n == 0 || n - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
   try {
     slots_.Assign(std::bit_ceil(n + n / 2));
-    const std::size_t mask = slots_.size() - 1;
-    // The hashes first, in the order of the names, then the slots: a loop of nothing but
-    // inserts keeps many of its trips to memory under way at once (zavocheck on the 10M-topic
-    // bench file: a third less time).
-    PodArray<std::uint32_t> hashes;
-    hashes.reserve(n);
-    TopicNames.FindIf(1, n, [&](std::string_view name) {
-      hashes.push_back(TopicNameHash(name, encoding));
-      return false;
-    });
-    for (std::uint32_t k = 1; k < n; ++k) {
-      const std::uint32_t hash = hashes[k - 1];
-      for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-        const std::uint64_t slot = slots_[s];
-        if (slot == 0) {
-          slots_[s] = std::uint64_t{hash} << 32 | k;
-          break;
-        }
-        // A name an earlier topic has is left out: Find gives the first.
-        if (slot >> 32 == hash &&
-            TopicNamesEqual(TopicNames[static_cast<std::uint32_t>(slot)], TopicNames[k], encoding)) {
-          break;
-        }
+    const std::size_t parts = (n - 1 + kLookupPart - 1) / kLookupPart;
+    std::vector<std::vector<std::uint32_t>> repeats(parts);
+    // Each part hashes its names in order, then fills in their slots: a loop of nothing but
+    // inserts keeps many of its trips to memory under way at once. The parts fill in at once,
+    // a slot taken by compare-and-swap; of two topics of one name the earlier keeps the slot,
+    // as Find gives the first, and the later is a repeat.
+    platform::RunParts(parts, parts > 1 ? platform::PartThreads(parts, 16) : 1, [&](std::size_t part, unsigned) {
+      const std::size_t first = 1 + part * kLookupPart;
+      const std::size_t last = std::min(n, first + kLookupPart);
+      std::vector<std::uint32_t> hashes;
+      hashes.reserve(last - first);
+      TopicNames.FindIf(first, last, [&](std::string_view name) {
+        hashes.push_back(TopicNameHash(name, encoding));
+        return false;
+      });
+      for (std::size_t k = first; k < last; ++k) {
+        if (auto later = Insert(static_cast<std::uint32_t>(k), hashes[k - first])) repeats[part].push_back(*later);
       }
-    }
+    });
+    for (const std::vector<std::uint32_t>& r : repeats) repeated_.insert(repeated_.end(), r.begin(), r.end());
+    std::sort(repeated_.begin(), repeated_.end());
     lookupBuilt_ = true;
     lookupVersion_ = TopicNames.Version();
   } catch (const std::bad_alloc&) {
     slots_ = MappedArray<std::uint64_t>();
+    repeated_.clear();
   }
+}
+
+std::optional<std::uint32_t> TopicIndex::Insert(std::uint32_t topic, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t mine = std::uint64_t{hash} << 32 | topic;
+  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    std::atomic_ref<std::uint64_t> slot(slots_[s]);
+    std::uint64_t held = slot.load(std::memory_order_acquire);
+    for (;;) {
+      if (held == 0) {
+        if (slot.compare_exchange_weak(held, mine, std::memory_order_acq_rel)) return std::nullopt;
+        continue;  // taken meanwhile: look at what took it
+      }
+      const auto other = static_cast<std::uint32_t>(held);
+      // Equal names share a hash and so a run of slots: the first slot of the run that is empty
+      // or holds the name is the name's, whoever comes first.
+      if (held >> 32 != hash || !TopicNamesEqual(TopicNames[other], TopicNames[topic], encoding)) break;
+      if (other < topic) return topic;
+      if (slot.compare_exchange_weak(held, mine, std::memory_order_acq_rel)) return other;
+    }
+  }
+}
+
+std::span<const std::uint32_t> TopicIndex::RepeatedNames() const {
+  BuildLookup();
+  return {repeated_.data(), repeated_.size()};
 }
 
 std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
@@ -170,7 +201,7 @@ std::span<const std::uint32_t> TopicIndex::SortedOrder() const {
 
 std::size_t TopicIndex::MemoryBytes() const {
   return Topics.MemoryBytes() + TopicNames.MemoryBytes() + order_.capacity() * sizeof(std::uint32_t) +
-         slots_.size() * sizeof(std::uint64_t);
+         slots_.size() * sizeof(std::uint64_t) + repeated_.capacity() * sizeof(std::uint32_t);
 }
 
 void TopicIndex::clear() {
@@ -182,6 +213,7 @@ void TopicIndex::clear() {
   order_.shrink_to_fit();
   orderBuilt_ = false;
   slots_ = MappedArray<std::uint64_t>();
+  repeated_.clear();
   lookupBuilt_ = false;
 }
 

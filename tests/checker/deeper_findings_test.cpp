@@ -30,21 +30,21 @@ struct Case {
 
 checker::CheckOptions Width(std::int64_t columns) {
   checker::CheckOptions o;
-  o.PageWidth = columns;
+  o.pageWidth = columns;
   return o;
 }
 
 checker::CheckOptions Without(checker::KindSet kinds) {
   checker::CheckOptions o;
-  o.Disabled = kinds;
+  o.disabled = kinds;
   return o;
 }
 
 checker::CheckOptions Read(charset::Encoding encoding, checker::KindSet off = 0, std::int64_t width = 75) {
   checker::CheckOptions o;
-  o.Encoding = encoding;
-  o.Disabled = off;
-  o.PageWidth = width;
+  o.encoding = encoding;
+  o.disabled = off;
+  o.pageWidth = width;
   return o;
 }
 
@@ -219,12 +219,12 @@ TEST(CheckerDeeperFindings, FindingsAndOptions) {
     std::string path = dir.Write("HELP.TXT", c.File);
     checker::CheckResult r = checker::CheckHelpFile(path, c.Options, [&](const checker::Finding& f) {
       findings.push_back(checker_test::Describe(f));
-      kinds.push_back(f.Check);
+      kinds.push_back(f.check);
     });
-    EXPECT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << r.Reason;
+    EXPECT_EQ(r.status, checker::CheckResult::Outcome::kChecked) << r.reason;
     EXPECT_EQ(findings, c.Expected);
     EXPECT_EQ(kinds, c.Kinds);
-    EXPECT_EQ(r.Warnings, static_cast<std::int64_t>(c.Expected.size()));
+    EXPECT_EQ(r.warnings, static_cast<std::int64_t>(c.Expected.size()));
   }
 }
 
@@ -272,13 +272,13 @@ TEST(CheckerDeeperFindings, NearestNamesForABrokenLink) {
     std::string path = dir.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "◄" + c.Link + "►"}) + names + c.More);
     std::vector<checker::Finding> found;
     checker::CheckOptions options;
-    options.Disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
+    options.disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
     checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { found.push_back(f); });
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(checker_test::Describe(found[0]),
               "3:1: error: link to '" + shown(c.Link) + "', which is not a topic of this file" + c.Hint);
-    EXPECT_EQ(found[0].Suggestions, c.Suggestions);
-    EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
+    EXPECT_EQ(found[0].suggestions, c.Suggestions);
+    EXPECT_EQ(found[0].check, FindingKind::kBrokenLink);
   }
 }
 
@@ -298,11 +298,11 @@ TEST(CheckerDeeperFindings, Utf8FileLinks) {
                        "4:8: error: empty link: no topic name between ◄ and ►",
                    }));
   ASSERT_EQ(found.size(), 3u);
-  EXPECT_EQ(found[0].Suggestions, std::vector<std::string>{"été"});
-  EXPECT_TRUE(found[0].Utf8);
-  EXPECT_EQ(r.Links, 6);
-  EXPECT_EQ(r.Errors, 3);
-  EXPECT_EQ(r.Warnings, 0);
+  EXPECT_EQ(found[0].suggestions, std::vector<std::string>{"été"});
+  EXPECT_TRUE(found[0].utf8);
+  EXPECT_EQ(r.links, 6);
+  EXPECT_EQ(r.errors, 3);
+  EXPECT_EQ(r.warnings, 0);
 }
 
 // In a UTF-8 file the bound on a link text's length is in characters: 64 two-byte letters still
@@ -322,11 +322,11 @@ TEST(CheckerDeeperFindings, NearNamesOfLongUtf8Texts) {
         dir.Write("HELP.TXT", Utf8Lines({".TOPIC:", "Contents", "◄" + link + "►", ".TOPIC:", name, "x"}));
     std::vector<checker::Finding> found;
     checker::CheckOptions options;
-    options.Disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
+    options.disabled = KindBit(FindingKind::kUnreached) | KindBit(FindingKind::kLongName);
     checker::CheckHelpFile(path, options, [&](const checker::Finding& f) { found.push_back(f); });
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Check, FindingKind::kBrokenLink);
-    EXPECT_EQ(found[0].Suggestions, c.Suggested ? std::vector<std::string>{name} : std::vector<std::string>{});
+    EXPECT_EQ(found[0].check, FindingKind::kBrokenLink);
+    EXPECT_EQ(found[0].suggestions, c.Suggested ? std::vector<std::string>{name} : std::vector<std::string>{});
   }
 }
 

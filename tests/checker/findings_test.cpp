@@ -40,9 +40,9 @@ void Expect(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + "\n" + Shown(c.File));
     checker::CheckOptions options;
-    for (const std::string& name : c.SearchOnly) options.SearchOnly.push_back(charset::cp437::FromUtf8(name));
+    for (const std::string& name : c.SearchOnly) options.searchOnly.push_back(charset::cp437::FromUtf8(name));
     checker_test::Report r = CheckBytes(c.File, options);
-    EXPECT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+    EXPECT_EQ(r.Result.status, checker::CheckResult::Outcome::kChecked) << r.Result.reason;
     EXPECT_EQ(r.Findings, c.Expected);
   }
 }
@@ -256,10 +256,10 @@ TEST(CheckerFindings, ReachabilityFollowsLinksFromContents) {
 TEST(CheckerFindings, CountsTopicsLinksErrorsAndWarnings) {
   checker_test::Report r = CheckBytes(Lines(
       {".TOPIC:", "Contents", "◄A► ◄A► ◄B► ◄►", "► ◄open", ".TOPIC:", "A", "◄Contents►", ".TOPIC:", "Lonely", "x"}));
-  EXPECT_EQ(r.Result.Topics, 3);
-  EXPECT_EQ(r.Result.Links, 5);  // complete links, the broken and the empty one included
-  EXPECT_EQ(r.Result.Errors, 3);
-  EXPECT_EQ(r.Result.Warnings, 2);
+  EXPECT_EQ(r.Result.topics, 3);
+  EXPECT_EQ(r.Result.links, 5);  // complete links, the broken and the empty one included
+  EXPECT_EQ(r.Result.errors, 3);
+  EXPECT_EQ(r.Result.warnings, 2);
   EXPECT_EQ(r.Findings.size(), 5u);
 }
 

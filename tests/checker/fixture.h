@@ -48,9 +48,9 @@ struct Report {
 };
 
 inline std::string Describe(const checker::Finding& f) {
-  return std::to_string(f.Line) + ":" + std::to_string(f.Column) + ": " +
-         (f.Kind == checker::Severity::kError ? "error: " : "warning: ") +
-         (f.Utf8 ? f.Message : charset::cp437::ToUtf8(f.Message));
+  return std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
+         (f.kind == checker::Severity::kError ? "error: " : "warning: ") +
+         (f.utf8 ? f.message : charset::cp437::ToUtf8(f.message));
 }
 
 inline Report CheckBytes(std::string_view bytes, const checker::CheckOptions& options = {}) {

@@ -196,17 +196,17 @@ void ExpectSameInEveryBlockSize(const std::string& file, checker::CheckOptions o
   std::string path = dir.Write("HELP.TXT", file);
   std::string first;
   for (std::size_t block : {std::size_t{1} << 20, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{16}}) {
-    options.BlockSize = block;
+    options.blockSize = block;
     // One finding a line, so that a difference shows as one.
     std::string findings;
     checker::CheckResult r = checker::CheckHelpFile(
         path, options, [&](const checker::Finding& f) { findings += checker_test::Describe(f) + "\n"; });
     // The engine's index and the line reader agree on every topic, or the checker says the
     // file changed under it.
-    ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.Reason;
+    ASSERT_EQ(r.status, checker::CheckResult::Outcome::kChecked) << "blocks of " << block << ": " << r.reason;
     // Those past a cap count too.
-    findings += "links " + std::to_string(r.Links) + ", errors " + std::to_string(r.Errors) + ", warnings " +
-                std::to_string(r.Warnings) + ", untold " + std::to_string(r.Untold) + "\n";
+    findings += "links " + std::to_string(r.links) + ", errors " + std::to_string(r.errors) + ", warnings " +
+                std::to_string(r.warnings) + ", untold " + std::to_string(r.untold) + "\n";
     if (block == std::size_t{1} << 20) {
       first = findings;
     } else {
@@ -226,8 +226,8 @@ TEST(CheckerReading, Utf8FindingsDoNotDependOnTheBlockSize) {
   const std::vector<std::string> utf8 = {"◄A►", "◄", "►", "◄été►", "é", "日本", "e\u0301", "\xff", "\xe2\x97", "😀"};
   std::mt19937 random(12);
   checker::CheckOptions options;
-  options.Encoding = charset::Encoding::kUtf8;
-  options.PageWidth = 6;
+  options.encoding = charset::Encoding::kUtf8;
+  options.pageWidth = 6;
   for (int round = 0; round < 300; ++round) ExpectSameInEveryBlockSize(RandomHelpFile(random, utf8), options);
 }
 
@@ -258,10 +258,10 @@ TEST(CheckerReading, LongLineFindingsDoNotDependOnTheBlockSize) {
                                            "\xe9\xe9"};
   std::mt19937 random(13);
   checker::CheckOptions options;
-  options.PageWidth = 20;
+  options.pageWidth = 20;
   for (int round = 0; round < 300; ++round) {
     std::string file = RandomHelpFile(random, longer);
-    options.MaxTold = round % 2 == 0 ? 0 : 3;
+    options.maxTold = round % 2 == 0 ? 0 : 3;
     ExpectSameInEveryBlockSize(file, options);
   }
 }

@@ -70,12 +70,12 @@ TEST(CheckerManyTopics, FindingsOfAFileReadInPartsAreInFileOrder) {
   ManyTopics many;
   ASSERT_GT(many.File.size(), std::size_t{3} << 20) << "large enough to be read in parts";
   checker_test::Report r = CheckBytes(many.File);
-  ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+  ASSERT_EQ(r.Result.status, checker::CheckResult::Outcome::kChecked) << r.Result.reason;
   EXPECT_EQ(r.Findings, many.Expected);
-  EXPECT_EQ(r.Result.Topics, many.Count + 1);
-  EXPECT_EQ(r.Result.Links, many.Count / 2 + (many.Count / 2 - many.Unlinked) + 1);
-  EXPECT_EQ(r.Result.Errors, 1);
-  EXPECT_EQ(r.Result.Warnings, static_cast<std::int64_t>(many.Expected.size()) - 1);
+  EXPECT_EQ(r.Result.topics, many.Count + 1);
+  EXPECT_EQ(r.Result.links, many.Count / 2 + (many.Count / 2 - many.Unlinked) + 1);
+  EXPECT_EQ(r.Result.errors, 1);
+  EXPECT_EQ(r.Result.warnings, static_cast<std::int64_t>(many.Expected.size()) - 1);
 }
 
 // Past --max-errors the findings are counted, not told; the unreached topics, told last, too.
@@ -84,13 +84,13 @@ TEST(CheckerManyTopics, FindingsPastTheCapAreCounted) {
   for (std::int64_t cap : {1, 2, 4}) {
     SCOPED_TRACE("cap " + std::to_string(cap));
     checker::CheckOptions options;
-    options.MaxTold = cap;
+    options.maxTold = cap;
     checker_test::Report r = CheckBytes(many.File, options);
-    ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+    ASSERT_EQ(r.Result.status, checker::CheckResult::Outcome::kChecked) << r.Result.reason;
     std::vector<std::string> told(many.Expected.begin(), many.Expected.begin() + cap);
     EXPECT_EQ(r.Findings, told);
-    EXPECT_EQ(r.Result.Untold, static_cast<std::int64_t>(many.Expected.size()) - cap);
-    EXPECT_EQ(r.Result.Errors + r.Result.Warnings, static_cast<std::int64_t>(many.Expected.size()));
+    EXPECT_EQ(r.Result.untold, static_cast<std::int64_t>(many.Expected.size()) - cap);
+    EXPECT_EQ(r.Result.errors + r.Result.warnings, static_cast<std::int64_t>(many.Expected.size()));
   }
 }
 
@@ -164,9 +164,9 @@ TEST(CheckerManyTopics, AWideLevelAndAChainOfLinksBackwardsAreAllReached) {
     ++line;
   }
   checker_test::Report r = CheckBytes(file);
-  ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+  ASSERT_EQ(r.Result.status, checker::CheckResult::Outcome::kChecked) << r.Result.reason;
   EXPECT_EQ(r.Findings, expected);
-  EXPECT_EQ(r.Result.Links, kFromContents + (firstLinked - kChainEnd));
+  EXPECT_EQ(r.Result.links, kFromContents + (firstLinked - kChainEnd));
 }
 
 // Past the findings told, wide lines are only counted: the count is that of the wide lines
@@ -189,21 +189,21 @@ TEST(CheckerManyTopics, WideLinesPastTheCapCountAsWhenAllAreTold) {
     file += text + "\r\n";
   }
   checker::CheckOptions all;
-  all.PageWidth = 24;
+  all.pageWidth = 24;
   checker_test::Report told = CheckBytes(file, all);
-  ASSERT_EQ(told.Result.Status, checker::CheckResult::Outcome::kChecked) << told.Result.Reason;
+  ASSERT_EQ(told.Result.status, checker::CheckResult::Outcome::kChecked) << told.Result.reason;
   const auto findings = static_cast<std::int64_t>(told.Findings.size());
   ASSERT_GT(findings, 2000) << "many lines are wide";
   ASSERT_LT(findings, 18000) << "many lines are not";
   for (std::int64_t cap : {1, 50}) {
     SCOPED_TRACE("cap " + std::to_string(cap));
     checker::CheckOptions capped = all;
-    capped.MaxTold = cap;
+    capped.maxTold = cap;
     checker_test::Report r = CheckBytes(file, capped);
-    ASSERT_EQ(r.Result.Status, checker::CheckResult::Outcome::kChecked) << r.Result.Reason;
+    ASSERT_EQ(r.Result.status, checker::CheckResult::Outcome::kChecked) << r.Result.reason;
     EXPECT_EQ(r.Findings, std::vector<std::string>(told.Findings.begin(), told.Findings.begin() + cap));
-    EXPECT_EQ(r.Result.Warnings, told.Result.Warnings);
-    EXPECT_EQ(r.Result.Untold, findings - cap);
+    EXPECT_EQ(r.Result.warnings, told.Result.warnings);
+    EXPECT_EQ(r.Result.untold, findings - cap);
   }
 }
 
@@ -240,12 +240,12 @@ TEST(CheckerManyTopics, PartsOfVeryManyFindingsTellThemAllInOrder) {
   ASSERT_GT(file.size(), std::size_t{2} << 20) << "large enough to be read in parts";
   ASSERT_EQ(dir.Write("LINKS.TXT", file), path);
   checker::CheckOptions options;
-  options.Disabled = KindBit(checker::FindingKind::kUnreached);
+  options.disabled = KindBit(checker::FindingKind::kUnreached);
   std::vector<std::string> found;
   checker::CheckResult r = checker::CheckHelpFile(
       path, options, [&](const checker::Finding& f) { found.push_back(checker_test::Describe(f)); });
-  ASSERT_EQ(r.Status, checker::CheckResult::Outcome::kChecked) << r.Reason;
-  EXPECT_EQ(r.Errors, static_cast<std::int64_t>(expected.size()));
+  ASSERT_EQ(r.status, checker::CheckResult::Outcome::kChecked) << r.reason;
+  EXPECT_EQ(r.errors, static_cast<std::int64_t>(expected.size()));
   EXPECT_EQ(found.size(), expected.size());
   EXPECT_TRUE(found == expected) << "the findings are not those of the file in file order";
 

@@ -180,12 +180,12 @@ TEST(InfoImport, DebiansManualsConvertWhole) {
     const std::string help = dir.Write(std::string(manual) + ".txt", r.text);
     std::vector<std::string> broken;
     const checker::CheckResult check = checker::CheckHelpFile(help, {}, [&](const checker::Finding& f) {
-      if (f.Kind == checker::Severity::kError) broken.push_back(std::to_string(f.Line) + ": " + f.Message);
+      if (f.kind == checker::Severity::kError) broken.push_back(std::to_string(f.line) + ": " + f.message);
     });
-    EXPECT_EQ(check.Topics, static_cast<std::int64_t>(nodes)) << manual;
-    EXPECT_EQ(check.Errors, 0) << manual;
+    EXPECT_EQ(check.topics, static_cast<std::int64_t>(nodes)) << manual;
+    EXPECT_EQ(check.errors, 0) << manual;
     for (const std::string& b : broken) ADD_FAILURE() << manual << ":" << b;
-    EXPECT_GT(check.Links, static_cast<std::int64_t>(nodes)) << manual;
+    EXPECT_GT(check.links, static_cast<std::int64_t>(nodes)) << manual;
     ++converted;
   }
   if (converted == 0) GTEST_SKIP() << "none of the manuals is installed (the coreutils, grep, sed, findutils packages)";

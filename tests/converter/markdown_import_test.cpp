@@ -154,11 +154,11 @@ TEST(MarkdownImport, ZavocheckFindsNothingInAWholeDocument) {
   const std::string path = dir.Write("all.txt", r.text);
   std::vector<std::string> findings;
   const checker::CheckResult check = checker::CheckHelpFile(
-      path, {}, [&](const checker::Finding& f) { findings.push_back(std::to_string(f.Line) + ": " + f.Message); });
-  EXPECT_EQ(check.Errors, 0);
-  EXPECT_EQ(check.Warnings, 0);
+      path, {}, [&](const checker::Finding& f) { findings.push_back(std::to_string(f.line) + ": " + f.message); });
+  EXPECT_EQ(check.errors, 0);
+  EXPECT_EQ(check.warnings, 0);
   for (const std::string& f : findings) ADD_FAILURE() << f;
-  EXPECT_GT(check.Links, 10);
+  EXPECT_GT(check.links, 10);
 }
 
 }  // namespace

@@ -222,6 +222,34 @@ TEST(TopicIndexFind, LookupAgreesWithReadingTheNamesInOrder) {
   }
 }
 
+// Enough names that the table is filled by several threads at once, each name repeated in other
+// letter cases all over the file: every name finds its first topic, and the repeats are the
+// topics whose name an earlier one has, in file order.
+TEST(TopicIndexFind, ATableFilledInPartsKeepsTheFirstOfEachNameAndTellsTheRepeats) {
+  std::mt19937 rng(5);
+  std::vector<std::string> names;
+  std::unordered_map<std::string, std::int32_t> first;  // upper-cased name -> its first topic
+  std::vector<std::uint32_t> repeats;
+  for (int k = 0; k < 400'000; ++k) {
+    std::string name = (rng() % 2 ? "Name " : "NAME ") + std::to_string(rng() % 150'000);
+    names.push_back(name);
+    auto [it, inserted] = first.emplace(charset::cp437::UpperCp850(name), k + 1);
+    if (!inserted) repeats.push_back(static_cast<std::uint32_t>(k + 1));
+  }
+  for (int round = 0; round < 3; ++round) {
+    TopicIndex index = IndexOfNames(names, false);
+    std::span<const std::uint32_t> told = index.RepeatedNames();
+    ASSERT_TRUE(index.HasLookup());
+    ASSERT_EQ(std::vector<std::uint32_t>(told.begin(), told.end()), repeats);
+    for (std::size_t k = 0; k < names.size(); k += 7) {
+      ASSERT_EQ(index.Find(names[k]), first.at(charset::cp437::UpperCp850(names[k]))) << names[k];
+    }
+  }
+  TopicIndex small = IndexOfNames({"One", "one", "Two", "ONE"}, true);
+  std::span<const std::uint32_t> told = small.RepeatedNames();
+  EXPECT_EQ(std::vector<std::uint32_t>(told.begin(), told.end()), (std::vector<std::uint32_t>{2, 4}));
+}
+
 // The topic list's order: the order a sorted list box gives the names added in file order.
 TEST(TopicIndexSortedOrder, IsTheOrderOfTheSortedListWithEqualNamesInFileOrder) {
   std::mt19937 rng(11);

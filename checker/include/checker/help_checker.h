@@ -23,15 +23,15 @@ namespace checker {
 enum class Severity { kError, kWarning };
 
 struct Finding {
-  std::int64_t Line = 0;    // 1-based
-  std::int64_t Column = 0;  // 1-based, in characters of the file's encoding
-  Severity Kind = Severity::kError;
-  std::string Message;  // plain English; names in it are the file's bytes (see Utf8)
-  FindingKind Check = FindingKind::kBrokenLink;
+  std::int64_t line = 0;    // 1-based
+  std::int64_t column = 0;  // 1-based, in characters of the file's encoding
+  Severity kind = Severity::kError;
+  std::string message;  // plain English; names in it are the file's bytes (see utf8)
+  FindingKind check = FindingKind::kBrokenLink;
   // For a broken link: the nearest topic names (code page 437), nearest first.
-  std::vector<std::string> Suggestions;
+  std::vector<std::string> suggestions;
   // The message and the suggestions are UTF-8 (a UTF-8 file), not code page 437.
-  bool Utf8 = false;
+  bool utf8 = false;
 };
 
 // The columns of text the wider viewer's page shows.
@@ -43,36 +43,36 @@ inline constexpr std::size_t kCaptionNameRoom = 47;
 struct CheckOptions {
   // Names (code page 437) of topics meant to be found only through the Search list: no warning
   // that no link reaches them, and the topics their links lead to count as reached.
-  std::vector<std::string> SearchOnly;
-  // The same names in UTF-8, for a UTF-8 file (empty: SearchOnly as it is).
-  std::vector<std::string> SearchOnlyUtf8;
-  std::size_t BlockSize = std::size_t{1} << 20;
+  std::vector<std::string> searchOnly;
+  // The same names in UTF-8, for a UTF-8 file (empty: searchOnly as it is).
+  std::vector<std::string> searchOnlyUtf8;
+  std::size_t blockSize = std::size_t{1} << 20;
   // Lines wider than this (TABs expanded) are reported.
-  std::int64_t PageWidth = kDefaultPageWidth;
+  std::int64_t pageWidth = kDefaultPageWidth;
   // Kinds of warnings not looked for: neither reported nor counted.
-  KindSet Disabled = 0;
+  KindSet disabled = 0;
   // Only the first this many findings are told (0: all); the rest are counted in
-  // CheckResult::Untold, their messages never made.
-  std::int64_t MaxTold = 0;
+  // CheckResult::untold, their messages never made.
+  std::int64_t maxTold = 0;
   // The file's encoding as the user named it (--encoding); otherwise told as the viewers tell it.
-  std::optional<charset::Encoding> Encoding;
+  std::optional<charset::Encoding> encoding;
 };
 
 struct CheckResult {
   enum class Outcome {
     kChecked,
-    kUnreadable,  // could not be opened or read; Reason says why
+    kUnreadable,  // could not be opened or read; reason says why
     kChanged,     // the two readings disagree: the file changed while it was checked
   };
-  Outcome Status = Outcome::kChecked;
-  std::string Reason;
-  std::int64_t Topics = 0;
-  std::int64_t Links = 0;
-  std::int64_t Errors = 0;
-  std::int64_t Warnings = 0;
-  std::int64_t Untold = 0;  // of the errors and warnings, those past CheckOptions::MaxTold
-  // For each of CheckOptions::SearchOnly: whether the file has a topic of that name.
-  std::vector<bool> SearchOnlyFound;
+  Outcome status = Outcome::kChecked;
+  std::string reason;
+  std::int64_t topics = 0;
+  std::int64_t links = 0;
+  std::int64_t errors = 0;
+  std::int64_t warnings = 0;
+  std::int64_t untold = 0;  // of the errors and warnings, those past CheckOptions::maxTold
+  // For each of CheckOptions::searchOnly: whether the file has a topic of that name.
+  std::vector<bool> searchOnlyFound;
 };
 
 // Checks the file at `path`, calling `report` with every finding: first those of the lines in

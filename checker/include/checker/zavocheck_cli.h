@@ -13,7 +13,7 @@ namespace checker {
 // What the command needs to know of where it runs.
 struct CommandSetting {
   // Standard input is a pipe: with no FILE, the help file comes down it.
-  bool StandardInputIsPipe = false;
+  bool standardInputIsPipe = false;
 };
 
 // Runs zavocheck with `args` (without the program name). Findings and the summary of each file

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -111,6 +112,9 @@ struct TopicIndex {
   // of each name by TopicNameHash, 12 to 24 bytes a topic. On std::bad_alloc there is none.
   void BuildLookup() const;
   bool HasLookup() const { return lookupBuilt_ && lookupVersion_ == TopicNames.Version(); }
+  // The topics whose name an earlier topic has (Find never gives them), in file order; found
+  // while the lookup table is built, which it builds if it is not there (empty without memory).
+  std::span<const std::uint32_t> RepeatedNames() const;
   // Topic numbers 1..N sorted by name as the topic list shows them: by the names as they compare
   // (code page 850 upper-cased bytes, or the bytes of the simply folded UTF-8 names, which order
   // as their code points; a name that is a prefix of another first), then by the bytes as they
@@ -135,6 +139,10 @@ struct TopicIndex {
   mutable std::uint64_t scannedVersion_ = 0;  // ... when Find last read the names in order
   std::int32_t FindInOrder(std::string_view name) const;
   std::int32_t FindInTable(std::string_view name) const;
+  // Puts `topic` of name hash `hash` in the table, from several threads at once; returns the
+  // topic that is left out for a repeat of its name (the later of the two), if any.
+  std::optional<std::uint32_t> Insert(std::uint32_t topic, std::uint32_t hash) const;
+  mutable std::vector<std::uint32_t> repeated_;  // RepeatedNames
   // From slot `s` on, the first whose topic has the name `name` of hash `hash`.
   std::int32_t Probe(std::string_view name, std::uint32_t hash, std::size_t s) const;
 };

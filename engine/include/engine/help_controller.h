@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/help_options.h"
 #include "engine/help_view.h"
@@ -121,6 +122,23 @@ class HelpController {
   // painted only when the page had to move for it.
   void KeepMatchOnPage(PageSize page);
 
+  // --- The count of the matches ---------------------------------------------------------------
+  // Where the current match stands among the find pattern's matches in the topic on display
+  // ("3 of 120"). A find that lands on a match shows it at once and has the rest counted on a
+  // thread, which the next find stops; the count comes back through the event loop, and the
+  // windows are told (HelpWindows::FindCountChanged). n and N walk on from it without counting
+  // again. Not known while the count runs, nor once the topic, its text or the pattern changed.
+  struct FindCount {
+    bool known = false;
+    std::int64_t ordinal = 0;  // the current match's, from 1
+    std::int64_t total = 0;
+    bool gaveUp = false;  // a line the expression gave up on may hold more
+  };
+  FindCount CurrentFindCount() const;
+  // Waits until a count under way has ended. Its result then waits in the event loop, which takes
+  // it with the next event: for tests and benchmarks that want the count without a race.
+  void FinishFindCount();
+
  private:
   enum class Reloaded { kNo, kYes, kUnreadable };
   // A reload of the watched file is under way (its message may be up, with its own event loop):
@@ -140,6 +158,11 @@ class HelpController {
   template <typename Show>
   void ShowAfterReload(Show&& show);
   HelpSession::FindResult Painted(HelpSession::FindResult r);
+  // After a find (r its result) that moved `step` matches on (+1 n, -1 N; 0 a new search or the
+  // same match): the count walks on with it, or is made anew for a new pattern or text.
+  void FollowFindCount(HelpSession::FindResult r, int step, bool anew);
+  void StopFindCount();
+  void TakeFindCount(std::uint64_t run, const HelpSession::MatchCount& count);
   void Repaint() { PaintPage(session_.TopLine(), session_.LeftCol()); }
   // The session's lines wrapped at the page's width while wrapping is on.
   void FitWrapWidth();
@@ -155,6 +178,21 @@ class HelpController {
   bool fileFailed_ = false;
   bool wrap_ = false;
   WatchReloads watch_;
+  // The count of the matches of `pattern` in `text` around the match `at`, and the n and N
+  // (`steps`) taken since that match.
+  struct FindTally {
+    std::shared_ptr<const helpfile::TopicText> text;
+    std::shared_ptr<const helpfile::TextPattern> pattern;
+    std::uint64_t run = 0;
+    bool known = false;
+    HelpSession::MatchCount count;
+    std::int64_t steps = 0;
+  };
+  FindTally tally_;
+  std::uint64_t countRuns_ = 0;
+  // What a count's result reaches through the event loop; it is gone with the controller.
+  std::shared_ptr<HelpController*> lifeline_ = std::make_shared<HelpController*>(this);
+  std::jthread counter_;  // last: the thread ends before the rest goes
 };
 
 }  // namespace engine

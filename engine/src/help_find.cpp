@@ -36,7 +36,9 @@ HelpSession::FindResult HelpController::FindNext(bool backward, PageSize page) {
 
 void HelpController::ClearFind() {
   StopFindCount();
+  const bool wasKnown = tally_.known;
   tally_ = {};
+  if (wasKnown && view_) Windows().FindCountChanged();
   if (session_.FindPattern() == nullptr) return;
   session_.ClearFind();
   Repaint();
@@ -67,7 +69,9 @@ void HelpController::FollowFindCount(HelpSession::FindResult r, int step, bool a
   // The thread holds the text and the pattern it counts: a reload or another topic meanwhile
   // leaves them as they were.
   counter_ = std::jthread([text = tally_.text, pattern, at, run = tally_.run,
-                           alive = std::weak_ptr<HelpController*>(lifeline_), &app = app_](std::stop_token stop) {
+                           alive = std::weak_ptr<HelpController*>(lifeline_), &app = app_,
+                           before = beforeCount_](std::stop_token stop) {
+    if (before) before(stop);
     std::optional<HelpSession::MatchCount> count = HelpSession::CountMatches(*text, *pattern, at, stop);
     if (!count) return;
     app.Post([alive, run, c = *count] {

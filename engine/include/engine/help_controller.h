@@ -22,7 +22,9 @@
 //   no reload starts inside another.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -138,6 +140,9 @@ class HelpController {
   // Waits until a count under way has ended. Its result then waits in the event loop, which takes
   // it with the next event: for tests and benchmarks that want the count without a race.
   void FinishFindCount();
+  // Runs on each count's thread before it counts; a test holds the count with it (it returns
+  // when the count is stopped too). Set before the first find.
+  void SetBeforeFindCount(std::function<void(std::stop_token)> hook) { beforeCount_ = std::move(hook); }
 
  private:
   enum class Reloaded { kNo, kYes, kUnreadable };
@@ -190,6 +195,7 @@ class HelpController {
   };
   FindTally tally_;
   std::uint64_t countRuns_ = 0;
+  std::function<void(std::stop_token)> beforeCount_;
   // What a count's result reaches through the event loop; it is gone with the controller.
   std::shared_ptr<HelpController*> lifeline_ = std::make_shared<HelpController*>(this);
   std::jthread counter_;  // last: the thread ends before the rest goes

@@ -45,9 +45,11 @@ void HelpController::ClearFind() {
 }
 
 void HelpController::StopFindCount() {
-  if (!counter_.joinable()) return;
-  counter_.request_stop();
-  counter_.join();
+  if (counter_.thread.joinable()) {
+    counter_.thread.request_stop();
+    stopping_.push_back(std::move(counter_));
+    counter_ = {};
+  }
 }
 
 void HelpController::FollowFindCount(HelpSession::FindResult r, int step, bool anew) {
@@ -65,18 +67,31 @@ void HelpController::FollowFindCount(HelpSession::FindResult r, int step, bool a
   if (!pattern || at.line == 0) return;
   tally_.text = session_.SharedText();
   tally_.pattern = pattern;
+  tally_.at = at;
   tally_.run = ++countRuns_;
+  // Begun from the event loop, after the keys already typed: a word typed at once is counted
+  // once, and a key never waits for a thread to start.
+  app_.Post([alive = std::weak_ptr<HelpController*>(lifeline_), run = tally_.run] {
+    if (std::shared_ptr<HelpController*> self = alive.lock()) (*self)->StartFindCount(run);
+  });
+}
+
+void HelpController::StartFindCount(std::uint64_t run) {
+  if (run != tally_.run || tally_.known || counter_.thread.joinable()) return;
+  std::erase_if(stopping_, [](const Counter& c) { return c.ended->load(); });  // joins those that have ended
   // The thread holds the text and the pattern it counts: a reload or another topic meanwhile
   // leaves them as they were.
-  counter_ = std::jthread([text = tally_.text, pattern, at, run = tally_.run,
-                           alive = std::weak_ptr<HelpController*>(lifeline_), &app = app_,
-                           before = beforeCount_](std::stop_token stop) {
+  counter_.thread = std::jthread([text = tally_.text, pattern = tally_.pattern, at = tally_.at, run,
+                                  alive = std::weak_ptr<HelpController*>(lifeline_), &app = app_, before = beforeCount_,
+                                  ended = counter_.ended](std::stop_token stop) {
     if (before) before(stop);
     std::optional<HelpSession::MatchCount> count = HelpSession::CountMatches(*text, *pattern, at, stop);
-    if (!count) return;
-    app.Post([alive, run, c = *count] {
-      if (std::shared_ptr<HelpController*> self = alive.lock()) (*self)->TakeFindCount(run, c);
-    });
+    if (count) {
+      app.Post([alive, run, c = *count] {
+        if (std::shared_ptr<HelpController*> self = alive.lock()) (*self)->TakeFindCount(run, c);
+      });
+    }
+    *ended = true;
   });
 }
 
@@ -100,7 +115,9 @@ HelpController::FindCount HelpController::CurrentFindCount() const {
 }
 
 void HelpController::FinishFindCount() {
-  if (counter_.joinable()) counter_.join();
+  for (Counter& c : stopping_) c.thread.join();
+  stopping_.clear();
+  if (counter_.thread.joinable()) counter_.thread.join();
 }
 
 void HelpController::ShowFound(std::string_view topic, std::shared_ptr<const helpfile::TextPattern> pattern,

@@ -491,6 +491,7 @@ struct CountGate {
     cv.notify_all();
     while (!open && !stop.stop_requested()) cv.wait_for(lk, std::chrono::milliseconds(1));
     if (stop.stop_requested()) ++stopped;
+    cv.notify_all();
   }
   void Open() {
     std::lock_guard lk(mu);
@@ -619,10 +620,11 @@ TEST_F(FindCountTest, TheFirstMatchShowsAtOnceAndItsCountAfter) {
   }
   EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
   EXPECT_NE(BarRow(*drv, "Find:").find(" needle "), std::string::npos) << BarRow(*drv, "Find:");
-  EXPECT_EQ(gate.Stopped(), 5);  // each key stopped the count of the key before
   LetCountsFinish();
   EXPECT_EQ(Count(), Of(1, word));
   EXPECT_EQ(Of(1, word), "1 of 8");  // the test's own count agrees with the fixture
+  EXPECT_EQ(gate.Started(), 6);
+  EXPECT_EQ(gate.Stopped(), 5);  // each key stopped the count of the key before
 
   // Enter keeps the marks; n and N walk the count on without counting again, and the note that
   // they went round shows where they are.
@@ -648,9 +650,12 @@ TEST_F(FindCountTest, ANewKeyStopsTheOldCountAndTheCountIsTheNewWords) {
   drv->Char('n');
   drv->Type("eedle");  // all at once, as a paste or a fast typist sends them
   EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
-  EXPECT_EQ(gate.Stopped(), 5);
+  EXPECT_EQ(Count(), "");
   LetCountsFinish();
   EXPECT_EQ(Count(), Of(1, "needle"));
+  // Every count begun before the last key was stopped (keys typed at once may begin none).
+  EXPECT_GE(gate.Started(), 2);
+  EXPECT_EQ(gate.Stopped(), gate.Started() - 1);
   // Backspace makes a new word, counted anew: "ne" also stops in "line" and "Needle".
   for (int i = 0; i < 4; ++i) drv->PressKey(ui::Key::kBackspace);
   EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 3, 2}));
@@ -665,14 +670,13 @@ TEST_F(FindCountTest, ACountUnderAReloadIsOfTheNewFile) {
   drv->Type("needle");
   ASSERT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
   // Saved while the count is held: the count of the old text stops, the new text is counted.
-  const int stoppedBefore = gate.Stopped();
   SaveUnderWatch(9);
-  EXPECT_EQ(gate.Stopped(), stoppedBefore + 1);
   EXPECT_EQ(Count(), "");
   LetCountsFinish();
   EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));  // the match is where it was
   EXPECT_EQ(Count(), Of(1, "needle"));
   EXPECT_EQ(Of(1, "needle"), "1 of 12");
+  EXPECT_EQ(gate.Stopped(), gate.Started() - 1);  // the old text's count among them
   // Saved again once counted: the old count goes, the new one comes.
   SaveUnderWatch(2);
   drv->Call([&] { state->Controller().FinishFindCount(); });

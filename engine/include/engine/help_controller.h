@@ -21,6 +21,7 @@
 // - A reload under watch that is under way takes a change that comes meanwhile when it is done;
 //   no reload starts inside another.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/help_options.h"
 #include "engine/help_view.h"
@@ -137,8 +139,9 @@ class HelpController {
     bool gaveUp = false;  // a line the expression gave up on may hold more
   };
   FindCount CurrentFindCount() const;
-  // Waits until a count under way has ended. Its result then waits in the event loop, which takes
-  // it with the next event: for tests and benchmarks that want the count without a race.
+  // Waits until every count under way has ended, the stopped ones too. Its result then waits in
+  // the event loop, which takes it with the next event: for tests and benchmarks that want the
+  // count without a race.
   void FinishFindCount();
   // Runs on each count's thread before it counts; a test holds the count with it (it returns
   // when the count is stopped too). Set before the first find.
@@ -167,6 +170,7 @@ class HelpController {
   // same match): the count walks on with it, or is made anew for a new pattern or text.
   void FollowFindCount(HelpSession::FindResult r, int step, bool anew);
   void StopFindCount();
+  void StartFindCount(std::uint64_t run);
   void TakeFindCount(std::uint64_t run, const HelpSession::MatchCount& count);
   void Repaint() { PaintPage(session_.TopLine(), session_.LeftCol()); }
   // The session's lines wrapped at the page's width while wrapping is on.
@@ -188,6 +192,7 @@ class HelpController {
   struct FindTally {
     std::shared_ptr<const helpfile::TopicText> text;
     std::shared_ptr<const helpfile::TextPattern> pattern;
+    HelpSession::FindMatch at;
     std::uint64_t run = 0;
     bool known = false;
     HelpSession::MatchCount count;
@@ -198,7 +203,14 @@ class HelpController {
   std::function<void(std::stop_token)> beforeCount_;
   // What a count's result reaches through the event loop; it is gone with the controller.
   std::shared_ptr<HelpController*> lifeline_ = std::make_shared<HelpController*>(this);
-  std::jthread counter_;  // last: the thread ends before the rest goes
+  // A count's thread, and whether it has ended (so that joining it costs nothing).
+  struct Counter {
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread;
+  };
+  // Counts asked to stop, joined once they have ended: a key never waits for the old count.
+  std::vector<Counter> stopping_;
+  Counter counter_;  // last: the threads end before the rest goes
 };
 
 }  // namespace engine

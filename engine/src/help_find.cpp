@@ -83,7 +83,7 @@ void HelpController::StartFindCount(std::uint64_t run) {
   // leaves them as they were.
   counter_.thread = std::jthread([text = tally_.text, pattern = tally_.pattern, at = tally_.at, run,
                                   alive = std::weak_ptr<HelpController*>(lifeline_), &app = app_, before = beforeCount_,
-                                  ended = counter_.ended](std::stop_token stop) {
+                                  ended = counter_.ended](const std::stop_token& stop) {
     if (before) before(stop);
     std::optional<HelpSession::MatchCount> count = HelpSession::CountMatches(*text, *pattern, at, stop);
     if (count) {

@@ -24,13 +24,14 @@ HelpSession::FindResult HelpController::FindInPage(std::shared_ptr<const helpfil
   // Marks that go away are painted away too.
   if (r == HelpSession::FindResult::kNotFound && hadMarks) Repaint();
   Painted(r);
-  FollowFindCount(r, 0, true);
+  FollowFindCount(0, true, {});
   return r;
 }
 
 HelpSession::FindResult HelpController::FindNext(bool backward, PageSize page) {
+  const HelpSession::FindMatch from = session_.CurrentMatch();
   HelpSession::FindResult r = Painted(session_.FindNext(backward, page));
-  FollowFindCount(r, backward ? -1 : 1, false);
+  FollowFindCount(r == HelpSession::FindResult::kNotFound ? 0 : backward ? -1 : 1, false, from);
   return r;
 }
 
@@ -52,12 +53,15 @@ void HelpController::StopFindCount() {
   }
 }
 
-void HelpController::FollowFindCount(HelpSession::FindResult r, int step, bool anew) {
+void HelpController::FollowFindCount(int step, bool anew, const HelpSession::FindMatch& from) {
   const std::shared_ptr<const helpfile::TextPattern>& pattern = session_.SharedFindPattern();
   const HelpSession::FindMatch at = session_.CurrentMatch();
-  const bool same = tally_.pattern == pattern && tally_.text == session_.SharedText();
+  // n and N from the match the count last followed, in the text it counts: it walks on.
+  const bool same = tally_.pattern == pattern && tally_.text == session_.SharedText() && tally_.last == from &&
+                    from.line != 0 && at.line != 0;
   if (!anew && same) {
-    if (r != HelpSession::FindResult::kNotFound) tally_.steps += step;
+    tally_.steps += step;
+    tally_.last = at;
     return;
   }
   StopFindCount();
@@ -68,6 +72,7 @@ void HelpController::FollowFindCount(HelpSession::FindResult r, int step, bool a
   tally_.text = session_.SharedText();
   tally_.pattern = pattern;
   tally_.at = at;
+  tally_.last = at;
   tally_.run = ++countRuns_;
   // Begun from the event loop, after the keys already typed: a word typed at once is counted
   // once, and a key never waits for a thread to start.
@@ -105,7 +110,7 @@ void HelpController::TakeFindCount(std::uint64_t run, const HelpSession::MatchCo
 HelpController::FindCount HelpController::CurrentFindCount() const {
   FindCount c;
   if (!tally_.known || tally_.pattern != session_.SharedFindPattern() || tally_.text != session_.SharedText() ||
-      session_.CurrentMatch().line == 0)
+      tally_.last != session_.CurrentMatch() || tally_.last.line == 0)
     return c;
   c.known = true;
   c.total = tally_.count.total;
@@ -126,8 +131,8 @@ void HelpController::ShowFound(std::string_view topic, std::shared_ptr<const hel
   if (session_.Requested() != session_.ShownAs()) return;  // not shown: its message said why
   StopFindCount();
   session_.SetFindPattern(std::move(pattern));
-  HelpSession::FindResult r = Painted(session_.FindFrom(line, col, false, Page()));
-  FollowFindCount(r, 0, true);
+  Painted(session_.FindFrom(line, col, false, Page()));
+  FollowFindCount(0, true, {});
 }
 
 void HelpController::KeepMatchOnPage(PageSize page) {

@@ -664,6 +664,27 @@ TEST_F(FindCountTest, ANewKeyStopsTheOldCountAndTheCountIsTheNewWords) {
   EXPECT_NE(Of(1, "ne"), Of(1, "needle"));
 }
 
+// A topic shown again (its text kept, not read again) starts with no current match: n and N
+// from there are counted anew, not walked on from where they were.
+TEST_F(FindCountTest, ATopicShownAgainIsCountedFromItsNewMatch) {
+  Start();
+  gate.Open();
+  drv->Char('/');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  drv->Char('n');
+  drv->Char('n');
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  drv->Call([&] { EXPECT_EQ(state->Controller().CurrentFindCount().ordinal, 3); });
+  drv->Call([&] { engine::HelpShowTopic(*state, "Contents"); });
+  drv->Call([&] { engine::HelpShowTopic(*state, "Far"); });
+  EXPECT_EQ(Current().line, 0);
+  drv->Char('N');  // from the page's foot back round the start: the last match
+  EXPECT_EQ(Current().line, 45);
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  EXPECT_NE(BarRow(*drv, "Wrapped:").find(" " + Of(8, "needle")), std::string::npos) << BarRow(*drv, "Wrapped:");
+}
+
 TEST_F(FindCountTest, ACountUnderAReloadIsOfTheNewFile) {
   Start(true);
   drv->Char('/');

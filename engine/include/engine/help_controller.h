@@ -166,9 +166,10 @@ class HelpController {
   template <typename Show>
   void ShowAfterReload(Show&& show);
   HelpSession::FindResult Painted(HelpSession::FindResult r);
-  // After a find (r its result) that moved `step` matches on (+1 n, -1 N; 0 a new search or the
-  // same match): the count walks on with it, or is made anew for a new pattern or text.
-  void FollowFindCount(HelpSession::FindResult r, int step, bool anew);
+  // After a find that moved `step` matches on from the match `from` (+1 n, -1 N; 0 the same
+  // match): the count walks on with it when it followed `from` in the same text with the same
+  // pattern; otherwise (and for a new search, `anew`) it is made anew.
+  void FollowFindCount(int step, bool anew, const HelpSession::FindMatch& from);
   void StopFindCount();
   void StartFindCount(std::uint64_t run);
   void TakeFindCount(std::uint64_t run, const HelpSession::MatchCount& count);
@@ -192,7 +193,8 @@ class HelpController {
   struct FindTally {
     std::shared_ptr<const helpfile::TopicText> text;
     std::shared_ptr<const helpfile::TextPattern> pattern;
-    HelpSession::FindMatch at;
+    HelpSession::FindMatch at;    // the match counted from
+    HelpSession::FindMatch last;  // the match n and N have come to since
     std::uint64_t run = 0;
     bool known = false;
     HelpSession::MatchCount count;

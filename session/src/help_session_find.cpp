@@ -23,17 +23,23 @@ bool VisitCandidateLines(const helpfile::TopicText& text, helpfile::TextMatcher&
   if (first < 1 || first > last) return false;
   const char* base = text.Joined().data();
   const std::uint64_t* starts = text.LineStarts();  // line n's bytes: [starts[n - 1], starts[n])
-  const auto lo = static_cast<std::size_t>(first - 1), hi = static_cast<std::size_t>(last);
-  const char* begin = base + starts[lo];
+  const auto hi = static_cast<std::size_t>(last);
   const char* end = base + starts[hi];
+  const char* begin = base + starts[first - 1];
+  // The line looked at last: the next candidate is at or after its end, most often close by, so
+  // its line is found by steps that double from there instead of a search of every line.
+  auto k = static_cast<std::size_t>(first - 1);
   for (const char* from = begin; from < end;) {
     const char* at = matcher.NextCandidate(begin, from, end);
     if (at >= end) return false;
     const auto offset = static_cast<std::uint64_t>(at - base);
-    const std::uint64_t* start = std::upper_bound(starts + lo, starts + hi, offset) - 1;
-    const auto n = static_cast<std::int32_t>(start - starts) + 1;
+    std::size_t step = 1;
+    while (k + step < hi && starts[k + step] <= offset) step *= 2;
+    k = static_cast<std::size_t>(std::upper_bound(starts + k, starts + std::min(k + step, hi), offset) - starts) - 1;
+    const auto n = static_cast<std::int32_t>(k) + 1;
     if (visit(n)) return true;
-    from = base + starts[n];
+    k = static_cast<std::size_t>(n);
+    from = base + starts[k];
   }
   return false;
 }

@@ -1170,6 +1170,78 @@ void FindInPage(HeadlessViewer& v, const DataFile& f, int reps, std::vector<Row>
        "one scan of the topic's lines", Verdict::kInfo});
 }
 
+// The find bar on the 5M-line Contents, typed as a user types: / and one letter, timed from the
+// key until the program has painted the page it leads to (the driver waits until it is idle
+// again). A letter the first line holds shows its first match at once; the count of the rest
+// ("n of N" in the bar) comes after, timed until the bar shows it. A letter the topic lacks has
+// every line looked at before "Not found:". Each against `grep -c -i -F` of the same letter,
+// which reads every line once.
+struct FindBarKey {
+  std::vector<double> shown;    // the key to the match (or "Not found:") painted
+  std::vector<double> counted;  // the key to the count in the bar
+};
+
+FindBarKey TypeIntoFindBar(HeadlessViewer& v, char letter, bool found, int runs) {
+  FindBarKey k;
+  ui::HeadlessDriver& d = v.Driver();
+  for (int r = 0; r < runs; ++r) {
+    d.Char('/');
+    auto start = Steady::now();
+    d.Char(letter);
+    k.shown.push_back(MsSince(start));
+    std::int32_t line = 0;
+    d.Call([&] { line = v.State().Session().CurrentMatch().line; });
+    if (found != (line != 0) || found == d.Contains("Not found:"))
+      throw std::runtime_error(std::string("the find bar did not show what ") + letter + " finds");
+    for (bool counted = !found; !counted;) {
+      d.Call([&] { counted = !v.Forms().Main().lblFindCount().Caption().empty(); });
+      if (counted) k.counted.push_back(MsSince(start));
+      if (MsSince(start) > 60000) throw std::runtime_error("the find bar did not count its matches");
+    }
+    d.PressKey(ui::Key::kEscape);
+  }
+  return k;
+}
+
+void FindBarOnHugeTopic(const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("the find bar on " + f.label);
+  WarmCache(f.path);
+  HeadlessViewer v(f.path);
+  std::string first;
+  v.Driver().Call([&] { first = std::string(v.State().Session().Lines()[1]); });
+  const auto word =
+      std::find_if(first.begin(), first.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  if (word == first.end()) throw std::runtime_error("the first line of " + f.label + " has no letter");
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(*word)));
+  const char missing = 'j';  // no word of the generated text holds it
+  std::vector<double> grep, grepMissing;
+  FindBarKey typed, lacked;
+  const int keys = runs * 3;
+  for (int r = 0; r < keys; ++r) {  // interleaved with the peer's runs
+    grep.push_back(TimeCommand({"grep", "-c", "-i", "-F", std::string(1, letter), f.path}));
+    grepMissing.push_back(TimeCommand(
+        {"sh", "-c", "grep -c -i -F -- \"$0\" \"$1\" >/dev/null || test $? = 1", std::string(1, missing), f.path}));
+    FindBarKey one = TypeIntoFindBar(v, letter, true, 1);
+    typed.shown.push_back(one.shown[0]);
+    typed.counted.push_back(one.counted[0]);
+    lacked.shown.push_back(TypeIntoFindBar(v, missing, false, 1).shown[0]);
+  }
+  const double peer = Median(grep), peerMissing = Median(grepMissing);
+  const double shown = Median(typed.shown), counted = Median(typed.counted), notFound = Median(lacked.shown);
+  rows.push_back(
+      {Format("Find bar, one key on a 5M-line topic (first match shown), against `grep -c -i -F` of the same "
+              "letter (`%c`, headless, median of %d)",
+              letter, keys),
+       Ms(shown), Format("`grep -c -i -F %c`: ", letter) + MsRuns(grep), Format("%.3f×", shown / peer), "≤ 0.5×",
+       Check(shown <= 0.5 * peer)});
+  rows.push_back({Format("Find bar, the same key until its count (\"n of N\") shows in the bar (`%c`)", letter),
+                  MsRuns(typed.counted), Format("`grep -c -i -F %c`: %s", letter, Ms(peer).c_str()),
+                  Format("%.2f×", counted / peer), "—", Verdict::kInfo});
+  rows.push_back({Format("Find bar, one key the 5M-line topic lacks (`%c`) until \"Not found:\" shows", missing),
+                  MsRuns(lacked.shown), Format("`grep -c -i -F %c`: ", missing) + MsRuns(grepMissing),
+                  Format("%.2f×", notFound / peerMissing), "≤ 1.0×", Check(notFound <= peerMissing)});
+}
+
 // Showing a topic that was shown a moment ago: the one on screen (C on Contents) and the one
 // before (Back to it from a short topic), timed on the program's thread, against `wc -l` of the
 // file; and 20 C keys queued at once, timed from the driver's side.
@@ -1457,6 +1529,7 @@ int Run(const Options& o) {
     hugeShape.contentsLines = 5000000;
     DataFile huge = Ensure(o.dataDir, "Contents of 5M lines", "help", hugeShape);
     if (wanted("huge")) HugeTopicStart(o, huge, o.runs, rows);
+    if (wanted("huge")) FindBarOnHugeTopic(huge, o.runs, rows);
     if (wanted("again")) {
       WarmCache(huge.path);
       HeadlessViewer v(huge.path);

@@ -11,8 +11,15 @@
 
 namespace forms {
 
+void HelpForms::FindCountChanged() { ShowFindCount(main_, state_); }
+
 HelpForms::HelpForms(ui::Application& app, const ViewerConfig& config, engine::HelpState& state)
-    : main_(app, config), utils_(app), findAll_(app, config.findAllScan), picker_(app), keyHelp_(app, config) {
+    : state_(state),
+      main_(app, config),
+      utils_(app),
+      findAll_(app, config.findAllScan),
+      picker_(app),
+      keyHelp_(app, config) {
   if (config.aboutWindow) about_ = std::make_unique<About>(app);
   state.AttachWindows(*this);
   // Binding handlers touches no property, so no window is loaded yet.

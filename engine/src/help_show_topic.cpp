@@ -131,6 +131,7 @@ void HelpController::Forward() {
 bool HelpController::Reload() {
   Reloaded reloaded = ReloadIfChanged();
   if (reloaded == Reloaded::kYes && Windows().frmHelpMain().Loaded()) view_->PresentTopic(session_, texts_);
+  if (reloaded == Reloaded::kYes) FollowFindCount(0, false, session_.CurrentMatch());  // of the new text
   return reloaded != Reloaded::kUnreadable;
 }
 
@@ -169,6 +170,7 @@ void HelpController::WatchReloadOnce() {
   }
   if (ReloadIfChanged() != Reloaded::kYes) return;
   view_->PresentTopic(session_, texts_);
+  FollowFindCount(0, false, session_.CurrentMatch());  // the match kept, counted in the new text
   if (session_.ShownAs() != before) {
     app_.MsgBox(
         "The topic '" + before + "' is no longer in the help file: '" + session_.ShownAs() + "' is shown instead.",

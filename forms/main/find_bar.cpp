@@ -3,8 +3,10 @@
 // show a note in it when they went round.
 
 #include <memory>
+#include <string>
 
 #include "engine/help.h"
+#include "engine/help_controller.h"
 #include "helpfile/text_pattern.h"
 #include "main/main_handlers.h"
 #include "ui/key_codes.h"
@@ -24,14 +26,26 @@ void PlaceBar(FrmHelpMain& form) {
   int inset = page.InnerInset();
   int width = engine::MaxInt(page.ScaleWidth(), FrmHelpMain::kFindPromptWidth + 2);
   form.picFind().Move(page.Left() + inset, page.Top() + inset + engine::MaxInt(page.ScaleHeight() - 1, 0), width, 1);
-  form.txtFind().Move(FrmHelpMain::kFindPromptWidth, 0, width - FrmHelpMain::kFindPromptWidth, 1);
+  // The count takes what it needs at the right end, a space before it, but never half the text's room.
+  const int text = width - FrmHelpMain::kFindPromptWidth;
+  const auto caption = static_cast<int>(form.lblFindCount().Caption().size());
+  const int count = caption == 0 || caption + 1 > text / 2 ? 0 : caption;
+  form.txtFind().Move(FrmHelpMain::kFindPromptWidth, 0, text - (count > 0 ? count + 1 : 0), 1);
+  form.lblFindCount().Move(width - count, 0, engine::MaxInt(count, 1), 1);
+  form.lblFindCount().SetVisible(form.picFind().Visible() && count > 0);
 }
 
 void ShowBar(FrmHelpMain& form, engine::HelpState& s, bool visible) {
   form.picFind().SetVisible(visible);
   form.lblFind().SetVisible(visible);
   form.txtFind().SetVisible(visible);
+  form.lblFindCount().SetVisible(visible && !form.lblFindCount().Caption().empty());
   FitPageToFindBar(form, s);
+}
+
+std::string CountCaption(const engine::HelpController::FindCount& c) {
+  if (!c.known || c.total == 0) return "";
+  return std::to_string(c.ordinal) + " of " + std::to_string(c.total) + (c.gaveUp ? " or more" : "");
 }
 
 void CloseBar(FrmHelpMain& form, engine::HelpState& s) {
@@ -52,6 +66,14 @@ void SayResult(FrmHelpMain& form, const engine::HelpSession& session, engine::He
 }
 
 }  // namespace
+
+void ShowFindCount(FrmHelpMain& form, engine::HelpState& s) {
+  if (!form.Loaded()) return;
+  std::string caption = CountCaption(s.Controller().CurrentFindCount());
+  if (caption == form.lblFindCount().Caption()) return;
+  form.lblFindCount().SetCaption(caption);
+  PlaceFindBar(form);
+}
 
 void PlaceFindBar(FrmHelpMain& form) {
   if (form.picFind().Visible()) PlaceBar(form);
@@ -74,6 +96,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
     if (text.empty()) {
       engine::HelpClearFind(s);
       form.lblFind().SetCaption("Find:");
+      ShowFindCount(form, s);
       return;
     }
     helpfile::PatternOptions options;
@@ -81,6 +104,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
     auto pattern = std::make_shared<const helpfile::TextPattern>(helpfile::TextPattern::Compile(text, options));
     engine::HelpSession::FindResult r = engine::HelpFindInPage(s, pattern, form.findBar.anchorLine, FindPage(form));
     SayResult(form, s.Session(), r);
+    ShowFindCount(form, s);
   };
   form.parts.txtFind->onKeyPress = [&form, &s](int ascii) {
     if (ascii == ui::kAsciiEnter) {
@@ -88,6 +112,7 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s) {
     } else if (ascii == ui::kAsciiEscape) {
       CloseBar(form, s);
       engine::HelpClearFind(s);
+      ShowFindCount(form, s);
     }
   };
 }
@@ -99,6 +124,7 @@ void OpenFindBar(FrmHelpMain& form, engine::HelpState& s) {
   form.lblFind().SetCaption("Find:");
   form.txtFind().SetTextEncoding(s.Session().Index().encoding);
   form.txtFind().SetText("");
+  ShowFindCount(form, s);
   ShowBar(form, s, true);
   form.txtFind().SetFocus();
 }
@@ -123,6 +149,7 @@ void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward) {
   const helpfile::TextPattern* pattern = s.Session().FindPattern();
   if (pattern == nullptr) return;
   engine::HelpSession::FindResult r = engine::HelpFindNext(s, backward, FindPage(form));
+  ShowFindCount(form, s);
   if (r == engine::HelpSession::FindResult::kFound) return;
   // Went round, or nothing: a note in the bar, which the next key takes away.
   PlaceBar(form);

@@ -141,6 +141,19 @@ void FrmHelpMain::AddFindBar() {
                                      .tabIndex = 22,
                                      .tabStop = false,
                                      .container = "picFind"});
+  // Where the current match stands among them, at the bar's right end once they are counted.
+  parts.lblFindCount = &Add<ui::Label>({.kind = ControlKind::kLabel,
+                                        .name = "lblFindCount",
+                                        .top = 0,
+                                        .left = 0,
+                                        .height = 1,
+                                        .width = 1,
+                                        .caption = "",
+                                        .visible = false,
+                                        .backColor = ui::kBlue,
+                                        .foreColor = ui::kBrightWhite,
+                                        .tabIndex = 23,
+                                        .container = "picFind"});
 }
 
 }  // namespace forms

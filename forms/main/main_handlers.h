@@ -36,6 +36,9 @@ void BindFindBar(FrmHelpMain& form, engine::HelpState& s);
 void OpenFindBar(FrmHelpMain& form, engine::HelpState& s);
 // n and N, F3 and Shift+F3: the next or previous match; a note in the bar when it went round.
 void FindNextInPage(FrmHelpMain& form, engine::HelpState& s, bool backward);
+// The count of the matches in the bar as the controller has it now: "3 of 120", or nothing
+// while it is counted.
+void ShowFindCount(FrmHelpMain& form, engine::HelpState& s);
 // Takes away a note the bar shows after n or N; the next key in the page does it.
 void HideFindNote(FrmHelpMain& form, engine::HelpState& s);
 // The find bar on the page's last row while it shows, and the vertical bar's range for the rows

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "common/viewer_session.h"
@@ -473,6 +475,234 @@ TEST(FindBarKeys, MatchOnTheLastLineShowsAboveTheBar) {
     EXPECT_TRUE(d.Contains("other 30"));
     EXPECT_EQ(v.Check(), "");
   }
+}
+
+// Holds each count of the find bar's matches until the test lets them go; a count stopped
+// meanwhile goes at once, and is told.
+struct CountGate {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool open = false;
+  int started = 0, stopped = 0;
+
+  void Before(const std::stop_token& stop) {
+    std::unique_lock lk(mu);
+    ++started;
+    cv.notify_all();
+    while (!open && !stop.stop_requested()) cv.wait_for(lk, std::chrono::milliseconds(1));
+    if (stop.stop_requested()) ++stopped;
+    cv.notify_all();
+  }
+  void Open() {
+    std::lock_guard lk(mu);
+    open = true;
+  }
+  int Stopped() {
+    std::lock_guard lk(mu);
+    return stopped;
+  }
+  int Started() {
+    std::lock_guard lk(mu);
+    return started;
+  }
+};
+
+// The places n stops at in `lines` for `word`, letter case aside: the test's own count.
+std::int64_t Stops(const std::vector<std::string>& lines, std::string word) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  word = lower(word);
+  std::int64_t n = 0;
+  for (const std::string& line : lines)
+    for (std::size_t at = lower(line).find(word); at != std::string::npos; at = lower(line).find(word, at + 1)) ++n;
+  return n;
+}
+
+// The find bar's count of its matches: shown once counted, after the first match; stopped by
+// the next key; walked on by n and N; counted again in a file saved under --watch.
+class FindCountTest : public viewertest::ViewerTest {
+ protected:
+  void SetUp() override { Save(FarLines(5)); }
+  void TearDown() override {
+    gate.Open();
+    drv.reset();
+  }
+  // The topic Far: `needles` lines of needles after line 35, hay before but for lines 30 and 35.
+  static std::vector<std::string> FarLines(int needles) {
+    std::vector<std::string> far;
+    for (int i = 1; i <= 40 + needles; ++i)
+      far.push_back(i == 30   ? "line 30 has a Needle and a needle"
+                    : i == 35 ? "line 35 NEEDLE"
+                    : i > 40  ? "needle " + std::to_string(i)
+                              : "hay " + std::to_string(i));
+    return far;
+  }
+  void Save(const std::vector<std::string>& far) {
+    farLines = far;
+    std::vector<std::string> lines = {".TOPIC:", "Contents", "A needle on the first page.", ".TOPIC:", "Far"};
+    lines.insert(lines.end(), far.begin(), far.end());
+    Write("ZAVO2.TXT", HelpText(lines));
+  }
+  // Saves Far anew as an editor does (a moment later, so that the watch tells it) and waits until
+  // the viewer shows its last line.
+  void SaveUnderWatch(int needles) {
+    Save(FarLines(needles));
+    std::filesystem::path path = std::filesystem::current_path() / "ZAVO2.TXT";
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5 * ++saves));
+    for (int i = 0; i < 4000; ++i) {
+      std::int32_t lines = 0;
+      drv->Call([&] { lines = state->Session().LineCount(); });
+      if (lines == static_cast<std::int32_t>(farLines.size())) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FAIL() << "the watch did not show the saved file";
+  }
+  void Start(bool watch = false) {
+    drv = std::make_unique<ui::HeadlessDriver>(80, 25);
+    engine::StartOptions start;
+    start.watch = watch;
+    drv->Start([this, start](ui::Application& app) {
+      forms::RunViewer(app, apps::Viewer2Config(), start, [this](engine::HelpState& st, forms::HelpForms& fo) {
+        state = &st;
+        windows = &fo;
+        st.Controller().SetBeforeFindCount([this](const std::stop_token& stop) { gate.Before(stop); });
+      });
+    });
+    drv->Call([&] { engine::HelpShowTopic(*state, "Far"); });
+  }
+  // The count as the bar has it, "" when it has none; checked against the screen's bar row.
+  std::string Count() {
+    std::string caption;
+    bool visible = false;
+    drv->Call([&] {
+      caption = windows->Main().lblFindCount().Caption();
+      visible = windows->Main().lblFindCount().Visible();
+    });
+    if (caption.empty()) return "";
+    EXPECT_TRUE(visible) << caption;
+    const std::string row = drv->Row(drv->Find(caption).second);
+    EXPECT_TRUE(row.find("Find:") != std::string::npos || row.find("Wrapped:") != std::string::npos) << row;
+    return caption;
+  }
+  // Lets the counts held go and waits for the last; the next look at the program takes its result.
+  void LetCountsFinish() {
+    gate.Open();
+    drv->Call([&] { state->Controller().FinishFindCount(); });
+  }
+  engine::HelpSession::FindMatch Current() {
+    engine::HelpSession::FindMatch m;
+    drv->Call([&] { m = state->Session().CurrentMatch(); });
+    return m;
+  }
+  std::string Of(std::int64_t ordinal, const std::string& word) {
+    return std::to_string(ordinal) + " of " + std::to_string(Stops(farLines, word));
+  }
+
+  CountGate gate;
+  int saves = 0;
+  std::vector<std::string> farLines;
+  std::unique_ptr<ui::HeadlessDriver> drv;
+  engine::HelpState* state = nullptr;
+  forms::HelpForms* windows = nullptr;
+};
+
+TEST_F(FindCountTest, TheFirstMatchShowsAtOnceAndItsCountAfter) {
+  Start();
+  drv->Char('/');
+  const std::string word = "needle";
+  for (std::size_t k = 1; k <= word.size(); ++k) {  // one key at a time, each count held
+    drv->Char(word[k - 1]);
+    EXPECT_EQ(Current().line, 30) << word.substr(0, k);
+    EXPECT_EQ(Count(), "") << "a count shown before it was made, at " << word.substr(0, k);
+  }
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
+  EXPECT_NE(BarRow(*drv, "Find:").find(" needle "), std::string::npos) << BarRow(*drv, "Find:");
+  LetCountsFinish();
+  EXPECT_EQ(Count(), Of(1, word));
+  EXPECT_EQ(Of(1, word), "1 of 8");  // the test's own count agrees with the fixture
+  EXPECT_EQ(gate.Started(), 6);
+  EXPECT_EQ(gate.Stopped(), 5);  // each key stopped the count of the key before
+
+  // Enter keeps the marks; n and N walk the count on without counting again, and the note that
+  // they went round shows where they are.
+  drv->PressKey(ui::Key::kEnter);
+  const int counts = gate.Started();
+  drv->Char('n');
+  drv->Char('n');
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{35, 9, 6}));
+  for (int i = 0; i < 5; ++i) drv->Char('n');
+  EXPECT_EQ(Current().line, 45);
+  drv->Char('n');
+  EXPECT_NE(BarRow(*drv, "Wrapped:").find(Of(1, word)), std::string::npos) << BarRow(*drv, "Wrapped:");
+  drv->PressKey(ui::Key::kF3, ui::kShift);
+  EXPECT_NE(BarRow(*drv, "Wrapped:").find(Of(8, word)), std::string::npos) << BarRow(*drv, "Wrapped:");
+  EXPECT_EQ(gate.Started(), counts);
+  drv->PressKey(ui::Key::kEscape);
+  EXPECT_EQ(Count(), "");
+}
+
+TEST_F(FindCountTest, ANewKeyStopsTheOldCountAndTheCountIsTheNewWords) {
+  Start();
+  drv->Char('/');
+  drv->Char('n');
+  drv->Type("eedle");  // all at once, as a paste or a fast typist sends them
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
+  EXPECT_EQ(Count(), "");
+  LetCountsFinish();
+  EXPECT_EQ(Count(), Of(1, "needle"));
+  // Every count begun before the last key was stopped (keys typed at once may begin none).
+  EXPECT_GE(gate.Started(), 2);
+  EXPECT_EQ(gate.Stopped(), gate.Started() - 1);
+  // Backspace makes a new word, counted anew: "ne" also stops in "line" and "Needle".
+  for (int i = 0; i < 4; ++i) drv->PressKey(ui::Key::kBackspace);
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 3, 2}));
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  EXPECT_EQ(Count(), Of(1, "ne"));
+  EXPECT_NE(Of(1, "ne"), Of(1, "needle"));
+}
+
+// A topic shown again (its text kept, not read again) starts with no current match: n and N
+// from there are counted anew, not walked on from where they were.
+TEST_F(FindCountTest, ATopicShownAgainIsCountedFromItsNewMatch) {
+  Start();
+  gate.Open();
+  drv->Char('/');
+  drv->Type("needle");
+  drv->PressKey(ui::Key::kEnter);
+  drv->Char('n');
+  drv->Char('n');
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  drv->Call([&] { EXPECT_EQ(state->Controller().CurrentFindCount().ordinal, 3); });
+  drv->Call([&] { engine::HelpShowTopic(*state, "Contents"); });
+  drv->Call([&] { engine::HelpShowTopic(*state, "Far"); });
+  EXPECT_EQ(Current().line, 0);
+  drv->Char('N');  // from the page's foot back round the start: the last match
+  EXPECT_EQ(Current().line, 45);
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  EXPECT_NE(BarRow(*drv, "Wrapped:").find(" " + Of(8, "needle")), std::string::npos) << BarRow(*drv, "Wrapped:");
+}
+
+TEST_F(FindCountTest, ACountUnderAReloadIsOfTheNewFile) {
+  Start(true);
+  drv->Char('/');
+  drv->Type("needle");
+  ASSERT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));
+  // Saved while the count is held: the count of the old text stops, the new text is counted.
+  SaveUnderWatch(9);
+  EXPECT_EQ(Count(), "");
+  LetCountsFinish();
+  EXPECT_EQ(Current(), (engine::HelpSession::FindMatch{30, 15, 6}));  // the match is where it was
+  EXPECT_EQ(Count(), Of(1, "needle"));
+  EXPECT_EQ(Of(1, "needle"), "1 of 12");
+  EXPECT_EQ(gate.Stopped(), gate.Started() - 1);  // the old text's count among them
+  // Saved again once counted: the old count goes, the new one comes.
+  SaveUnderWatch(2);
+  drv->Call([&] { state->Controller().FinishFindCount(); });
+  EXPECT_EQ(Count(), Of(1, "needle"));
+  EXPECT_EQ(Of(1, "needle"), "1 of 5");
 }
 
 }  // namespace

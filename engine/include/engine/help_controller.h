@@ -21,10 +21,14 @@
 // - A reload under watch that is under way takes a change that comes meanwhile when it is done;
 //   no reload starts inside another.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/help_options.h"
@@ -140,6 +144,27 @@ class HelpController {
   // painted only when the page had to move for it.
   void KeepMatchOnPage(PageSize page);
 
+  // --- The count of the matches ---------------------------------------------------------------
+  // Where the current match stands among the find pattern's matches in the topic on display
+  // ("3 of 120"). A find that lands on a match shows it at once and has the rest counted on a
+  // thread, which the next find stops; the count comes back through the event loop, and the
+  // windows are told (HelpWindows::FindCountChanged). n and N walk on from it without counting
+  // again. Not known while the count runs, nor once the topic, its text or the pattern changed.
+  struct FindCount {
+    bool known = false;
+    std::int64_t ordinal = 0;  // the current match's, from 1
+    std::int64_t total = 0;
+    bool gaveUp = false;  // a line the expression gave up on may hold more
+  };
+  FindCount CurrentFindCount() const;
+  // Waits until every count under way has ended, the stopped ones too. Its result then waits in
+  // the event loop, which takes it with the next event: for tests and benchmarks that want the
+  // count without a race.
+  void FinishFindCount();
+  // Runs on each count's thread before it counts; a test holds the count with it (it returns
+  // when the count is stopped too). Set before the first find.
+  void SetBeforeFindCount(std::function<void(std::stop_token)> hook) { beforeCount_ = std::move(hook); }
+
  private:
   enum class Reloaded { kNo, kYes, kUnreadable };
   // A reload of the watched file is under way (its message may be up, with its own event loop):
@@ -159,6 +184,13 @@ class HelpController {
   template <typename Show>
   void ShowAfterReload(Show&& show);
   HelpSession::FindResult Painted(HelpSession::FindResult r);
+  // After a find that moved `step` matches on from the match `from` (+1 n, -1 N; 0 the same
+  // match): the count walks on with it when it followed `from` in the same text with the same
+  // pattern; otherwise (and for a new search, `anew`) it is made anew.
+  void FollowFindCount(int step, bool anew, const HelpSession::FindMatch& from);
+  void StopFindCount();
+  void StartFindCount(std::uint64_t run);
+  void TakeFindCount(std::uint64_t run, const HelpSession::MatchCount& count);
   void Repaint() { PaintPage(session_.TopLine(), session_.LeftCol()); }
   // The session's lines wrapped at the page's width while wrapping is on.
   void FitWrapWidth();
@@ -182,6 +214,31 @@ class HelpController {
   bool wrap_ = false;
   WatchReloads watch_;
   std::vector<ReadingPlace> marks_;
+  // The count of the matches of `pattern` in `text` around the match `at`, and the n and N
+  // (`steps`) taken since that match.
+  struct FindTally {
+    std::shared_ptr<const helpfile::TopicText> text;
+    std::shared_ptr<const helpfile::TextPattern> pattern;
+    HelpSession::FindMatch at;    // the match counted from
+    HelpSession::FindMatch last;  // the match n and N have come to since
+    std::uint64_t run = 0;
+    bool known = false;
+    HelpSession::MatchCount count;
+    std::int64_t steps = 0;
+  };
+  FindTally tally_;
+  std::uint64_t countRuns_ = 0;
+  std::function<void(std::stop_token)> beforeCount_;
+  // What a count's result reaches through the event loop; it is gone with the controller.
+  std::shared_ptr<HelpController*> lifeline_ = std::make_shared<HelpController*>(this);
+  // A count's thread, and whether it has ended (so that joining it costs nothing).
+  struct Counter {
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread;
+  };
+  // Counts asked to stop, joined once they have ended: a key never waits for the old count.
+  std::vector<Counter> stopping_;
+  Counter counter_;  // last: the threads end before the rest goes
 };
 
 }  // namespace engine

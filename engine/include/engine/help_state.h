@@ -82,6 +82,8 @@ class HelpWindows {
   virtual ui::CommandButton& cmdButtonBar(int index) = 0;
   virtual ui::Form& frmHelpUtils() = 0;
   virtual ui::ListBox& lstSearch() = 0;
+  // The count of the find's matches came in or went (HelpController::CurrentFindCount).
+  virtual void FindCountChanged() {}
 };
 
 class HelpState {

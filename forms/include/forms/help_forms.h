@@ -28,6 +28,7 @@ class HelpForms : public engine::HelpWindows {
   ui::CommandButton& cmdButtonBar(int index) override { return main_.cmdButtonBar(index); }
   ui::Form& frmHelpUtils() override { return utils_; }
   ui::ListBox& lstSearch() override { return utils_.lstSearch(); }
+  void FindCountChanged() override;
 
   FrmHelpMain& Main() { return main_; }
   FrmHelpUtils& Utils() { return utils_; }
@@ -38,6 +39,7 @@ class HelpForms : public engine::HelpWindows {
   KeyHelp& KeyHelpWindow() { return keyHelp_; }
 
  private:
+  engine::HelpState& state_;
   FrmHelpMain main_;
   FrmHelpUtils utils_;
   FrmFindAll findAll_;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -269,6 +270,8 @@ class HelpSession {
   void SetFindPattern(std::shared_ptr<const helpfile::TextPattern> pattern);
   void ClearFind();
   const helpfile::TextPattern* FindPattern() const { return findPattern_.get(); }
+  // The same, to be held by work that outlives the call (the count of the matches).
+  const std::shared_ptr<const helpfile::TextPattern>& SharedFindPattern() const { return findPattern_; }
   // The match that n and N walk from; line 0 when there is none (a new topic has none).
   const FindMatch& CurrentMatch() const { return findMatch_; }
   // Whether the last FindFrom or FindNext that found nothing passed over a line on which the
@@ -282,6 +285,19 @@ class HelpSession {
   FindResult FindNext(bool backward, PageSize page);
   // Every match of the pattern in line n (1..LineCount()), for marking them.
   void MatchesInLine(std::int32_t n, std::vector<helpfile::TextSpan>& out) const;
+
+  // How many places n stops at in a topic, and how many of them come before a given match.
+  struct MatchCount {
+    std::int64_t total = 0;
+    std::int64_t before = 0;
+    bool gaveUp = false;  // a line the expression gave up on may hold more
+  };
+  // Counts, in `text`, every place FindNext stops at going round it once (a match at each start,
+  // overlapping ones too) and those before `at`. Touches nothing of a session, so that it may run
+  // on a thread of its own on a text and a pattern it holds; spreads the lines over a few threads
+  // (platform::RunParts). Nothing when `stop` is asked for before it ends.
+  static std::optional<MatchCount> CountMatches(const helpfile::TopicText& text, const helpfile::TextPattern& pattern,
+                                                FindMatch at, std::stop_token stop);
 
  private:
   // A topic read, kept to be shown again without reading it while the file keeps the size it had
@@ -298,6 +314,8 @@ class HelpSession {
   // Line n as the page shows it: the one place the page find reads the topic's text.
   std::string_view LineText(std::int32_t n) const { return Lines()[static_cast<std::size_t>(n)]; }
   void ShowMatch(const FindMatch& m, PageSize page);
+  // FindFrom forward, `line` in range and a pattern set.
+  FindResult FindForward(std::int32_t line, std::int32_t col, PageSize page);
   // Moves the top row so that rows first..last are on a page of `rows` rows, the first of them
   // before the last when they do not both fit.
   void BringRowsOnPage(std::int32_t first, std::int32_t last, std::int32_t rows);

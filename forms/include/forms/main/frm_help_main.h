@@ -38,7 +38,7 @@ class FrmHelpMain : public ui::Form {
   }
 
   // The find bar over the page's last row: its prompt (which also says "Not found" and
-  // "Wrapped") and the text typed.
+  // "Wrapped"), the text typed and the count of the matches ("3 of 120").
   static constexpr int kFindPromptWidth = 11;
   ui::PictureBox& picFind() {
     EnsureLoaded();
@@ -51,6 +51,10 @@ class FrmHelpMain : public ui::Form {
   ui::TextBox& txtFind() {
     EnsureLoaded();
     return *parts.txtFind;
+  }
+  ui::Label& lblFindCount() {
+    EnsureLoaded();
+    return *parts.lblFindCount;
   }
 
   // What the find bar keeps while it is open: the line the typing searches from, and whether it
@@ -70,6 +74,7 @@ class FrmHelpMain : public ui::Form {
     ui::PictureBox* picFind;
     ui::Label* lblFind;
     ui::TextBox* txtFind;
+    ui::Label* lblFindCount;
   } parts;
 
  private:

@@ -144,7 +144,7 @@ class HelpController {
   // painted only when the page had to move for it.
   void KeepMatchOnPage(PageSize page);
 
-  // --- The count of the matches ---------------------------------------------------------------
+  // The count of the matches
   // Where the current match stands among the find pattern's matches in the topic on display
   // ("3 of 120"). A find that lands on a match shows it at once and has the rest counted on a
   // thread, which the next find stops; the count comes back through the event loop, and the

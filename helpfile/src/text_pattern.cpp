@@ -20,23 +20,22 @@
 namespace helpfile {
 namespace {
 
-// Finds a byte string, optionally under the code page 850 upper-casing: scan::FindEdges tests the
-// needle's first and last bytes (every byte that upper-cases to them), and only where both agree
-// is the whole needle compared.
+// Finds a byte string, optionally under the code page 850 upper-casing and with a TAB taken for
+// a space: scan::FindEdges tests the needle's first and last bytes (every byte that maps to them),
+// and only where both agree is the whole needle compared.
 class ByteFinder {
  public:
   ByteFinder() = default;
-  ByteFinder(std::string_view needle, bool fold) : fold_(fold) {
+  ByteFinder(std::string_view needle, bool fold, bool tabIsSpace = false) : mapped_(fold || tabIsSpace) {
     const auto& upper = charset::cp437::UpperCp850Table();
+    for (int b = 0; b < 256; ++b) map_[static_cast<std::size_t>(b)] = fold ? upper[b] : static_cast<std::uint8_t>(b);
+    if (tabIsSpace) map_['\t'] = ' ';
     needle_.assign(needle);
-    if (fold_)
-      for (char& c : needle_) c = static_cast<char>(upper[static_cast<std::uint8_t>(c)]);
+    for (char& c : needle_) c = static_cast<char>(map_[static_cast<std::uint8_t>(c)]);
     if (needle_.empty()) return;
     auto variants = [&](std::uint8_t want, std::vector<std::uint8_t>& out) {
-      for (int b = 0; b < 256; ++b) {
-        auto byte = static_cast<std::uint8_t>(b);
-        if (fold_ ? upper[byte] == want : byte == want) out.push_back(byte);
-      }
+      for (int b = 0; b < 256; ++b)
+        if (map_[static_cast<std::size_t>(b)] == want) out.push_back(static_cast<std::uint8_t>(b));
     };
     std::vector<std::uint8_t> first, last;
     variants(static_cast<std::uint8_t>(needle_.front()), first);
@@ -67,16 +66,16 @@ class ByteFinder {
 
  private:
   bool Equal(const char* at) const {
-    if (!fold_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
-    const auto& upper = charset::cp437::UpperCp850Table();
+    if (!mapped_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
     for (std::size_t i = 0; i < needle_.size(); ++i)
-      if (upper[static_cast<std::uint8_t>(at[i])] != static_cast<std::uint8_t>(needle_[i])) return false;
+      if (map_[static_cast<std::uint8_t>(at[i])] != static_cast<std::uint8_t>(needle_[i])) return false;
     return true;
   }
 
   std::string needle_;
-  bool fold_ = false;
-  bool edges_ = false;  // few enough bytes upper-case to the first and the last for FindEdges
+  bool mapped_ = false;  // bytes are compared through map_
+  std::array<std::uint8_t, 256> map_{};
+  bool edges_ = false;  // few enough bytes map to the first and the last for FindEdges
   scan::EdgeBytes edgeBytes_{};
 };
 
@@ -334,6 +333,12 @@ pcre2_code* CompileExpression(std::string_view text, std::uint32_t flags, const 
   return code;
 }
 
+// A text with spaces, each between two characters that are neither a space nor a TAB.
+bool SpacesStandAlone(std::string_view text) {
+  if (text.find(' ') == std::string_view::npos || text.find('\t') != std::string_view::npos) return false;
+  return text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string_view::npos;
+}
+
 // A UTF-8 text and the lines it is matched in: characters, not bytes, with Unicode's letter case;
 // a line's invalid bytes match nothing.
 constexpr std::uint32_t kUtf8Flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
@@ -372,7 +377,14 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
     }
     // Bytes as they are (a UTF-8 text in UTF-8 lines too), or under code page 850's letter case.
     p.impl_->whole = ByteFinder(text, !options.matchCase);
-    p.impl_->piece = ByteFinder(best, !options.matchCase);
+    // When each space of the text stands alone between two other characters, the raw bytes of a
+    // matching line hold the whole text with a space or a TAB (one that shows as a space) for
+    // each: a far rarer candidate than any one run.
+    if (SpacesStandAlone(text)) {
+      p.impl_->piece = ByteFinder(text, !options.matchCase, true);
+    } else {
+      p.impl_->piece = ByteFinder(best, !options.matchCase);
+    }
     return p;
   }
   std::uint32_t flags = PCRE2_MULTILINE;

@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
         LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
         LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+        // A TAB after 2, 6, ... characters shows as one space: it stands for a text's lone space.
+        LineCase{"TabOfOneSpaceBetweenWords", "ab cd ef", kLiteral, "xy, ab\tCD ef", 5, 8},
+        LineCase{"TabOfOneSpaceMatchCase", "ab cd", kCase, "AB cd,  ab\tcd", 9, 5},
+        LineCase{"WideTabIsNoLoneSpace", "ab cd", kLiteral, "xab\tcd", 0, 0},
+        LineCase{"LoneSpacesBesideAWiderTab", "b cd", kLiteral, "xab\tcd b cd", 11, 4},
+        LineCase{"LeadingSpaceInATab", " cd", kLiteral, "x\tcd", 3, 3},
+        LineCase{"SpacesAroundATab", "b  c", kLiteral, "b \tc", 1, 4},
         LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
         LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
         LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},

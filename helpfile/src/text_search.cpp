@@ -29,6 +29,7 @@ struct Range {
 
 struct RangeResult {
   std::vector<TextHit> hits;
+  std::string text;  // of the hits the sink formatted
   std::int64_t matched = 0;
   std::int64_t gaveUp = 0;
 };
@@ -255,6 +256,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         if (options.BeforeRange) options.BeforeRange(r, cancel);
         RangeResult res;  // filled on this thread's side, apart from the other ranges' results
         if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
+        if (options.ListCap < 0 && !res.hits.empty()) sink.FormatHits(res.hits, res.text);
         done[r % ahead] = std::move(res);
       },
       [&](std::size_t r) {
@@ -268,6 +270,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         matched += give.matched;
         gaveUp += give.gaveUp;
         bytesDone += ranges[r].end - ranges[r].begin;
+        if (!give.text.empty()) sink.OnText(give.text);
         sink.OnHits(give.hits, matched, bytesDone, total);
         give = RangeResult{};
         ++given;

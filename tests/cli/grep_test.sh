@@ -85,6 +85,13 @@ done
 run -E 'k€?' "$cp"
 check "an optional unheld character" 0 "Contents:3:k? here" "$name: note: *"
 
+# --- A UTF-8 character cut short by the end of its line is shown as invalid on that line, as
+# --dump shows it, and the next line printed starts as it is; so does a name that ends in one.
+cut="$work/cut.txt"
+printf '.TOPIC:\r\nContents\r\nx \346\227\r\nx ok\r\n.TOPIC:\r\nN\346\227\r\nx too\r\n' >"$cut"
+run --encoding=utf-8 x "$cut"
+check "a cut character" 0 "$(printf 'Contents:1:x \357\277\275\357\277\275\nContents:2:x ok\nN\357\277\275\357\277\275:1:x too')" ""
+
 # --- An empty pattern matches every line, as in grep.
 every="$(printf 'Contents:1:See [Other] now.\nContents:2:été Ç\nContents:3:k? here\nOther:1:x? plain')"
 for pattern in "" "-E" "-E \\K"; do

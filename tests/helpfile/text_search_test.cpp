@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -213,9 +214,9 @@ struct ScanCut {
 
 class ScanCuts : public ::testing::TestWithParam<ScanCut> {};
 
-TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
+// The file of the cuts, and the lines of "needle" in it (topic, line).
+std::string CutsFile(std::vector<std::pair<int, int>>& expect) {
   std::string file = "needle before the first marker\n";
-  std::vector<std::pair<int, int>> expect;  // topic, line
   for (int t = 1; t <= 40; ++t) {
     file += ".TOPIC:\r\n";
     file += t % 7 == 0 ? "Needle name\r\n" : "Topic " + std::to_string(t) + "\r\n";
@@ -229,8 +230,13 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
     }
   }
   file += "\x1a needle after the end";
+  return file;
+}
+
+TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
+  std::vector<std::pair<int, int>> expect;  // topic, line
   testutil::TempDir dir;
-  dir.Write("S.TXT", file);
+  dir.Write("S.TXT", CutsFile(expect));
   std::string path = (dir.path() / "S.TXT").string();
   helpfile::HelpFile hf;
   helpfile::TopicIndex index;
@@ -248,6 +254,47 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
   auto r = helpfile::ScanTopicText(path, index, p, sink,
                                    {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
   EXPECT_EQ(sink.got, expect);
+  EXPECT_EQ(r.Matched, static_cast<std::int64_t>(expect.size()));
+}
+
+// A sink that writes its hits out turns them into text on the scanning threads, a range at a
+// time: the text comes to it in the order of the file however the scan is cut, and the hits it
+// leaves come after their range's text.
+TEST_P(ScanCuts, TextMadeOnTheScanningThreadsComesInFileOrder) {
+  std::vector<std::pair<int, int>> expect;
+  testutil::TempDir dir;
+  dir.Write("S.TXT", CutsFile(expect));
+  std::string path = (dir.path() / "S.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+
+  struct Sink final : helpfile::TextHitSink {
+    std::string log;
+    std::size_t texts = 0;
+    // Formats the hits up to the first on a line that is a multiple of 4.
+    void FormatHits(std::vector<helpfile::TextHit>& h, std::string& text) const override {
+      auto stop = std::find_if(h.begin(), h.end(), [](const auto& x) { return x.Line % 4 == 0; });
+      for (auto x = h.begin(); x != stop; ++x) text += std::to_string(x->Topic) + ":" + std::to_string(x->Line) + " ";
+      h.erase(h.begin(), stop);
+    }
+    void OnText(std::string& text) override {
+      log += text;
+      ++texts;
+    }
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) log += std::to_string(x.Topic) + ":" + std::to_string(x.Line) + " ";
+    }
+  } sink;
+  const ScanCut& c = GetParam();
+  TextPattern p = TextPattern::Compile("needle");
+  auto r = helpfile::ScanTopicText(path, index, p, sink,
+                                   {.Threads = c.threads, .RangeBytes = c.rangeBytes, .ReadBytes = c.readBytes});
+  std::string want;
+  for (auto [topic, line] : expect) want += std::to_string(topic) + ":" + std::to_string(line) + " ";
+  EXPECT_EQ(sink.log, want);
+  EXPECT_GT(sink.texts, 0u);
   EXPECT_EQ(r.Matched, static_cast<std::int64_t>(expect.size()));
 }
 

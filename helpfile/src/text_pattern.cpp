@@ -339,6 +339,25 @@ bool SpacesStandAlone(std::string_view text) {
   return text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string_view::npos;
 }
 
+// An expression for a text of lone spaces that matches it with a space or a TAB for each: every
+// other ASCII character but a letter or a digit escaped, the rest (characters past ASCII too)
+// standing for themselves.
+std::string SpacedExpression(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      out += "[ \\t]";
+    } else if (b < 0x80 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // A UTF-8 text and the lines it is matched in: characters, not bytes, with Unicode's letter case;
 // a line's invalid bytes match nothing.
 constexpr std::uint32_t kUtf8Flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
@@ -372,7 +391,12 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
       // Unicode letter case changes a character's bytes, so no byte finder serves.
       const std::uint32_t flags = PCRE2_LITERAL | PCRE2_CASELESS | kUtf8Flags;
       p.impl_->code = CompileExpression(text, flags, nullptr, p.error_);
-      if (p.impl_->code != nullptr) p.impl_->pieceCode = CompileExpression(best, flags, nullptr, p.error_);
+      if (p.impl_->code == nullptr) return p;
+      // As for bytes below: the whole text, a space or a TAB for each lone space.
+      std::string unused;
+      if (SpacesStandAlone(text))
+        p.impl_->pieceCode = CompileExpression(SpacedExpression(text), PCRE2_CASELESS | kUtf8Flags, nullptr, unused);
+      if (p.impl_->pieceCode == nullptr) p.impl_->pieceCode = CompileExpression(best, flags, nullptr, p.error_);
       return p;
     }
     // Bytes as they are (a UTF-8 text in UTF-8 lines too), or under code page 850's letter case.

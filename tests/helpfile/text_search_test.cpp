@@ -76,6 +76,7 @@ const PatternOptions kLiteral{};
 const PatternOptions kCase{.matchCase = true};
 const PatternOptions kRegex{.regex = true};
 const PatternOptions kRegexCase{.matchCase = true, .regex = true};
+const PatternOptions kUtf8{.encoding = charset::Encoding::kUtf8};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchRules,
@@ -99,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LoneSpacesBesideAWiderTab", "b cd", kLiteral, "xab\tcd b cd", 11, 4},
         LineCase{"LeadingSpaceInATab", " cd", kLiteral, "x\tcd", 3, 3},
         LineCase{"SpacesAroundATab", "b  c", kLiteral, "b \tc", 1, 4},
+        // The same in a UTF-8 file, whose letter case is Unicode's.
+        LineCase{"Utf8TabOfOneSpace", "\xCE\xA9 b", kUtf8, "\xCF\x89\tB", 1, 4},
+        LineCase{"Utf8WideTabIsNoLoneSpace", "\xCF\x89 b", kUtf8, "x\xCF\x89\tb", 0, 0},
+        LineCase{"Utf8SignsOfTheTextAsTheyAre", "+A c", kUtf8, "+a\tc", 1, 4},
+        LineCase{"Utf8DotIsADot", "a.b c", kUtf8, "axb c", 0, 0},
         LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
         LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
         LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},

@@ -64,6 +64,15 @@ check "missing file" 2 "" "$name: *none.txt*"
 run -E '(x+x+)+y' "$lim"
 check "match limit" 2 "$(printf 'Contents:2:xxy here\nContents:4:xxy again\nOther:1:   xxy')" \
   "$name: Contents:3: the expression gave up on this line (*limit*)"
+# Into one file, the message stands between the lines around it.
+"$prog" --grep -E '(x+x+)+y' "$lim" >"$work/both" 2>&1
+case $(cat "$work/both") in
+  "Contents:2:xxy here
+$name: Contents:3: the expression gave up on this line ("*")
+Contents:4:xxy again
+Other:1:   xxy") ;;
+  *) fail "match limit, both outputs in one: $(cat "$work/both")" ;;
+esac
 printf '.TOPIC:\r\nContents\r\n%s\r\nxxy here\r\n' "$xs" >"$work/two.txt"
 run -E '(x+x+)+y' "$work/two.txt"
 check "a line of x, then a match" 0 "Contents:2:xxy here" ""

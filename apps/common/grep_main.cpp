@@ -84,6 +84,11 @@ class PrintingSink final : public helpfile::TextHitSink {
   // "NAME:LINE:TEXT\n" for each hit, the name written once a topic.
   void Lines(Hits from, Hits to, std::string& text) const {
     if (from == to) return;
+    // Room for the lines as they are with a name and a number each, so that the text seldom
+    // grows (a glyph past ASCII takes more).
+    std::size_t room = text.size();
+    for (Hits h = from; h != to; ++h) room += h->Text.size() + 32;
+    text.reserve(room);
     StringSink sink(text);
     helpfile::TopicTextWriter lines(sink, Options(index_, raw_));
     std::int32_t topic = 0;

@@ -59,12 +59,14 @@ const char* LineStartIn(const char* begin, const char* p) {
 // One thread's scan of one range.
 class RangeScanner {
  public:
+  // `formatter`, when given, turns the hits into text as they pile up.
   RangeScanner(const platform::ReadOnlyFile& file, const TopicIndex& index, const TextPattern& pattern,
-               const TextScanOptions& options, const std::atomic<bool>* cancel)
+               const TextScanOptions& options, const TextHitSink* formatter, const std::atomic<bool>* cancel)
       : file_(file),
         index_(index),
         matcher_(pattern),
         options_(options),
+        formatter_(formatter),
         cancel_(cancel),
         tabs_(pattern.MayMatchSpaces()) {}
 
@@ -196,12 +198,17 @@ class RangeScanner {
       hit.Error = matcher_.GaveUp();
     }
     out.hits.push_back(std::move(hit));
+    // A few hundred at a time: their lines' memory is used again at once, and the list of
+    // them stays short.
+    if (formatter_ != nullptr && out.hits.size() >= kFormatBatch) formatter_->FormatHits(out.hits, out.text);
   }
 
   const platform::ReadOnlyFile& file_;
   const TopicIndex& index_;
   TextMatcher matcher_;
   const TextScanOptions& options_;
+  static constexpr std::size_t kFormatBatch = 256;
+  const TextHitSink* formatter_;
   const std::atomic<bool>* cancel_;
   bool tabs_;
   std::vector<char> buf_;
@@ -244,6 +251,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   std::atomic<bool> failed{false};
   std::int64_t matched = 0, gaveUp = 0, bytesDone = 0;
   std::size_t given = 0;
+  const TextHitSink* formatter = options.ListCap < 0 ? &sink : nullptr;
   auto stopped = [&] { return failed.load() || (cancel != nullptr && cancel->load()); };
   platform::RunPartsInOrder(
       ranges.size(), threads, ahead,
@@ -251,12 +259,12 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         const std::size_t r = place.Part();
         if (stopped()) return;
         std::unique_ptr<RangeScanner>& scanner = scanners[place.Worker()];
-        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, cancel);
+        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, formatter, cancel);
         const std::int64_t room = options.ListCap >= 0 ? std::max<std::int64_t>(options.ListCap - listed, 0) : -1;
         if (options.BeforeRange) options.BeforeRange(r, cancel);
         RangeResult res;  // filled on this thread's side, apart from the other ranges' results
         if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
-        if (options.ListCap < 0 && !res.hits.empty()) sink.FormatHits(res.hits, res.text);
+        if (formatter != nullptr && !res.hits.empty()) formatter->FormatHits(res.hits, res.text);
         done[r % ahead] = std::move(res);
       },
       [&](std::size_t r) {

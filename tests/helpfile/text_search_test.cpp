@@ -304,6 +304,42 @@ TEST_P(ScanCuts, TextMadeOnTheScanningThreadsComesInFileOrder) {
   EXPECT_EQ(r.Matched, static_cast<std::int64_t>(expect.size()));
 }
 
+// A range of many hits is turned into text a part at a time as the hits pile up; a hit the sink
+// leaves, and every hit after it, still comes after the range's text, in order.
+TEST(TextScan, ManyHitsOfARangeFormattedInOrder) {
+  std::string file = ".TOPIC:\r\nMany\r\n";
+  for (int l = 1; l <= 2000; ++l) file += "needle " + std::to_string(l) + "\r\n";
+  testutil::TempDir dir;
+  dir.Write("M.TXT", file);
+  std::string path = (dir.path() / "M.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::string log;
+    int texts = 0;
+    void FormatHits(std::vector<helpfile::TextHit>& h, std::string& text) const override {
+      auto stop = std::find_if(h.begin(), h.end(), [](const auto& x) { return x.Line == 1500; });
+      for (auto x = h.begin(); x != stop; ++x) text += std::to_string(x->Line) + " ";
+      h.erase(h.begin(), stop);
+    }
+    void OnText(std::string& text) override {
+      log += text;
+      ++texts;
+    }
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) log += std::to_string(x.Line) + " ";
+    }
+  } sink;
+  auto r = helpfile::ScanTopicText(path, index, TextPattern::Compile("needle"), sink, {.Threads = 2});
+  std::string want;
+  for (int l = 1; l <= 2000; ++l) want += std::to_string(l) + " ";
+  EXPECT_EQ(sink.log, want);
+  EXPECT_EQ(sink.texts, 1);
+  EXPECT_EQ(r.Matched, 2000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,
                          ::testing::Values(ScanCut{1, 1, 1}, ScanCut{1, 7, 4}, ScanCut{100, 13, 3},
                                            ScanCut{333, 4096, 8}, ScanCut{1 << 20, 1 << 20, 1}, ScanCut{50, 2, 16}));

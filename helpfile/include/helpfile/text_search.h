@@ -51,10 +51,10 @@ class TextHitSink {
   virtual void OnHits(std::vector<TextHit>& hits, std::int64_t matched, std::int64_t bytesDone,
                       std::int64_t bytesTotal) = 0;
   // A sink that writes its hits out may turn them into text on the scanning threads, so that the
-  // thread that takes them in order only writes. Called with each range's hits (several ranges at
-  // once, in no order; not when ListCap is set): it appends the text of the first ones to `text`
-  // and takes them out of `hits`. OnText gets that text, in the order of the file, right before
-  // OnHits gets the hits left.
+  // thread that takes them in order only writes. Called with the hits of a range found so far
+  // (several ranges at once, in no order; a range's several times, in its order; not when ListCap
+  // is set): it appends the text of the first ones to `text` and takes them out of `hits`. OnText
+  // gets a range's text, in the order of the file, right before OnHits gets its hits left.
   virtual void FormatHits(std::vector<TextHit>& /*hits*/, std::string& /*text*/) const {}
   virtual void OnText(std::string& /*text*/) {}
 

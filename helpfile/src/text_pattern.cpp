@@ -297,8 +297,9 @@ class Cp437Expression {
 }  // namespace
 
 struct TextPattern::Compiled {
-  ByteFinder whole;  // the whole text, for a line as shown
-  ByteFinder piece;  // its longest run without a space: what the raw bytes must hold
+  ByteFinder whole;           // the whole text, for a line as shown
+  ByteFinder piece;           // its longest run without a space: what the raw bytes must hold
+  bool pieceIsWhole = false;  // the piece is the whole text (a TAB for each lone space)
   std::vector<std::uint8_t> tables;
   pcre2_code* code = nullptr;
   // A literal text of a UTF-8 file compared without letter case: `code` finds the whole text and
@@ -409,6 +410,9 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
     } else {
       p.impl_->piece = ByteFinder(best, !options.matchCase);
     }
+    // A text with a line end in it is found across lines in the raw bytes, never on one.
+    p.impl_->pieceIsWhole =
+        !text.empty() && text.find_first_of("\r\n") == std::string_view::npos && p.impl_->piece.size() == text.size();
     return p;
   }
   std::uint32_t flags = PCRE2_MULTILINE;
@@ -542,6 +546,10 @@ const char* TextMatcher::NextCandidate(const char* begin, const char* from, cons
     return NextCandidateByLine(begin, from, end);
   }
   return start + pcre2_get_ovector_pointer(data_->match)[0];
+}
+
+bool TextMatcher::CandidateIsMatch() const {
+  return !pattern_.MatchesNothing() && !UsesExpression(pattern_) && pattern_.Impl()->pieceIsWhole;
 }
 
 const char* TextMatcher::NextCandidateByLine(const char* begin, const char* from, const char* end) {

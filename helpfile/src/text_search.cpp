@@ -68,7 +68,8 @@ class RangeScanner {
         options_(options),
         formatter_(formatter),
         cancel_(cancel),
-        tabs_(pattern.MayMatchSpaces()) {}
+        tabs_(pattern.MayMatchSpaces()),
+        candidateIsMatch_(matcher_.CandidateIsMatch()) {}
 
   // False on a read error.
   bool Scan(const Range& range, bool lastRange, std::int64_t listRoom, RangeResult& out) {
@@ -172,7 +173,7 @@ class RangeScanner {
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));
       if (lineNo_ <= index_.Topics[topic_].LineCount)
-        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), out);
+        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), c == cand ? c - ls : -1, out);
       p = le;
       if (p < end) p += (*p == kCarriageReturn && p + 1 < end && p[1] == kLineFeed) ? 2 : 1;
     }
@@ -180,13 +181,19 @@ class RangeScanner {
     if (size > 0) CountTo(bufOff, bufOff + static_cast<std::int64_t>(size));
   }
 
-  void Check(std::string_view raw, RangeResult& out) {
+  // `candidate`: where on the line the pattern's first candidate from the line's start is, or -1.
+  void Check(std::string_view raw, std::ptrdiff_t candidate, RangeResult& out) {
     std::string_view shown = raw;
+    std::optional<TextSpan> m;
     if (raw.find('\t') != std::string_view::npos) {
       ExpandTabsInto(raw, expanded_);
       shown = expanded_;
+      m = matcher_.FindInLine(shown);
+    } else if (candidate >= 0 && candidateIsMatch_) {
+      m = TextSpan{static_cast<std::size_t>(candidate), matcher_.Pattern().Text().size()};
+    } else {
+      m = matcher_.FindInLine(shown);
     }
-    auto m = matcher_.FindInLine(shown);
     if (!m && matcher_.GaveUp().empty()) return;
     ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
@@ -211,6 +218,7 @@ class RangeScanner {
   const TextHitSink* formatter_;
   const std::atomic<bool>* cancel_;
   bool tabs_;
+  bool candidateIsMatch_;
   std::vector<char> buf_;
   std::string expanded_;
   Range range_;

@@ -45,7 +45,7 @@ class StringSink final : public helpfile::TextSink {
 class PrintingSink final : public helpfile::TextHitSink {
  public:
   PrintingSink(const helpfile::TopicIndex& index, const std::string& program, bool raw)
-      : index_(index), program_(program), raw_(raw) {}
+      : index_(index), program_(program), names_(Options(index, true)), lines_(Options(index, raw)) {}
 
   void FormatHits(std::vector<helpfile::TextHit>& hits, std::string& text) const override {
     // Up to the first line given up on, whose message must come between the lines around it.
@@ -90,7 +90,7 @@ class PrintingSink final : public helpfile::TextHitSink {
     for (Hits h = from; h != to; ++h) room += h->Text.size() + 32;
     text.reserve(room);
     StringSink sink(text);
-    helpfile::TopicTextWriter lines(sink, Options(index_, raw_));
+    helpfile::TopicTextWriter lines(sink, lines_);
     std::int32_t topic = 0;
     std::string name;
     for (Hits h = from; h != to; ++h) {
@@ -114,7 +114,7 @@ class PrintingSink final : public helpfile::TextHitSink {
     if (index_.Encoding != charset::Encoding::kUtf8) return charset::cp437::ToUtf8(bytes);
     std::string name;
     StringSink sink(name);
-    helpfile::TopicTextWriter writer(sink, Options(index_, true));
+    helpfile::TopicTextWriter writer(sink, names_);
     writer.Line(bytes);  // a character the name's end cuts is shown as invalid, not carried on
     writer.Flush();
     name.pop_back();
@@ -123,7 +123,10 @@ class PrintingSink final : public helpfile::TextHitSink {
 
   const helpfile::TopicIndex& index_;
   const std::string& program_;
-  bool raw_;
+  // Made here, on the thread that runs the program: the locale is looked at once, never on the
+  // scanning threads.
+  helpfile::TextOptions names_;  // a name as it is, markers and all
+  helpfile::TextOptions lines_;
 };
 
 // The message is one line whatever the names and the pattern it quotes hold: their control bytes

@@ -7,7 +7,7 @@
 //
 // DIR keeps the generated files between runs (they are made when missing). PARTS picks some of
 // registration, start, show, page, list, sorted, picker, terminal, huge, again, copy, escape, find,
-// dump, grep, export, check, checkshuffled, open.
+// dump, grep, grepcmd (only the rows of `--grep` against grep), export, check, checkshuffled, open.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -624,6 +624,64 @@ void SearchAllTopics(const DataFile& f, int runs, std::vector<Row>& rows) {
                   Mib(worstAddedKiB * 1024),
                   Format("allowed: 16 MiB + the kept results (%s)", Mib((allowedKiB - 16 * 1024) * 1024).c_str()), "—",
                   "≤ 16 MiB + results", Check(worstAddedKiB <= allowedKiB)});
+}
+
+// `zavo2 --grep` as a user runs it, against grep run the same way in the same run (alternating,
+// each its output into a pipe): the CPU time both spend on a rare phrase, the time on one CPU, and
+// the time with millions of lines printed into `| cat`. Each tool as typed, without options:
+// the viewer's search is case-blind, grep's keeps the case.
+void GrepCommand(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
+  Progress("--grep against grep, " + f.label);
+  WarmCache(f.path);
+  const std::string rare = "menu help topic";
+  const std::string common = "me";
+  struct Runs {
+    std::vector<double> ms, cpuMs;
+    std::int64_t lines = 0;
+    void Add(const CommandCost& c) {
+      ms.push_back(c.wallMs);
+      cpuMs.push_back(c.cpuMs);
+    }
+  };
+  auto pair = [&](const std::vector<std::string>& ours, const std::vector<std::string>& grep, Runs& a, Runs& b) {
+    for (int r = 0; r < runs; ++r) {
+      b.Add(CostOfCommand(grep, &b.lines));
+      a.Add(CostOfCommand(ours, &a.lines));
+    }
+  };
+
+  Runs ours, grep;
+  pair({o.zavo2, "--grep", rare, f.path}, {"grep", "-n", "-F", "--", rare, f.path}, ours, grep);
+  double ratio = Median(ours.cpuMs) / Median(grep.cpuMs);
+  rows.push_back(
+      {Format("`zavo2 --grep` CPU time (user + system), a rare phrase (`%s`, %lld lines; grep %lld), %s file",
+              rare.c_str(), static_cast<long long>(ours.lines), static_cast<long long>(grep.lines), f.label.c_str()),
+       MsRuns(ours.cpuMs), "`grep -n -F`: " + MsRuns(grep.cpuMs), Format("%.2f×", ratio), "≤ 1.5× grep's CPU time",
+       Check(ratio <= 1.5)});
+
+  if (std::system("taskset -c 0 true >/dev/null 2>&1") != 0) {
+    Progress("no taskset here, or CPU 0 not ours: the row on one CPU is left out");
+  } else {
+    Runs one, grepOne;
+    pair({"taskset", "-c", "0", o.zavo2, "--grep", rare, f.path},
+         {"taskset", "-c", "0", "grep", "-n", "-F", "--", rare, f.path}, one, grepOne);
+    ratio = Median(one.ms) / Median(grepOne.ms);
+    rows.push_back({Format("`zavo2 --grep` on 1 CPU (`taskset -c 0`), `%s`, %s file", rare.c_str(), f.label.c_str()),
+                    MsRuns(one.ms), "`taskset -c 0 grep -n -F`: " + MsRuns(grepOne.ms), Format("%.2f×", ratio),
+                    "≤ 1.5× grep", Check(ratio <= 1.5)});
+  }
+
+  // Through sh for the pipe into cat; the line count from a run into this program's pipe.
+  Runs many, grepMany, counted;
+  const std::string toCat = " -- \"$1\" \"$2\" | cat >/dev/null";
+  pair({"sh", "-c", "\"$0\" --grep" + toCat, o.zavo2, common, f.path},
+       {"sh", "-c", "\"$0\" -n -F" + toCat, "grep", common, f.path}, many, grepMany);
+  CostOfCommand({o.zavo2, "--grep", common, f.path}, &counted.lines);
+  ratio = Median(many.ms) / Median(grepMany.ms);
+  rows.push_back({Format("`zavo2 --grep %s | cat`, %lld lines printed, %s file", common.c_str(),
+                         static_cast<long long>(counted.lines), f.label.c_str()),
+                  MsRuns(many.ms), "`grep -n -F " + common + " | cat`: " + MsRuns(grepMany.ms), Format("%.2f×", ratio),
+                  "≤ 1.0× `grep -n | cat`", Check(ratio <= 1.0)});
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -1568,6 +1626,7 @@ int Run(const Options& o) {
   if (!o.only.empty() && wanted("export700")) Export(o, large, 1, rows);
   if (wanted("dump")) DumpAll(o, large, o.runs, rows);
   if (wanted("grep")) SearchAllTopics(large, o.runs, rows);
+  if (wanted("grep") || wanted("grepcmd")) GrepCommand(o, large, o.runs, rows);
   if (wanted("check")) {
     HelpFileShape many = Numbered(10000000);
     many.linesPerTopic = 1;
@@ -1622,12 +1681,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--runs") {
       o.runs = std::max(1, std::stoi(value()));
     } else {
-      std::fprintf(stderr,
-                   "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
-                   "                  [--runs N] [--only PARTS]\n"
-                   "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
-                   "huge, again, copy, escape, find, dump, grep, check (checkshuffled: its 10M shuffled names alone),\n"
-                   "export, sitesearch, open (export700: the 700 MB file, not in the default run)\n");
+      std::fprintf(
+          stderr,
+          "usage: zavo_bench [--data DIR] [--zavo2 PROGRAM] [--zavoexport PROGRAM] [--zavocheck PROGRAM]\n"
+          "                  [--runs N] [--only PARTS]\n"
+          "PARTS: a comma-separated list of registration, start, show, page, list, sorted, picker, terminal,\n"
+          "huge, again, copy, escape, find, dump, grep, grepcmd, check (checkshuffled: its 10M shuffled names\n"
+          "alone), export, sitesearch, open (export700: the 700 MB file, not in the default run)\n");
       return 2;
     }
   }

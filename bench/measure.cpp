@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,48 @@ double TimeWcLines(const std::string& path, std::int64_t* lines) {
   std::string out = Spawn({"wc", "-l", path}, &ms);
   if (lines) *lines = std::strtoll(out.c_str(), nullptr, 10);
   return ms;
+}
+
+CommandCost CostOfCommand(const std::vector<std::string>& argv, std::int64_t* lines) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
+  }
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::unique_ptr<char[]> buf(new char[kBlock]);
+  std::int64_t printed = 0;
+  for (;;) {
+    ssize_t n = read(fds[0], buf.get(), kBlock);
+    if (n > 0) printed += std::count(buf.get(), buf.get() + n, '\n');
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+  if (lines != nullptr) *lines = printed;
+  close(fds[0]);
+  int status = 0;
+  struct rusage usage {};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  CommandCost cost;
+  cost.wallMs = MsSince(start);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+  };
+  cost.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error(argv[0] + " failed");
+  return cost;
 }
 
 double TimeSortFolded(const std::string& path) {

@@ -28,6 +28,17 @@ double TimeWcLines(const std::string& path, std::int64_t* lines);
 // Milliseconds from spawning `argv` to its exit; throws when it fails.
 double TimeCommand(const std::vector<std::string>& argv);
 
+// What one run of a command cost: its wall time, and the CPU time (user + system, from wait4) of
+// it and of the children it waited for, in milliseconds.
+struct CommandCost {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+// Runs argv with its standard output into a pipe that is read and thrown away, as a pager or
+// `| cat` would take it; exit status 0 or 1 (grep's "no line") is no failure. `lines`, when
+// given, gets the number of lines it printed.
+CommandCost CostOfCommand(const std::vector<std::string>& argv, std::int64_t* lines = nullptr);
+
 // Runs `sort -f` on one thread, in the C locale, over the lines of `path` (output discarded) and
 // returns the wall time in milliseconds.
 double TimeSortFolded(const std::string& path);

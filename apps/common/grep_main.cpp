@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "common/grep_main.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -21,50 +24,57 @@ namespace apps {
 
 namespace {
 
-// Text converted by a TopicTextWriter, gathered into a string.
+// Text converted by a TopicTextWriter, appended to a string.
 class StringSink final : public helpfile::TextSink {
  public:
+  explicit StringSink(std::string& text) : text_(text) {}
   bool Write(std::string_view text) override {
     text_.append(text);
     return true;
   }
-  std::string Take() { return std::exchange(text_, {}); }
 
  private:
-  std::string text_;
+  std::string& text_;
 };
 
-// Writes each hit as it comes; the scan calls it in the file's order, one call at a time. A code
-// page 437 file's bytes are written as their glyphs in UTF-8; a UTF-8 file's text as the dump
-// writes it (as it is in a UTF-8 locale, '?' for what else cannot be shown, control characters
-// as stand-ins). A line's links are written as --dump writes them, [name] or, with --raw, with
-// their markers. A line the expression gave up on is told on standard error, where it stands.
+// Writes the hits in the file's order. A code page 437 file's bytes are written as their glyphs
+// in UTF-8; a UTF-8 file's text as the dump writes it (as it is in a UTF-8 locale, '?' for what
+// else cannot be shown, control characters as stand-ins). A line's links are written as --dump
+// writes them, [name] or, with --raw, with their markers. A line the expression gave up on is
+// told on standard error, where it stands. The scanning threads turn the hits into text a range
+// at a time; this thread writes each range's text in one piece.
 class PrintingSink final : public helpfile::TextHitSink {
  public:
   PrintingSink(const helpfile::TopicIndex& index, const std::string& program, bool raw)
-      : index_(index),
-        program_(program),
-        names_(converted_, Options(index, true)),
-        lines_(converted_, Options(index, raw)) {}
+      : index_(index), program_(program), names_(Options(index, true)), lines_(Options(index, raw)) {}
+
+  void FormatHits(std::vector<helpfile::TextHit>& hits, std::string& text) const override {
+    // Up to the first line given up on, whose message must come between the lines around it.
+    const auto stop = std::find_if(hits.begin(), hits.end(), [](const auto& h) { return !h.error.empty(); });
+    Lines(hits.begin(), stop, text);
+    hits.erase(hits.begin(), stop);
+  }
+
+  void OnText(std::string& text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
+
   void OnHits(std::vector<helpfile::TextHit>& hits, std::int64_t, std::int64_t, std::int64_t) override {
-    for (const helpfile::TextHit& h : hits) {
-      out_ = Text(names_, index_.TopicNames[static_cast<std::size_t>(h.topic)]);
-      out_ += ':';
-      out_ += std::to_string(h.line);
-      if (!h.error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s: the expression gave up on this line (%s)\n", program_.c_str(),
-                     platform::VisibleControls(out_).c_str(), h.error.c_str());
+    std::string text;
+    for (auto h = hits.begin(); h != hits.end(); ++h) {
+      if (h->error.empty()) {
+        text.clear();
+        Lines(h, h + 1, text);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         continue;
       }
-      out_ += ':';
-      out_ += Text(lines_, h.text);
-      out_ += '\n';
-      std::fwrite(out_.data(), 1, out_.size(), stdout);
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: %s: the expression gave up on this line (%s)\n", program_.c_str(),
+                   platform::VisibleControls(Name(h->topic) + ':' + std::to_string(h->line)).c_str(), h->error.c_str());
     }
   }
 
  private:
+  using Hits = std::vector<helpfile::TextHit>::const_iterator;
+
   static helpfile::TextOptions Options(const helpfile::TopicIndex& index, bool keepMarkers) {
     const bool utf8 = index.encoding != charset::Encoding::kUtf8 || platform::LocaleIsUtf8();
     return {.charset = utf8 ? helpfile::TextCharset::kUtf8 : helpfile::TextCharset::kAscii,
@@ -72,19 +82,52 @@ class PrintingSink final : public helpfile::TextHitSink {
             .fileEncoding = index.encoding};
   }
 
-  std::string Text(helpfile::TopicTextWriter& writer, std::string_view bytes) {
-    if (index_.encoding != charset::Encoding::kUtf8 && &writer == &names_) return charset::cp437::ToUtf8(bytes);
-    writer.Piece(bytes);
+  // "NAME:LINE:TEXT\n" for each hit, the name written once a topic.
+  void Lines(Hits from, Hits to, std::string& text) const {
+    if (from == to) return;
+    // Room for the lines as they are with a name and a number each, so that the text seldom
+    // grows (a glyph past ASCII takes more).
+    std::size_t room = text.size();
+    for (Hits h = from; h != to; ++h) room += h->text.size() + 32;
+    text.reserve(room);
+    StringSink sink(text);
+    helpfile::TopicTextWriter lines(sink, lines_);
+    std::int32_t topic = 0;
+    std::string name;
+    for (Hits h = from; h != to; ++h) {
+      if (h->topic != topic) {
+        topic = h->topic;
+        name = Name(topic) + ':';
+      }
+      lines.Converted(name);
+      std::array<char, 16> number{};
+      char* end = std::to_chars(number.data(), number.data() + number.size() - 1, h->line).ptr;
+      *end++ = ':';
+      lines.Converted(std::string_view(number.data(), static_cast<std::size_t>(end - number.data())));
+      lines.Line(h->text);
+    }
+    lines.Flush();
+  }
+
+  // A topic's name as it is, markers and all.
+  std::string Name(std::int32_t topic) const {
+    const std::string_view bytes = index_.TopicNames[static_cast<std::size_t>(topic)];
+    if (index_.encoding != charset::Encoding::kUtf8) return charset::cp437::ToUtf8(bytes);
+    std::string name;
+    StringSink sink(name);
+    helpfile::TopicTextWriter writer(sink, names_);
+    writer.Line(bytes);  // a character the name's end cuts is shown as invalid, not carried on
     writer.Flush();
-    return converted_.Take();
+    name.pop_back();
+    return name;
   }
 
   const helpfile::TopicIndex& index_;
   const std::string& program_;
-  StringSink converted_;
-  helpfile::TopicTextWriter names_;  // a name as it is, markers and all
-  helpfile::TopicTextWriter lines_;
-  std::string out_;
+  // Made here, on the thread that runs the program: the locale is looked at once, never on the
+  // scanning threads.
+  helpfile::TextOptions names_;  // a name as it is, markers and all
+  helpfile::TextOptions lines_;
 };
 
 // The message is one line whatever the names and the pattern it quotes hold: their control bytes

@@ -20,23 +20,22 @@
 namespace helpfile {
 namespace {
 
-// Finds a byte string, optionally under the code page 850 upper-casing: scan::FindEdges tests the
-// needle's first and last bytes (every byte that upper-cases to them), and only where both agree
-// is the whole needle compared.
+// Finds a byte string, optionally under the code page 850 upper-casing and with a TAB taken for
+// a space: scan::FindEdges tests the needle's first and last bytes (every byte that maps to them),
+// and only where both agree is the whole needle compared.
 class ByteFinder {
  public:
   ByteFinder() = default;
-  ByteFinder(std::string_view needle, bool fold) : fold_(fold) {
+  ByteFinder(std::string_view needle, bool fold, bool tabIsSpace = false) : mapped_(fold || tabIsSpace) {
     const auto& upper = charset::cp437::UpperCp850Table();
+    for (int b = 0; b < 256; ++b) map_[static_cast<std::size_t>(b)] = fold ? upper[b] : static_cast<std::uint8_t>(b);
+    if (tabIsSpace) map_['\t'] = ' ';
     needle_.assign(needle);
-    if (fold_)
-      for (char& c : needle_) c = static_cast<char>(upper[static_cast<std::uint8_t>(c)]);
+    for (char& c : needle_) c = static_cast<char>(map_[static_cast<std::uint8_t>(c)]);
     if (needle_.empty()) return;
     auto variants = [&](std::uint8_t want, std::vector<std::uint8_t>& out) {
-      for (int b = 0; b < 256; ++b) {
-        auto byte = static_cast<std::uint8_t>(b);
-        if (fold_ ? upper[byte] == want : byte == want) out.push_back(byte);
-      }
+      for (int b = 0; b < 256; ++b)
+        if (map_[static_cast<std::size_t>(b)] == want) out.push_back(static_cast<std::uint8_t>(b));
     };
     std::vector<std::uint8_t> first, last;
     variants(static_cast<std::uint8_t>(needle_.front()), first);
@@ -67,16 +66,16 @@ class ByteFinder {
 
  private:
   bool Equal(const char* at) const {
-    if (!fold_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
-    const auto& upper = charset::cp437::UpperCp850Table();
+    if (!mapped_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
     for (std::size_t i = 0; i < needle_.size(); ++i)
-      if (upper[static_cast<std::uint8_t>(at[i])] != static_cast<std::uint8_t>(needle_[i])) return false;
+      if (map_[static_cast<std::uint8_t>(at[i])] != static_cast<std::uint8_t>(needle_[i])) return false;
     return true;
   }
 
   std::string needle_;
-  bool fold_ = false;
-  bool edges_ = false;  // few enough bytes upper-case to the first and the last for FindEdges
+  bool mapped_ = false;  // bytes are compared through map_
+  std::array<std::uint8_t, 256> map_{};
+  bool edges_ = false;  // few enough bytes map to the first and the last for FindEdges
   scan::EdgeBytes edgeBytes_{};
 };
 
@@ -298,8 +297,9 @@ class Cp437Expression {
 }  // namespace
 
 struct TextPattern::Compiled {
-  ByteFinder whole;  // the whole text, for a line as shown
-  ByteFinder piece;  // its longest run without a space: what the raw bytes must hold
+  ByteFinder whole;           // the whole text, for a line as shown
+  ByteFinder piece;           // its longest run without a space: what the raw bytes must hold
+  bool pieceIsWhole = false;  // the piece is the whole text (a TAB for each lone space)
   std::vector<std::uint8_t> tables;
   pcre2_code* code = nullptr;
   // A literal text of a UTF-8 file compared without letter case: `code` finds the whole text and
@@ -332,6 +332,31 @@ pcre2_code* CompileExpression(std::string_view text, std::uint32_t flags, const 
   }
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // without a JIT the interpreter runs it
   return code;
+}
+
+// A text with spaces, each between two characters that are neither a space nor a TAB.
+bool SpacesStandAlone(std::string_view text) {
+  if (text.find(' ') == std::string_view::npos || text.find('\t') != std::string_view::npos) return false;
+  return text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string_view::npos;
+}
+
+// An expression for a text of lone spaces that matches it with a space or a TAB for each: every
+// other ASCII character but a letter or a digit escaped, the rest (characters past ASCII too)
+// standing for themselves.
+std::string SpacedExpression(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      out += "[ \\t]";
+    } else if (b < 0x80 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // A UTF-8 text and the lines it is matched in: characters, not bytes, with Unicode's letter case;
@@ -367,12 +392,27 @@ TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) 
       // Unicode letter case changes a character's bytes, so no byte finder serves.
       const std::uint32_t flags = PCRE2_LITERAL | PCRE2_CASELESS | kUtf8Flags;
       p.impl_->code = CompileExpression(text, flags, nullptr, p.error_);
-      if (p.impl_->code != nullptr) p.impl_->pieceCode = CompileExpression(best, flags, nullptr, p.error_);
+      if (p.impl_->code == nullptr) return p;
+      // As for bytes below: the whole text, a space or a TAB for each lone space.
+      std::string unused;
+      if (SpacesStandAlone(text))
+        p.impl_->pieceCode = CompileExpression(SpacedExpression(text), PCRE2_CASELESS | kUtf8Flags, nullptr, unused);
+      if (p.impl_->pieceCode == nullptr) p.impl_->pieceCode = CompileExpression(best, flags, nullptr, p.error_);
       return p;
     }
     // Bytes as they are (a UTF-8 text in UTF-8 lines too), or under code page 850's letter case.
     p.impl_->whole = ByteFinder(text, !options.matchCase);
-    p.impl_->piece = ByteFinder(best, !options.matchCase);
+    // When each space of the text stands alone between two other characters, the raw bytes of a
+    // matching line hold the whole text with a space or a TAB (one that shows as a space) for
+    // each: a far rarer candidate than any one run.
+    if (SpacesStandAlone(text)) {
+      p.impl_->piece = ByteFinder(text, !options.matchCase, true);
+    } else {
+      p.impl_->piece = ByteFinder(best, !options.matchCase);
+    }
+    // A text with a line end in it is found across lines in the raw bytes, never on one.
+    p.impl_->pieceIsWhole =
+        !text.empty() && text.find_first_of("\r\n") == std::string_view::npos && p.impl_->piece.size() == text.size();
     return p;
   }
   std::uint32_t flags = PCRE2_MULTILINE;
@@ -506,6 +546,10 @@ const char* TextMatcher::NextCandidate(const char* begin, const char* from, cons
     return NextCandidateByLine(begin, from, end);
   }
   return start + pcre2_get_ovector_pointer(data_->match)[0];
+}
+
+bool TextMatcher::CandidateIsMatch() const {
+  return !pattern_.MatchesNothing() && !UsesExpression(pattern_) && pattern_.Impl()->pieceIsWhole;
 }
 
 const char* TextMatcher::NextCandidateByLine(const char* begin, const char* from, const char* end) {

@@ -29,6 +29,7 @@ struct Range {
 
 struct RangeResult {
   std::vector<TextHit> hits;
+  std::string text;  // of the hits the sink formatted
   std::int64_t matched = 0;
   std::int64_t gaveUp = 0;
 };
@@ -58,14 +59,17 @@ const char* LineStartIn(const char* begin, const char* p) {
 // One thread's scan of one range.
 class RangeScanner {
  public:
+  // `formatter`, when given, turns the hits into text as they pile up.
   RangeScanner(const platform::ReadOnlyFile& file, const TopicIndex& index, const TextPattern& pattern,
-               const TextScanOptions& options, const std::atomic<bool>* cancel)
+               const TextScanOptions& options, const TextHitSink* formatter, const std::atomic<bool>* cancel)
       : file_(file),
         index_(index),
         matcher_(pattern),
         options_(options),
+        formatter_(formatter),
         cancel_(cancel),
-        tabs_(pattern.MayMatchSpaces()) {}
+        tabs_(pattern.MayMatchSpaces()),
+        candidateIsMatch_(matcher_.CandidateIsMatch()) {}
 
   // False on a read error.
   bool Scan(const Range& range, bool lastRange, std::int64_t listRoom, RangeResult& out) {
@@ -169,7 +173,7 @@ class RangeScanner {
       const char* le = FindLineEnd(c, end);
       CountTo(bufOff, bufOff + (ls - begin));
       if (lineNo_ <= index_.Topics[topic_].LineCount)
-        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), out);
+        Check(std::string_view(ls, static_cast<std::size_t>(le - ls)), c == cand ? c - ls : -1, out);
       p = le;
       if (p < end) p += (*p == kCarriageReturn && p + 1 < end && p[1] == kLineFeed) ? 2 : 1;
     }
@@ -177,13 +181,19 @@ class RangeScanner {
     if (size > 0) CountTo(bufOff, bufOff + static_cast<std::int64_t>(size));
   }
 
-  void Check(std::string_view raw, RangeResult& out) {
+  // `candidate`: where on the line the pattern's first candidate from the line's start is, or -1.
+  void Check(std::string_view raw, std::ptrdiff_t candidate, RangeResult& out) {
     std::string_view shown = raw;
+    std::optional<TextSpan> m;
     if (raw.find('\t') != std::string_view::npos) {
       ExpandTabsInto(raw, expanded_);
       shown = expanded_;
+      m = matcher_.FindInLine(shown);
+    } else if (candidate >= 0 && candidateIsMatch_) {
+      m = TextSpan{static_cast<std::size_t>(candidate), matcher_.Pattern().Text().size()};
+    } else {
+      m = matcher_.FindInLine(shown);
     }
-    auto m = matcher_.FindInLine(shown);
     if (!m && matcher_.GaveUp().empty()) return;
     ++(m ? out.matched : out.gaveUp);
     if (listRoom_ >= 0 && static_cast<std::int64_t>(out.hits.size()) >= listRoom_) return;
@@ -195,14 +205,20 @@ class RangeScanner {
       hit.error = matcher_.GaveUp();
     }
     out.hits.push_back(std::move(hit));
+    // A few hundred at a time: their lines' memory is used again at once, and the list of
+    // them stays short.
+    if (formatter_ != nullptr && out.hits.size() >= kFormatBatch) formatter_->FormatHits(out.hits, out.text);
   }
 
   const platform::ReadOnlyFile& file_;
   const TopicIndex& index_;
   TextMatcher matcher_;
   const TextScanOptions& options_;
+  static constexpr std::size_t kFormatBatch = 256;
+  const TextHitSink* formatter_;
   const std::atomic<bool>* cancel_;
   bool tabs_;
+  bool candidateIsMatch_;
   std::vector<char> buf_;
   std::string expanded_;
   Range range_;
@@ -243,6 +259,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
   std::atomic<bool> failed{false};
   std::int64_t matched = 0, gaveUp = 0, bytesDone = 0;
   std::size_t given = 0;
+  const TextHitSink* formatter = options.listCap < 0 ? &sink : nullptr;
   auto stopped = [&] { return failed.load() || (cancel != nullptr && cancel->load()); };
   platform::RunPartsInOrder(
       ranges.size(), threads, ahead,
@@ -250,11 +267,12 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         const std::size_t r = place.Part();
         if (stopped()) return;
         std::unique_ptr<RangeScanner>& scanner = scanners[place.Worker()];
-        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, cancel);
+        if (!scanner) scanner = std::make_unique<RangeScanner>(file, index, pattern, options, formatter, cancel);
         const std::int64_t room = options.listCap >= 0 ? std::max<std::int64_t>(options.listCap - listed, 0) : -1;
         if (options.beforeRange) options.beforeRange(r, cancel);
         RangeResult res;  // filled on this thread's side, apart from the other ranges' results
         if (!scanner->Scan(ranges[r], r + 1 == ranges.size(), room, res)) failed = true;
+        if (formatter != nullptr && !res.hits.empty()) formatter->FormatHits(res.hits, res.text);
         done[r % ahead] = std::move(res);
       },
       [&](std::size_t r) {
@@ -268,6 +286,7 @@ TextScanResult ScanTopicText(const std::string& path, const TopicIndex& index, c
         matched += give.matched;
         gaveUp += give.gaveUp;
         bytesDone += ranges[r].end - ranges[r].begin;
+        if (!give.text.empty()) sink.OnText(give.text);
         sink.OnHits(give.hits, matched, bytesDone, total);
         give = RangeResult{};
         ++given;

@@ -64,6 +64,15 @@ check "missing file" 2 "" "$name: *none.txt*"
 run -E '(x+x+)+y' "$lim"
 check "match limit" 2 "$(printf 'Contents:2:xxy here\nContents:4:xxy again\nOther:1:   xxy')" \
   "$name: Contents:3: the expression gave up on this line (*limit*)"
+# Into one file, the message stands between the lines around it.
+"$prog" --grep -E '(x+x+)+y' "$lim" >"$work/both" 2>&1
+case $(cat "$work/both") in
+  "Contents:2:xxy here
+$name: Contents:3: the expression gave up on this line ("*")
+Contents:4:xxy again
+Other:1:   xxy") ;;
+  *) fail "match limit, both outputs in one: $(cat "$work/both")" ;;
+esac
 printf '.TOPIC:\r\nContents\r\n%s\r\nxxy here\r\n' "$xs" >"$work/two.txt"
 run -E '(x+x+)+y' "$work/two.txt"
 check "a line of x, then a match" 0 "Contents:2:xxy here" ""
@@ -84,6 +93,13 @@ for args in "-E x€" "-E k€" "k€" "-E [€]" "-E \\Q€\\E"; do
 done
 run -E 'k€?' "$cp"
 check "an optional unheld character" 0 "Contents:3:k? here" "$name: note: *"
+
+# --- A UTF-8 character cut short by the end of its line is shown as invalid on that line, as
+# --dump shows it, and the next line printed starts as it is; so does a name that ends in one.
+cut="$work/cut.txt"
+printf '.TOPIC:\r\nContents\r\nx \346\227\r\nx ok\r\n.TOPIC:\r\nN\346\227\r\nx too\r\n' >"$cut"
+run --encoding=utf-8 x "$cut"
+check "a cut character" 0 "$(printf 'Contents:1:x \357\277\275\357\277\275\nContents:2:x ok\nN\357\277\275\357\277\275:1:x too')" ""
 
 # --- An empty pattern matches every line, as in grep.
 every="$(printf 'Contents:1:See [Other] now.\nContents:2:été Ç\nContents:3:k? here\nOther:1:x? plain')"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ const PatternOptions kLiteral{};
 const PatternOptions kCase{.matchCase = true};
 const PatternOptions kRegex{.regex = true};
 const PatternOptions kRegexCase{.matchCase = true, .regex = true};
+const PatternOptions kUtf8{.encoding = charset::Encoding::kUtf8};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchRules,
@@ -91,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TabExpandedBeforeMatching", "a  b", kLiteral, "a\tb", 1, 4},
         LineCase{"TabColumnsAsShown", "word", kLiteral, "\tword", 4, 4},
         LineCase{"TabIsNoText", "\t", kLiteral, "a\tb", 0, 0},
+        // A TAB after 2, 6, ... characters shows as one space: it stands for a text's lone space.
+        LineCase{"TabOfOneSpaceBetweenWords", "ab cd ef", kLiteral, "xy, ab\tCD ef", 5, 8},
+        LineCase{"TabOfOneSpaceMatchCase", "ab cd", kCase, "AB cd,  ab\tcd", 9, 5},
+        LineCase{"WideTabIsNoLoneSpace", "ab cd", kLiteral, "xab\tcd", 0, 0},
+        LineCase{"LoneSpacesBesideAWiderTab", "b cd", kLiteral, "xab\tcd b cd", 11, 4},
+        LineCase{"LeadingSpaceInATab", " cd", kLiteral, "x\tcd", 3, 3},
+        LineCase{"SpacesAroundATab", "b  c", kLiteral, "b \tc", 1, 4},
+        // The same in a UTF-8 file, whose letter case is Unicode's.
+        LineCase{"Utf8TabOfOneSpace", "\xCE\xA9 b", kUtf8, "\xCF\x89\tB", 1, 4},
+        LineCase{"Utf8WideTabIsNoLoneSpace", "\xCF\x89 b", kUtf8, "x\xCF\x89\tb", 0, 0},
+        LineCase{"Utf8SignsOfTheTextAsTheyAre", "+A c", kUtf8, "+a\tc", 1, 4},
+        LineCase{"Utf8DotIsADot", "a.b c", kUtf8, "axb c", 0, 0},
         LineCase{"LinkNameAsRead", "other topic", kLiteral, "See \x11Other Topic\x10 now", 6, 11},
         LineCase{"NoMatchAcrossMarker", "see other", kLiteral, "See \x11Other\x10", 0, 0},
         LineCase{"RegexFolds", "h.l+o", kRegex, "say HELLO", 5, 5},
@@ -206,9 +220,9 @@ struct ScanCut {
 
 class ScanCuts : public ::testing::TestWithParam<ScanCut> {};
 
-TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
+// The file of the cuts, and the lines of "needle" in it (topic, line).
+std::string CutsFile(std::vector<std::pair<int, int>>& expect) {
   std::string file = "needle before the first marker\n";
-  std::vector<std::pair<int, int>> expect;  // topic, line
   for (int t = 1; t <= 40; ++t) {
     file += ".TOPIC:\r\n";
     file += t % 7 == 0 ? "Needle name\r\n" : "Topic " + std::to_string(t) + "\r\n";
@@ -222,8 +236,13 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
     }
   }
   file += "\x1a needle after the end";
+  return file;
+}
+
+TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
+  std::vector<std::pair<int, int>> expect;  // topic, line
   testutil::TempDir dir;
-  dir.Write("S.TXT", file);
+  dir.Write("S.TXT", CutsFile(expect));
   std::string path = (dir.path() / "S.TXT").string();
   helpfile::HelpFile hf;
   helpfile::TopicIndex index;
@@ -242,6 +261,83 @@ TEST_P(ScanCuts, SameHitsWhereverTheScanIsCut) {
                                    {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
   EXPECT_EQ(sink.got, expect);
   EXPECT_EQ(r.matched, static_cast<std::int64_t>(expect.size()));
+}
+
+// A sink that writes its hits out turns them into text on the scanning threads, a range at a
+// time: the text comes to it in the order of the file however the scan is cut, and the hits it
+// leaves come after their range's text.
+TEST_P(ScanCuts, TextMadeOnTheScanningThreadsComesInFileOrder) {
+  std::vector<std::pair<int, int>> expect;
+  testutil::TempDir dir;
+  dir.Write("S.TXT", CutsFile(expect));
+  std::string path = (dir.path() / "S.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+
+  struct Sink final : helpfile::TextHitSink {
+    std::string log;
+    std::size_t texts = 0;
+    // Formats the hits up to the first on a line that is a multiple of 4.
+    void FormatHits(std::vector<helpfile::TextHit>& h, std::string& text) const override {
+      auto stop = std::find_if(h.begin(), h.end(), [](const auto& x) { return x.line % 4 == 0; });
+      for (auto x = h.begin(); x != stop; ++x) text += std::to_string(x->topic) + ":" + std::to_string(x->line) + " ";
+      h.erase(h.begin(), stop);
+    }
+    void OnText(std::string& text) override {
+      log += text;
+      ++texts;
+    }
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) log += std::to_string(x.topic) + ":" + std::to_string(x.line) + " ";
+    }
+  } sink;
+  const ScanCut& c = GetParam();
+  TextPattern p = TextPattern::Compile("needle");
+  auto r = helpfile::ScanTopicText(path, index, p, sink,
+                                   {.threads = c.threads, .rangeBytes = c.rangeBytes, .readBytes = c.readBytes});
+  std::string want;
+  for (auto [topic, line] : expect) want += std::to_string(topic) + ":" + std::to_string(line) + " ";
+  EXPECT_EQ(sink.log, want);
+  EXPECT_GT(sink.texts, 0u);
+  EXPECT_EQ(r.matched, static_cast<std::int64_t>(expect.size()));
+}
+
+// A range of many hits is turned into text a part at a time as the hits pile up; a hit the sink
+// leaves, and every hit after it, still comes after the range's text, in order.
+TEST(TextScan, ManyHitsOfARangeFormattedInOrder) {
+  std::string file = ".TOPIC:\r\nMany\r\n";
+  for (int l = 1; l <= 2000; ++l) file += "needle " + std::to_string(l) + "\r\n";
+  testutil::TempDir dir;
+  dir.Write("M.TXT", file);
+  std::string path = (dir.path() / "M.TXT").string();
+  helpfile::HelpFile hf;
+  helpfile::TopicIndex index;
+  ASSERT_EQ(hf.Open(path), helpfile::HelpFile::Status::kOk);
+  ASSERT_EQ(hf.BuildIndex(index), helpfile::HelpFile::Status::kOk);
+  struct Sink final : helpfile::TextHitSink {
+    std::string log;
+    int texts = 0;
+    void FormatHits(std::vector<helpfile::TextHit>& h, std::string& text) const override {
+      auto stop = std::find_if(h.begin(), h.end(), [](const auto& x) { return x.line == 1500; });
+      for (auto x = h.begin(); x != stop; ++x) text += std::to_string(x->line) + " ";
+      h.erase(h.begin(), stop);
+    }
+    void OnText(std::string& text) override {
+      log += text;
+      ++texts;
+    }
+    void OnHits(std::vector<helpfile::TextHit>& h, std::int64_t, std::int64_t, std::int64_t) override {
+      for (auto& x : h) log += std::to_string(x.line) + " ";
+    }
+  } sink;
+  auto r = helpfile::ScanTopicText(path, index, TextPattern::Compile("needle"), sink, {.threads = 2});
+  std::string want;
+  for (int l = 1; l <= 2000; ++l) want += std::to_string(l) + " ";
+  EXPECT_EQ(sink.log, want);
+  EXPECT_EQ(sink.texts, 1);
+  EXPECT_EQ(r.matched, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, ScanCuts,

@@ -110,6 +110,9 @@ class TextMatcher {
   // MayMatchSpaces()). A line on which an expression gives up is a candidate, so that its
   // FindInLine tells it and the lines after it are still searched.
   const char* NextCandidate(const char* begin, const char* from, const char* end);
+  // Whether a candidate is the text itself: on a line without a TAB, the first candidate from
+  // the line's start is then the line's first match, as long as the text.
+  bool CandidateIsMatch() const;
 
  private:
   const char* NextCandidateByLine(const char* begin, const char* from, const char* end);

@@ -46,10 +46,17 @@ struct TextScanOptions {
 // Receives the hits in the order of the file: one call at a time, from the scanning threads.
 class TextHitSink {
  public:
-  // `hits` come in file order (at most ListCap in all, lines given up on among them); `matched`
+  // `hits` come in file order (at most listCap in all, lines given up on among them); `matched`
   // counts every line matched so far, listed or not; `bytesDone` of `bytesTotal` are scanned.
   virtual void OnHits(std::vector<TextHit>& hits, std::int64_t matched, std::int64_t bytesDone,
                       std::int64_t bytesTotal) = 0;
+  // A sink that writes its hits out may turn them into text on the scanning threads, so that the
+  // thread that takes them in order only writes. Called with the hits of a range found so far
+  // (several ranges at once, in no order; a range's several times, in its order; not when listCap
+  // is set): it appends the text of the first ones to `text` and takes them out of `hits`. OnText
+  // gets a range's text, in the order of the file, right before OnHits gets its hits left.
+  virtual void FormatHits(std::vector<TextHit>& /*hits*/, std::string& /*text*/) const {}
+  virtual void OnText(std::string& /*text*/) {}
 
  protected:
   ~TextHitSink() = default;

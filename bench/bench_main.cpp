@@ -1060,7 +1060,9 @@ void Picker(const DataFile& f, int runs, std::vector<Row>& rows) {
                   Check(m <= 50)});
 }
 
-void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
+// Each run starts a viewer of its own: a session keeps the topics it has shown, so a topic shown
+// a second time in one viewer is not read again and would time nothing.
+void ShowTopicScaling(const DataFile& f, int runs, std::vector<Row>& rows) {
   double perLineAt10k = 0;
   for (std::int64_t lines : kLongTopics) {
     if (lines < 10000) continue;
@@ -1070,7 +1072,7 @@ void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
     // Small topics are quick: more runs for a steady median.
     int n = lines <= 10000 ? runs * 10 + 1 : lines <= 100000 ? runs * 3 : runs;
     for (int r = 0; r < n; ++r) {
-      v.Show(LongTopicName(10));  // the lines of a long topic are freed before the clock starts
+      HeadlessViewer v(f.path);
       ms.push_back(v.TimedCall([&] { engine::HelpShowTopic(v.State(), name); }));
       if (v.State().Session().LineCount() != lines) throw std::runtime_error(name + " shows the wrong number of lines");
     }
@@ -1079,11 +1081,12 @@ void ShowTopicScaling(HeadlessViewer& v, int runs, std::vector<Row>& rows) {
     if (lines == 10000) perLineAt10k = perLine;
     double ratio = perLine / perLineAt10k;
     bool judged = lines == 1000000;
-    rows.push_back({Format("`HelpShowTopic` of a topic of %lld lines", static_cast<long long>(lines)),
-                    Format("%.0f ns/line: %s", perLine, MsRuns(ms).c_str()),
-                    lines == 10000 ? "—" : Format("10k lines: %.0f ns/line", perLineAt10k),
-                    lines == 10000 ? "1" : Format("%.2f×", ratio), judged ? "≤ 1.5× the 10k per-line time" : "—",
-                    judged ? Check(ratio <= 1.5) : Verdict::kInfo});
+    rows.push_back(
+        {Format("`HelpShowTopic` of a topic of %lld lines, read for the first time", static_cast<long long>(lines)),
+         Format("%.0f ns/line: %s", perLine, MsRuns(ms).c_str()),
+         lines == 10000 ? "—" : Format("10k lines: %.0f ns/line", perLineAt10k),
+         lines == 10000 ? "1" : Format("%.2f×", ratio), judged ? "≤ 1.5× the 10k per-line time" : "—",
+         judged ? Check(ratio <= 1.5) : Verdict::kInfo});
   }
 }
 
@@ -1575,8 +1578,8 @@ int Run(const Options& o) {
   if (wanted("escape")) EscapeKey(o, small, o.runs, rows);
   if (wanted("show") || wanted("page") || wanted("again") || wanted("copy") || wanted("find")) {
     WarmCache(longTopics.path);
+    if (wanted("show")) ShowTopicScaling(longTopics, o.runs, rows);
     HeadlessViewer v(longTopics.path);
-    if (wanted("show")) ShowTopicScaling(v, o.runs, rows);
     if (wanted("page")) PageCosts(v, 400, rows);
     if (wanted("again")) ShowAgain(v, longTopics, LongTopicName(1000000), LongTopicName(10), o.runs, rows);
     if (wanted("copy")) CopyDialog(v, LongTopicName(1000000), o.runs, rows);

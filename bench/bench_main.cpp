@@ -678,10 +678,10 @@ void GrepCommand(const Options& o, const DataFile& f, int runs, std::vector<Row>
        {"sh", "-c", "\"$0\" -n -F" + toCat, "grep", common, f.path}, many, grepMany);
   CostOfCommand({o.zavo2, "--grep", common, f.path}, &counted.lines);
   ratio = Median(many.ms) / Median(grepMany.ms);
-  rows.push_back({Format("`zavo2 --grep %s | cat`, %lld lines printed, %s file", common.c_str(),
+  rows.push_back({Format("`zavo2 --grep %s \\| cat`, %lld lines printed, %s file", common.c_str(),
                          static_cast<long long>(counted.lines), f.label.c_str()),
-                  MsRuns(many.ms), "`grep -n -F " + common + " | cat`: " + MsRuns(grepMany.ms), Format("%.2f×", ratio),
-                  "≤ 1.0× `grep -n | cat`", Check(ratio <= 1.0)});
+                  MsRuns(many.ms), "`grep -n -F " + common + " \\| cat`: " + MsRuns(grepMany.ms), Format("%.2f×", ratio),
+                  "≤ 1.0× `grep -n \\| cat`", Check(ratio <= 1.0)});
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the

@@ -680,8 +680,8 @@ void GrepCommand(const Options& o, const DataFile& f, int runs, std::vector<Row>
   ratio = Median(many.ms) / Median(grepMany.ms);
   rows.push_back({Format("`zavo2 --grep %s \\| cat`, %lld lines printed, %s file", common.c_str(),
                          static_cast<long long>(counted.lines), f.label.c_str()),
-                  MsRuns(many.ms), "`grep -n -F " + common + " \\| cat`: " + MsRuns(grepMany.ms), Format("%.2f×", ratio),
-                  "≤ 1.0× `grep -n \\| cat`", Check(ratio <= 1.0)});
+                  MsRuns(many.ms), "`grep -n -F " + common + " \\| cat`: " + MsRuns(grepMany.ms),
+                  Format("%.2f×", ratio), "≤ 1.0× `grep -n \\| cat`", Check(ratio <= 1.0)});
 }
 
 // Bytes written to the terminal for keys on the first page of Contents (its 40 lines fill the
@@ -744,30 +744,6 @@ void Checker(const Options& o, const DataFile& author, const DataFile& large, co
              "`zavocheck --width=10 --max-errors=0`, 10M topics, every warning into /dev/null", 10.0, runs, rows);
 }
 
-// Runs `argv` with its standard output on /dev/null; returns the milliseconds until it ended and
-// sets `peakKiB` to its peak resident memory.
-double TimeAndPeakToDevNull(const std::vector<std::string>& argv, long& peakKiB) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  auto start = Steady::now();
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  double ms = MsSince(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  peakKiB = usage.ru_maxrss;
-  return ms;
-}
-
 // zavocheck on names in no order: its time against `wc -l`, its peak memory against the peak of
 // a fresh process that builds the viewer's index and lookup of the same file.
 void CheckerShuffled(const Options& o, const DataFile& f, int runs, std::vector<Row>& rows) {
@@ -778,9 +754,9 @@ void CheckerShuffled(const Options& o, const DataFile& f, int runs, std::vector<
   IndexRun index;
   for (int r = 0; r < runs; ++r) {
     wc.push_back(TimeWcLines(f.path, nullptr));
-    long peak = 0;
-    check.push_back(TimeAndPeakToDevNull({o.zavocheck, f.path}, peak));
-    checkPeak = std::max(checkPeak, peak);
+    const ChildRun run = RunChild({o.zavocheck, f.path}, ChildOutput::kDevNull);
+    check.push_back(run.wallMs);
+    checkPeak = std::max(checkPeak, run.peakKiB);
     if (r == 0) index = RunIndexChild(f.path);
   }
   double ratio = Median(check) / Median(wc);

@@ -19,68 +19,57 @@
 extern char** environ;
 
 namespace bench {
-namespace {
-
-// Runs argv[0] (found in PATH) with stdout into a pipe; returns the output and sets the
-// wall time from just before the spawn to its end.
-std::string Spawn(const std::vector<std::string>& argv, double* ms) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+ChildRun RunChild(const std::vector<std::string>& argv, ChildOutput output, int worstStatus) {
+  int fds[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  if (output == ChildOutput::kDevNull) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  } else {
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  }
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
+  if (fds[1] >= 0) close(fds[1]);
   if (rc != 0) {
-    close(fds[0]);
+    if (fds[0] >= 0) close(fds[0]);
     throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
   }
-  std::string out;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
+  ChildRun run;
+  if (fds[0] >= 0) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    std::unique_ptr<char[]> buf(new char[kBlock]);
+    for (;;) {
+      const ssize_t n = read(fds[0], buf.get(), kBlock);
+      if (n > 0) {
+        run.lines += std::count(buf.get(), buf.get() + n, '\n');
+        if (output == ChildOutput::kKeep) run.out.append(buf.get(), static_cast<std::size_t>(n));
+      }
+      if (n == 0 || (n < 0 && errno != EINTR)) break;
     }
+    close(fds[0]);
   }
-  close(fds[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  if (ms) *ms = MsSince(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  return out;
+  run.wallMs = MsSince(start);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+  };
+  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  run.peakKiB = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > worstStatus) throw std::runtime_error(argv[0] + " failed");
+  return run;
 }
 
-}  // namespace
-
-double TimeToDevNull(const std::vector<std::string>& argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  double ms = MsSince(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  return ms;
-}
+double TimeToDevNull(const std::vector<std::string>& argv) { return RunChild(argv, ChildOutput::kDevNull).wallMs; }
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -110,65 +99,24 @@ std::int64_t WarmCache(const std::string& path) {
 }
 
 double TimeWcLines(const std::string& path, std::int64_t* lines) {
-  double ms = 0;
-  std::string out = Spawn({"wc", "-l", path}, &ms);
-  if (lines) *lines = std::strtoll(out.c_str(), nullptr, 10);
-  return ms;
+  const ChildRun run = RunChild({"wc", "-l", path}, ChildOutput::kKeep);
+  if (lines) *lines = std::strtoll(run.out.c_str(), nullptr, 10);
+  return run.wallMs;
 }
 
 CommandCost CostOfCommand(const std::vector<std::string>& argv, std::int64_t* lines) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
-  }
-  constexpr std::size_t kBlock = std::size_t{1} << 16;
-  std::unique_ptr<char[]> buf(new char[kBlock]);
-  std::int64_t printed = 0;
-  for (;;) {
-    ssize_t n = read(fds[0], buf.get(), kBlock);
-    if (n > 0) printed += std::count(buf.get(), buf.get() + n, '\n');
-    if (n == 0 || (n < 0 && errno != EINTR)) break;
-  }
-  if (lines != nullptr) *lines = printed;
-  close(fds[0]);
-  int status = 0;
-  struct rusage usage {};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  CommandCost cost;
-  cost.wallMs = MsSince(start);
-  auto ms = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
-  };
-  cost.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error(argv[0] + " failed");
-  return cost;
+  const ChildRun run = RunChild(argv, ChildOutput::kCount, 1);
+  if (lines != nullptr) *lines = run.lines;
+  return {.wallMs = run.wallMs, .cpuMs = run.cpuMs};
 }
 
 double TimeSortFolded(const std::string& path) {
-  double ms = 0;
-  Spawn({"env", "LC_ALL=C", "sort", "-f", "--parallel=1", "-S", "1G", "-o", "/dev/null", path}, &ms);
-  return ms;
+  return RunChild({"env", "LC_ALL=C", "sort", "-f", "--parallel=1", "-S", "1G", "-o", "/dev/null", path},
+                  ChildOutput::kKeep)
+      .wallMs;
 }
 
-double TimeCommand(const std::vector<std::string>& argv) {
-  double ms = 0;
-  Spawn(argv, &ms);
-  return ms;
-}
+double TimeCommand(const std::vector<std::string>& argv) { return RunChild(argv, ChildOutput::kKeep).wallMs; }
 
 long SelfStatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -183,7 +131,7 @@ long SelfStatusKiB(const char* field) {
 std::string RunSelf(const std::vector<std::string>& args) {
   std::vector<std::string> argv{std::filesystem::read_symlink("/proc/self/exe").string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return Spawn(argv, nullptr);
+  return RunChild(argv, ChildOutput::kKeep).out;
 }
 
 ScratchDir::ScratchDir(const std::string& helpFileName, const std::string& target) : path_(dir_.path().string()) {

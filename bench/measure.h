@@ -20,10 +20,26 @@ double MsSince(std::chrono::steady_clock::time_point from);
 // Reads the whole file once so that later reads come from the page cache; returns its size.
 std::int64_t WarmCache(const std::string& path);
 
-// Runs `wc -l path` as a user would (a child process, its answer read from a pipe) and returns
-// the wall time in milliseconds; `lines` gets wc's count.
+// Where a child's standard output goes: /dev/null, or a pipe read to its end and kept or only
+// counted in lines (as a pager or `| cat` would take it).
+enum class ChildOutput { kDevNull, kKeep, kCount };
+// One run of a child: its wall time from just before the spawn to its end, the CPU time (user +
+// system, from wait4) of it and of the children it waited for, its peak resident memory, and
+// what it printed.
+struct ChildRun {
+  double wallMs = 0;
+  double cpuMs = 0;
+  long peakKiB = 0;
+  std::int64_t lines = 0;
+  std::string out;  // kKeep only
+};
+// Runs argv[0] (found in PATH); an exit status past `worstStatus` (or a signal) throws.
+ChildRun RunChild(const std::vector<std::string>& argv, ChildOutput output, int worstStatus = 0);
+
 // Runs argv with its standard output on /dev/null and returns the milliseconds until it ended.
 double TimeToDevNull(const std::vector<std::string>& argv);
+// Runs `wc -l path` as a user would (a child process, its answer read from a pipe) and returns
+// the wall time in milliseconds; `lines` gets wc's count.
 double TimeWcLines(const std::string& path, std::int64_t* lines);
 // Milliseconds from spawning `argv` to its exit; throws when it fails.
 double TimeCommand(const std::vector<std::string>& argv);

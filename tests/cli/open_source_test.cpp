@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shell_run.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -27,21 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-struct Outcome {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testutil::Outcome;
+using testutil::Quoted;
+using testutil::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -108,20 +97,9 @@ class OpenSource : public ::testing::Test {
   // Runs viewer `program` with `args` in the temporary directory, after the shell words
   // `before` ("INFOPATH=... "), with nothing on its standard input.
   Outcome Run(const char* program, const std::vector<std::string>& args, const std::string& before = "") {
-    const fs::path out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
     // The cache of conversions is the test's own.
-    std::string command = "cd " + Quoted(dir_.path().string()) + " && export XDG_CACHE_HOME=" + Quoted(Path(".cache")) +
-                          " && " + before + Quoted(program);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " </dev/null >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return testutil::RunInShell(dir_.path(), "export XDG_CACHE_HOME=" + Quoted(Path(".cache")) + " && " + before,
+                                program, args);
   }
   Outcome Zavo1(const std::vector<std::string>& args, const std::string& before = "") {
     return Run(ZAVO1_PROGRAM, args, before);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shell_run.h"
 #include "common/signal_while_writing.h"
 #include "common/temp_dir.h"
 
@@ -32,21 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testutil::Outcome;
+using testutil::Quoted;
+using testutil::ReadFile;
 
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;
@@ -60,17 +49,9 @@ class ZavopackRun : public ::testing::Test {
   // the shell commands `before` ("ulimit -f 8 && ", "VAR=value ").
   Outcome Zavopack(const std::vector<std::string>& args, const std::string& input = "",
                    const std::string& before = "") {
-    const fs::path in = dir_.path() / ".stdin", out = dir_.path() / ".stdout", err = dir_.path() / ".stderr";
     dir_.Write(".stdin", input);
-    std::string command = "cd " + Quoted(dir_.path().string()) + " && " + before + Quoted(ZAVOPACK_PROGRAM);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " <" + Quoted(in.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    for (const char* name : {".stdin", ".stdout", ".stderr"}) fs::remove(dir_.path() / name);
+    Outcome r = testutil::RunInShell(dir_.path(), before, ZAVOPACK_PROGRAM, args, (dir_.path() / ".stdin").string());
+    fs::remove(dir_.path() / ".stdin");
     return r;
   }
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

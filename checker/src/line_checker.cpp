@@ -462,7 +462,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     Emit(what, line, Col(line, column), Severity::kWarning, std::move(message));
   }
   // A byte column of the line being read, in characters of a UTF-8 file.
-  std::int64_t Col(std::int64_t line, std::int64_t column) const {
+  std::int64_t Col(std::int64_t line, std::int64_t column) {
     return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can

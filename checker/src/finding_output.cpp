@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "finding_output.h"
 
+#include <algorithm>
+
 #include "charset/cp437.h"
 #include "charset/encoding.h"
 #include "charset/unicode.h"
@@ -18,7 +20,31 @@ std::size_t PlainRunEnd(std::string_view bytes, std::size_t i) {
   return i;
 }
 
+// The bytes of `name` a message shows: at most kShownName of them, whole characters of a UTF-8
+// name. `cut`: the name is known only to here, so a character its end cut short is dropped too.
+std::size_t ShownBytes(std::string_view name, charset::Encoding encoding, bool cut) {
+  if (encoding != charset::Encoding::kUtf8) return std::min(name.size(), kShownName);
+  std::size_t end = 0;
+  while (end < name.size()) {
+    const charset::utf8::Decoded d = charset::utf8::DecodeAt(name, end);
+    if (end + d.length > kShownName) break;
+    // A sequence the end of a cut start leaves short reads as valid only with the cut allowed.
+    if (cut && !d.valid && charset::utf8::IsValid(name.substr(end), true)) break;
+    end += d.length;
+  }
+  return end;
+}
+
 }  // namespace
+
+std::string Quote(std::string_view name, charset::Encoding encoding, bool cut) {
+  const std::size_t shown = ShownBytes(name, encoding, cut);
+  std::string out = "'";
+  out.append(name.substr(0, shown));
+  if (cut || shown < name.size()) out += "...";
+  out += "'";
+  return out;
+}
 
 FindingOutput::FindingOutput(std::ostream& out, OutputFormat format) : out_(out), format_(format) {}
 

@@ -230,13 +230,15 @@ void TellUnreached(const helpfile::TopicNameTable& names, const helpfile::Mapped
                    unsigned threads, Teller& teller) {
   const auto topicCount = static_cast<std::int32_t>(names.empty() ? 0 : names.size() - 1);
   auto finding = [&](std::int32_t k) {
-    Finding f{topicLine[static_cast<std::size_t>(k)] + 1,
-              1,
-              Severity::kWarning,
-              "topic " + Quote(names[static_cast<std::size_t>(k)]) + " is not reached by any link from " + from +
-                  ": only the Search list finds it",
-              FindingKind::kUnreached,
-              {}};
+    Finding f{
+        topicLine[static_cast<std::size_t>(k)] + 1,
+        1,
+        Severity::kWarning,
+        "topic " +
+            Quote(names[static_cast<std::size_t>(k)], utf8 ? charset::Encoding::kUtf8 : charset::Encoding::kCp437) +
+            " is not reached by any link from " + from + ": only the Search list finds it",
+        FindingKind::kUnreached,
+        {}};
     return f;
   };
   auto unreached = [&](std::int32_t k) { return !(flags[static_cast<std::size_t>(k)] & (kReached | kNotListed)); };

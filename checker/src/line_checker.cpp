@@ -34,8 +34,8 @@ constexpr std::size_t kHead = 256;
 constexpr std::string_view kMarker = helpfile::kTopicMarker;
 
 // How a topic is named in a message.
-std::string Topic(std::string_view name) {
-  return name.empty() ? "the topic with an empty name" : "topic " + Quote(name);
+std::string Topic(std::string_view name, charset::Encoding encoding) {
+  return name.empty() ? "the topic with an empty name" : "topic " + Quote(name, encoding);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -102,6 +102,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         links_(context.longestName + 1, kShownName),
         shape_(context.options->pageWidth, Wanted(FindingKind::kControlByte),
                context.encoding == charset::Encoding::kUtf8),
+        encoding_(context.encoding),
         utf8_(context.encoding == charset::Encoding::kUtf8),
         hintCp437_(context.hintCp437 && plan.topic == 0),
         utf8Text_(*context.file),
@@ -257,12 +258,12 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   // `cut`: only the start of the text was kept.
   void BrokenLink(std::int64_t line, std::int64_t column, std::string_view text, bool cut) {
     if (Untold(Severity::kError)) return;
-    std::string message = "link to " + Quote(text, cut) + ", which is not a topic of this file";
+    std::string message = "link to " + Quote(text, encoding_, cut) + ", which is not a topic of this file";
     std::string_view trimmed = TrimBlanks(text);
     bool spaced = false;
     if (!cut && trimmed.size() != text.size() && !trimmed.empty()) {
       if (std::int32_t near = index_.Find(trimmed)) {
-        message += " (there is a topic " + Quote(Name(near)) + ": spaces count in links)";
+        message += " (there is a topic " + Quote(Name(near), encoding_) + ": spaces count in links)";
         spaced = true;
       }
     }
@@ -273,7 +274,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
         message += " (did you mean ";
         for (std::size_t i = 0; i < near.size(); ++i) {
           if (i > 0) message += i + 1 == near.size() ? " or " : ", ";
-          message += Quote(near[i]);
+          message += Quote(near[i], encoding_);
         }
         message += "?)";
       }
@@ -378,7 +379,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (std::min<std::int64_t>(bodyLines_, std::numeric_limits<std::int32_t>::max()) != indexed) changed_ = true;
     if (bodyLines_ == 0 && !(flags_[topic_] & kNoLinesKnown)) {
       Warning(FindingKind::kEmptyTopic, topicLine_[topic_] + 1, 1,
-              Topic(Name(topic_)) + " has no lines: its page is empty");
+              Topic(Name(topic_), encoding_) + " has no lines: its page is empty");
     }
   }
 
@@ -386,7 +387,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
 
   void NoContents(std::int64_t line, std::string_view firstName) {
     Error(FindingKind::kNoContents, line, 1,
-          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName) + ", instead");
+          "no topic is named Contents: the viewers start with the first topic, " + Quote(firstName, encoding_) +
+              ", instead");
   }
 
   void NameLine() {
@@ -403,7 +405,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       const std::int32_t first = index_.Find(name);
       flags_[topic_] |= kNotListed;
       Warning(FindingKind::kDuplicateName, line_, 1,
-              "a second topic named " + Quote(name) +
+              "a second topic named " + Quote(name, encoding_) +
                   ": links and the Search list always show the first one, on line " +
                   std::to_string(topicLine_[static_cast<std::size_t>(first)] + 1));
     }
@@ -411,7 +413,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
       LongUtf8Name(name);
     } else if (name.size() > kCaptionNameRoom) {
       Warning(FindingKind::kLongName, line_, static_cast<std::int64_t>(kCaptionNameRoom) + 1,
-              "topic name " + Quote(name) + " is " + std::to_string(name.size()) +
+              "topic name " + Quote(name, encoding_) + " is " + std::to_string(name.size()) +
                   " characters long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom));
     }
     const bool leading = IsBlank(name.front());
@@ -423,8 +425,8 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     if (!blank && trailing) how += std::string(" ends with a ") + BlankName(name.back());
     const auto column = leading ? 1 : static_cast<std::int64_t>(name.find_last_not_of(" \t")) + 2;
     Warning(FindingKind::kNameBlanks, line_, column,
-            "topic name " + Quote(name) + how + ": links must repeat " + (leading && trailing ? "them" : "it") +
-                " exactly");
+            "topic name " + Quote(name, encoding_) + how + ": links must repeat " +
+                (leading && trailing ? "them" : "it") + " exactly");
   }
 
   // A line that is text but reads like a marker: indented, in other letter case, or with text after it.
@@ -460,7 +462,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     Emit(what, line, Col(line, column), Severity::kWarning, std::move(message));
   }
   // A byte column of the line being read, in characters of a UTF-8 file.
-  std::int64_t Col(std::int64_t line, std::int64_t column) const {
+  std::int64_t Col(std::int64_t line, std::int64_t column) {
     return utf8_ && line == line_ && column > 1 ? utf8Text_.CharColumn(column) : column;
   }
   // Past the findings told: counts one of `kind`, and true. The findings many of a file can
@@ -571,9 +573,9 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
     }
     if (past == 0) return;
     Warning(FindingKind::kLongName, line_, past,
-            "topic name " + Quote(name) + " is " + std::to_string(chars) + " characters (" + std::to_string(cells) +
-                " columns) long: the window's caption shows only its first " + std::to_string(kCaptionNameRoom) +
-                " columns");
+            "topic name " + Quote(name, encoding_) + " is " + std::to_string(chars) + " characters (" +
+                std::to_string(cells) + " columns) long: the window's caption shows only its first " +
+                std::to_string(kCaptionNameRoom) + " columns");
   }
 
   // Past the first 64 KiB of a code page 437 file: whether every byte above 127 still is part
@@ -653,6 +655,7 @@ class LineChecker final : public helpfile::LineSink, public LinkEvents, public C
   bool checkShape_ = false;
   bool sniffing_ = false;
   bool tailSniffing_ = false;  // past the first 64 KiB, while every high byte is UTF-8
+  const charset::Encoding encoding_;
   const bool utf8_;
   bool hintCp437_;  // the file is read as UTF-8 because the user said so, but looks like code page 437
   Utf8Line utf8Text_;

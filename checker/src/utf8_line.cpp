@@ -44,6 +44,7 @@ std::int64_t Utf8Line::Count(std::string_view text) {
 helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
   if (raw.column == 1) {
     marks_.clear();
+    filePiece_ = kNoPiece;
     carry_.clear();
     charsBefore_ = 0;
     next_ = 1;
@@ -73,48 +74,80 @@ helpfile::LinePiece Utf8Line::Fold(const helpfile::LinePiece& raw) {
   column_ = next_;
   next_ += static_cast<std::int64_t>(text.size());
   text_ = text;
+  pieceAt_ = 0;
+  pieceChars_ = 0;
   // The piece's bytes may be gone by the next one (the reader's block is read into again).
   textChars_ = raw.lineEnds ? 0 : Count(text);
   return out;
 }
 
-std::int64_t Utf8Line::CharColumn(std::int64_t column) const {
+std::int64_t Utf8Line::CharColumn(std::int64_t column) {
   if (column >= column_) {
     auto within = static_cast<std::size_t>(column - column_);
     std::size_t in = std::min(within, text_.size());
-    return charsBefore_ + Count(text_.substr(0, in)) + static_cast<std::int64_t>(within - in) + 1;
+    return charsBefore_ + PieceChars(in) + static_cast<std::int64_t>(within - in) + 1;
   }
-  // In an earlier piece: counted again from the file, from the start of that piece.
   auto mark = std::upper_bound(marks_.begin(), marks_.end(), column,
                                [](std::int64_t c, const Mark& m) { return c < m.column; });
   if (mark == marks_.begin()) return column;
-  --mark;
-  std::int64_t at = mark->column;
-  std::int64_t chars = mark->chars;
-  std::int64_t offset = mark->offset;
-  constexpr std::size_t kBlock = 1 << 16;
-  std::string block(kBlock, '\0');
-  while (at < column) {
-    std::int64_t got = file_.ReadAt(block.data(), kBlock, offset);
-    if (got <= 0) break;
-    std::string_view s(block.data(), static_cast<std::size_t>(got));
-    // A character cut by the block's end is read again with the next block.
-    std::size_t usable = static_cast<std::size_t>(got) == kBlock ? kBlock - 3 : s.size();
-    std::size_t i = 0;
-    while (i < usable && at < column) {
-      if (IsMarkerAt(s, i)) {
-        i += 3;
-        at += 1;
-      } else {
-        std::size_t n = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : charset::utf8::DecodeAt(s, i).length;
-        i += n;
-        at += static_cast<std::int64_t>(n);
-      }
-      ++chars;
-    }
-    offset += static_cast<std::int64_t>(i);
+  return FileColumn(static_cast<std::size_t>(mark - marks_.begin()) - 1, column);
+}
+
+std::int64_t Utf8Line::PieceChars(std::size_t in) {
+  if (in < pieceAt_) {
+    pieceAt_ = 0;
+    pieceChars_ = 0;
   }
-  return chars + 1;
+  while (pieceAt_ < in) {
+    std::size_t n =
+        static_cast<unsigned char>(text_[pieceAt_]) < 0x80 ? 1 : charset::utf8::DecodeAt(text_, pieceAt_).length;
+    if (pieceAt_ + n > in) break;
+    pieceAt_ += n;
+    ++pieceChars_;
+  }
+  // The bytes of a character cut at `in` count one each, as they do in the cut text alone.
+  return pieceChars_ + static_cast<std::int64_t>(in - pieceAt_);
+}
+
+bool Utf8Line::Load(std::int64_t offset) {
+  constexpr std::size_t kBlock = 1 << 16;
+  if (offset >= blockOffset_ && offset < blockOffset_ + static_cast<std::int64_t>(blockUsable_)) return true;
+  block_.resize(kBlock);
+  std::int64_t got = file_.ReadAt(block_.data(), kBlock, offset);
+  if (got <= 0) {
+    blockUsable_ = 0;
+    return false;
+  }
+  block_.resize(static_cast<std::size_t>(got));
+  blockOffset_ = offset;
+  // A character cut by the block's end is read again with the next block.
+  blockUsable_ = static_cast<std::size_t>(got) == kBlock ? kBlock - 3 : block_.size();
+  return true;
+}
+
+// Counted from the file, from the start of that piece, or on from where the count before
+// stopped in it.
+std::int64_t Utf8Line::FileColumn(std::size_t piece, std::int64_t column) {
+  if (piece != filePiece_ || fileAt_.column >= column) {
+    filePiece_ = piece;
+    fileAt_ = marks_[piece];
+  }
+  Mark at = fileAt_;
+  while (at.column < column && Load(at.offset)) {
+    fileAt_ = at;
+    std::string_view s = block_;
+    auto i = static_cast<std::size_t>(at.offset - blockOffset_);
+    if (IsMarkerAt(s, i)) {
+      at.offset += 3;
+      at.column += 1;
+    } else {
+      std::size_t n = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : charset::utf8::DecodeAt(s, i).length;
+      at.offset += static_cast<std::int64_t>(n);
+      at.column += static_cast<std::int64_t>(n);
+    }
+    ++at.chars;
+  }
+  return at.chars + 1;
 }
 
 }  // namespace checker

@@ -264,6 +264,10 @@ TEST(EscapedCharacters, OutOfReachIsAnError) {
           << pattern << ": " << p.Error();
     }
   }
+  // Typed out of order as characters, a range is refused too, not taken for a class of nothing.
+  TextPattern typed = TextPattern::CompileUtf8("[\u00E9-\u00E0]", kRegex);
+  EXPECT_FALSE(typed.Valid());
+  EXPECT_NE(typed.Error().find("out of order"), std::string::npos) << typed.Error();
 }
 
 TEST(TextPattern, LastMatchBeforeAColumn) {

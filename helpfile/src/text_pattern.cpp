@@ -134,41 +134,93 @@ void AppendHexByte(std::string& out, std::uint8_t b) {
   out += kDigits[b & 15];
 }
 
-// An expression written in UTF-8 as one for code page 437 bytes. Characters past ASCII become
-// their bytes (escaped, so that a byte such as 0x10 stays a literal); one the code page cannot
-// hold matches no byte; a class range with a character past ASCII holds the bytes whose glyphs
-// fall in it, as it would in a UTF-8 file. Everything else is copied as it stands, for PCRE2 to
-// read (and to refuse).
+// A backslash escape that names a character by its number (\x{20AC}, \xE9, \o{20254},
+// \N{U+20AC}) at the start of `s`: the character and the escape's length; nothing for any other
+// escape, or for a number no character has (for PCRE2 to refuse).
+struct NamedCharacter {
+  char32_t cp = 0;
+  std::size_t length = 0;
+};
+
+std::optional<NamedCharacter> NamedEscape(std::string_view s) {
+  if (s.size() < 3 || s[0] != '\\') return std::nullopt;
+  auto number = [&](std::size_t from, int base, std::size_t most, bool braced) -> std::optional<NamedCharacter> {
+    std::uint32_t value = 0;
+    std::size_t i = from;
+    for (; i < s.size() && i - from < most; ++i) {
+      const char c = s[i];
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0 || digit >= base) break;
+      value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+      if (value > 0x10FFFF) return std::nullopt;
+    }
+    if (i == from) return std::nullopt;
+    if (braced) {
+      if (i >= s.size() || s[i] != '}') return std::nullopt;
+      ++i;
+    }
+    if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
+    return NamedCharacter{static_cast<char32_t>(value), i};
+  };
+  if (s[1] == 'x' && s[2] == '{') return number(3, 16, 8, true);
+  if (s[1] == 'x') return number(2, 16, 2, false);
+  if (s[1] == 'o' && s[2] == '{') return number(3, 8, 11, true);
+  if (s.substr(1, 4) == "N{U+") return number(5, 16, 8, true);
+  return std::nullopt;
+}
+
+// An expression as one for code page 437 bytes. Written in UTF-8 (a command line's), its
+// characters past ASCII become their bytes (escaped, so that a byte such as 0x10 stays a
+// literal); written in the file's bytes (a text box's), those bytes stand as they are. Either
+// way an escape naming a character past ASCII becomes that character's byte, as a typed one does.
+// A character the code page cannot hold matches no byte; a class range with a character past
+// ASCII holds the bytes whose glyphs fall in it, as it would in a UTF-8 file. Everything else is
+// copied as it stands, for PCRE2 to read (and to refuse).
 class Cp437Expression {
  public:
-  Cp437Expression(std::string_view utf8, std::string& unheld) : s_(utf8), unheld_(unheld) {}
+  enum class Written { kUtf8, kFileBytes };
+  Cp437Expression(std::string_view text, Written written, std::string& unheld)
+      : s_(text), utf8_(written == Written::kUtf8), unheld_(unheld) {}
+
+  // Why the expression cannot be put into bytes; empty when it can.
+  const std::string& Error() const { return error_; }
 
   std::string Translate() {
     while (i_ < s_.size()) {
       const char c = s_[i_];
       if (quoted_) {
         Quoted();
+      } else if (auto named = NamedEscape(s_.substr(i_)); named && named->cp >= 0x80) {
+        i_ += named->length;
+        Character(named->cp);
       } else if (c == '\\') {
         Escape(out_);
       } else if (c == '[') {
         Class();
-      } else if (static_cast<std::uint8_t>(c) < 0x80) {
+      } else if (static_cast<std::uint8_t>(c) < 0x80 || !utf8_) {
         out_ += c;
         ++i_;
       } else {
-        char32_t cp = Next();
-        if (auto b = Cp437Byte(cp)) {
-          AppendHexByte(out_, *b);
-        } else {
-          NoteUnheld(unheld_, cp);
-          out_ += kNoByte;
-        }
+        Character(Next());
       }
     }
     return std::move(out_);
   }
 
  private:
+  // A character past ASCII outside a class: its byte, or no byte.
+  void Character(char32_t cp) {
+    if (auto b = Cp437Byte(cp)) {
+      AppendHexByte(out_, *b);
+    } else {
+      NoteUnheld(unheld_, cp);
+      out_ += kNoByte;
+    }
+  }
+
   char32_t Next() {
     charset::utf8::Decoded d = charset::utf8::DecodeAt(s_, i_);
     i_ += d.length;
@@ -181,7 +233,7 @@ class Cp437Expression {
       out_ += "\\E";
       i_ += 2;
       quoted_ = false;
-    } else if (static_cast<std::uint8_t>(s_[i_]) < 0x80) {
+    } else if (static_cast<std::uint8_t>(s_[i_]) < 0x80 || !utf8_) {
       out_ += s_[i_++];
     } else {
       char32_t cp = Next();
@@ -199,27 +251,45 @@ class Cp437Expression {
   // A backslash and what it escapes: an ASCII escape is copied; before a character past ASCII
   // the backslash only says "this character", which it is anyway.
   void Escape(std::string& out) {
-    if (i_ + 1 >= s_.size() || static_cast<std::uint8_t>(s_[i_ + 1]) >= 0x80) {
+    if (i_ + 1 >= s_.size() || (utf8_ && static_cast<std::uint8_t>(s_[i_ + 1]) >= 0x80)) {
       ++i_;
       if (i_ >= s_.size()) out += '\\';
       return;
     }
     if (s_[i_ + 1] == 'Q' && &out == &out_) quoted_ = true;
-    out.append(s_.substr(i_, 2));
-    i_ += 2;
+    // \cX takes the next character as it stands, a backslash too.
+    const std::size_t length = s_[i_ + 1] == 'c' && i_ + 2 < s_.size() ? 3 : 2;
+    out.append(s_.substr(i_, length));
+    i_ += length;
   }
 
-  // A class member that is one character: its code point, or nothing for an escape.
-  std::optional<char32_t> Member(std::string& text) {
+  // A class member that is one character: its code point, or nothing for an escape of no one
+  // character. `asIs` says that its text stands for itself in the class: ASCII, or a byte of
+  // the file's.
+  std::optional<char32_t> Member(std::string& text, bool& asIs) {
     text.clear();
-    if (s_[i_] == '\\' && (i_ + 1 >= s_.size() || static_cast<std::uint8_t>(s_[i_ + 1]) < 0x80)) {
+    asIs = false;
+    if (auto named = NamedEscape(s_.substr(i_))) {
+      text.assign(s_.substr(i_, named->length));
+      i_ += named->length;
+      asIs = named->cp < 0x80;
+      return named->cp;
+    }
+    if (s_[i_] == '\\' && (i_ + 1 >= s_.size() || !utf8_ || static_cast<std::uint8_t>(s_[i_ + 1]) < 0x80)) {
       Escape(text);
       return std::nullopt;
     }
     if (s_[i_] == '\\') ++i_;
     std::size_t start = i_;
-    char32_t cp = Next();
+    char32_t cp = 0;
+    if (utf8_) {
+      cp = Next();
+    } else {
+      const auto byte = static_cast<std::uint8_t>(s_[i_++]);
+      cp = byte < 0x80 ? byte : charset::cp437::ToCodePoint(byte);
+    }
     text.assign(s_.substr(start, i_ - start));
+    asIs = cp < 0x80 || !utf8_;
     return cp;
   }
 
@@ -243,14 +313,16 @@ class Cp437Expression {
           continue;
         }
       }
-      std::optional<char32_t> lo = Member(text);
+      bool loAsIs = false, hiAsIs = false;
+      const std::size_t rangeStart = i_;
+      std::optional<char32_t> lo = Member(text, loAsIs);
       if (i_ + 1 < s_.size() && s_[i_] == '-' && s_[i_ + 1] != ']') {
         ++i_;
-        std::optional<char32_t> hi = Member(hiText);
-        if (lo && hi && (*lo >= 0x80 || *hi >= 0x80)) {
+        std::optional<char32_t> hi = Member(hiText, hiAsIs);
+        if (lo && hi && (*lo >= 0x80 || *hi >= 0x80) && !(loAsIs && hiAsIs)) {
           // A range past ASCII: the bytes whose glyphs lie in it.
-          if (*lo > *hi) {
-            cls += "z-a";  // for PCRE2 to say that the range is out of order
+          if (*lo > *hi) {  // said in PCRE2's words, at the range as written
+            if (error_.empty()) error_ = "range out of order in character class at " + std::to_string(rangeStart + 1);
             continue;
           }
           for (int b = 1; b < 256; ++b) {
@@ -265,7 +337,7 @@ class Cp437Expression {
         ++members;
         continue;
       }
-      if (!lo || *lo < 0x80) {
+      if (!lo || loAsIs) {
         cls += text;
         ++members;
       } else if (auto b = Cp437Byte(*lo)) {
@@ -288,10 +360,12 @@ class Cp437Expression {
   }
 
   std::string_view s_;
+  bool utf8_;
   std::string& unheld_;
   std::size_t i_ = 0;
   bool quoted_ = false;
   std::string out_;
+  std::string error_;
 };
 
 }  // namespace
@@ -371,6 +445,22 @@ TextPattern::TextPattern(TextPattern&&) noexcept = default;
 TextPattern& TextPattern::operator=(TextPattern&&) noexcept = default;
 
 TextPattern TextPattern::Compile(std::string_view text, PatternOptions options) {
+  if (!options.regex || options.encoding == charset::Encoding::kUtf8) return CompileAsIs(text, options);
+  std::string unheld;
+  Cp437Expression expression(text, Cp437Expression::Written::kFileBytes, unheld);
+  TextPattern p = CompileAsIs(expression.Translate(), options);
+  p.text_.assign(text);
+  p.unheld_ = std::move(unheld);
+  if (!expression.Error().empty()) p.Refuse(expression.Error());
+  return p;
+}
+
+void TextPattern::Refuse(std::string error) {
+  error_ = std::move(error);
+  impl_ = std::make_unique<Compiled>();
+}
+
+TextPattern TextPattern::CompileAsIs(std::string_view text, PatternOptions options) {
   TextPattern p;
   p.text_.assign(text);
   p.options_ = options;
@@ -429,8 +519,11 @@ TextPattern TextPattern::CompileUtf8(std::string_view utf8, PatternOptions optio
   if (options.encoding == charset::Encoding::kUtf8) return Compile(utf8, options);
   std::string unheld;
   std::string bytes;
+  std::string error;
   if (options.regex) {
-    bytes = Cp437Expression(utf8, unheld).Translate();
+    Cp437Expression expression(utf8, Cp437Expression::Written::kUtf8, unheld);
+    bytes = expression.Translate();
+    error = expression.Error();
   } else {
     for (std::size_t i = 0; i < utf8.size();) {
       charset::utf8::Decoded d = charset::utf8::DecodeAt(utf8, i);
@@ -442,9 +535,10 @@ TextPattern TextPattern::CompileUtf8(std::string_view utf8, PatternOptions optio
       }
     }
   }
-  TextPattern p = Compile(bytes, options);
+  TextPattern p = CompileAsIs(bytes, options);
   p.unheld_ = std::move(unheld);
   p.never_ = !options.regex && !p.unheld_.empty();
+  if (!error.empty()) p.Refuse(std::move(error));
   return p;
 }
 

@@ -93,6 +93,17 @@ for args in "-E x€" "-E k€" "k€" "-E [€]" "-E \\Q€\\E"; do
 done
 run -E 'k€?' "$cp"
 check "an optional unheld character" 0 "Contents:3:k? here" "$name: note: *"
+# An escape names a character as a typed one does: é is its byte 0x82, never the byte 0xE9.
+for pattern in '\x{00E9}t' '\xE9t' '[\x{00E0}-\x{00E9}]t'; do
+  run -E "$pattern" "$cp"
+  check "'$pattern' in code page 437" 0 "Contents:2:été Ç" ""
+done
+for pattern in '\x{20AC}' '[\x{20AC}]'; do
+  run -E "$pattern" "$cp"
+  check "'$pattern' in code page 437" 1 "" "$name: note: $cp is in code page 437, which has no '€': no line holds it"
+done
+run -E '\x{03C9}' "$u8"
+check "an escaped character in UTF-8" 0 "Contents:1:ω and é" ""
 
 # --- A UTF-8 character cut short by the end of its line is shown as invalid on that line, as
 # --dump shows it, and the next line printed starts as it is; so does a name that ends in one.

@@ -306,6 +306,26 @@ TEST_F(FindTest, InvalidExpressionShowsItsError) {
   EXPECT_FALSE(FindAllShown());
 }
 
+// An escape in an expression names a character, in a code page 437 file its byte: \x{00E9} is é
+// (0x82), not Θ (0xE9); a character the code page cannot hold (€) matches nothing, no error.
+TEST_F(FindTest, AnEscapedCharacterIsFoundAsItsByte) {
+  Write("ZAVO2.TXT", HelpText({".TOPIC:", "Contents", "the Θ of theta", "a café here"}));
+  StartFind();
+  drv->Char('F');
+  drv->Alt('r');
+  drv->Alt('w');
+  drv->Type("caf\\x{00E9}|\\xE9 ");
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Contents ─ line 2: a café here"}));
+  drv->Call([&] { windows->FindAll().txtPattern().SetText("caf\\x{20AC}"); });
+  drv->PressKey(ui::Key::kEnter);
+  WaitForScanEnd(*drv, *windows);
+  EXPECT_TRUE(Results().empty());
+  EXPECT_FALSE(drv->Contains("Not a valid expression"));
+  EXPECT_TRUE(drv->Contains("No line matches."));
+}
+
 // The toggles are check boxes: Space sets them, and Enter on one is the dialog's Enter, the search.
 TEST_F(FindTest, EnterOnACheckBoxSearchesAndSpaceToggles) {
   StartFind();

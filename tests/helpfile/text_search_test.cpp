@@ -189,6 +189,87 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"Cp437EscapedCharacter", "\\\u00E9", kRegex, "\x82", 1, 1, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// An escape that names a character by its number names it as a typed one does, whether the
+// expression comes in UTF-8 (a command line's) or in the file's bytes (a text box's): for a code
+// page 437 file the character's byte, or no byte when the code page has none for it.
+struct EscapeCase {
+  const char* name;
+  std::string pattern;  // ASCII: the same text either way
+  PatternOptions options;
+  std::string line;  // in the file's encoding
+  int column;        // 1-based; 0 = no match
+  int length;
+  std::string unheld;
+};
+
+class EscapedCharacters : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapedCharacters, NameTheirCharacter) {
+  const EscapeCase& c = GetParam();
+  for (bool typedInUtf8 : {true, false}) {
+    SCOPED_TRACE(typedInUtf8 ? "in UTF-8" : "in the file's bytes");
+    TextPattern p =
+        typedInUtf8 ? TextPattern::CompileUtf8(c.pattern, c.options) : TextPattern::Compile(c.pattern, c.options);
+    ASSERT_TRUE(p.Valid()) << p.Error();
+    EXPECT_EQ(p.Unheld(), c.unheld);
+    helpfile::TextMatcher m(p);
+    auto span = m.FindInLine(c.line);
+    if (c.column == 0) {
+      EXPECT_FALSE(span.has_value()) << "at " << span->pos;
+      continue;
+    }
+    ASSERT_TRUE(span.has_value());
+    EXPECT_EQ(span->pos + 1, static_cast<std::size_t>(c.column));
+    EXPECT_EQ(span->len, static_cast<std::size_t>(c.length));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EscapedCharacters,
+    ::testing::Values(
+        // é is 0x82 in code page 437; the byte 0xE9 is Θ.
+        EscapeCase{"Cp437BracedIsItsByte", "\\x{00E9}", kRegexCase, "\xE9\x82", 2, 1, ""},
+        EscapeCase{"Cp437TwoDigitsPastAsciiNameACharacter", "\\xE9", kRegexCase, "\xE9\x82", 2, 1, ""},
+        EscapeCase{"Cp437OctalBraced", "\\o{351}", kRegexCase, "\xE9\x82", 2, 1, ""},
+        EscapeCase{"Cp437UnicodeName", "\\N{U+00E9}", kRegexCase, "\xE9\x82", 2, 1, ""},
+        EscapeCase{"Cp437ShadeRepeated", "\\x{2592}+", kRegexCase, "x\xB1\xB1", 2, 2, ""},
+        EscapeCase{"Cp437LetterCaseOfAnEscape", "\\x{00E9}t", kRegex, "\x90T", 1, 2, ""},
+        EscapeCase{"Cp437AsciiStaysAsWritten", "\\x41\\x{62}", kRegexCase, "ab Ab", 4, 2, ""},
+        EscapeCase{"Cp437UnheldMatchesNothing", "k\\x{20AC}", kRegex, "k? k\x80 k", 0, 0, "\u20AC"},
+        EscapeCase{"Cp437UnheldOptional", "k\\x{20AC}?", kRegex, "a k", 3, 1, "\u20AC"},
+        EscapeCase{"Cp437ClassKeepsWhatItHolds", "[\\x{00E9}\\x{20AC}]t", kRegex, "\xE9t\x82t", 3, 2, "\u20AC"},
+        EscapeCase{"Cp437NegatedClassOfNothingHeld", "a[^\\x{20AC}]", kRegex, "ab", 1, 2, "\u20AC"},
+        // à..é by glyphs holds æ (0x91), not α (0xE0) that a byte range 0xE0..0xE9 would.
+        EscapeCase{"Cp437RangeByGlyphs", "[\\x{00E0}-\\x{00E9}]", kRegexCase, "\xE0\x91", 2, 1, ""},
+        EscapeCase{"Cp437RangeFromAscii", "[\\x{7A}-\\x{00E9}]+", kRegexCase, "y\xE0z\x82", 3, 2, ""},
+        EscapeCase{"Cp437EscapedBackslashIsNoEscape", "\\\\x{00E9}", kRegexCase, "\\x{00E9}", 1, 8, ""},
+        EscapeCase{"Cp437QuotedIsNoEscape", "\\Q\\xE9\\E", kRegexCase, "\x82\\xE9", 2, 4, ""},
+        EscapeCase{"Utf8BracedIsTheCharacter", "\\x{00E9}", kUtf8Regex, "\xE9 \xC3\xA9", 3, 2, ""},
+        EscapeCase{"Utf8Euro", "\\x{20AC}", kUtf8Regex, "k \xE2\x82\xAC", 3, 3, ""},
+        EscapeCase{"Utf8TwoDigits", "\\xE9", kUtf8Regex, "\xC3\xA9", 1, 2, ""},
+        EscapeCase{"Utf8Range", "[\\x{00E0}-\\x{00FF}]", kUtf8Regex, "a\xC3\xA9", 2, 2, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An escape no character has, or a range out of order, is refused as PCRE2 words it.
+TEST(EscapedCharacters, OutOfReachIsAnError) {
+  for (const char* pattern : {"\\x{110000}", "[\\x{00E9}-\\x{00E0}]"}) {
+    for (const PatternOptions& options : {kRegex, kUtf8Regex}) {
+      SCOPED_TRACE(options.encoding == charset::Encoding::kUtf8 ? "UTF-8" : "code page 437");
+      TextPattern p = TextPattern::Compile(pattern, options);
+      EXPECT_EQ(TextPattern::CompileUtf8(pattern, options).Error(), p.Error());
+      EXPECT_FALSE(p.Valid()) << pattern;
+      EXPECT_TRUE(p.MatchesNothing()) << pattern;
+      EXPECT_TRUE(p.Error().find("too large") != std::string::npos ||
+                  p.Error().find("out of order") != std::string::npos)
+          << pattern << ": " << p.Error();
+    }
+  }
+  // Typed out of order as characters, a range is refused too, not taken for a class of nothing.
+  TextPattern typed = TextPattern::CompileUtf8("[\u00E9-\u00E0]", kRegex);
+  EXPECT_FALSE(typed.Valid());
+  EXPECT_NE(typed.Error().find("out of order"), std::string::npos) << typed.Error();
+}
+
 TEST(TextPattern, LastMatchBeforeAColumn) {
   TextPattern p = TextPattern::Compile("ab");
   helpfile::TextMatcher m(p);

@@ -42,7 +42,9 @@ class TextPattern {
   TextPattern& operator=(const TextPattern&) = delete;
 
   // An expression that does not compile gives a pattern that matches nothing and says why. The
-  // text is in the lines' encoding. An empty text matches every line, as in grep.
+  // text is in the lines' encoding. An empty text matches every line, as in grep. An escape that
+  // names a character by its number (\x{E9}) names it, not a byte: for a code page 437 file its
+  // byte, or no byte when the code page cannot hold it (Unheld() names it).
   static TextPattern Compile(std::string_view text, PatternOptions options = {});
   // A text in UTF-8 (a command line's) for lines of `options.encoding`. A UTF-8 file takes it as
   // it is. For a code page 437 file each character becomes its byte, and a character the code
@@ -56,8 +58,8 @@ class TextPattern {
   // No line can match: an invalid expression, or a literal text with a character the file's code
   // page cannot hold.
   bool MatchesNothing() const { return !Valid() || impl_ == nullptr || never_; }
-  // The characters of a CompileUtf8 text that the file's code page has no glyph for, in UTF-8,
-  // each once, in the text's order; empty when there are none.
+  // The characters of a text (or of an expression's escapes) that the file's code page has no
+  // glyph for, in UTF-8, each once, in the text's order; empty when there are none.
   const std::string& Unheld() const { return unheld_; }
   const std::string& Text() const { return text_; }
   PatternOptions Options() const { return options_; }
@@ -74,6 +76,11 @@ class TextPattern {
   const Compiled* Impl() const { return impl_.get(); }
 
  private:
+  // Compile without putting a code page 437 expression's escapes into bytes first.
+  static TextPattern CompileAsIs(std::string_view text, PatternOptions options);
+  // Makes this a pattern that does not compile, for `error`.
+  void Refuse(std::string error);
+
   std::string text_;
   PatternOptions options_;
   std::string error_;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -135,32 +136,12 @@ bool WouldWriteOverInput(const ExportCommand& c, const helpfile::HelpFile& help,
   return false;
 }
 
-}  // namespace
-
-options::OptionTable ZavoexportOptions() { return kOptions; }
-
-int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ExportCommand c;
-  if (std::optional<std::string> wrong = ParseArgs(args, c)) {
-    err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
-    return 2;
-  }
-  if (c.help) {
-    out << kUsage << options::Usage(kOptions) << kUsageEnd;
-    return 0;
-  }
-  if (c.version) {
-    out << "zavoexport " ZAVO_VERSION "\n";
-    return 0;
-  }
+// ZavoexportMain once the command line is read and asks for an export.
+int Export(const ExportCommand& c, std::ostream& out, std::ostream& err) {
   const std::optional<std::string>& htmlDir = c.htmlDir;
   const std::optional<std::string>& textDir = c.textDir;
   std::optional<std::string> file = c.file;
   const helpfile::ScanOptions& scan = c.scan;
-  if (!htmlDir && !textDir) {
-    err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
-    return 2;
-  }
   // FILE, or else the viewers' own files, found where and as the viewers find them; a Markdown
   // document or an Info manual converted as the viewers convert it.
   helpfile::HelpSource source;
@@ -216,6 +197,38 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
   return exitStatus;
+}
+
+}  // namespace
+
+options::OptionTable ZavoexportOptions() { return kOptions; }
+
+int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ExportCommand c;
+  if (std::optional<std::string> wrong = ParseArgs(args, c)) {
+    err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
+    return 2;
+  }
+  if (c.help) {
+    out << kUsage << options::Usage(kOptions) << kUsageEnd;
+    return 0;
+  }
+  if (c.version) {
+    out << "zavoexport " ZAVO_VERSION "\n";
+    return 0;
+  }
+  if (!c.htmlDir && !c.textDir) {
+    err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
+    return 2;
+  }
+  try {
+    return Export(c, out, err);
+  } catch (const std::bad_alloc&) {
+    // The writers tell their own; this is the help file's reading and indexing, before them.
+    const std::string shown = c.file.value_or("the help file");
+    err << "zavoexport: " << platform::VisibleControls(shown) << ": not enough memory to export it; nothing written\n";
+    return 1;
+  }
 }
 
 }  // namespace exporter

@@ -31,6 +31,7 @@ struct SiteParts {
   // The viewer's own lookup and order of the names, built before the threads share it.
   const helpfile::TopicIndex& index;
   std::string shownNameHtml;  // the help file's name, escaped
+  std::string lang;           // the language tag of the pages, escaped
   std::string navigation;     // the bar at the top of every page
   std::int32_t contents = 0;  // the topic "Contents" leads to, if any
   // For each topic the other topics that link to it, in file order, each once.
@@ -90,8 +91,10 @@ std::string DescriptionText(std::span<const std::string_view> lines, LineLayout&
 // file's encoding (`isHelpText`) or the program's own UTF-8.
 void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool isHelpText,
                     std::string_view description) {
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += site.lang;
   out +=
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
       "style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<meta name=\"generator\" "
@@ -408,8 +411,9 @@ ExportResult& WriteSite(const ExportSource& source, platform::OutputDirectory& o
   const helpfile::TopicNameTable& names = source.index.TopicNames;
   source.index.BuildLookup();
   if (!source.index.HasLookup()) return fail("not enough memory for the topic names' lookup");
-  SiteParts site{names, source.index.encoding, TopicFileStems(names), source.index, {}, {}, 0, {}};
+  SiteParts site{names, source.index.encoding, TopicFileStems(names), source.index, {}, {}, {}, 0, {}};
   AppendHtmlUtf8(site.shownNameHtml, source.shownName);
+  AppendHtmlUtf8(site.lang, source.lang);
   site.contents = site.index.Find("Contents");
   site.navigation = Navigation(site);
 

@@ -379,6 +379,34 @@ TEST(ZavoexportSitemap, PastFiftyThousandPagesItComesInParts) {
   }
 }
 
+// The pages declare the language --lang names, "en" without it; a tag of another form is refused.
+TEST_F(Export, PagesDeclareTheLanguageOfTheFile) {
+  file_ = dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "Inhalt"}));
+  struct Case {
+    std::vector<std::string> lang;  // the option, if any
+    const char* declared;
+  };
+  for (const Case& c :
+       {Case{{}, "en"}, Case{{"--lang", "de"}, "de"}, Case{{"--lang=pt-BR"}, "pt-BR"},
+        Case{{"--lang", "zh-Hant-TW"}, "zh-Hant-TW"}, Case{{"--lang", "sl-rozaj-1994"}, "sl-rozaj-1994"}}) {
+    std::vector<std::string> args{"--html", site_.string(), file_};
+    args.insert(args.end(), c.lang.begin(), c.lang.end());
+    Outcome r = Zavoexport(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + c.declared + "\">\n";
+    EXPECT_TRUE(Page("contents").starts_with(html)) << c.declared;
+    EXPECT_TRUE(Page("index").starts_with(html)) << c.declared;
+  }
+  for (const char* tag :
+       {"", "e", "en-", "-en", "en--GB", "e1", "en_GB", "de\"><script>", "toolongtag", "en-123456789"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), "--lang", tag, file_});
+    EXPECT_EQ(r.Status, 2) << tag;
+    EXPECT_NE(r.Err.find("--lang needs a language tag of letters, digits and '-' (en, pt-BR)"), std::string::npos)
+        << r.Err;
+  }
+  EXPECT_TRUE(Page("contents").starts_with("<!DOCTYPE html>\n<html lang=\"sl-rozaj-1994\">")) << "left as it was";
+}
+
 // A large file's search index comes in files of about a megabyte, the first naming the others,
 // which hold every topic once, in file order.
 TEST_F(Export, ALargeSearchIndexComesInParts) {

@@ -22,6 +22,8 @@ struct ExportSource {
   // Where the site will be published (http://... or https://...): WriteHtmlSite then also writes
   // sitemap.xml, the address of every page. None when empty.
   std::string baseUrl = {};
+  // The language of the file's text, a language tag, which every page declares.
+  std::string lang = "en";
 };
 
 struct ExportResult {

@@ -5,10 +5,8 @@
 #include <unicode/uchar.h>
 #include <unicode/uvernum.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "charset/cp437.h"
 #include "charset/encoding.h"
@@ -46,9 +44,6 @@ const IcuCalls& Icu() {
   static const IcuCalls calls = [] {
     void* library = dlopen(kIcuLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-      // Too little address space left to map it is a lack of memory like any other, which the
-      // caller may tell and survive; the next call tries again.
-      if (errno == ENOMEM) throw std::bad_alloc();
       const char* why = dlerror();
       std::fprintf(stderr, "zavo: cannot load the Unicode tables: %s\n", why != nullptr ? why : kIcuLibrary);
       std::abort();
@@ -66,6 +61,8 @@ const IcuCalls& Icu() {
 #undef ZAVO_ICU_TEXT
 
 }  // namespace
+
+void LoadTables() { Icu(); }
 
 bool DrawnAsStandIn(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return true;

@@ -911,9 +911,9 @@ TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
 #endif
 #endif
 
-// Too little memory for the site of a file of many topics (300,000 under a limit of about 290
-// MiB, where some 500 MiB would do): a message and status 1, not an abort, and the earlier site
-// as it was, with no temporary file.
+// Too little memory for the site of a file of many topics (300,000 under a limit of about 250
+// MiB, where 340 MiB do on one CPU and more on many): a message and status 1, not an abort, and
+// the earlier site as it was, with no temporary file.
 TEST(ZavoexportCommand, TooLittleMemoryIsAMessageAndLeavesTheEarlierSite) {
 #ifdef ZAVO_SANITIZED
   GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows: nothing to test";
@@ -929,11 +929,16 @@ TEST(ZavoexportCommand, TooLittleMemoryIsAMessageAndLeavesTheEarlierSite) {
   ASSERT_EQ(std::system((cd + program + " --html site --base-url https://example.org SMALL.TXT >/dev/null").c_str()),
             0);
   const std::map<std::string, std::string> earlier = Tree(dir.path() / "site");
-  const int raw = std::system((cd + "ulimit -v 300000 && " + program + " --html site MANY.TXT >out 2>err").c_str());
+  const int raw = std::system((cd + "ulimit -v 260000 && " + program + " --html site MANY.TXT >out 2>err").c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_EQ(Read(dir.path() / "out"), "");
-  EXPECT_EQ(Read(dir.path() / "err"), "zavoexport: MANY.TXT: not enough memory to export it; site not changed\n");
+  // Short of memory while the file is indexed, or once the site's parts are built: either way
+  // before the first file is replaced.
+  const std::string err = Read(dir.path() / "err");
+  EXPECT_TRUE(err == "zavoexport: MANY.TXT: not enough memory to export it; site not changed\n" ||
+              err == "zavoexport: MANY.TXT: not enough memory to export it; nothing written\n")
+      << err;
   EXPECT_EQ(Differences(Tree(dir.path() / "site"), earlier), std::vector<std::string>{});
 }
 

@@ -62,6 +62,8 @@ const IcuCalls& Icu() {
 
 }  // namespace
 
+void LoadTables() { Icu(); }
+
 bool DrawnAsStandIn(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return true;
   if (cp > 0x10FFFF) return true;

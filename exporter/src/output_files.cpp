@@ -34,4 +34,10 @@ bool WriteOutputFile(const platform::OutputDirectory& out, const std::filesystem
   return false;
 }
 
+std::string NoMemoryFor(const std::filesystem::path& dir, std::size_t written) {
+  if (written == 0) return "not enough memory to export it; " + dir.string() + " not changed";
+  return "not enough memory to export it; " + dir.string() + " has " + std::to_string(written) +
+         (written == 1 ? " new file" : " new files") + ", each whole, and the rest as it was";
+}
+
 }  // namespace exporter

@@ -5,6 +5,7 @@
 // entry already there under a file's name is replaced, never written through when it is a
 // symbolic link.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,5 +25,9 @@ bool OpenOutputDirectory(const std::filesystem::path& dir, platform::OutputDirec
 // ("cannot write DIR/NAME: reason").
 bool WriteOutputFile(const platform::OutputDirectory& out, const std::filesystem::path& dir, const std::string& name,
                      std::string_view bytes, std::string& error);
+
+// The error of an export into `dir` that ran out of memory after `written` of its files were
+// replaced (each whole): none, the directory is as it was.
+std::string NoMemoryFor(const std::filesystem::path& dir, std::size_t written);
 
 }  // namespace exporter

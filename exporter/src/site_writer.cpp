@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -30,6 +31,7 @@ struct SiteParts {
   // The viewer's own lookup and order of the names, built before the threads share it.
   const helpfile::TopicIndex& index;
   std::string shownNameHtml;  // the help file's name, escaped
+  std::string lang;           // the language tag of the pages, escaped
   std::string navigation;     // the bar at the top of every page
   std::int32_t contents = 0;  // the topic "Contents" leads to, if any
   // For each topic the other topics that link to it, in file order, each once.
@@ -42,6 +44,9 @@ constexpr const char* kScriptFile = "search.js";
 constexpr const char* kSearchIndexFile = "search-index.js";
 constexpr const char* kIndexFile = "index.html";
 constexpr const char* kSitemapFile = "sitemap.xml";
+// The most addresses and bytes of one sitemap file, as the sitemap protocol allows.
+constexpr std::size_t kSitemapUrls = 50'000;
+constexpr std::size_t kSitemapBytes = std::size_t{50} << 20;
 // The search index is search-index.js and, past its first kSearchPartBytes of topics, the files
 // search-index-2.js, -3.js, ... of about as many each, which the search loads one after another
 // and searches as they come: the first results never wait for the whole index of a large file.
@@ -86,8 +91,10 @@ std::string DescriptionText(std::span<const std::string_view> lines, LineLayout&
 // file's encoding (`isHelpText`) or the program's own UTF-8.
 void AppendPageHead(std::string& out, const SiteParts& site, std::string_view title, bool isHelpText,
                     std::string_view description) {
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += site.lang;
   out +=
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
       "style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<meta name=\"generator\" "
@@ -264,19 +271,51 @@ void GatherLinks(const std::string& text, std::vector<std::vector<std::int32_t>>
   }
 }
 
-// sitemap.xml: the index page and every topic's page under `baseUrl`.
-std::string Sitemap(const SiteParts& site, std::string_view baseUrl) {
+// The sitemap's file `i`: sitemap.xml, then its parts sitemap-1.xml, sitemap-2.xml, ...
+std::string SitemapFileName(std::size_t i) {
+  return i == 0 ? std::string(kSitemapFile) : "sitemap-" + std::to_string(i) + ".xml";
+}
+
+// The sitemap: the index page and every topic's page under `baseUrl`. One sitemap.xml while the
+// pages fit in one file as sitemap readers take it (kSitemapUrls addresses, kSitemapBytes);
+// past that, parts of at most as much each, sitemap-1.xml, sitemap-2.xml, ..., and sitemap.xml
+// the index of them. The files in that order, sitemap.xml first.
+std::vector<std::string> Sitemaps(const SiteParts& site, std::string_view baseUrl) {
   std::string base;
   AppendHtmlUtf8(base, baseUrl);
   if (base.empty() || base.back() != '/') base += '/';
-  std::string out =
+  constexpr std::string_view kHead =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
-  out += "<url><loc>" + base + kIndexFile + "</loc></url>\n";
-  for (std::size_t k = 1; k < site.stems.size(); ++k)
-    out += "<url><loc>" + base + site.stems[k] + ".html</loc></url>\n";
-  out += "</urlset>\n";
-  return out;
+  constexpr std::string_view kEnd = "</urlset>\n";
+  std::vector<std::string> files(1);
+  std::size_t urls = 0;
+  const auto add = [&](std::string_view page, std::string_view suffix) {
+    const std::size_t bytes = base.size() + page.size() + suffix.size() + 17;  // with <url><loc>...
+    if (files.back().empty() || urls == kSitemapUrls || files.back().size() + bytes + kEnd.size() > kSitemapBytes) {
+      if (!files.back().empty()) {
+        files.back() += kEnd;
+        files.emplace_back();
+      }
+      files.back() += kHead;
+      urls = 0;
+    }
+    files.back().append("<url><loc>").append(base).append(page).append(suffix).append("</loc></url>\n");
+    ++urls;
+  };
+  add(kIndexFile, "");
+  for (std::size_t k = 1; k < site.stems.size(); ++k) add(site.stems[k], ".html");
+  files.back() += kEnd;
+  if (files.size() == 1) return files;
+  // files[0] is the first part: the parts move up one and sitemap.xml, their index, comes first.
+  std::string index =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+  for (std::size_t i = 1; i <= files.size(); ++i)
+    index.append("<sitemap><loc>").append(base).append(SitemapFileName(i)).append("</loc></sitemap>\n");
+  index += "</sitemapindex>\n";
+  files.insert(files.begin(), std::move(index));
+  return files;
 }
 
 // The parts of the search index past the first: the one being gathered is last, those before it
@@ -359,25 +398,37 @@ std::string IndexPage(const SiteParts& site, const ExportSource& source) {
   return page;
 }
 
-}  // namespace
-
-ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
-  ExportResult result;
-  auto fail = [&](std::string error) {
+// The site of `source` written into `out` (the directory `dir`), told in `result`. Whatever
+// grows with the number of topics is built before the first file is replaced, so that too
+// little memory for it leaves the directory as it was.
+ExportResult& WriteSite(const ExportSource& source, platform::OutputDirectory& out, const std::filesystem::path& dir,
+                        unsigned threads, ExportResult& result) {
+  auto fail = [&](std::string error) -> ExportResult& {
     result.ok = false;
     result.error = std::move(error);
     return result;
   };
-  platform::OutputDirectory out;
-  if (!OpenOutputDirectory(dir, out, result.error)) return fail(result.error);
-
   const helpfile::TopicNameTable& names = source.index.TopicNames;
   source.index.BuildLookup();
   if (!source.index.HasLookup()) return fail("not enough memory for the topic names' lookup");
-  SiteParts site{names, source.index.encoding, TopicFileStems(names), source.index, {}, {}, 0, {}};
+  SiteParts site{names, source.index.encoding, TopicFileStems(names), source.index, {}, {}, {}, 0, {}};
   AppendHtmlUtf8(site.shownNameHtml, source.shownName);
+  AppendHtmlUtf8(site.lang, source.lang);
   site.contents = site.index.Find("Contents");
   site.navigation = Navigation(site);
+
+  // A first pass over the topics finds their links, so that every page can name the pages that
+  // link to it.
+  site.linkedFrom.resize(names.size());
+  if (const std::string error = RunTopicParts(
+          source.file, source.path, source.index, {.threads = threads},
+          [&] { return std::make_unique<LinkCollector>(site); },
+          [&](PartOutput& part) { GatherLinks(part.text, site.linkedFrom); });
+      !error.empty())
+    return fail(error);
+  const std::string indexPage = IndexPage(site, source);
+  const std::vector<std::string> sitemap =
+      source.baseUrl.empty() ? std::vector<std::string>{} : Sitemaps(site, source.baseUrl);
 
   if (!WriteOutputFile(out, dir, kStylesheetFile, SiteStylesheet(), result.error) ||
       !WriteOutputFile(out, dir, kScriptFile, SiteSearchScript(), result.error))
@@ -392,16 +443,6 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   AppendJsonUtf8(json, source.shownName);
   json += "\", \"topics\": [\n";
   searchIndex.Write(json);
-
-  // A first pass over the topics finds their links, so that every page can name the pages that
-  // link to it.
-  site.linkedFrom.resize(names.size());
-  if (const std::string error = RunTopicParts(
-          source.file, source.path, source.index, {.threads = threads},
-          [&] { return std::make_unique<LinkCollector>(site); },
-          [&](PartOutput& part) { GatherLinks(part.text, site.linkedFrom); });
-      !error.empty())
-    return fail(error);
 
   SearchIndexParts parts{out, dir, source.file.Identity(), searchIndex, result.files, {}, 0, {}};
   const std::string error = RunTopicParts(
@@ -418,14 +459,35 @@ ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::pa
   if (!searchIndex.Commit(reason)) return fail("cannot write " + (dir / kSearchIndexFile).string() + ": " + reason);
   ++result.files;
 
-  if (!WriteOutputFile(out, dir, kIndexFile, IndexPage(site, source), result.error)) return fail(result.error);
+  if (!WriteOutputFile(out, dir, kIndexFile, indexPage, result.error)) return fail(result.error);
   ++result.files;
-  if (!source.baseUrl.empty()) {
-    if (!WriteOutputFile(out, dir, kSitemapFile, Sitemap(site, source.baseUrl), result.error))
-      return fail(result.error);
+  const std::optional<platform::FileIdentity> input = source.file.Identity();
+  for (std::size_t i = 0; i < sitemap.size(); ++i) {
+    const std::string name = SitemapFileName(i);
+    if (input && out.Holds(name, *input))
+      return fail("cannot write " + (dir / name).string() + ": it is the help file");
+    if (!WriteOutputFile(out, dir, name, sitemap[i], result.error)) return fail(result.error);
     ++result.files;
   }
   return result;
+}
+
+}  // namespace
+
+ExportResult WriteHtmlSite(const ExportSource& source, const std::filesystem::path& dir, unsigned threads) {
+  ExportResult result;
+  platform::OutputDirectory out;
+  if (!OpenOutputDirectory(dir, out, result.error)) {
+    result.ok = false;
+    return result;
+  }
+  try {
+    return WriteSite(source, out, dir, threads, result);
+  } catch (const std::bad_alloc&) {
+    result.ok = false;
+    result.error = NoMemoryFor(dir, result.files);
+    return result;
+  }
 }
 
 std::vector<std::string> OutputFileNames(const helpfile::TopicIndex& index, bool html) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <memory>
+#include <new>
 
 #include "exporter/site_writer.h"
 #include "exporter/topic_file_names.h"
@@ -49,12 +50,17 @@ ExportResult WriteTextFiles(const ExportSource& source, const std::filesystem::p
     result.ok = false;
     return result;
   }
-  const std::vector<std::string> stems = TopicFileStems(source.index.TopicNames);
-  const charset::Encoding encoding = source.index.encoding;
-  const std::string error = RunTopicParts(
-      source.file, source.path, source.index, {.threads = threads},
-      [&] { return std::make_unique<TextFileWriter>(stems, encoding, out, dir); },
-      [&](PartOutput& part) { result.files += part.files; });
+  std::string error;
+  try {
+    const std::vector<std::string> stems = TopicFileStems(source.index.TopicNames);
+    const charset::Encoding encoding = source.index.encoding;
+    error = RunTopicParts(
+        source.file, source.path, source.index, {.threads = threads},
+        [&] { return std::make_unique<TextFileWriter>(stems, encoding, out, dir); },
+        [&](PartOutput& part) { result.files += part.files; });
+  } catch (const std::bad_alloc&) {
+    error = NoMemoryFor(dir, result.files);
+  }
   if (!error.empty()) {
     result.ok = false;
     result.error = error;

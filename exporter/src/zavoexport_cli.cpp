@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "exporter/zavoexport_cli.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -40,7 +42,7 @@ constexpr std::string_view kUsageEnd =
     "Exit status: 0 written, 1 an output could not be written (or would write over FILE), 2 the\n"
     "command line is wrong or the help file cannot be read.\n";
 
-enum ExportOption : int { kHtml, kText, kBaseUrl, kEncoding, kHelp, kVersion };
+enum ExportOption : int { kHtml, kText, kBaseUrl, kLang, kEncoding, kHelp, kVersion };
 
 using options::Argument;
 
@@ -52,6 +54,9 @@ constexpr std::array kOptions = {
     options::Option{kBaseUrl, "--base-url", 0, Argument::kRequired, "URL",
                     "also write OUTDIR/sitemap.xml, the address of every page under URL (http:// or "
                     "https://, where the site will be published)"},
+    options::Option{kLang, "--lang", 0, Argument::kRequired, "TAG",
+                    "the language of the help file's text, as its pages declare it (a language tag: "
+                    "de, pt-BR; default en)"},
     options::Option{kEncoding, "--encoding", 0, Argument::kRequired, "E",
                     "read FILE as E, cp437 or utf-8, instead of as its first bytes tell"},
     options::Option{kHelp, "--help", 'h', Argument::kNone, "", "print this text and exit"},
@@ -62,9 +67,29 @@ constexpr std::array kOptions = {
 struct ExportCommand {
   std::optional<std::string> htmlDir, textDir, file;
   std::string baseUrl;
+  std::string lang = "en";
   helpfile::ScanOptions scan;
   bool help = false, version = false;
 };
+
+// Whether `tag` has the form of a language tag: a first part of 2 to 8 letters, then parts of 1
+// to 8 letters or digits, each after one '-' ("en", "de-CH", "zh-Hant-TW", "sl-rozaj-1994").
+bool IsLanguageTag(std::string_view tag) {
+  const auto isLetter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  bool first = true;
+  while (true) {
+    const std::size_t end = std::min(tag.find('-'), tag.size());
+    const std::string_view part = tag.substr(0, end);
+    if (part.empty() || part.size() > 8 || (first && part.size() < 2)) return false;
+    for (char ch : part) {
+      if (!isLetter(ch) && (first || !isDigit(ch))) return false;
+    }
+    if (end == tag.size()) return true;
+    tag.remove_prefix(end + 1);
+    first = false;
+  }
+}
 
 // The command line read into `c`; a message for the user when it is wrong.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ExportCommand& c) {
@@ -83,6 +108,11 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Expor
         if (g.value.rfind("http://", 0) != 0 && g.value.rfind("https://", 0) != 0)
           return "--base-url needs an http:// or https:// address, not '" + g.value + "'";
         c.baseUrl = g.value;
+        break;
+      case kLang:
+        if (!IsLanguageTag(g.value))
+          return "--lang needs a language tag of letters, digits and '-' (en, pt-BR), not '" + g.value + "'";
+        c.lang = g.value;
         break;
       case kEncoding:
         c.scan.forcedEncoding = charset::ParseEncodingName(g.value);
@@ -135,32 +165,12 @@ bool WouldWriteOverInput(const ExportCommand& c, const helpfile::HelpFile& help,
   return false;
 }
 
-}  // namespace
-
-options::OptionTable ZavoexportOptions() { return kOptions; }
-
-int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ExportCommand c;
-  if (std::optional<std::string> wrong = ParseArgs(args, c)) {
-    err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
-    return 2;
-  }
-  if (c.help) {
-    out << kUsage << options::Usage(kOptions) << kUsageEnd;
-    return 0;
-  }
-  if (c.version) {
-    out << "zavoexport " ZAVO_VERSION "\n";
-    return 0;
-  }
+// ZavoexportMain once the command line is read and asks for an export.
+int Export(const ExportCommand& c, std::ostream& out, std::ostream& err) {
   const std::optional<std::string>& htmlDir = c.htmlDir;
   const std::optional<std::string>& textDir = c.textDir;
   std::optional<std::string> file = c.file;
   const helpfile::ScanOptions& scan = c.scan;
-  if (!htmlDir && !textDir) {
-    err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
-    return 2;
-  }
   // FILE, or else the viewers' own files, found where and as the viewers find them; a Markdown
   // document or an Info manual converted as the viewers convert it.
   helpfile::HelpSource source;
@@ -189,7 +199,7 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
   }
   // Refused before anything is written, so that neither output replaces the help file.
   if (WouldWriteOverInput(c, help, index, shownName, err)) return 1;
-  const ExportSource exported{help, index, shownName, *file, c.baseUrl};
+  const ExportSource exported{help, index, shownName, *file, c.baseUrl, c.lang};
   const std::size_t topics = index.TopicNames.size() - 1;
 
   int exitStatus = 0;
@@ -216,6 +226,38 @@ int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
   return exitStatus;
+}
+
+}  // namespace
+
+options::OptionTable ZavoexportOptions() { return kOptions; }
+
+int ZavoexportMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ExportCommand c;
+  if (std::optional<std::string> wrong = ParseArgs(args, c)) {
+    err << "zavoexport: " << platform::VisibleControls(*wrong) << " (see --help)\n";
+    return 2;
+  }
+  if (c.help) {
+    out << kUsage << options::Usage(kOptions) << kUsageEnd;
+    return 0;
+  }
+  if (c.version) {
+    out << "zavoexport " ZAVO_VERSION "\n";
+    return 0;
+  }
+  if (!c.htmlDir && !c.textDir) {
+    err << "zavoexport: nothing to do: give --html OUTDIR or --text OUTDIR (see --help)\n";
+    return 2;
+  }
+  try {
+    return Export(c, out, err);
+  } catch (const std::bad_alloc&) {
+    // The writers tell their own; this is the help file's reading and indexing, before them.
+    const std::string shown = c.file.value_or("the help file");
+    err << "zavoexport: " << platform::VisibleControls(shown) << ": not enough memory to export it; nothing written\n";
+    return 1;
+  }
 }
 
 }  // namespace exporter

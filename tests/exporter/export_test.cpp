@@ -310,6 +310,103 @@ TEST_F(Export, BaseUrlWritesASitemap) {
   EXPECT_EQ(r.Status, 2);
 }
 
+// The addresses of a sitemap file, which must be exactly a urlset (or, `index`, a sitemapindex)
+// of one address an entry; nothing when it is anything else.
+std::optional<std::vector<std::string>> SitemapLocations(const std::string& xml, bool index) {
+  const std::string set = index ? "sitemapindex" : "urlset", entry = index ? "sitemap" : "url";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + set +
+                           " xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+  const std::string end = "</" + set + ">\n";
+  if (!xml.starts_with(head) || !xml.ends_with(end)) return std::nullopt;
+  std::vector<std::string> locations;
+  const std::string open = "<" + entry + "><loc>", close = "</loc></" + entry + ">\n";
+  for (std::size_t at = head.size(); at < xml.size() - end.size();) {
+    const std::size_t to = xml.find(close, at);
+    if (xml.compare(at, open.size(), open) != 0 || to == std::string::npos) return std::nullopt;
+    std::string loc = xml.substr(at + open.size(), to - at - open.size());
+    if (loc.find_first_of("<>&\"\n") != std::string::npos) return std::nullopt;
+    locations.push_back(std::move(loc));
+    at = to + close.size();
+  }
+  return locations;
+}
+
+// Past 50,000 addresses, the most a sitemap file may hold, the sitemap comes in parts of at most
+// as many, which sitemap.xml lists; at 50,000 it is still one file.
+TEST(ZavoexportSitemap, PastFiftyThousandPagesItComesInParts) {
+  struct Case {
+    int topics;
+    std::vector<std::size_t> parts;  // the addresses of each part; none: sitemap.xml alone
+  };
+  for (const Case& c : {Case{49'999, {}}, Case{50'000, {50'000, 1}}}) {
+    SCOPED_TRACE(c.topics);
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < c.topics; ++i) bytes += ".TOPIC:\r\nT" + std::to_string(i) + "\r\n";
+    const std::string file = dir.Write("MANY.TXT", bytes);
+    const fs::path site = dir.path() / "site";
+    Outcome r = Zavoexport({"--html", site.string(), "--base-url", "https://example.org/h", file});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::vector<std::string> pages;
+    const std::optional<std::vector<std::string>> top = SitemapLocations(Read(site / "sitemap.xml"), !c.parts.empty());
+    ASSERT_TRUE(top) << Read(site / "sitemap.xml").substr(0, 300);
+    if (c.parts.empty()) {
+      pages = *top;
+      EXPECT_FALSE(fs::exists(site / "sitemap-1.xml"));
+    } else {
+      std::vector<std::string> listed;
+      for (std::size_t i = 1; i <= c.parts.size(); ++i) {
+        const std::string name = "sitemap-" + std::to_string(i) + ".xml";
+        listed.push_back("https://example.org/h/" + name);
+        const std::optional<std::vector<std::string>> part = SitemapLocations(Read(site / name), false);
+        ASSERT_TRUE(part) << name;
+        EXPECT_EQ(part->size(), c.parts[i - 1]) << name;
+        pages.insert(pages.end(), part->begin(), part->end());
+      }
+      EXPECT_EQ(*top, listed);
+      EXPECT_FALSE(fs::exists(site / ("sitemap-" + std::to_string(c.parts.size() + 1) + ".xml")));
+    }
+    // Every page of the site once: the index page and each topic's, as the directory holds them.
+    std::vector<std::string> expected{"https://example.org/h/index.html"};
+    for (const auto& e : fs::directory_iterator(site)) {
+      const std::string name = e.path().filename().string();
+      if (name.ends_with(".html") && name != "index.html") expected.push_back("https://example.org/h/" + name);
+    }
+    ASSERT_EQ(expected.size(), std::size_t(c.topics) + 1);
+    std::sort(pages.begin(), pages.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pages, expected);
+  }
+}
+
+// The pages declare the language --lang names, "en" without it; a tag of another form is refused.
+TEST_F(Export, PagesDeclareTheLanguageOfTheFile) {
+  file_ = dir_.Write("HELP.TXT", Lines({".TOPIC:", "Contents", "Inhalt"}));
+  struct Case {
+    std::vector<std::string> lang;  // the option, if any
+    const char* declared;
+  };
+  for (const Case& c :
+       {Case{{}, "en"}, Case{{"--lang", "de"}, "de"}, Case{{"--lang=pt-BR"}, "pt-BR"},
+        Case{{"--lang", "zh-Hant-TW"}, "zh-Hant-TW"}, Case{{"--lang", "sl-rozaj-1994"}, "sl-rozaj-1994"}}) {
+    std::vector<std::string> args{"--html", site_.string(), file_};
+    args.insert(args.end(), c.lang.begin(), c.lang.end());
+    Outcome r = Zavoexport(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + c.declared + "\">\n";
+    EXPECT_TRUE(Page("contents").starts_with(html)) << c.declared;
+    EXPECT_TRUE(Page("index").starts_with(html)) << c.declared;
+  }
+  for (const char* tag :
+       {"", "e", "en-", "-en", "en--GB", "e1", "en_GB", "de\"><script>", "toolongtag", "en-123456789"}) {
+    Outcome r = Zavoexport({"--html", site_.string(), "--lang", tag, file_});
+    EXPECT_EQ(r.Status, 2) << tag;
+    EXPECT_NE(r.Err.find("--lang needs a language tag of letters, digits and '-' (en, pt-BR)"), std::string::npos)
+        << r.Err;
+  }
+  EXPECT_TRUE(Page("contents").starts_with("<!DOCTYPE html>\n<html lang=\"sl-rozaj-1994\">")) << "left as it was";
+}
+
 // A large file's search index comes in files of about a megabyte, the first naming the others,
 // which hold every topic once, in file order.
 TEST_F(Export, ALargeSearchIndexComesInParts) {
@@ -804,6 +901,45 @@ TEST_F(ExportOverAnEarlierOne, ASignalLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(run.WaitStatus) && WTERMSIG(run.WaitStatus) == sig) << run.WaitStatus;
     EXPECT_EQ(Differences(Tree(dir_.path()), earlier_), std::vector<std::string>{});
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZAVO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZAVO_SANITIZED 1
+#endif
+#endif
+
+// Too little memory for the site of a file of many topics (300,000 under a limit of about 250
+// MiB, where 340 MiB do on one CPU and more on many): a message and status 1, not an abort, and
+// the earlier site as it was, with no temporary file.
+TEST(ZavoexportCommand, TooLittleMemoryIsAMessageAndLeavesTheEarlierSite) {
+#ifdef ZAVO_SANITIZED
+  GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows: nothing to test";
+#endif
+  TempDir dir;
+  dir.Write("SMALL.TXT", Lines({".TOPIC:", "Contents", "◄Second►", ".TOPIC:", "Second", "text"}));
+  std::string many;
+  const std::string pad(100, 'n');
+  for (int i = 0; i < 300'000; ++i) many += ".TOPIC:\r\nT" + std::to_string(i) + pad + "\r\nx\r\n";
+  dir.Write("MANY.TXT", many);
+  const std::string cd = "cd '" + dir.path().string() + "' && ";
+  const std::string program = "'" + std::string(ZAVOEXPORT_PROGRAM) + "'";
+  ASSERT_EQ(std::system((cd + program + " --html site --base-url https://example.org SMALL.TXT >/dev/null").c_str()),
+            0);
+  const std::map<std::string, std::string> earlier = Tree(dir.path() / "site");
+  const int raw = std::system((cd + "ulimit -v 260000 && " + program + " --html site MANY.TXT >out 2>err").c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(Read(dir.path() / "out"), "");
+  // Short of memory while the file is indexed, or once the site's parts are built: either way
+  // before the first file is replaced.
+  const std::string err = Read(dir.path() / "err");
+  EXPECT_TRUE(err == "zavoexport: MANY.TXT: not enough memory to export it; site not changed\n" ||
+              err == "zavoexport: MANY.TXT: not enough memory to export it; nothing written\n")
+      << err;
+  EXPECT_EQ(Differences(Tree(dir.path() / "site"), earlier), std::vector<std::string>{});
 }
 
 // FILE '-' is standard input, as it is for the viewers and zavocheck: the pages are what the file

@@ -9,6 +9,11 @@
 
 namespace charset::unicode {
 
+// Opens ICU's tables now instead of at the first question only they answer: for a program that
+// will ask, and may by then have too little address space left to map the library (which is
+// fatal), so that it runs short of memory where it can tell so instead.
+void LoadTables();
+
 // Cells a character takes on a terminal: 2 for East Asian wide and full-width characters (and
 // emoji shown as such), 0 for combining marks that stay on the character before them, 1 for the
 // rest. Characters DrawnAsStandIn answers for take the cells of their stand-in, 1.

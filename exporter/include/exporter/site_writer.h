@@ -22,6 +22,8 @@ struct ExportSource {
   // Where the site will be published (http://... or https://...): WriteHtmlSite then also writes
   // sitemap.xml, the address of every page. None when empty.
   std::string baseUrl = {};
+  // The language of the file's text, a language tag, which every page declares.
+  std::string lang = "en";
 };
 
 struct ExportResult {
@@ -35,8 +37,9 @@ struct ExportResult {
 // Writes into `dir` (made when missing): one page a topic, STEM.html with the stems of
 // TopicFileStems, with the previous and next topic in file order and the topics that link to it
 // at its foot; index.html, the topics sorted by name as the Search list sorts them; style.css
-// (light, dark and classic themes); search.js; sitemap.xml when source.BaseUrl is set; and
-// search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
+// (light, dark and classic themes); search.js; sitemap.xml when source.BaseUrl is set (past
+// 50,000 addresses the index of its parts sitemap-1.xml, -2.xml, ..., of at most 50,000 each);
+// and search-index.js, a JSON object {"file", "topics": [{"n" name, "f"
 // page, "t" text}]} behind one assignment to window.zavoSearchIndex, so that pages opened from
 // the disk can load it without a request. Past its first megabyte the topics go on in
 // search-index-2.js, -3.js, ... ({"topics": [...]} assigned to window.zavoSearchIndexPart),

@@ -25,7 +25,7 @@ else
 # info is the Info reader the benchmark's opening rows measure the viewers against.
     # npm comes with some builds of nodejs (which then refuse Debian's npm package).
     command -v npm >/dev/null 2>&1 || npm_pkg=npm
-    pkgs="$build_pkgs ${npm_pkg:-} coreutils grep sed findutils info libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs w3m cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
+    pkgs="$build_pkgs ${npm_pkg:-} coreutils grep sed strace findutils info libgtest-dev tmux man-db groff-base dpkg-dev file lintian git clang libclang-rt-dev clang-format clang-tidy chromium nodejs w3m cups cups-client cups-filters printer-driver-cups-pdf poppler-utils fonts-liberation fonts-dejavu-core fontconfig $*"
 fi
 # The browser test's npm packages, at the versions of its lock file; never a browser of their
 # own (Chromium is Debian's). Again only when the lock file changed since the last install.

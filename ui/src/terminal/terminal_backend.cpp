@@ -109,6 +109,7 @@ class TerminalBackend final : public Backend {
 
  private:
   void BuildGlyphs();
+  void LeaveFirstState();
   ExtendedKeyTable BuildExtendedKeys();
   void UpdateRestoreBytes();
   void PutCell(int x, int y, const Cell& c);
@@ -185,6 +186,7 @@ bool TerminalBackend::Start(int fd, const std::string& termType, std::string* er
   screen_ = newterm(termType.c_str(), file_, file_);
   if (screen_ == nullptr) return fail("zavo: cannot start the terminal '" + termType + "'");
   set_term(screen_);
+  LeaveFirstState();
 
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
@@ -241,6 +243,26 @@ TerminalBackend::~TerminalBackend() {
   } else if (fd_ >= 0) {
     close(fd_);
   }
+}
+
+// Until it has been through endwin once, curses takes its caller for a low-level terminfo user and
+// sends every cursor move of an update on its own: a first screen went out in some 70 writes, each
+// a wake-up of the terminal. One pass through endwin, whose bytes go to /dev/null, ends that; the
+// update after it sends what starting would have sent (the alternate screen, the scroll region,
+// the keypad mode, a cleared screen) to the terminal, and every later update leaves in one write.
+// The terminal's modes are not touched meanwhile: curses' calls to set them fail on /dev/null.
+void TerminalBackend::LeaveFirstState() {
+  const int tty = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (tty >= 0 && null >= 0 && dup3(null, fd_, O_CLOEXEC) >= 0) {
+    endwin();
+    // fd_ gets its terminal back whatever happens: the program owns no other way to reach it.
+    while (dup3(tty, fd_, O_CLOEXEC) < 0 && (errno == EINTR || errno == EBUSY)) {
+    }
+    doupdate();
+  }
+  if (null >= 0) close(null);
+  if (tty >= 0) close(tty);
 }
 
 void TerminalBackend::BuildGlyphs() {

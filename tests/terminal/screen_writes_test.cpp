@@ -61,6 +61,11 @@ TEST(ScreenWrites, AWholeScreenLeavesInAFewWrites) {
   const std::string log = (dir.path() / "probe.log").string();
   const std::string trace = (dir.path() / "trace").string();
 
+  // LeakSanitizer cannot run under a tracer: in a sanitizer build it would end the probe with 1.
+  const char* asan = getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -70,6 +75,7 @@ TEST(ScreenWrites, AWholeScreenLeavesInAFewWrites) {
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
     // -y names each descriptor's file, so that the terminal's writes tell from the log's.
     execl(strace.c_str(), "strace", "-qq", "-y", "-e", "trace=write", "-o", trace.c_str(), ZAVO_TERM_PROBE, log.c_str(),
           static_cast<char*>(nullptr));

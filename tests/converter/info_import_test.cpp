@@ -7,7 +7,6 @@
 #include "converter/info_import.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "checker/help_checker.h"
+#include "common/gzip.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -74,19 +74,7 @@ const std::string kHelp =
     "* colon: in entry: ◄More►                                    (line 3)\n"
     "* going: ◄Intro►                                             (line 2)\n";
 
-std::string Gzip(const std::string& bytes) {
-  std::string out(compressBound(static_cast<uLong>(bytes.size())) + 64, '\0');
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
+using testutil::Gzip;
 
 TEST(InfoImport, EveryConstructOfAManual) {
   const converter::Imported r =
